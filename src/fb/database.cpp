@@ -1,0 +1,818 @@
+#include "fb/database.h"
+
+#include <firebird/Interface.h>
+
+#include <QLocale>
+#include <cstring>
+
+#include "fb/text1252.h"
+
+using namespace Firebird;
+
+namespace fb {
+namespace {
+
+IMaster* master() { return fb_get_master_interface(); }
+
+constexpr unsigned kDialect = 3;
+constexpr unsigned kCharsetWin1252 = 53;
+
+// The server's text of a failed call.
+QString statusText(IStatus* status) {
+  char buf[4096];
+  master()->getUtilInterface()->formatStatus(buf, sizeof buf, status);
+  return decodeLine(buf, qsizetype(std::strlen(buf)));
+}
+
+[[noreturn]] void raise(const FbException& e) { throw Error(statusText(e.getStatus())); }
+
+// One status object per call site; ThrowStatusWrapper turns failures into FbException.
+struct Status {
+  IStatus* st;
+  ThrowStatusWrapper w;
+  Status() : st(master()->getStatus()), w(st) {}
+  ~Status() { st->dispose(); }
+  ThrowStatusWrapper* operator&() { return &w; }
+};
+
+QByteArray encodeSql(const QString& sql) { return toWin1252(sql); }
+
+qint64 pow10(int n) {
+  qint64 p = 1;
+  while (n-- > 0) p *= 10;
+  return p;
+}
+
+}  // namespace
+
+IMaster* Database::master() { return fb_get_master_interface(); }
+
+QString displayText(const QVariant& value, const Column& column) {
+  if (value.isNull() || !value.isValid()) return QString();
+  switch (column.type) {
+    case FieldType::Numeric: {
+      // Shortest decimal form with a comma, as a float field shows it (1234,5).
+      qint64 raw = value.toLongLong();
+      int decimals = -column.scale;
+      bool neg = raw < 0;
+      quint64 mag = neg ? quint64(-(raw + 1)) + 1 : quint64(raw);
+      quint64 p = quint64(pow10(decimals));
+      QString s = QString::number(mag / p);
+      quint64 frac = mag % p;
+      if (decimals > 0 && frac != 0) {
+        QString f = QString::number(frac).rightJustified(decimals, QLatin1Char('0'));
+        while (f.endsWith(QLatin1Char('0'))) f.chop(1);
+        s += QLatin1Char(',') + f;
+      }
+      return neg ? QLatin1Char('-') + s : s;
+    }
+    case FieldType::Double: {
+      QString s = QString::number(value.toDouble(), 'g', 15);
+      s.replace(QLatin1Char('.'), QLatin1Char(','));
+      return s;
+    }
+    case FieldType::Date:
+      return value.toDate().toString(QStringLiteral("dd/MM/yyyy"));
+    case FieldType::Time:
+      return value.toTime().toString(QStringLiteral("hh:mm:ss"));
+    case FieldType::Timestamp:
+      return value.toDateTime().toString(QStringLiteral("dd/MM/yyyy hh:mm:ss"));
+    case FieldType::Boolean:
+      return value.toBool() ? QStringLiteral("True") : QStringLiteral("False");
+    case FieldType::Blob:
+      return QStringLiteral("(BLOB)");
+    default:
+      return value.toString();
+  }
+}
+
+// ---------------------------------------------------------------- Database
+
+Database::Database() = default;
+
+Database::~Database() {
+  if (attachment_) {
+    IStatus* st = master()->getStatus();
+    CheckStatusWrapper w(st);
+    attachment_->detach(&w);
+    if (w.getState() & IStatus::STATE_ERRORS) attachment_->release();
+    st->dispose();
+  }
+}
+
+static IXpbBuilder* makeDpb(ThrowStatusWrapper* st, const QString& user, const QString& password) {
+  IXpbBuilder* dpb = master()->getUtilInterface()->getXpbBuilder(st, IXpbBuilder::DPB, nullptr, 0);
+  QByteArray u = toWin1252(user), p = toWin1252(password);
+  dpb->insertString(st, isc_dpb_user_name, u.constData());
+  dpb->insertString(st, isc_dpb_password, p.constData());
+  dpb->insertString(st, isc_dpb_lc_ctype, "WIN1252");
+  return dpb;
+}
+
+void Database::create(const QString& name, const QString& user, const QString& password, int pageSize) {
+  if (attachment_) detach();
+  Status st;
+  IXpbBuilder* dpb = nullptr;
+  try {
+    dpb = makeDpb(&st, user, password);
+    dpb->insertInt(&st, isc_dpb_page_size, pageSize);
+    dpb->insertInt(&st, isc_dpb_sql_dialect, kDialect);
+    dpb->insertString(&st, isc_dpb_set_db_charset, "WIN1252");
+    QByteArray n = toWin1252(name);
+    attachment_ = master()->getDispatcher()->createDatabase(&st, n.constData(), dpb->getBufferLength(&st),
+                                                             dpb->getBuffer(&st));
+    dpb->dispose();
+    name_ = name;
+  } catch (const FbException& e) {
+    if (dpb) dpb->dispose();
+    raise(e);
+  }
+}
+
+void Database::attach(const QString& name, const QString& user, const QString& password) {
+  if (attachment_) detach();
+  Status st;
+  IXpbBuilder* dpb = nullptr;
+  try {
+    dpb = makeDpb(&st, user, password);
+    QByteArray n = toWin1252(name);
+    attachment_ = master()->getDispatcher()->attachDatabase(&st, n.constData(), dpb->getBufferLength(&st),
+                                                             dpb->getBuffer(&st));
+    dpb->dispose();
+    name_ = name;
+  } catch (const FbException& e) {
+    if (dpb) dpb->dispose();
+    raise(e);
+  }
+}
+
+void Database::detach() {
+  if (!attachment_) return;
+  IAttachment* a = attachment_;
+  attachment_ = nullptr;
+  Status st;
+  try {
+    a->detach(&st);
+  } catch (const FbException& e) {
+    a->release();
+    raise(e);
+  }
+}
+
+QStringList Database::tableNames(Transaction& tr, bool includeSystem) {
+  Statement s(*this, tr);
+  QString sql = QStringLiteral("SELECT RDB$RELATION_NAME FROM RDB$RELATIONS WHERE RDB$VIEW_BLR IS NULL");
+  if (!includeSystem) sql += QStringLiteral(" AND COALESCE(RDB$SYSTEM_FLAG, 0) = 0");
+  sql += QStringLiteral(" ORDER BY RDB$RELATION_NAME");
+  s.prepare(sql);
+  s.open();
+  QStringList names;
+  while (s.fetch()) names << s.value(0).toString().trimmed();
+  return names;
+}
+
+// ---------------------------------------------------------------- Transaction
+
+Transaction::Transaction(Database& db) : db_(db) {}
+
+Transaction::~Transaction() {
+  if (handle_) {
+    IStatus* st = master()->getStatus();
+    CheckStatusWrapper w(st);
+    handle_->rollback(&w);
+    if (w.getState() & IStatus::STATE_ERRORS) handle_->release();
+    st->dispose();
+    handle_ = nullptr;
+  }
+}
+
+void Transaction::start() {
+  if (handle_) return;
+  if (!db_.connected()) throw Error(QStringLiteral("o banco de dados não está conectado"));
+  // Read committed with record versions; a lock conflict fails at once instead of waiting
+  // (another connection of this program may hold the row, and nothing would release it).
+  static const unsigned char tpb[] = {isc_tpb_version3, isc_tpb_write, isc_tpb_read_committed,
+                                      isc_tpb_rec_version, isc_tpb_nowait};
+  Status st;
+  try {
+    handle_ = db_.attachment()->startTransaction(&st, sizeof tpb, tpb);
+  } catch (const FbException& e) {
+    raise(e);
+  }
+}
+
+ITransaction* Transaction::handle() {
+  start();
+  return handle_;
+}
+
+void Transaction::ended() {
+  auto listeners = endListeners_;
+  for (auto& l : listeners) l.second();
+}
+
+void Transaction::commit() {
+  if (!handle_) return;
+  ended();
+  Status st;
+  try {
+    handle_->commit(&st);
+    handle_ = nullptr;
+  } catch (const FbException& e) {
+    raise(e);
+  }
+}
+
+void Transaction::commitRetaining() {
+  if (!handle_) return;
+  Status st;
+  try {
+    handle_->commitRetaining(&st);
+  } catch (const FbException& e) {
+    raise(e);
+  }
+}
+
+void Transaction::rollback() {
+  if (!handle_) return;
+  ended();
+  Status st;
+  try {
+    handle_->rollback(&st);
+    handle_ = nullptr;
+  } catch (const FbException& e) {
+    handle_->release();
+    handle_ = nullptr;
+    raise(e);
+  }
+}
+
+void Transaction::addEndListener(void* owner, std::function<void()> f) { endListeners_.emplace_back(owner, std::move(f)); }
+
+void Transaction::removeEndListener(void* owner) {
+  std::erase_if(endListeners_, [owner](auto& p) { return p.first == owner; });
+}
+
+// ---------------------------------------------------------------- Statement
+
+Statement::Statement(Database& db, Transaction& tr) : db_(db), tr_(tr) {}
+
+Statement::~Statement() {
+  try {
+    free();
+  } catch (...) {
+  }
+}
+
+void Statement::free() {
+  tr_.removeEndListener(this);
+  IStatus* st = master()->getStatus();
+  CheckStatusWrapper w(st);
+  if (cursor_) {
+    cursor_->close(&w);
+    if (w.getState() & IStatus::STATE_ERRORS) cursor_->release();
+    cursor_ = nullptr;
+    w.init();
+  }
+  if (stmt_) {
+    stmt_->free(&w);
+    if (w.getState() & IStatus::STATE_ERRORS) stmt_->release();
+    stmt_ = nullptr;
+  }
+  st->dispose();
+  for (IMessageMetadata** m : {&inMeta_, &sendMeta_, &outMeta_})
+    if (*m) {
+      (*m)->release();
+      *m = nullptr;
+    }
+  sendShape_.clear();
+  params_.clear();
+  columns_.clear();
+  row_.clear();
+}
+
+static FieldType fieldTypeOf(unsigned sqlType, int scale, int subType) {
+  switch (sqlType) {
+    case SQL_SHORT:
+    case SQL_LONG:
+      return scale < 0 ? FieldType::Numeric : FieldType::Integer;
+    case SQL_INT64:
+      return scale < 0 ? FieldType::Numeric : FieldType::BigInt;
+    case SQL_FLOAT:
+    case SQL_DOUBLE:
+    case SQL_D_FLOAT:
+      return FieldType::Double;
+    case SQL_TEXT:
+    case SQL_VARYING:
+      return FieldType::Text;
+    case SQL_TYPE_DATE:
+      return FieldType::Date;
+    case SQL_TYPE_TIME:
+      return FieldType::Time;
+    case SQL_TIMESTAMP:
+      return FieldType::Timestamp;
+    case SQL_BLOB:
+      return subType == 1 ? FieldType::TextBlob : FieldType::Blob;
+    case SQL_BOOLEAN:
+      return FieldType::Boolean;
+    default:
+      return FieldType::Unknown;
+  }
+}
+
+void Statement::prepare(const QString& sql) {
+  free();
+  if (!db_.connected()) throw Error(QStringLiteral("o banco de dados não está conectado"));
+  sql_ = sql;
+  QByteArray text = encodeSql(sql);
+  Status st;
+  try {
+    stmt_ = db_.attachment()->prepare(&st, tr_.handle(), 0, text.constData(), kDialect,
+                                      IStatement::PREPARE_PREFETCH_METADATA);
+    type_ = stmt_->getType(&st);
+    inMeta_ = stmt_->getInputMetadata(&st);
+    params_.assign(inMeta_->getCount(&st), Param{});
+    outMeta_ = stmt_->getOutputMetadata(&st);
+    unsigned n = outMeta_->getCount(&st);
+    columns_.clear();
+    outOffsets_.resize(n);
+    outNullOffsets_.resize(n);
+    for (unsigned i = 0; i < n; ++i) {
+      Column c;
+      c.name = QString::fromLatin1(outMeta_->getAlias(&st, i));
+      c.relation = QString::fromLatin1(outMeta_->getRelation(&st, i)).trimmed();
+      c.sqlType = int(outMeta_->getType(&st, i));
+      c.scale = outMeta_->getScale(&st, i);
+      c.length = outMeta_->getLength(&st, i);
+      c.type = fieldTypeOf(unsigned(c.sqlType), c.scale, outMeta_->getSubType(&st, i));
+      columns_.push_back(c);
+      outOffsets_[i] = outMeta_->getOffset(&st, i);
+      outNullOffsets_[i] = outMeta_->getNullOffset(&st, i);
+    }
+    outBuf_.assign(outMeta_->getMessageLength(&st), 0);
+  } catch (const FbException& e) {
+    QString msg = statusText(e.getStatus());
+    free();
+    throw Error(msg);
+  }
+}
+
+bool Statement::isSelect() const {
+  return type_ == isc_info_sql_stmt_select || type_ == isc_info_sql_stmt_select_for_upd;
+}
+
+void Statement::checkOpen(const char* what) const {
+  if (!stmt_) throw Error(QStringLiteral("comando não preparado (%1)").arg(QLatin1String(what)));
+}
+
+void Statement::bind(int index, const QVariant& value) {
+  if (index < 0 || index >= int(params_.size()))
+    throw Error(QStringLiteral("parâmetro %1 fora do comando (%2 parâmetros)").arg(index + 1).arg(params_.size()));
+  Param& p = params_[index];
+  p.isText = false;
+  p.bytes.clear();
+  if (value.isNull() || !value.isValid()) {
+    p.isNull = true;
+    p.value = QVariant();
+    return;
+  }
+  p.isNull = false;
+  if (value.typeId() == QMetaType::QString) {
+    p.isText = true;
+    p.bytes = toWin1252(value.toString());
+    p.value = QVariant();
+  } else if (value.typeId() == QMetaType::QByteArray) {
+    p.isText = true;
+    p.bytes = value.toByteArray();
+    p.value = QVariant();
+  } else {
+    p.value = value;
+  }
+}
+
+void Statement::bind(int index, QByteArray win1252Text) {
+  if (index < 0 || index >= int(params_.size()))
+    throw Error(QStringLiteral("parâmetro %1 fora do comando (%2 parâmetros)").arg(index + 1).arg(params_.size()));
+  Param& p = params_[index];
+  p.isNull = false;
+  p.isText = true;
+  p.bytes = std::move(win1252Text);
+  p.value = QVariant();
+}
+
+void Statement::bindNull(int index) { bind(index, QVariant()); }
+
+void Statement::clearBindings() {
+  for (Param& p : params_) p = Param{};
+}
+
+// The message sent with the parameters: each parameter's type follows its value (a text goes
+// as VARCHAR and the server converts it to the column's type), a null keeps the described type.
+void Statement::buildInput() {
+  Status st;
+  const unsigned n = unsigned(params_.size());
+  if (n == 0) return;
+  // Shape: per parameter, (kind, length); the metadata is rebuilt only when it changes.
+  std::vector<int> shape(size_t(n) * 2);
+  for (unsigned i = 0; i < n; ++i) {
+    const Param& p = params_[i];
+    int kind = 0, len = 0;
+    if (p.isNull) kind = 0;
+    else if (p.isText) {
+      unsigned described = inMeta_->getType(&st, i);
+      if (described == SQL_BLOB) kind = 10;
+      else {
+        kind = 1;
+        len = int(p.bytes.size());
+        // Round up so that most rows share one message layout.
+        len = len <= 32 ? 32 : (len + 255) / 256 * 256;
+        if (len > 32765) len = std::max<int>(32765, int(p.bytes.size()));
+      }
+    } else {
+      switch (p.value.typeId()) {
+        case QMetaType::Int: case QMetaType::UInt: case QMetaType::LongLong: case QMetaType::ULongLong:
+        case QMetaType::Long: case QMetaType::Short: case QMetaType::UShort: case QMetaType::ULong:
+          kind = 2; break;
+        case QMetaType::Double: case QMetaType::Float: kind = 3; break;
+        case QMetaType::QDate: kind = 4; break;
+        case QMetaType::QTime: kind = 5; break;
+        case QMetaType::QDateTime: kind = 6; break;
+        case QMetaType::Bool: kind = 7; break;
+        default:
+          throw Error(QStringLiteral("tipo de valor não suportado no parâmetro %1").arg(i + 1));
+      }
+    }
+    shape[i * 2] = kind;
+    shape[i * 2 + 1] = len;
+  }
+  try {
+    if (!sendMeta_ || shape != sendShape_) {
+      IMetadataBuilder* b = inMeta_->getBuilder(&st);
+      for (unsigned i = 0; i < n; ++i) {
+        int kind = shape[i * 2];
+        switch (kind) {
+          case 1:
+            b->setType(&st, i, SQL_VARYING + 1);
+            b->setLength(&st, i, unsigned(shape[i * 2 + 1]));
+            b->setCharSet(&st, i, kCharsetWin1252);
+            b->setScale(&st, i, 0);
+            break;
+          case 2: b->setType(&st, i, SQL_INT64 + 1); b->setScale(&st, i, 0); break;
+          case 3: b->setType(&st, i, SQL_DOUBLE + 1); b->setScale(&st, i, 0); break;
+          case 4: b->setType(&st, i, SQL_TYPE_DATE + 1); break;
+          case 5: b->setType(&st, i, SQL_TYPE_TIME + 1); break;
+          case 6: b->setType(&st, i, SQL_TIMESTAMP + 1); break;
+          case 7: b->setType(&st, i, SQL_BOOLEAN + 1); break;
+          default: {
+            unsigned t = inMeta_->getType(&st, i);
+            b->setType(&st, i, t | 1);
+          }
+        }
+      }
+      IMessageMetadata* m = b->getMetadata(&st);
+      b->release();
+      if (sendMeta_) sendMeta_->release();
+      sendMeta_ = m;
+      sendShape_ = shape;
+      inBuf_.assign(sendMeta_->getMessageLength(&st), 0);
+    }
+    IUtil* util = master()->getUtilInterface();
+    unsigned char* buf = inBuf_.data();
+    for (unsigned i = 0; i < n; ++i) {
+      const Param& p = params_[i];
+      auto* nullInd = reinterpret_cast<short*>(buf + sendMeta_->getNullOffset(&st, i));
+      unsigned char* data = buf + sendMeta_->getOffset(&st, i);
+      *nullInd = p.isNull ? -1 : 0;
+      if (p.isNull) continue;
+      switch (shape[i * 2]) {
+        case 1: {
+          auto len = static_cast<unsigned short>(p.bytes.size());
+          std::memcpy(data, &len, sizeof len);
+          std::memcpy(data + 2, p.bytes.constData(), size_t(p.bytes.size()));
+          break;
+        }
+        case 10: {
+          ISC_QUAD id;
+          IBlob* blob = db_.attachment()->createBlob(&st, tr_.handle(), &id, 0, nullptr);
+          qsizetype pos = 0;
+          while (pos < p.bytes.size()) {
+            unsigned chunk = unsigned(std::min<qsizetype>(32000, p.bytes.size() - pos));
+            blob->putSegment(&st, chunk, p.bytes.constData() + pos);
+            pos += chunk;
+          }
+          blob->close(&st);
+          std::memcpy(data, &id, sizeof id);
+          break;
+        }
+        case 2: {
+          qint64 v = p.value.toLongLong();
+          std::memcpy(data, &v, sizeof v);
+          break;
+        }
+        case 3: {
+          double v = p.value.toDouble();
+          std::memcpy(data, &v, sizeof v);
+          break;
+        }
+        case 4: {
+          QDate d = p.value.toDate();
+          ISC_DATE v = util->encodeDate(unsigned(d.year()), unsigned(d.month()), unsigned(d.day()));
+          std::memcpy(data, &v, sizeof v);
+          break;
+        }
+        case 5: {
+          QTime t = p.value.toTime();
+          ISC_TIME v = util->encodeTime(unsigned(t.hour()), unsigned(t.minute()), unsigned(t.second()),
+                                        unsigned(t.msec() * 10));
+          std::memcpy(data, &v, sizeof v);
+          break;
+        }
+        case 6: {
+          QDateTime dt = p.value.toDateTime();
+          ISC_TIMESTAMP v;
+          v.timestamp_date =
+              util->encodeDate(unsigned(dt.date().year()), unsigned(dt.date().month()), unsigned(dt.date().day()));
+          v.timestamp_time = util->encodeTime(unsigned(dt.time().hour()), unsigned(dt.time().minute()),
+                                              unsigned(dt.time().second()), unsigned(dt.time().msec() * 10));
+          std::memcpy(data, &v, sizeof v);
+          break;
+        }
+        case 7: {
+          unsigned char v = p.value.toBool() ? 1 : 0;
+          *data = v;
+          break;
+        }
+      }
+    }
+  } catch (const FbException& e) {
+    raise(e);
+  }
+}
+
+void Statement::execute() {
+  checkOpen("execute");
+  if (cursor_) closeCursor();
+  buildInput();
+  Status st;
+  try {
+    IMessageMetadata* out = outMeta_ && !columns_.empty() ? outMeta_ : nullptr;
+    stmt_->execute(&st, tr_.handle(), params_.empty() ? nullptr : sendMeta_, params_.empty() ? nullptr : inBuf_.data(),
+                   out, out ? outBuf_.data() : nullptr);
+    if (out) readRow();
+  } catch (const FbException& e) {
+    raise(e);
+  }
+}
+
+void Statement::open() {
+  checkOpen("open");
+  if (cursor_) closeCursor();
+  buildInput();
+  Status st;
+  try {
+    cursor_ = stmt_->openCursor(&st, tr_.handle(), params_.empty() ? nullptr : sendMeta_,
+                                params_.empty() ? nullptr : inBuf_.data(), outMeta_, 0);
+    tr_.addEndListener(this, [this] {
+      // The cursor dies with its transaction.
+      if (cursor_) {
+        cursor_->release();
+        cursor_ = nullptr;
+      }
+    });
+  } catch (const FbException& e) {
+    raise(e);
+  }
+}
+
+bool Statement::fetch() {
+  if (!cursor_) return false;
+  Status st;
+  try {
+    if (cursor_->fetchNext(&st, outBuf_.data()) != IStatus::RESULT_OK) return false;
+    readRow();
+    return true;
+  } catch (const FbException& e) {
+    raise(e);
+  }
+}
+
+void Statement::closeCursor() {
+  tr_.removeEndListener(this);
+  if (!cursor_) return;
+  IStatus* s = master()->getStatus();
+  CheckStatusWrapper w(s);
+  cursor_->close(&w);
+  if (w.getState() & IStatus::STATE_ERRORS) cursor_->release();
+  s->dispose();
+  cursor_ = nullptr;
+}
+
+int Statement::columnIndex(const QString& name) const {
+  for (size_t i = 0; i < columns_.size(); ++i)
+    if (columns_[i].name.compare(name, Qt::CaseInsensitive) == 0) return int(i);
+  return -1;
+}
+
+QVariant Statement::value(int column) const {
+  if (column < 0 || column >= int(row_.size())) return QVariant();
+  return row_[column];
+}
+
+void Statement::readRow() {
+  IUtil* util = master()->getUtilInterface();
+  const unsigned char* buf = outBuf_.data();
+  row_.resize(columns_.size());
+  for (size_t i = 0; i < columns_.size(); ++i) {
+    const Column& c = columns_[i];
+    if (*reinterpret_cast<const short*>(buf + outNullOffsets_[i])) {
+      row_[i] = QVariant();
+      continue;
+    }
+    const unsigned char* d = buf + outOffsets_[i];
+    switch (c.sqlType) {
+      case SQL_SHORT: {
+        short v;
+        std::memcpy(&v, d, sizeof v);
+        row_[i] = c.scale < 0 ? QVariant(qint64(v)) : QVariant(int(v));
+        break;
+      }
+      case SQL_LONG: {
+        qint32 v;
+        std::memcpy(&v, d, sizeof v);
+        row_[i] = c.scale < 0 ? QVariant(qint64(v)) : QVariant(int(v));
+        break;
+      }
+      case SQL_INT64: {
+        qint64 v;
+        std::memcpy(&v, d, sizeof v);
+        row_[i] = QVariant(v);
+        break;
+      }
+      case SQL_FLOAT: {
+        float v;
+        std::memcpy(&v, d, sizeof v);
+        row_[i] = QVariant(double(v));
+        break;
+      }
+      case SQL_DOUBLE:
+      case SQL_D_FLOAT: {
+        double v;
+        std::memcpy(&v, d, sizeof v);
+        row_[i] = QVariant(v);
+        break;
+      }
+      case SQL_TEXT:
+        row_[i] = fromWin1252(reinterpret_cast<const char*>(d), c.length);
+        break;
+      case SQL_VARYING: {
+        unsigned short len;
+        std::memcpy(&len, d, sizeof len);
+        row_[i] = fromWin1252(reinterpret_cast<const char*>(d + 2), len);
+        break;
+      }
+      case SQL_TYPE_DATE: {
+        ISC_DATE v;
+        std::memcpy(&v, d, sizeof v);
+        unsigned y, m, dd;
+        util->decodeDate(v, &y, &m, &dd);
+        row_[i] = QDate(int(y), int(m), int(dd));
+        break;
+      }
+      case SQL_TYPE_TIME: {
+        ISC_TIME v;
+        std::memcpy(&v, d, sizeof v);
+        unsigned h, m, s, f;
+        util->decodeTime(v, &h, &m, &s, &f);
+        row_[i] = QTime(int(h), int(m), int(s), int(f / 10));
+        break;
+      }
+      case SQL_TIMESTAMP: {
+        ISC_TIMESTAMP v;
+        std::memcpy(&v, d, sizeof v);
+        unsigned y, m, dd, h, mi, s, f;
+        util->decodeDate(v.timestamp_date, &y, &m, &dd);
+        util->decodeTime(v.timestamp_time, &h, &mi, &s, &f);
+        row_[i] = QDateTime(QDate(int(y), int(m), int(dd)), QTime(int(h), int(mi), int(s), int(f / 10)));
+        break;
+      }
+      case SQL_BOOLEAN:
+        row_[i] = QVariant(bool(*d));
+        break;
+      case SQL_BLOB: {
+        ISC_QUAD id;
+        std::memcpy(&id, d, sizeof id);
+        Status st;
+        QByteArray bytes;
+        try {
+          IBlob* blob = db_.attachment()->openBlob(&st, tr_.handle(), &id, 0, nullptr);
+          char seg[32768];
+          for (;;) {
+            unsigned got = 0;
+            int r = blob->getSegment(&st, sizeof seg, seg, &got);
+            if (r == IStatus::RESULT_OK || r == IStatus::RESULT_SEGMENT) bytes.append(seg, got);
+            else break;
+          }
+          blob->close(&st);
+        } catch (const FbException& e) {
+          raise(e);
+        }
+        row_[i] = c.type == FieldType::TextBlob ? QVariant(fromWin1252(bytes)) : QVariant(bytes);
+        break;
+      }
+      default:
+        row_[i] = QVariant();
+    }
+  }
+}
+
+// ---------------------------------------------------------------- Query
+
+Query::Query(QObject* parent) : QObject(parent) {}
+Query::Query(Database* db, Transaction* tr, QObject* parent) : QObject(parent), db_(db), tr_(tr) {}
+Query::~Query() = default;
+
+void Query::open() {
+  close();
+  if (!db_ || !tr_) throw Error(QStringLiteral("consulta sem banco de dados ou transação"));
+  auto s = std::make_unique<Statement>(*db_, *tr_);
+  QString text = sql_.join(QLatin1Char('\n'));
+  s->prepare(text);
+  for (int i = 0; i < params_.size() && i < s->paramCount(); ++i) s->bind(i, params_[i]);
+  if (s->isSelect()) s->open();
+  else s->execute();
+  columns_ = s->columns();
+  rows_.clear();
+  eofReached_ = !s->cursorOpen();
+  cur_ = 0;
+  stmt_ = std::move(s);
+  fetchMore(kChunk);
+  emit opened();
+}
+
+void Query::close() {
+  if (!stmt_) return;
+  emit aboutToClose();
+  stmt_.reset();
+  rows_.clear();
+  rows_.shrink_to_fit();
+  columns_.clear();
+  eofReached_ = false;
+  cur_ = 0;
+}
+
+int Query::fieldIndex(const QString& name) const {
+  for (size_t i = 0; i < columns_.size(); ++i)
+    if (columns_[i].name.compare(name, Qt::CaseInsensitive) == 0) return int(i);
+  return -1;
+}
+
+int Query::fetchMore(int count) {
+  if (!stmt_ || eofReached_) return 0;
+  int added = 0;
+  const int n = fieldCount();
+  while (added < count) {
+    if (!stmt_->fetch()) {
+      eofReached_ = true;
+      stmt_->closeCursor();
+      break;
+    }
+    std::vector<QVariant> row(static_cast<size_t>(n));
+    for (int c = 0; c < n; ++c) row[size_t(c)] = stmt_->value(c);
+    rows_.push_back(std::move(row));
+    ++added;
+  }
+  return added;
+}
+
+void Query::fetchAll() {
+  while (!eofReached_ && fetchMore(kChunk) > 0) {
+  }
+}
+
+bool Query::isEmpty() {
+  ensureRow(0);
+  return rows_.empty();
+}
+
+void Query::ensureRow(int row) {
+  while (row >= rowCount() && !eofReached_ && active())
+    if (fetchMore(kChunk) == 0) break;
+}
+
+QVariant Query::fieldValue(const QString& name) const {
+  int i = fieldIndex(name);
+  if (i < 0) throw Error(QStringLiteral("campo %1 não encontrado").arg(name));
+  if (eof()) return QVariant();
+  return rows_[cur_][i];
+}
+
+QString Query::fieldText(const QString& name) const {
+  int i = fieldIndex(name);
+  if (i < 0) throw Error(QStringLiteral("campo %1 não encontrado").arg(name));
+  if (eof()) return QString();
+  return displayText(rows_[cur_][i], columns_[i]);
+}
+
+qint64 Query::fieldInt(const QString& name) const { return fieldValue(name).toLongLong(); }
+
+}  // namespace fb

@@ -1,0 +1,111 @@
+#include "fb/text1252.h"
+
+#include <array>
+
+#include "fb/error.h"
+
+namespace fb {
+namespace {
+
+// Unicode code points of bytes 0x80..0x9F; the undefined ones keep their C1 value.
+constexpr std::array<char16_t, 32> kHigh = {
+    0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
+    0x2039, 0x0152, 0x008D, 0x017D, 0x008F, 0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
+    0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178};
+
+int toByte(char16_t c) {
+  if (c < 0x80 || (c >= 0xA0 && c <= 0xFF)) return c;
+  for (int i = 0; i < 32; ++i)
+    if (kHigh[i] == c) return 0x80 + i;
+  return -1;
+}
+
+bool isValidUtf8WithMultibyte(const unsigned char* p, qsizetype n) {
+  bool multi = false;
+  qsizetype i = 0;
+  while (i < n) {
+    unsigned char c = p[i];
+    if (c < 0x80) {
+      ++i;
+      continue;
+    }
+    int len;
+    unsigned cp;
+    if ((c & 0xE0) == 0xC0) {
+      len = 2;
+      cp = c & 0x1F;
+    } else if ((c & 0xF0) == 0xE0) {
+      len = 3;
+      cp = c & 0x0F;
+    } else if ((c & 0xF8) == 0xF0) {
+      len = 4;
+      cp = c & 0x07;
+    } else {
+      return false;
+    }
+    if (i + len > n) return false;
+    for (int k = 1; k < len; ++k) {
+      if ((p[i + k] & 0xC0) != 0x80) return false;
+      cp = (cp << 6) | (p[i + k] & 0x3F);
+    }
+    if ((len == 2 && cp < 0x80) || (len == 3 && cp < 0x800) || (len == 4 && (cp < 0x10000 || cp > 0x10FFFF)) ||
+        (cp >= 0xD800 && cp <= 0xDFFF))
+      return false;
+    multi = true;
+    i += len;
+  }
+  return multi;
+}
+
+}  // namespace
+
+bool appendWin1252(QByteArray& out, const QString& text) {
+  const qsizetype start = out.size();
+  out.reserve(start + text.size());
+  for (QChar qc : text) {
+    int b = toByte(qc.unicode());
+    if (b < 0) {
+      out.truncate(start);
+      return false;
+    }
+    out.append(static_cast<char>(b));
+  }
+  return true;
+}
+
+QByteArray toWin1252(const QString& text) {
+  QByteArray out;
+  if (!appendWin1252(out, text)) {
+    for (QChar qc : text)
+      if (toByte(qc.unicode()) < 0)
+        throw Error(QStringLiteral("o texto contém o caractere \"%1\" (U+%2), que não existe em Windows-1252")
+                        .arg(QString(qc))
+                        .arg(qc.unicode(), 4, 16, QLatin1Char('0')));
+  }
+  return out;
+}
+
+QString fromWin1252(const char* data, qsizetype size) {
+  QString s(size, Qt::Uninitialized);
+  QChar* d = s.data();
+  for (qsizetype i = 0; i < size; ++i) {
+    unsigned char c = static_cast<unsigned char>(data[i]);
+    d[i] = QChar((c >= 0x80 && c < 0xA0) ? kHigh[c - 0x80] : char16_t(c));
+  }
+  return s;
+}
+
+QString decodeLine(const char* data, qsizetype size) {
+  const auto* p = reinterpret_cast<const unsigned char*>(data);
+  bool ascii = true;
+  for (qsizetype i = 0; i < size; ++i)
+    if (p[i] >= 0x80) {
+      ascii = false;
+      break;
+    }
+  if (ascii) return QString::fromLatin1(data, size);
+  if (isValidUtf8WithMultibyte(p, size)) return QString::fromUtf8(data, size);
+  return fromWin1252(data, size);
+}
+
+}  // namespace fb

@@ -1,0 +1,23 @@
+#pragma once
+// Windows-1252 conversion, done with our own table (Qt 6 has no such codec without ICU).
+
+#include <QByteArray>
+#include <QString>
+
+namespace fb {
+
+// Unicode → Windows-1252. Throws fb::Error when a character has no Windows-1252 form.
+QByteArray toWin1252(const QString& text);
+// Appends the Windows-1252 form of text to out; returns false (out unchanged past its
+// old size) when a character has no Windows-1252 form.
+bool appendWin1252(QByteArray& out, const QString& text);
+// Windows-1252 → Unicode; every byte has a form (the five undefined bytes map to C1 controls).
+QString fromWin1252(const char* data, qsizetype size);
+inline QString fromWin1252(const QByteArray& bytes) { return fromWin1252(bytes.constData(), bytes.size()); }
+
+// A line of an imported file: read as UTF-8 when it is valid UTF-8 and holds multi-byte
+// sequences, otherwise as Windows-1252.
+QString decodeLine(const char* data, qsizetype size);
+inline QString decodeLine(const QByteArray& bytes) { return decodeLine(bytes.constData(), bytes.size()); }
+
+}  // namespace fb

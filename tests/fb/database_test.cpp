@@ -1,0 +1,163 @@
+#include <gtest/gtest.h>
+
+#include "fb/database.h"
+#include "fb/text1252.h"
+#include "support/test_support.h"
+
+using testing_support::FreshDatabase;
+
+namespace {
+
+TEST(Text1252, RoundTripsEveryDefinedCharacterAndRefusesOthers) {
+  QString s = QString::fromUtf8("Ação – “aspas” €ŠŽ œ ÿ");
+  QByteArray b = fb::toWin1252(s);
+  EXPECT_EQ(b.size(), s.size());
+  EXPECT_EQ(b.at(0), 'A');
+  EXPECT_EQ(static_cast<unsigned char>(b.at(1)), 0xE7);                     // ç
+  EXPECT_EQ(static_cast<unsigned char>(b.at(5)), 0x96);                     // en dash
+  EXPECT_EQ(fb::fromWin1252(b), s);
+  EXPECT_THROW(fb::toWin1252(QString::fromUtf8("日本")), fb::Error);
+}
+
+TEST(Text1252, DecodeLineTakesUtf8OnlyWhenValidAndMultiByte) {
+  EXPECT_EQ(fb::decodeLine(QByteArray("|0000|ABC|")), QString("|0000|ABC|"));
+  EXPECT_EQ(fb::decodeLine(QByteArray("|A\xC3\xA7\xC3\xA3o|")), QString::fromUtf8("|Ação|"));   // UTF-8
+  EXPECT_EQ(fb::decodeLine(QByteArray("|A\xE7\xE3o|")), QString::fromUtf8("|Ação|"));           // Windows-1252
+  EXPECT_EQ(fb::decodeLine(QByteArray("\x93x\x94")), QString::fromUtf8("“x”"));
+}
+
+TEST(Database, BindsEveryTypeAndReadsItBackByName) {
+  FreshDatabase f;
+  f.exec("CREATE TABLE T (I INTEGER, B BIGINT, N NUMERIC(15,2), D DATE, H TIME, TS TIMESTAMP, "
+         "S VARCHAR(20), C CHAR(3), M BLOB SUB_TYPE 1, F DOUBLE PRECISION)");
+  fb::Statement ins(f.db, f.tr);
+  ins.prepare("INSERT INTO T VALUES (?,?,?,?,?,?,?,?,?,?)");
+  ins.bind(0, 42);
+  ins.bind(1, qint64(12345678901234));
+  ins.bind(2, QString("-1234.56"));  // the server converts the text into the column's type
+  ins.bind(3, QDate(2020, 3, 5));
+  ins.bind(4, QTime(14, 7, 9));
+  ins.bind(5, QDateTime(QDate(2019, 12, 25), QTime(8, 0, 1)));
+  ins.bind(6, QString::fromUtf8("D'água – €"));
+  ins.bind(7, QString("AB"));
+  ins.bind(8, QString(40000, QChar('x')));
+  ins.bind(9, 2.5);
+  ins.execute();
+  ins.clearBindings();
+  ins.execute();  // all nulls
+  f.tr.commitRetaining();
+
+  fb::Query q(&f.db, &f.tr);
+  q.sql() << "SELECT * FROM T" << "ORDER BY I NULLS LAST";
+  q.open();
+  ASSERT_EQ(q.rowCount(), 2);
+  q.first();
+  EXPECT_EQ(q.fieldInt("i"), 42);
+  EXPECT_EQ(q.fieldInt("B"), 12345678901234);
+  EXPECT_EQ(q.fieldText("N"), QString("-1234,56"));
+  EXPECT_EQ(q.fieldValue("D").toDate(), QDate(2020, 3, 5));
+  EXPECT_EQ(q.fieldText("H"), QString("14:07:09"));
+  EXPECT_EQ(q.fieldText("TS"), QString("25/12/2019 08:00:01"));
+  EXPECT_EQ(q.fieldText("S"), QString::fromUtf8("D'água – €"));
+  EXPECT_EQ(q.fieldText("C"), QString("AB "));
+  EXPECT_EQ(q.fieldText("M").size(), 40000);
+  EXPECT_EQ(q.fieldText("F"), QString("2,5"));
+  q.next();
+  EXPECT_TRUE(q.fieldValue("I").isNull());
+  EXPECT_EQ(q.fieldText("N"), QString());
+  q.next();
+  EXPECT_TRUE(q.eof());
+  EXPECT_THROW(q.fieldValue("NADA"), fb::Error);
+}
+
+TEST(Database, ServerErrorsCarryTheServerText) {
+  FreshDatabase f;
+  f.exec("CREATE TABLE T (N NUMERIC(15,2), S VARCHAR(3) NOT NULL)");
+  fb::Statement s(f.db, f.tr);
+  try {
+    s.prepare("SELEC 1");
+    FAIL();
+  } catch (const fb::Error& e) {
+    EXPECT_TRUE(e.text().contains("Token unknown")) << e.text().toStdString();
+  }
+  s.prepare("INSERT INTO T VALUES (?, ?)");
+  s.bind(0, QString("1.2,3"));
+  s.bind(1, QString("ab"));
+  try {
+    s.execute();
+    FAIL();
+  } catch (const fb::Error& e) {
+    EXPECT_TRUE(e.text().contains("conversion error from string \"1.2,3\"")) << e.text().toStdString();
+  }
+  s.bind(0, QString("1"));
+  s.bind(1, QString("abcd"));
+  EXPECT_THROW(s.execute(), fb::Error);  // string right truncation
+  s.bindNull(1);
+  try {
+    s.execute();
+    FAIL();
+  } catch (const fb::Error& e) {
+    EXPECT_TRUE(e.text().contains("validation error")) << e.text().toStdString();
+  }
+}
+
+TEST(Database, CommitRetainingKeepsWorkAndRollbackDropsTheRest) {
+  FreshDatabase f;
+  f.exec("CREATE TABLE T (I INTEGER)");
+  f.exec("INSERT INTO T VALUES (1)");
+  fb::Statement s(f.db, f.tr);
+  s.prepare("INSERT INTO T VALUES (2)");
+  s.execute();
+  f.tr.rollback();
+  f.tr.start();
+  fb::Query q(&f.db, &f.tr);
+  q.sql() << "SELECT COUNT(*) AS N FROM T";
+  q.open();
+  EXPECT_EQ(q.fieldInt("N"), 1);
+}
+
+TEST(Database, ListsUserTablesWithoutViewsAndOptionallySystemTables) {
+  FreshDatabase f;
+  f.exec("CREATE TABLE ZETA (I INTEGER)");
+  f.exec("CREATE TABLE ALFA (I INTEGER)");
+  f.exec("CREATE VIEW VISAO AS SELECT I FROM ALFA");
+  EXPECT_EQ(f.db.tableNames(f.tr), QStringList({"ALFA", "ZETA"}));
+  QStringList all = f.db.tableNames(f.tr, true);
+  EXPECT_TRUE(all.contains("RDB$RELATIONS"));
+  EXPECT_FALSE(all.contains("VISAO"));
+}
+
+TEST(Database, FetchesLargeResultsInChunks) {
+  FreshDatabase f;
+  f.exec("CREATE TABLE T (I INTEGER)");
+  fb::Statement s(f.db, f.tr);
+  s.prepare("INSERT INTO T VALUES (?)");
+  for (int i = 0; i < 2500; ++i) {
+    s.bind(0, i);
+    s.execute();
+  }
+  fb::Query q(&f.db, &f.tr);
+  q.sql() << "SELECT I FROM T ORDER BY I";
+  q.open();
+  EXPECT_EQ(q.rowCount(), fb::Query::kChunk);
+  EXPECT_FALSE(q.allFetched());
+  q.moveTo(2499);
+  EXPECT_EQ(q.fieldInt("I"), 2499);
+  q.fetchAll();
+  EXPECT_EQ(q.rowCount(), 2500);
+  EXPECT_TRUE(q.allFetched());
+}
+
+TEST(Database, AttachReportsTheRealErrorForAMissingFile) {
+  testing_support::TempDir d;
+  fb::Database db;
+  try {
+    db.attach(d.file("NADA.GDB"), "SYSDBA", "x");
+    FAIL();
+  } catch (const fb::Error& e) {
+    EXPECT_FALSE(e.text().isEmpty());
+  }
+  EXPECT_FALSE(db.connected());
+}
+
+}  // namespace

@@ -1,0 +1,30 @@
+#include "support/test_support.h"
+
+#include <QFile>
+#include <stdexcept>
+
+namespace testing_support {
+
+TempDir::TempDir() {
+  if (!dir_.isValid()) throw std::runtime_error("temporary folder");
+}
+
+FreshDatabase::FreshDatabase() {
+  db.create(dir.file("TESTE.GDB"), "SYSDBA", "masterkey");
+  tr.start();
+}
+
+void FreshDatabase::exec(const QString& sql) {
+  fb::Statement s(db, tr);
+  s.prepare(sql);
+  s.execute();
+  tr.commitRetaining();
+}
+
+QByteArray readFile(const QString& path) {
+  QFile f(path);
+  if (!f.open(QIODevice::ReadOnly)) return {};
+  return f.readAll();
+}
+
+}  // namespace testing_support
