@@ -1,0 +1,30 @@
+#pragma once
+// The one seam through which the program talks to the user outside its windows: message boxes,
+// yes/no questions, the SQL error window, the exception box, file dialogs and opening a file on
+// the desktop. The windows install the real one; tests install one that records and answers.
+
+#include <QString>
+#include <QStringList>
+
+class Dialogos {
+ public:
+  virtual ~Dialogos() = default;
+  // A plain message box with an OK button (ShowMessage).
+  virtual void mostraMensagem(const QString& texto) = 0;
+  // A yes/no box with the given caption and question icon; true on Yes.
+  virtual bool perguntaSimNao(const QString& texto, const QString& titulo) = 0;
+  // The message window: a failure and, numbered, the lines of the SQL that failed.
+  virtual void mostraErroSql(const QString& mensagem, const QStringList& linhas) = 0;
+  // The application's exception box.
+  virtual void mostraExcecao(const QString& texto) = 0;
+  // Opens a file with the desktop's program for it (never through a shell).
+  virtual void abreNoDesktop(const QString& caminho) = 0;
+  // File dialogs; an empty result means the user cancelled.
+  virtual QString arquivoParaAbrir(const QString& titulo, const QString& pasta, const QString& filtro) = 0;
+  virtual QString arquivoParaSalvar(const QString& titulo, const QString& pasta, const QString& filtro) = 0;
+};
+
+// The seam in use (a message-box implementation until another is installed).
+Dialogos& dialogos();
+// Installs d (not owned); null restores the default.
+void defineDialogos(Dialogos* d);

@@ -1,0 +1,42 @@
+#pragma once
+// A dialog seam for tests: records every message and answers questions and file dialogs from
+// queues (Yes and an empty file name when a queue is empty).
+
+#include <QStringList>
+#include <deque>
+
+#include "core/dialogos.h"
+
+struct DialogosGravados : Dialogos {
+  QStringList mensagens, perguntas, titulosPerguntas, errosSql, excecoes, abertos;
+  QList<QStringList> linhasSql;
+  std::deque<bool> respostas;
+  std::deque<QString> arquivos;
+
+  DialogosGravados() { defineDialogos(this); }
+  ~DialogosGravados() override { defineDialogos(nullptr); }
+
+  void mostraMensagem(const QString& t) override { mensagens << t; }
+  bool perguntaSimNao(const QString& t, const QString& titulo) override {
+    perguntas << t;
+    titulosPerguntas << titulo;
+    if (respostas.empty()) return true;
+    bool r = respostas.front();
+    respostas.pop_front();
+    return r;
+  }
+  void mostraErroSql(const QString& m, const QStringList& l) override {
+    errosSql << m;
+    linhasSql << l;
+  }
+  void mostraExcecao(const QString& t) override { excecoes << t; }
+  void abreNoDesktop(const QString& c) override { abertos << c; }
+  QString proximoArquivo() {
+    if (arquivos.empty()) return {};
+    QString a = arquivos.front();
+    arquivos.pop_front();
+    return a;
+  }
+  QString arquivoParaAbrir(const QString&, const QString&, const QString&) override { return proximoArquivo(); }
+  QString arquivoParaSalvar(const QString&, const QString&, const QString&) override { return proximoArquivo(); }
+};
