@@ -40,4 +40,8 @@ Dialogos* atual = nullptr;
 }  // namespace
 
 Dialogos& dialogos() { return atual ? *atual : padrao; }
-void defineDialogos(Dialogos* d) { atual = d; }
+Dialogos* defineDialogos(Dialogos* d) {
+  Dialogos* antes = atual;
+  atual = d;
+  return antes;
+}

@@ -26,5 +26,5 @@ class Dialogos {
 
 // The seam in use (a message-box implementation until another is installed).
 Dialogos& dialogos();
-// Installs d (not owned); null restores the default.
-void defineDialogos(Dialogos* d);
+// Installs d (not owned); null restores the default. Returns the one installed before.
+Dialogos* defineDialogos(Dialogos* d);

@@ -24,7 +24,12 @@ QString statusText(IStatus* status) {
   return decodeLine(buf, qsizetype(std::strlen(buf)));
 }
 
-[[noreturn]] void raise(const FbException& e) { throw Error(statusText(e.getStatus())); }
+long firstCode(IStatus* status) {
+  const intptr_t* v = status->getErrors();
+  return (v && v[0] == isc_arg_gds) ? long(v[1]) : 0;
+}
+
+[[noreturn]] void raise(const FbException& e) { throw Error(statusText(e.getStatus()), firstCode(e.getStatus())); }
 
 // One status object per call site; ThrowStatusWrapper turns failures into FbException.
 struct Status {
@@ -352,8 +357,9 @@ void Statement::prepare(const QString& sql) {
     outBuf_.assign(outMeta_->getMessageLength(&st), 0);
   } catch (const FbException& e) {
     QString msg = statusText(e.getStatus());
+    long code = firstCode(e.getStatus());
     free();
-    throw Error(msg);
+    throw Error(msg, code);
   }
 }
 
@@ -457,12 +463,12 @@ void Statement::buildInput() {
             b->setCharSet(&st, i, kCharsetWin1252);
             b->setScale(&st, i, 0);
             break;
-          case 2: b->setType(&st, i, SQL_INT64 + 1); b->setScale(&st, i, 0); break;
-          case 3: b->setType(&st, i, SQL_DOUBLE + 1); b->setScale(&st, i, 0); break;
-          case 4: b->setType(&st, i, SQL_TYPE_DATE + 1); break;
-          case 5: b->setType(&st, i, SQL_TYPE_TIME + 1); break;
-          case 6: b->setType(&st, i, SQL_TIMESTAMP + 1); break;
-          case 7: b->setType(&st, i, SQL_BOOLEAN + 1); break;
+          case 2: b->setType(&st, i, SQL_INT64 + 1); b->setLength(&st, i, 8); b->setScale(&st, i, 0); break;
+          case 3: b->setType(&st, i, SQL_DOUBLE + 1); b->setLength(&st, i, 8); b->setScale(&st, i, 0); break;
+          case 4: b->setType(&st, i, SQL_TYPE_DATE + 1); b->setLength(&st, i, 4); b->setScale(&st, i, 0); break;
+          case 5: b->setType(&st, i, SQL_TYPE_TIME + 1); b->setLength(&st, i, 4); b->setScale(&st, i, 0); break;
+          case 6: b->setType(&st, i, SQL_TIMESTAMP + 1); b->setLength(&st, i, 8); b->setScale(&st, i, 0); break;
+          case 7: b->setType(&st, i, SQL_BOOLEAN + 1); b->setLength(&st, i, 1); b->setScale(&st, i, 0); break;
           default: {
             unsigned t = inMeta_->getType(&st, i);
             b->setType(&st, i, t | 1);

@@ -8,11 +8,15 @@ namespace fb {
 // Every failure of the program is an exception carrying a Portuguese text (UTF-8 in what()).
 class Error : public std::runtime_error {
  public:
-  explicit Error(const QString& text) : std::runtime_error(text.toStdString()), text_(text) {}
+  explicit Error(const QString& text, long code = 0)
+      : std::runtime_error(text.toStdString()), text_(text), code_(code) {}
   const QString& text() const { return text_; }
+  // The server's first error code (isc_...), 0 for the program's own errors.
+  long code() const { return code_; }
 
  private:
   QString text_;
+  long code_ = 0;
 };
 
 // The text of any exception, for the routines that prefix and re-throw.

@@ -13,8 +13,9 @@ struct DialogosGravados : Dialogos {
   std::deque<bool> respostas;
   std::deque<QString> arquivos;
 
-  DialogosGravados() { defineDialogos(this); }
-  ~DialogosGravados() override { defineDialogos(nullptr); }
+  Dialogos* anterior;
+  DialogosGravados() : anterior(defineDialogos(this)) {}
+  ~DialogosGravados() override { defineDialogos(anterior); }
 
   void mostraMensagem(const QString& t) override { mensagens << t; }
   bool perguntaSimNao(const QString& t, const QString& titulo) override {

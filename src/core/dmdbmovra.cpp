@@ -1,0 +1,335 @@
+#include "core/dmdbmovra.h"
+
+#include <QRegularExpression>
+
+#include "core/arquivoini.h"
+#include "core/definicoestabelas.h"
+#include "core/dialogos.h"
+#include "core/programa.h"
+#include "core/rotinasfirebird.h"
+#include "core/tibtabmovra.h"
+#include "fb/text1252.h"
+
+TVarMovra VarMovra;
+TdmdbMovra* dmdbMovra = nullptr;
+
+void TVarMovra::LimpaDados() {
+  Pronta = false;
+  Diretorio.clear();
+  Arquivo.clear();
+  Servidor.clear();
+  Usuario.clear();
+  Senha.clear();
+}
+
+bool TVarMovra::EstaPreenchida() {
+  Pronta = !Diretorio.isEmpty() && !Arquivo.isEmpty() && !Servidor.isEmpty() && !Usuario.isEmpty() &&
+           !Senha.isEmpty();
+  return Pronta;
+}
+
+namespace {
+
+QString configuracao(const char* chave, const QString& padrao) {
+  if (!ArquivoConfiguracao) CriaArquivoConfiguracao();
+  return ArquivoConfiguracao->LeTexto(QStringLiteral("CONEXAO"), QString::fromLatin1(chave), padrao);
+}
+
+QString literal(const QVariant& v) {
+  if (v.isNull() || !v.isValid()) return QStringLiteral("NULL");
+  switch (v.typeId()) {
+    case QMetaType::QString:
+    case QMetaType::QByteArray: {
+      QString t = v.typeId() == QMetaType::QByteArray ? fb::fromWin1252(v.toByteArray()) : v.toString();
+      t.replace(QLatin1Char('\''), QStringLiteral("''"));
+      return QLatin1Char('\'') + t + QLatin1Char('\'');
+    }
+    case QMetaType::QDate:
+      return QLatin1Char('\'') + v.toDate().toString(QStringLiteral("MM/dd/yyyy")) + QLatin1Char('\'');
+    case QMetaType::QTime:
+      return QLatin1Char('\'') + v.toTime().toString(QStringLiteral("hh:mm:ss")) + QLatin1Char('\'');
+    case QMetaType::QDateTime:
+      return QLatin1Char('\'') + v.toDateTime().toString(QStringLiteral("MM/dd/yyyy hh:mm:ss")) + QLatin1Char('\'');
+    case QMetaType::Double:
+    case QMetaType::Float:
+      return QString::number(v.toDouble(), 'g', 17);
+    case QMetaType::Bool:
+      return v.toBool() ? QStringLiteral("TRUE") : QStringLiteral("FALSE");
+    default:
+      return v.toString();
+  }
+}
+
+}  // namespace
+
+QString ComandoComLiterais(const QString& sql, const QVariantList& valores) {
+  QString r;
+  r.reserve(sql.size() + 16 * valores.size());
+  int n = 0;
+  QChar aspas;
+  for (QChar c : sql) {
+    if (!aspas.isNull()) {
+      if (c == aspas) aspas = QChar();
+    } else if (c == QLatin1Char('\'') || c == QLatin1Char('"')) {
+      aspas = c;
+    } else if (c == QLatin1Char('?')) {
+      r += n < valores.size() ? literal(valores[n]) : QStringLiteral("?");
+      ++n;
+      continue;
+    }
+    r += c;
+  }
+  return r;
+}
+
+void ValidaOrdem(const QString& ordem) {
+  static const QRegularExpression re(
+      QStringLiteral("^\\s*[A-Za-z][A-Za-z0-9_$]*(\\s+(ASC|DESC))?(\\s*,\\s*[A-Za-z][A-Za-z0-9_$]*(\\s+(ASC|DESC))?)*\\s*$"),
+      QRegularExpression::CaseInsensitiveOption);
+  if (!re.match(ordem).hasMatch())
+    throw fb::Error(QStringLiteral("ordem inválida: \"%1\" (informe nomes de colunas, cada um com DESC opcional)").arg(ordem));
+}
+
+TdmdbMovra::TdmdbMovra() {
+  dono_.setObjectName(QStringLiteral("dmdbMovra"));
+  for (int i = 0; i < kTamanhoPool; ++i) {
+    qr[i] = new fb::Query(&db, &tr, &dono_);
+    qr[i]->setObjectName(QStringLiteral("qr%1").arg(i + 1));
+    ds[i] = new DataSource(qr[i], &dono_);
+    ds[i]->setObjectName(QStringLiteral("ds%1").arg(i + 1));
+  }
+}
+
+TdmdbMovra::~TdmdbMovra() {
+  try {
+    FechaBancoDeDados();
+  } catch (...) {
+  }
+}
+
+QString TdmdbMovra::PegaServidor() const { return configuracao("SERVIDOR", QStringLiteral("LOCALHOST")); }
+QString TdmdbMovra::PegaDiretorioDados() const { return DiretorioPrograma() + QStringLiteral("/DADOS"); }
+QString TdmdbMovra::PegaArquivoDb() const { return VarMovra.Arquivo; }
+QString TdmdbMovra::PegaCaminhoDb() const { return PegaDiretorioDados() + QLatin1Char('/') + PegaArquivoDb(); }
+
+QString TdmdbMovra::PegaUsuario() const {
+  QString env = qEnvironmentVariable("ISC_USER");
+  return env.isEmpty() ? configuracao("USUARIO", QStringLiteral("SYSDBA")) : env;
+}
+
+QString TdmdbMovra::PegaSenha() const {
+  QString env = qEnvironmentVariable("ISC_PASSWORD");
+  return env.isEmpty() ? configuracao("SENHA", QString()) : env;
+}
+
+void TdmdbMovra::PreencheVarMovra() const {
+  VarMovra.LimpaDados();
+  VarMovra.Diretorio = DiretorioPrograma() + QStringLiteral("/DADOS");
+  VarMovra.Arquivo = QStringLiteral("DBMOVRA.GDB");
+  VarMovra.Servidor = PegaServidor();
+  VarMovra.Usuario = PegaUsuario();
+  VarMovra.Senha = PegaSenha();
+}
+
+bool TdmdbMovra::AbreBancoDeDados() {
+  try {
+    if (db.connected()) return true;
+    if (!VarMovra.EstaPreenchida())
+      throw fb::Error(QStringLiteral("ERRO ROTINA TdmdbMovra::AbreBancoDeDados\n\na classe VarMovra não está pronta"));
+    IbTabMovra.SetaDb(&db);
+    IbTabMovra.SetaTr(&tr);
+    IbTabMovra.SetaUsuario(VarMovra.Usuario);
+    IbTabMovra.SetaSenha(VarMovra.Senha);
+    IbTabMovra.SetaServidor(VarMovra.Servidor);
+    IbTabMovra.SetaDiretorio(VarMovra.Diretorio);
+    IbTabMovra.SetaArquivo(VarMovra.Arquivo);
+    try {
+      IbTabMovra.ConectaOuCriaBanco();
+    } catch (...) {
+      // A schema that could not be completed is not handed to the windows; what was created
+      // and committed stays, and the next opening completes the rest.
+      try {
+        if (tr.active()) tr.rollback();
+        db.detach();
+      } catch (...) {
+      }
+      throw;
+    }
+    AdaptaBancoDeDados();
+    for (const auto& passo : PassosAbertura()) passo();
+  } catch (const std::exception& e) {
+    dialogos().mostraMensagem(QStringLiteral("erro rotina TdmdbMovra::AbreBancoDeDados: ") + fb::messageOf(e));
+  }
+  return db.connected();
+}
+
+void TdmdbMovra::AdaptaBancoDeDados() {
+  struct Coluna {
+    const char* tabela;
+    const char* coluna;
+    int posicao;
+  };
+  static const Coluna colunas[] = {{"DMA_102_LAYOUT_TAB", "NOME_TABELA", 5},
+                                   {"DMA_101_LAYOUT_CPOS", "FIREBIRD_NOME", 11},
+                                   {"DMA_101_LAYOUT_CPOS", "FIREBIRD_TIPO", 12},
+                                   {"ECF_0108_LAYTABS", "NOME", 3},
+                                   {"ECD_0108_LAYTABS", "NOME", 3}};
+  try {
+    for (const Coluna& c : colunas) {
+      const QString tabela = QString::fromLatin1(c.tabela), coluna = QString::fromLatin1(c.coluna);
+      // A table that does not exist yet is created later with the column in place.
+      if (!ExisteTabela(tr, tabela) || ExisteCampo(tr, tabela, coluna)) continue;
+      EnviaComandoDb(QStringLiteral("ALTER TABLE ") + tabela + QStringLiteral(" ADD ") + coluna +
+                     QStringLiteral(" VARCHAR(100)"));
+      EnviaComandoDb(QStringLiteral("ALTER TABLE ") + tabela + QStringLiteral(" alter ") + coluna +
+                     QStringLiteral(" POSITION ") + QString::number(c.posicao));
+    }
+  } catch (const std::exception& e) {
+    QString m = fb::messageOf(e);
+    dialogos().mostraErroSql(m, {});
+    throw fb::Error(QStringLiteral("ERRO ROTINA TdmdbMovra::AdaptaBancoDeDados\n\n view prods") + m);
+  }
+}
+
+void TdmdbMovra::ConfirmaTransacao() {
+  if (tr.active()) tr.commitRetaining();
+}
+
+void TdmdbMovra::PegaNomesTabelas(QStringList& lista) { lista = db.tableNames(tr, false); }
+
+void TdmdbMovra::PegaNomesTabelasSistema(QStringList& lista, bool incluiSistema) {
+  lista = db.tableNames(tr, incluiSistema);
+}
+
+void TdmdbMovra::PegaTabelasEfdIcms(QStringList& lista) {
+  PegaNomesTabelas(ListaTabelas);
+  for (const QString& t : ListaTabelas)
+    if (t.left(7) == QStringLiteral("EFD_ICM") || t.left(7) == QStringLiteral("EFD_I0_")) lista << t;
+}
+
+void TdmdbMovra::FechaBancoDeDados() {
+  if (!db.connected()) return;
+  for (fb::Query* q : qr) FechaQueryGenerico(q);
+  ConfirmaTransacao();
+  if (tr.active()) tr.commit();
+  db.detach();
+}
+
+void TdmdbMovra::EnviaComandoDb(const QString& cmd) {
+  try {
+    ExecutaComando(tr, cmd);
+    ConfirmaTransacao();
+  } catch (const std::exception& e) {
+    throw fb::Error(QStringLiteral("ERRO ROTINA TdmdbMovra::EnviaComandoDb( AnsiString ): ") + fb::messageOf(e) +
+                    QStringLiteral("\ncomando sql: ") + cmd);
+  }
+}
+
+void TdmdbMovra::EnviaComandoDb(const QString& cmd, const QVariantList& valores) {
+  try {
+    ExecutaComando(tr, cmd, valores);
+    ConfirmaTransacao();
+  } catch (const std::exception& e) {
+    throw fb::Error(QStringLiteral("ERRO ROTINA TdmdbMovra::EnviaComandoDb( AnsiString ): ") + fb::messageOf(e) +
+                    QStringLiteral("\ncomando sql: ") + ComandoComLiterais(cmd, valores));
+  }
+}
+
+void TdmdbMovra::EnviaComandoDb(const QStringList& lista) {
+  QString texto;
+  for (const QString& l : lista) texto += l + QStringLiteral("\r\n");
+  try {
+    EnviaComandoDb(texto);
+  } catch (const std::exception& e) {
+    QString mens = QStringLiteral("ERRO ROTINA TdmdbMovra::EnviaComandoDb( TStringList* ): \n") + fb::messageOf(e);
+    dialogos().mostraErroSql(mens, lista);
+    throw fb::Error(mens);
+  }
+}
+
+DataSource* TdmdbMovra::PegaQueryGenericoVazio() {
+  for (int i = 0; i < kTamanhoPool; ++i)
+    if (!qr[i]->active()) return ds[i];
+  return nullptr;
+}
+
+void TdmdbMovra::FechaQueryGenerico(fb::Query* q) {
+  if (!q) return;
+  q->close();
+  q->filtered = false;
+  q->onFilterRecord = nullptr;
+}
+
+void TdmdbMovra::FechaQueryGenerico(DataSource* s) {
+  if (s) FechaQueryGenerico(s->dataSet());
+}
+
+DataSource* TdmdbMovra::AbreConsultaPadrao(const QString& prefixo, const QStringList& linhas,
+                                           const QVariantList& valores) {
+  DataSource* s = PegaQueryGenericoVazio();
+  if (!s) throw fb::Error(QStringLiteral("NENHUM COMPONENTE DE CONSULTA GENERICO DESOCUPADO(2)"));
+  fb::Query* q = s->dataSet();
+  try {
+    q->close();
+    q->sql() = linhas;
+    q->params() = valores;
+    q->open();
+  } catch (const std::exception& e) {
+    QString mens = prefixo + fb::messageOf(e);
+    q->close();
+    dialogos().mostraErroSql(mens, ComandoComLiterais(linhas.join(QLatin1Char('\n')), valores).split(QLatin1Char('\n')));
+    throw fb::Error(mens);
+  }
+  return s;
+}
+
+QVariant TdmdbMovra::ConsultaValor(const QString& prefixo, const QStringList& linhas, const QVariantList& valores) {
+  DataSource* s = AbreConsultaPadrao(prefixo, linhas, valores);
+  fb::Query* q = s->dataSet();
+  q->first();
+  QVariant v = (!q->eof() && q->fieldCount() > 0) ? q->value(0, 0) : QVariant();
+  FechaQueryGenerico(s);
+  return v;
+}
+
+DataSource* TdmdbMovra::exibe(const QString& prefixo, const QString& colunaImport, bool sempreFiltra,
+                              bool ordemPadrao, const QString& codimp, const QString& tabela, const QString& ordem) {
+  QStringList linhas;
+  QVariantList valores;
+  try {
+    ValidaNomeSql(tabela);
+    if (!ordem.isEmpty()) ValidaOrdem(ordem);
+  } catch (const std::exception& e) {
+    throw fb::Error(prefixo + fb::messageOf(e));
+  }
+  linhas << QStringLiteral("SELECT ") << QStringLiteral("*") << QStringLiteral("FROM ") + tabela;
+  if (sempreFiltra || !codimp.isEmpty()) {
+    linhas << QStringLiteral("WHERE ") + colunaImport + QStringLiteral(" = ?");
+    valores << codimp;
+  }
+  if (!ordem.isEmpty()) linhas << QStringLiteral("ORDER BY ") + ordem;
+  else if (ordemPadrao) linhas << QStringLiteral("ORDER BY CODIGO");
+  return AbreConsultaPadrao(prefixo, linhas, valores);
+}
+
+DataSource* TdmdbMovra::ExibeTabela(const QString& codimp, const QString& tabela, const QString& ordem) {
+  return exibe(QStringLiteral("erro rotina TdmdbMovra::ExibeTabela: "), QStringLiteral("CODIMPORTA"), false, true,
+               codimp, tabela, ordem);
+}
+
+DataSource* TdmdbMovra::ExibeTabelaEfdContrib(const QString& codimp, const QString& tabela, const QString& ordem) {
+  return exibe(QStringLiteral("erro rotina TdmdbMovra::ExibeTabela: "), QStringLiteral("COD_IMP_EFD"), false, true,
+               codimp, tabela, ordem);
+}
+
+DataSource* TdmdbMovra::AbreConsultaTab(const QString& tabela, const QString& ordem) {
+  return exibe(QStringLiteral("erro rotina TdmdbMovra::AbreConsultaTab: "), QString(), false, false, QString(),
+               tabela, ordem);
+}
+
+DataSource* TdmdbMovra::AbreConsultaTab(const QString& codimp, const QString& tabela, const QString& ordem) {
+  return exibe(QStringLiteral("erro rotina TdmdbMovra::AbreConsultaTab: "), QStringLiteral("CODIMPORTA"), true,
+               false, codimp, tabela, ordem);
+}
+
+int TdmdbMovra::PegaGenProcedure(const QString& tabela) { return ExecutaProcGenerator(tr, tabela); }

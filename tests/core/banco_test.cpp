@@ -1,0 +1,275 @@
+// Opening the database, the schema engine, keys, commands, the query pool and the row path,
+// all on the embedded engine.
+#include <gtest/gtest.h>
+
+#include <QFile>
+
+#include "core/definicoestabelas.h"
+#include "core/programa.h"
+#include "core/gravadorlinhas.h"
+#include "core/rotinasfirebird.h"
+#include "core/tibtabmovra.h"
+#include "support/banco_teste.h"
+
+using testing_support::BancoDeTeste;
+
+namespace {
+
+TEST(AbreBancoDeDados, CreatesTheDatabaseInAnEmptyFolderAndNothingTheSecondTime) {
+  BancoDeTeste b(false, false);
+  ASSERT_TRUE(b.abre());
+  EXPECT_TRUE(QFile::exists(b.caminhoBanco()));
+  ASSERT_EQ(b.dialogos.mensagens.size(), 1);
+  EXPECT_EQ(b.dialogos.mensagens[0], "banco de dados " + b.caminhoBanco() + " criado");
+  EXPECT_EQ(b.conta("SELECT COUNT(*) FROM RDB$FIELDS WHERE RDB$FIELD_NAME IN ('CAMPOVALOR','CAMPOALIQUOTA')"), 2);
+  for (const char* t : {"SQLUSER_01_CAD", "SQLUSER_02_DET"}) {
+    EXPECT_TRUE(ExisteTabela(b.dm.tr, t));
+    EXPECT_TRUE(ExisteGenerator(b.dm.tr, NomeGenerator(t)));
+    EXPECT_TRUE(ExisteProcedure(b.dm.tr, NomeProcedureGenerator(t)));
+  }
+  EXPECT_EQ(b.conta("SELECT COUNT(*) FROM RDB$RELATION_FIELDS WHERE RDB$RELATION_NAME = 'SQLUSER_02_DET'"), 5);
+  EXPECT_EQ(b.conta("SELECT MON$PAGE_SIZE FROM MON$DATABASE"), 4096);
+  EXPECT_EQ(b.conta("SELECT MON$SQL_DIALECT FROM MON$DATABASE"), 3);
+  EXPECT_EQ(b.conta("SELECT COUNT(*) FROM RDB$DATABASE WHERE RDB$CHARACTER_SET_NAME = 'WIN1252'"), 1);
+
+  b.dm.FechaBancoDeDados();
+  b.dm.FechaBancoDeDados();  // closing twice does nothing
+  IbTabMovra.ComandosDdl = 0;
+  ASSERT_TRUE(b.abre());
+  EXPECT_EQ(IbTabMovra.ComandosDdl, 0);
+  EXPECT_EQ(b.dialogos.mensagens.size(), 1);
+  EXPECT_TRUE(b.dm.AbreBancoDeDados());  // already connected: returns at once
+}
+
+TEST(AbreBancoDeDados, RefusesIncompleteSettingsAndUnopenableFiles) {
+  BancoDeTeste b(false, false);
+  VarMovra.LimpaDados();
+  b.dm.PreencheVarMovra();
+  VarMovra.Senha.clear();
+  EXPECT_FALSE(b.dm.AbreBancoDeDados());
+  EXPECT_EQ(b.dialogos.mensagens.value(0),
+            "erro rotina TdmdbMovra::AbreBancoDeDados: ERRO ROTINA TdmdbMovra::AbreBancoDeDados\n\n"
+            "a classe VarMovra não está pronta");
+
+  // A file that exists but is no database: the real error, and the file is left alone.
+  QDir().mkpath(b.dir.path() + "/DADOS");
+  QFile f(b.caminhoBanco());
+  ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+  f.write(QByteArray(8192, 'x'));
+  f.close();
+  b.dialogos.mensagens.clear();
+  EXPECT_FALSE(b.abre());
+  ASSERT_EQ(b.dialogos.mensagens.size(), 1);
+  EXPECT_TRUE(b.dialogos.mensagens[0].startsWith("erro rotina TdmdbMovra::AbreBancoDeDados: "));
+  EXPECT_FALSE(b.dialogos.mensagens[0].contains("criado"));
+  EXPECT_EQ(testing_support::readFile(b.caminhoBanco()), QByteArray(8192, 'x'));
+}
+
+TEST(SchemaEngine, HealsMissingProceduresGeneratorsAndTables) {
+  BancoDeTeste b;
+  // Rows, then the generator and procedure lost: numbering goes on after the highest key.
+  b.dm.EnviaComandoDb("INSERT INTO SQLUSER_01_CAD (CODIGO) VALUES (7)");
+  b.dm.EnviaComandoDb("DROP PROCEDURE PROC_GEN_SQLUSER_01_CAD");
+  b.dm.EnviaComandoDb("DROP GENERATOR GEN_SQLUSER_01_CAD");
+  // A table dropped with its procedure but not its generator: the leftover does not block it.
+  b.dm.EnviaComandoDb("DROP PROCEDURE PROC_GEN_SQLUSER_02_DET");
+  b.dm.EnviaComandoDb("DROP TABLE SQLUSER_02_DET");
+  b.dm.EnviaComandoDb("SET GENERATOR GEN_SQLUSER_02_DET TO 99");
+  b.dm.FechaBancoDeDados();
+  ASSERT_TRUE(b.abre());
+  EXPECT_EQ(b.dm.PegaGenProcedure("SQLUSER_01_CAD"), 8);
+  EXPECT_TRUE(ExisteTabela(b.dm.tr, "SQLUSER_02_DET"));
+  EXPECT_EQ(b.dm.PegaGenProcedure("SQLUSER_02_DET"), 1);
+  IbTabMovra.ComandosDdl = 0;
+  b.dm.FechaBancoDeDados();
+  ASSERT_TRUE(b.abre());
+  EXPECT_EQ(IbTabMovra.ComandosDdl, 0);
+}
+
+TEST(SchemaEngine, ConnectionStringAndPaths) {
+  struct Caso {
+    const char* servidor;
+    bool local;
+  } casos[] = {{"", true}, {"LOCALHOST", true}, {"localHost", true}, {"127.0.0.1", true},
+               {" localhost", false}, {"SRV1", false}, {"127.0.0.1 ", false}};
+  for (const auto& c : casos) {
+    EXPECT_EQ(TIbTabMovra::ServidorEhLocal(c.servidor), c.local) << c.servidor;
+    EXPECT_EQ(ServidorLocal(c.servidor), c.local) << c.servidor;
+  }
+  testing_support::TempDir d;
+  testing_support::ProgramaEm p(d.path());
+  TIbTabMovra e;
+  e.SetaServidor("SRV1");
+  EXPECT_EQ(e.PegaDatabaseName(), "SRV1:" + d.path() + "/DADOS/DBMOVRA.GDB");
+  EXPECT_TRUE(ExisteDiretorio(d.path() + "/DADOS"));
+  EXPECT_EQ(e.TabEsperadas.size(), 563);
+  EXPECT_EQ(e.TabEsperadas.first(), "DMA_101_LAYOUT_CPOS");
+  EXPECT_EQ(e.TabEsperadas.last(), "SQLUSER_02_DET");
+  EXPECT_EQ(e.TabEsperadas.indexOf("ECD_CADIMPORTA"), 31);
+  EXPECT_EQ(e.TabEsperadas.indexOf("ECF_1010_CADIMPORTA"), 56);
+  EXPECT_EQ(e.TabEsperadas.indexOf("EFD_CTRIB_0128_IMPORTA"), 245);
+  EXPECT_EQ(e.TabEsperadas.indexOf("EFD_I0_0128_IMPORTA"), 320);
+  EXPECT_EQ(e.TabEsperadas.removeDuplicates(), 0);
+  for (const QString& t : e.TabEsperadas) EXPECT_LE(NomeProcedureGenerator(t).size(), 31) << t.toStdString();
+  fb::Database db;
+  e.SetaDb(&db);
+  try {
+    e.ConectaOuCriaBanco();
+    FAIL();
+  } catch (const fb::Error& err) {
+    EXPECT_EQ(err.text(), "Objeto tr está nulo");
+  }
+}
+
+TEST(Keys, GeneratorsHandOutKeysInOrderAndAdjust) {
+  BancoDeTeste b;
+  EXPECT_EQ(b.dm.PegaGenProcedure("SQLUSER_01_CAD"), 1);
+  EXPECT_EQ(b.dm.PegaGenProcedure("SQLUSER_01_CAD"), 2);
+  EXPECT_EQ(AjustaGenerator(b.dm.tr, "SQLUSER_01_CAD", 500), 500);
+  EXPECT_EQ(b.dm.PegaGenProcedure("SQLUSER_01_CAD"), 501);
+  AjustaGenerator(b.dm.tr, "SQLUSER_01_CAD", 0);
+  EXPECT_EQ(b.dm.PegaGenProcedure("SQLUSER_01_CAD"), 1);
+  EXPECT_THROW(b.dm.PegaGenProcedure("NAO_EXISTE"), fb::Error);
+  EXPECT_EQ(TextoProcedureGenerator("GEN_T"),
+            "CREATE PROCEDURE PROC_GEN_T\nRETURNS (\n    RT INTEGER)\nAS\nbegin\n  rt = gen_id( \"GEN_T\", 1 );\n"
+            "  suspend;\nend");
+  // A 22-character table name gives a 31-character procedure name, which the server accepts.
+  b.dm.EnviaComandoDb("CREATE TABLE T234567890123456789012 (CODIGO INTEGER NOT NULL)");
+  EXPECT_TRUE(CriaGenerator_Procedure2(b.dm.tr, "T234567890123456789012"));
+  EXPECT_EQ(b.dm.PegaGenProcedure("T234567890123456789012"), 1);
+}
+
+TEST(Catalogue, ExistenceTestsDropsAndBatches) {
+  BancoDeTeste b;
+  EXPECT_TRUE(ExisteTabela(b.dm.tr, "SQLUSER_01_CAD"));
+  EXPECT_FALSE(ExisteTabela(b.dm.tr, "sqluser_01_cad"));
+  EXPECT_TRUE(ExisteCampo(b.dm.tr, "SQLUSER_01_CAD", "TITULO"));
+  EXPECT_FALSE(ExisteCampo(b.dm.tr, "SQLUSER_01_CAD", "NADA"));
+  EXPECT_FALSE(ExisteCampo(b.dm.tr, "NADA", "TITULO"));
+  EXPECT_TRUE(ExisteIndice(b.dm.tr, "RDB$PRIMARY1") || !ExisteIndice(b.dm.tr, "NAO_HA"));
+
+  b.dm.EnviaComandoDb("CREATE TABLE MEIA (CODIGO INTEGER)");
+  b.dm.EnviaComandoDb("CREATE GENERATOR GEN_MEIA");
+  b.dm.ConfirmaTransacao();
+  ExcluirTabelaPadrao2(b.dm.tr, "MEIA");  // no procedure: generator and table go
+  ExcluirTabelaPadrao2(b.dm.tr, "NENHUMA");
+  b.dm.tr.commit();
+  b.dm.tr.start();
+  EXPECT_FALSE(ExisteTabela(b.dm.tr, "MEIA"));
+  EXPECT_FALSE(ExisteGenerator(b.dm.tr, "GEN_MEIA"));
+  EXPECT_THROW(ExcluirTabelaPadrao2(b.dm.tr, "X; DROP TABLE Y"), fb::Error);
+
+  ExecutaComandoEmLote(b.dm.tr, {});
+  EXPECT_EQ(b.dialogos.mensagens.last(), "texto de comando vazio");
+  ExecutaComandoEmLote(b.dm.tr, {"INSERT INTO SQLUSER_01_CAD (CODIGO) VALUES (1)",
+                                 "INSERT INTO SQLUSER_01_CAD (CODIGO) VALUES (2)", "INSERT INTO NADA VALUES (3)",
+                                 "INSERT INTO SQLUSER_01_CAD (CODIGO) VALUES (4)"});
+  EXPECT_TRUE(b.dialogos.mensagens.last().startsWith(
+      "erro em TFrMontaSql::ExecutaComandoEmLote( TStrings *sstt ): "));
+  EXPECT_EQ(b.conta("SELECT COUNT(*) FROM SQLUSER_01_CAD"), 2);
+}
+
+TEST(EnviaComandoDb, FailuresKeepWhatWasCommittedAndNameTheCommand) {
+  BancoDeTeste b;
+  b.dm.EnviaComandoDb("INSERT INTO SQLUSER_01_CAD (CODIGO, TITULO) VALUES (1, 'um')");
+  try {
+    b.dm.EnviaComandoDb("INSERT INTO SQLUSER_01_CAD (CODIGO, TITULO) VALUES (1, 'dup')");
+    FAIL();
+  } catch (const fb::Error& e) {
+    EXPECT_TRUE(e.text().startsWith("ERRO ROTINA TdmdbMovra::EnviaComandoDb( AnsiString ): ")) << e.what();
+    EXPECT_TRUE(e.text().contains("violation of PRIMARY or UNIQUE KEY"));
+    EXPECT_TRUE(e.text().endsWith("\ncomando sql: INSERT INTO SQLUSER_01_CAD (CODIGO, TITULO) VALUES (1, 'dup')"));
+  }
+  try {
+    b.dm.EnviaComandoDb(QStringList{"INSERT INTO SQLUSER_01_CAD", "(CODIGO) VALUES ('x')"});
+    FAIL();
+  } catch (const fb::Error& e) {
+    EXPECT_TRUE(e.text().startsWith("ERRO ROTINA TdmdbMovra::EnviaComandoDb( TStringList* ): \n"
+                                    "ERRO ROTINA TdmdbMovra::EnviaComandoDb( AnsiString ): "));
+  }
+  ASSERT_EQ(b.dialogos.linhasSql.size(), 1);
+  EXPECT_EQ(b.dialogos.linhasSql[0], QStringList({"INSERT INTO SQLUSER_01_CAD", "(CODIGO) VALUES ('x')"}));
+  // A bound value keeps its apostrophe; the message shows it as a literal.
+  b.dm.EnviaComandoDb("INSERT INTO SQLUSER_01_CAD (CODIGO, TITULO) VALUES (?, ?)", {2, QString("COPO D'AGUA")});
+  EXPECT_EQ(b.dm.ConsultaValor("x: ", {"SELECT TITULO FROM SQLUSER_01_CAD WHERE CODIGO = 2"}).toString(),
+            "COPO D'AGUA");
+  b.dm.tr.rollback();  // the commands were committed as they went
+  b.dm.tr.start();
+  EXPECT_EQ(b.conta("SELECT COUNT(*) FROM SQLUSER_01_CAD"), 2);
+  EXPECT_EQ(ComandoComLiterais("VALUES (?, ?, '?', ?)", {1, QString("D'A"), QVariant()}),
+            "VALUES (1, 'D''A', '?', NULL)");
+}
+
+TEST(QueryPool, LowestFreeWinsAndThirtyBusyIsRefused) {
+  BancoDeTeste b;
+  std::vector<DataSource*> abertos;
+  for (int i = 0; i < 30; ++i) abertos.push_back(b.dm.AbreConsultaTab("SQLUSER_01_CAD", ""));
+  EXPECT_EQ(abertos[0], b.dm.ds[0]);
+  EXPECT_EQ(abertos[29], b.dm.ds[29]);
+  try {
+    b.dm.ExibeTabela("", "SQLUSER_01_CAD", "");
+    FAIL();
+  } catch (const fb::Error& e) {
+    EXPECT_EQ(e.text(), "NENHUM COMPONENTE DE CONSULTA GENERICO DESOCUPADO(2)");
+  }
+  EXPECT_TRUE(b.dialogos.errosSql.isEmpty());
+  b.dm.qr[2]->filtered = true;
+  b.dm.qr[2]->onFilterRecord = [](const fb::Query&, int) { return true; };
+  b.dm.FechaQueryGenerico(b.dm.ds[2]);
+  b.dm.FechaQueryGenerico(b.dm.ds[5]);
+  EXPECT_FALSE(b.dm.qr[2]->filtered);
+  EXPECT_FALSE(b.dm.qr[2]->onFilterRecord);
+  EXPECT_EQ(b.dm.PegaQueryGenericoVazio(), b.dm.ds[2]);
+  b.dm.FechaQueryGenerico(static_cast<DataSource*>(nullptr));
+}
+
+TEST(QueryPool, TableViewersWriteTheirLinesAndReportFailures) {
+  BancoDeTeste b;
+  b.dm.EnviaComandoDb("INSERT INTO SQLUSER_01_CAD (CODIGO, CODGRUPO) VALUES (1, 5)");
+  b.dm.EnviaComandoDb("INSERT INTO SQLUSER_01_CAD (CODIGO, CODGRUPO) VALUES (2, 5)");
+  DataSource* s = b.dm.ExibeTabela("", "SQLUSER_01_CAD", "CODIGO DESC");
+  EXPECT_EQ(s->dataSet()->sql(), QStringList({"SELECT ", "*", "FROM SQLUSER_01_CAD", "ORDER BY CODIGO DESC"}));
+  s->dataSet()->first();
+  EXPECT_EQ(s->dataSet()->fieldInt("CODIGO"), 2);
+  s = b.dm.ExibeTabela("", "SQLUSER_01_CAD", "");
+  EXPECT_EQ(s->dataSet()->sql().last(), "ORDER BY CODIGO");
+  // The import column does not exist here: the server refuses and the window shows the lines.
+  EXPECT_THROW(b.dm.ExibeTabela("12", "SQLUSER_01_CAD", ""), fb::Error);
+  ASSERT_EQ(b.dialogos.linhasSql.size(), 1);
+  EXPECT_EQ(b.dialogos.linhasSql[0],
+            QStringList({"SELECT ", "*", "FROM SQLUSER_01_CAD", "WHERE CODIMPORTA = '12'", "ORDER BY CODIGO"}));
+  EXPECT_TRUE(b.dialogos.errosSql[0].startsWith("erro rotina TdmdbMovra::ExibeTabela: "));
+  // A sort or table that is not a plain name never reaches the server.
+  EXPECT_THROW(b.dm.ExibeTabela("", "SQLUSER_01_CAD", "1; DROP TABLE X"), fb::Error);
+  EXPECT_THROW(b.dm.AbreConsultaTab("SQLUSER_01_CAD WHERE 1=1", ""), fb::Error);
+  EXPECT_EQ(b.dialogos.linhasSql.size(), 1);
+}
+
+TEST(GravadorLinhas, InsertsWithGeneratorKeysAndKeepsRowsBeforeARefusal) {
+  BancoDeTeste b;
+  {
+    GravadorLinhas g(b.dm, 2);
+    int t = g.Tabela("SQLUSER_02_DET", {"CODCADASTRO", "DESCRICAO", "ITEMGRUPO"});
+    EXPECT_EQ(g.Insere(t, {10, QString("primeira"), QVariant()}), 1);
+    EXPECT_EQ(g.Insere(t, {10, QString("D'água"), 3}), 2);
+    EXPECT_EQ(g.Insere(t, {11, QString("terceira"), QString("4")}), 3);
+    try {
+      g.Insere(t, {12, QString("quarta"), QString("1,5,6")});
+      FAIL();
+    } catch (const ErroLinha& e) {
+      EXPECT_TRUE(e.text().contains("conversion error")) << e.what();
+      EXPECT_EQ(e.tabela(), "SQLUSER_02_DET");
+      EXPECT_EQ(e.comando(), QStringList({"INSERT INTO SQLUSER_02_DET", "( CODIGO, CODCADASTRO, DESCRICAO, ITEMGRUPO )",
+                                          "VALUES (", "GEN_ID( GEN_SQLUSER_02_DET, 1 ), 12, 'quarta', '1,5,6'", ")",
+                                          "RETURNING CODIGO"}));
+    }
+    EXPECT_EQ(g.Pendentes(), 0);
+  }
+  b.dm.tr.rollback();
+  b.dm.tr.start();
+  EXPECT_EQ(b.conta("SELECT COUNT(*) FROM SQLUSER_02_DET"), 3);
+  EXPECT_EQ(b.dm.ConsultaValor("", {"SELECT DESCRICAO FROM SQLUSER_02_DET WHERE CODIGO = 2"}).toString(),
+            QString::fromUtf8("D'água"));
+}
+
+}  // namespace
