@@ -1,2 +1,189 @@
+// sped-bench: measures the program's database paths without any window, on a database in a
+// folder it is given, and prints one result line per command.
+#include <QCoreApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
 #include <cstdio>
-int main() { std::puts("uso: sped-bench <comando>"); return 1; }
+#include <functional>
+#include <map>
+
+#include "core/arquivoini.h"
+#include "core/dialogos.h"
+#include "core/dmdbmovra.h"
+#include "core/gravadorlinhas.h"
+#include "core/literais.h"
+#include "core/programa.h"
+#include "core/rotinasfirebird.h"
+
+namespace {
+
+// Messages go to stderr: the benchmark answers every question with Yes and shows nothing.
+struct DialogosDoBench : Dialogos {
+  void mostraMensagem(const QString& t) override { std::fprintf(stderr, "%s\n", qPrintable(t)); }
+  bool perguntaSimNao(const QString&, const QString&) override { return true; }
+  void mostraErroSql(const QString& m, const QStringList& l) override {
+    std::fprintf(stderr, "%s\n%s\n", qPrintable(m), qPrintable(l.join('\n')));
+  }
+  void mostraExcecao(const QString& t) override { std::fprintf(stderr, "%s\n", qPrintable(t)); }
+  void abreNoDesktop(const QString&) override {}
+  QString arquivoParaAbrir(const QString&, const QString&, const QString&) override { return {}; }
+  QString arquivoParaSalvar(const QString&, const QString&, const QString&) override { return {}; }
+};
+
+QString opcao(const QStringList& args, const QString& nome, const QString& padrao = {}) {
+  int i = args.indexOf(nome);
+  return (i >= 0 && i + 1 < args.size()) ? args[i + 1] : padrao;
+}
+
+[[noreturn]] void falha(const QString& m) {
+  std::fprintf(stderr, "sped-bench: %s\n", qPrintable(m));
+  std::exit(1);
+}
+
+// Places the program in dir, with a configuration file holding the connection (copied from the
+// one beside the benchmark when dir has none).
+void programaEm(const QString& dir) {
+  if (dir.isEmpty()) falha("informe --dir PASTA");
+  QDir().mkpath(dir);
+  QString destino = dir + "/sped.cfg";
+  QString origem = QCoreApplication::applicationDirPath() + "/sped.cfg";
+  if (!QFile::exists(destino) && QFile::exists(origem)) QFile::copy(origem, destino);
+  DefineCaminhoPrograma(QDir(dir).absolutePath() + "/sped");
+  CriaArquivoConfiguracao();
+}
+
+bool abre(TdmdbMovra& dm) {
+  dm.PreencheVarMovra();
+  return dm.AbreBancoDeDados();
+}
+
+int opendb(const QStringList& args) {
+  programaEm(opcao(args, "--dir"));
+  TdmdbMovra dm;
+  QElapsedTimer t;
+  t.start();
+  if (!abre(dm)) falha("o banco de dados não pôde ser aberto");
+  double s = t.nsecsElapsed() / 1e9;
+  QStringList tabelas;
+  dm.PegaNomesTabelas(tabelas);
+  std::printf("opendb tables=%lld seconds=%.3f\n", static_cast<long long>(tabelas.size()), s);
+  return 0;
+}
+
+// A register-like table: a dozen columns of text, numbers and dates.
+const QStringList kColunas = {"CODIMPORTA", "REG",     "COD_CTA", "DT_LCTO", "VL_DEB", "VL_CRED", "IND_DC",
+                              "NUM_ARQ",    "COD_HIST", "HIST",   "DT_FIN",  "QTD"};
+
+void criaTabelaBench(TdmdbMovra& dm) {
+  if (ExisteTabela(dm.tr, "BENCH_REG")) {
+    ExcluirTabelaPadrao2(dm.tr, "BENCH_REG");
+    dm.tr.commit();
+    dm.tr.start();
+  }
+  dm.EnviaComandoDb(
+      "CREATE TABLE BENCH_REG ( CODIGO INTEGER NOT NULL, CODIMPORTA INTEGER, REG VARCHAR(4), COD_CTA VARCHAR(60), "
+      "DT_LCTO DATE, VL_DEB NUMERIC(18,2), VL_CRED NUMERIC(18,2), IND_DC VARCHAR(1), NUM_ARQ VARCHAR(255), "
+      "COD_HIST VARCHAR(60), HIST VARCHAR(255), DT_FIN DATE, QTD NUMERIC(18,4), CONTROLE INTEGER, "
+      "PRIMARY KEY (CODIGO) )");
+  dm.tr.commit();
+  dm.tr.start();
+  CriaGenerator_Procedure2(dm.tr, "BENCH_REG");
+}
+
+// The fields of row i as an importer has them after splitting a line.
+QStringList campos(int i) {
+  return {QString::number(1),
+          QStringLiteral("I250"),
+          QStringLiteral("1.01.01.%1").arg(i % 997, 3, 10, QChar('0')),
+          QStringLiteral("%1/%2/2023").arg(1 + i % 28, 2, 10, QChar('0')).arg(1 + i % 12, 2, 10, QChar('0')),
+          (i % 7 == 0) ? QString() : QStringLiteral("%1,%2").arg(i % 100000).arg(i % 100, 2, 10, QChar('0')),
+          QStringLiteral("-%1,50").arg(i % 3000),
+          (i % 2) ? QStringLiteral("D") : QStringLiteral("C"),
+          QStringLiteral("ARQ-%1").arg(i),
+          QStringLiteral("H%1").arg(i % 50),
+          QString::fromUtf8("PAGAMENTO DE FORNECEDOR D'ÁGUA Nº %1 – LANÇAMENTO").arg(i),
+          QStringLiteral("31/12/2023"),
+          QStringLiteral("%1,1234").arg(i % 10)};
+}
+
+int rows(const QStringList& args) {
+  programaEm(opcao(args, "--dir"));
+  const int n = opcao(args, "--rows", "200000").toInt();
+  TdmdbMovra dm;
+  if (!abre(dm)) falha("o banco de dados não pôde ser aberto");
+
+  // The engine's ceiling: one prepared INSERT, typed values, one transaction, one commit.
+  criaTabelaBench(dm);
+  QElapsedTimer t;
+  t.start();
+  {
+    fb::Statement s(dm.db, dm.tr);
+    QStringList marcas;
+    for (int i = 0; i <= kColunas.size(); ++i) marcas << "?";
+    s.prepare("INSERT INTO BENCH_REG (CODIGO, " + kColunas.join(", ") + ") VALUES (" + marcas.join(", ") + ")");
+    for (int i = 0; i < n; ++i) {
+      s.bind(0, i + 1);
+      s.bind(1, 1);
+      s.bind(2, QByteArray("I250"));
+      s.bind(3, QByteArray("1.01.01.") + QByteArray::number(i % 997));
+      s.bind(4, QDate(2023, 1 + i % 12, 1 + i % 28));
+      s.bind(5, (i % 7 == 0) ? QVariant() : QVariant(double(i % 100000) + (i % 100) / 100.0));
+      s.bind(6, -(i % 3000) - 0.5);
+      s.bind(7, QByteArray((i % 2) ? "D" : "C"));
+      s.bind(8, QByteArray("ARQ-") + QByteArray::number(i));
+      s.bind(9, QByteArray("H") + QByteArray::number(i % 50));
+      s.bind(10, QByteArray("PAGAMENTO DE FORNECEDOR D'\xC1GUA N\xBA ") + QByteArray::number(i) +
+                     QByteArray(" \x96 LAN\xC7" "AMENTO"));
+      s.bind(11, QDate(2023, 12, 31));
+      s.bind(12, (i % 10) + 0.1234);
+      s.execute();
+    }
+    dm.tr.commit();
+    dm.tr.start();
+  }
+  const double teto = n / (t.nsecsElapsed() / 1e9);
+
+  // The row path: text fields converted as the importers do, keys from the generator, batched commits.
+  criaTabelaBench(dm);
+  t.restart();
+  {
+    GravadorLinhas g(dm);
+    int tab = g.Tabela("BENCH_REG", kColunas);
+    QVariantList valores;
+    for (int i = 0; i < n; ++i) {
+      const QStringList c = campos(i);
+      valores.clear();
+      valores << ValorNumero(c[0]) << ValorTexto(c[1]) << ValorTexto(c[2]) << ValorData(c[3]) << ValorNumero(c[4])
+              << ValorNumero(c[5]) << ValorTexto(c[6]) << ValorTexto(c[7]) << ValorTexto(c[8]) << ValorTexto(c[9])
+              << ValorData(c[10]) << ValorNumero(c[11]);
+      g.Insere(tab, valores);
+    }
+    g.Confirma();
+  }
+  const double caminho = n / (t.nsecsElapsed() / 1e9);
+  std::printf("rows n=%d ceiling_rows_per_s=%.0f rowpath_rows_per_s=%.0f ratio=%.2f\n", n, teto, caminho,
+              caminho / teto);
+  return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  QCoreApplication app(argc, argv);
+  DialogosDoBench dialogosBench;
+  defineDialogos(&dialogosBench);
+  const QStringList args = app.arguments().mid(1);
+  std::map<QString, std::function<int(const QStringList&)>> comandos = {{"opendb", opendb}, {"rows", rows}};
+  if (args.isEmpty() || !comandos.count(args[0])) {
+    std::fprintf(stderr,
+                 "uso: sped-bench opendb --dir PASTA\n"
+                 "     sped-bench rows --dir PASTA --rows N\n");
+    return 2;
+  }
+  try {
+    return comandos[args[0]](args.mid(1));
+  } catch (const std::exception& e) {
+    falha(fb::messageOf(e));
+  }
+}

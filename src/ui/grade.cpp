@@ -1,0 +1,77 @@
+#include "ui/grade.h"
+
+#include <QHeaderView>
+#include <QItemSelectionModel>
+#include <QStackedWidget>
+#include <QTabBar>
+#include <QTabWidget>
+#include <QTableView>
+#include <algorithm>
+
+#include "core/dmdbmovra.h"
+#include "ui/modelodataset.h"
+
+namespace {
+const char* kPropriedade = "dataSource";
+}
+
+DataSource* DataSourceDaGrade(QTableView* grade) {
+  if (!grade) return nullptr;
+  return static_cast<DataSource*>(grade->property(kPropriedade).value<QObject*>());
+}
+
+void LigaGrade(QTableView* grade, DataSource* ds) {
+  QAbstractItemModel* antigo = grade->model();
+  auto* modelo = new ModeloDataSet(ds ? ds->dataSet() : nullptr, grade);
+  grade->setModel(modelo);
+  grade->setProperty(kPropriedade, QVariant::fromValue<QObject*>(ds));
+  if (antigo && antigo->parent() == grade) antigo->deleteLater();
+  grade->resizeColumnsToContents();
+}
+
+void FechaQueryGenerico(QTableView* grade) {
+  DataSource* ds = DataSourceDaGrade(grade);
+  if (!ds) return;
+  if (dmdbMovra) dmdbMovra->FechaQueryGenerico(ds);
+  else ds->dataSet()->close();
+  grade->setProperty(kPropriedade, QVariant::fromValue<QObject*>(nullptr));
+  QAbstractItemModel* antigo = grade->model();
+  grade->setModel(nullptr);
+  if (antigo && antigo->parent() == grade) antigo->deleteLater();
+}
+
+void LimitaTamanhoColunaDBGrid(QTableView* grade, int largura) {
+  if (!grade || !grade->model()) return;
+  for (int c = 0; c < grade->model()->columnCount(); ++c)
+    if (grade->columnWidth(c) > largura) grade->setColumnWidth(c, largura);
+}
+
+void LimitaTamanhoColunaDBGrid2(QTableView* grade, int largura) { LimitaTamanhoColunaDBGrid(grade, largura); }
+
+void EscondeAbasPageControl(QTabWidget* paginas) {
+  if (paginas) paginas->tabBar()->hide();
+}
+
+void EscondeAbasPageControl(QStackedWidget*) {}
+
+QString MontaFiltroLinhasGrid(QTableView* grade, const QString& campo, QStringList& lista) {
+  lista.clear();
+  DataSource* ds = DataSourceDaGrade(grade);
+  if (!ds || !grade->selectionModel()) return QString();
+  fb::Query* q = ds->dataSet();
+  int col = q->fieldIndex(campo);
+  if (col < 0)
+    throw fb::Error(QStringLiteral("ERRO ROTINA MontaFiltroLinhasGrid\n\ncampo %1 não encontrado").arg(campo));
+  QModelIndexList linhas = grade->selectionModel()->selectedRows();
+  std::sort(linhas.begin(), linhas.end(), [](const QModelIndex& a, const QModelIndex& b) { return a.row() < b.row(); });
+  for (const QModelIndex& i : linhas) {
+    q->moveTo(i.row());
+    lista << q->text(i.row(), col);
+  }
+  return lista.join(QStringLiteral(", "));
+}
+
+QString MontaFiltroLinhasGrid(QTableView* grade, const QString& campo) {
+  QStringList l;
+  return MontaFiltroLinhasGrid(grade, campo, l);
+}

@@ -1,0 +1,26 @@
+#pragma once
+// What the windows share for their grids and page controls.
+
+#include <QString>
+#include <QStringList>
+
+class QTableView;
+class QTabWidget;
+class QStackedWidget;
+class DataSource;
+
+// Shows a pooled query in a grid (the grid's earlier model is replaced).
+void LigaGrade(QTableView* grade, DataSource* ds);
+// Gives a grid's query back to the pool and leaves the grid empty; a grid without one is left alone.
+void FechaQueryGenerico(QTableView* grade);
+// The query a grid shows, or null.
+DataSource* DataSourceDaGrade(QTableView* grade);
+// Every column wider than largura gets exactly that width.
+void LimitaTamanhoColunaDBGrid(QTableView* grade, int largura);
+void LimitaTamanhoColunaDBGrid2(QTableView* grade, int largura);
+// Page controls change pages only by the windows' buttons: their tabs are hidden.
+void EscondeAbasPageControl(QTabWidget* paginas);
+void EscondeAbasPageControl(QStackedWidget* paginas);
+// The values of one column over the selected rows of a grid, joined by ", " (also into lista).
+QString MontaFiltroLinhasGrid(QTableView* grade, const QString& campo, QStringList& lista);
+QString MontaFiltroLinhasGrid(QTableView* grade, const QString& campo);

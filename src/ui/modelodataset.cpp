@@ -1,0 +1,59 @@
+#include "ui/modelodataset.h"
+
+ModeloDataSet::ModeloDataSet(fb::Query* q, QObject* parent) : QAbstractTableModel(parent), query_(q) {
+  if (q) {
+    connect(q, &fb::Query::aboutToClose, this, [this] {
+      beginResetModel();
+      linhas_ = colunas_ = 0;
+      endResetModel();
+    });
+    connect(q, &fb::Query::opened, this, &ModeloDataSet::recarrega);
+  }
+  recarrega();
+}
+
+void ModeloDataSet::recarrega() {
+  beginResetModel();
+  if (query_ && query_->active()) {
+    linhas_ = query_->rowCount();
+    colunas_ = query_->fieldCount();
+  } else {
+    linhas_ = colunas_ = 0;
+  }
+  endResetModel();
+}
+
+int ModeloDataSet::rowCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : linhas_; }
+int ModeloDataSet::columnCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : colunas_; }
+
+QVariant ModeloDataSet::data(const QModelIndex& index, int role) const {
+  if (!query_ || !index.isValid() || index.row() >= linhas_ || index.column() >= colunas_) return {};
+  if (role == Qt::DisplayRole) return query_->text(index.row(), index.column());
+  if (role == Qt::TextAlignmentRole) {
+    auto t = query_->column(index.column()).type;
+    bool numero = t == fb::FieldType::Integer || t == fb::FieldType::BigInt || t == fb::FieldType::Numeric ||
+                  t == fb::FieldType::Double;
+    return int((numero ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignVCenter);
+  }
+  return {};
+}
+
+QVariant ModeloDataSet::headerData(int section, Qt::Orientation o, int role) const {
+  if (role != Qt::DisplayRole) return {};
+  if (o == Qt::Horizontal) return (query_ && section < colunas_) ? query_->column(section).name : QVariant();
+  return section + 1;
+}
+
+bool ModeloDataSet::canFetchMore(const QModelIndex& parent) const {
+  return !parent.isValid() && query_ && query_->active() && (!query_->allFetched() || linhas_ < query_->rowCount());
+}
+
+void ModeloDataSet::fetchMore(const QModelIndex& parent) {
+  if (parent.isValid() || !query_) return;
+  if (linhas_ >= query_->rowCount()) query_->fetchMore();
+  int total = query_->rowCount();
+  if (total <= linhas_) return;
+  beginInsertRows({}, linhas_, total - 1);
+  linhas_ = total;
+  endInsertRows();
+}
