@@ -20,6 +20,22 @@ struct DefinicaoTabela {
   QList<IndiceTabela> indices;
 };
 
+// A definition from a compact column list: "CODIGO INTEGER NOT NULL; REG VARCHAR(4) NOT NULL; ...;
+// CONTROLE INTEGER". The lines are written as sent: types with inner blanks ("VARCHAR( 4 )",
+// "DECIMAL( 18, 2 )"), ", " after every line but the last.
+DefinicaoTabela Tabela(const QString& nome, const QString& colunas, const QList<IndiceTabela>& indices = {});
+// The column lines of a compact list.
+QStringList LinhasColunas(const QString& colunas);
+// Name, type (without blanks, upper case) and NOT NULL of one column line.
+struct ColunaDefinida {
+  QString nome;
+  QString tipo;
+  bool naoNulo = false;
+};
+QList<ColunaDefinida> ColunasDefinidas(const DefinicaoTabela& d);
+
+// Registers a definition. A table holding an import-code column (CODIMPORTA, COD_IMP_EFD,
+// COD_DMAIMP) gets an index on it, named <table>_IMP, unless one of its indexes starts with it.
 void RegistraDefinicaoTabela(const DefinicaoTabela& d);
 // The definition of a table, or null when no module defines it (yet).
 const DefinicaoTabela* DefinicaoDaTabela(const QString& nome);
