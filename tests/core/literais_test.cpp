@@ -1,0 +1,139 @@
+#include "core/literais.h"
+
+#include <gtest/gtest.h>
+
+#include "fb/error.h"
+
+namespace {
+
+// The bound value stores what the literal does: null for NULL, else the expected text.
+void EsperaValor(const QVariant& valor, const QString& literal, const QString& esperado) {
+  if (literal == "NULL") {
+    EXPECT_TRUE(valor.isNull());
+  } else {
+    EXPECT_EQ(valor.toString(), esperado);
+  }
+}
+
+TEST(Literais, TextoEntreApostrofosOuNull) {
+  struct Caso {
+    QString entrada, literal;
+  } casos[] = {
+      {"", "NULL"},
+      {"   ", "NULL"},
+      {"\n", "NULL"},
+      {"\t\x01 ", "NULL"},            // control characters count as blanks
+      {" abc ", "' abc '"},           // the blanks stay inside the apostrophes
+      {"D'AGUA", "'D'AGUA'"},         // apostrophes are not doubled
+      {"\u00a0", "'\u00a0'"},         // a no-break space is no blank
+  };
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(c.entrada.toStdString());
+    EXPECT_EQ(TrataStringFirebird(c.entrada), c.literal);
+    EsperaValor(ValorTexto(c.entrada), c.literal, c.entrada);
+  }
+}
+
+// The literal and the bound value give the same number.
+TEST(Literais, NumeroEmNotacaoBrasileira) {
+  struct Caso {
+    QString entrada, literal;
+  } casos[] = {
+      {"", "NULL"},          {"  ", "NULL"},          {"1.234,56", "1234.56"},   {"-15,00", "-15.00"},
+      {" -1.234,5 ", "-1234.5"}, {"1,2,3", "1.2,3"},  {",5", ".5"},              {"5,", "5."},
+      {"abc", "0"},          {"-abc", "0"},           {"1 2", "12"},             {"+7", "7"},
+      {"1-2", "12"},         {"1e3", "13"},           {"0", "0"},
+  };
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(c.entrada.toStdString());
+    EXPECT_EQ(TrataNumeroFirebird(c.entrada), c.literal);
+    EsperaValor(ValorNumero(c.entrada), c.literal, c.literal);
+  }
+}
+
+TEST(Literais, DataDiaMesAno) {
+  const QDate nula;
+  struct Caso {
+    QString entrada, literal;
+    QDate valor;        // null: ValorData gives NULL
+    bool valorRecusado;  // ValorData throws (the literal '' would be refused by the database)
+  } casos[] = {
+      {"", "NULL", nula, false},
+      {"   ", "NULL", nula, false},
+      {"__/__/____", "NULL", nula, false},
+      {"  /  /    ", "NULL", nula, false},
+      {" NULL", " NULL", nula, false},  // returned unchanged, blank included
+      {"NULL ", "NULL ", nula, false},
+      {"null", "''", nula, true},
+      {"#NULL#", "''", nula, true},
+      {"05/03/2020", "'03/05/2020'", QDate(2020, 3, 5), false},
+      {"1/2/2020", "'02/01/2020'", QDate(2020, 2, 1), false},
+      {" 25/12/2019 ", "'12/25/2019'", QDate(2019, 12, 25), false},
+      {"25/12/2019 10:30:00", "'12/25/2019'", QDate(2019, 12, 25), false},
+      {"29/02/2024 8:05", "'02/29/2024'", QDate(2024, 2, 29), false},
+  };
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(c.entrada.toStdString());
+    EXPECT_EQ(TrataDataFirebird(c.entrada), c.literal);
+    if (c.valorRecusado) {
+      EXPECT_THROW(ValorData(c.entrada), fb::Error);
+    } else {
+      const QVariant v = ValorData(c.entrada);
+      EXPECT_EQ(v.isNull(), c.valor.isNull());
+      if (!c.valor.isNull()) {
+        EXPECT_EQ(v.toDate(), c.valor);
+      }
+    }
+  }
+}
+
+TEST(Literais, ConversaoMesDiaAnoDeTextosSemData) {
+  for (const QString t : {"", "NULL", "null", "#null#", "__/01/2020", "01 /02/2020"}) {
+    SCOPED_TRACE(t.toStdString());
+    EXPECT_EQ(ConverteDataMesDiaAno(t), "");
+  }
+  EXPECT_EQ(ConverteDataMesDiaAno("1/2/2020"), "02/01/2020");
+}
+
+TEST(Literais, DataInvalidaRecusadaComMensagem) {
+  for (const QString t : {"31/02/2020", "2020-01-05", "abc", "1/2/20", "25/12/2019x", "25/12/2019 hoje", "00/01/2020"}) {
+    SCOPED_TRACE(t.toStdString());
+    for (auto conversao : {&TrataDataFirebird, &ConverteDataMesDiaAno}) {
+      try {
+        conversao(t);
+        ADD_FAILURE() << "aceitou";
+      } catch (const fb::Error& e) {
+        EXPECT_TRUE(e.text().startsWith("data inválida: \"" + t + "\"")) << e.text().toStdString();
+      }
+    }
+    EXPECT_THROW(ValorData(t), fb::Error);
+  }
+}
+
+TEST(Literais, ApostrofosViramBrancos) {
+  EXPECT_EQ(RetiraAspasSimplesString("COPO D'AGUA"), "COPO D AGUA");
+  EXPECT_EQ(RetiraAspasSimplesString("''x'"), "  x ");
+}
+
+TEST(Literais, SplitGuardaPecasVaziasMenosAUltima) {
+  struct Caso {
+    QString texto;
+    QStringList pecas;
+  } casos[] = {
+      {"", {}},
+      {"abc", {"abc"}},
+      {"a||b", {"a", "", "b"}},
+      {"|a|b|", {"", "a", "b"}},
+      {"|", {""}},
+      {"a|", {"a"}},
+      {"|0000|A||B|\n", {"", "0000", "A", "", "B", "\n"}},
+  };
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(c.texto.toStdString());
+    QStringList lista{"sobra de antes"};
+    Split(lista, c.texto, '|');
+    EXPECT_EQ(lista, c.pecas);
+  }
+}
+
+}  // namespace
