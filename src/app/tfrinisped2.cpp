@@ -1,0 +1,370 @@
+#include "app/tfrinisped2.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QStackedWidget>
+#include <QStatusBar>
+#include <QVBoxLayout>
+
+#include "core/arquivoini.h"
+#include "core/dmdbmovra.h"
+#include "core/programa.h"
+#include "dma/tfrcadastros.h"
+#include "dma/tfrdmabahia.h"
+#include "dma/tfrdmabaregistros.h"
+#include "ecd/tfrspedecd.h"
+#include "ecf/tfrspedecf.h"
+#include "efd_contrib/tfrefdcontribuicoes.h"
+#include "efd_contrib/tfrinfdeclarante.h"
+#include "efd_icms/tfrspedefdicmsipi.h"
+#include "sqlbuilder/tfrmensmontasql.h"
+#include "sqlbuilder/tfrmontasql.h"
+#include "sqlbuilder/tvardbmontasql.h"
+#include "ui/textoarquivo.h"
+#include "ui/tfrajustadbsped.h"
+#include "ui/tfrmenssped.h"
+
+TFrIniSped2* FrIniSped2 = nullptr;
+TFrIniMovra* FrIniMovra = nullptr;
+
+namespace {
+QPushButton* botao(QWidget* pai, const char* nome, const QString& texto, int largura, int altura) {
+  auto* b = new QPushButton(texto, pai);
+  b->setObjectName(QString::fromLatin1(nome));
+  b->setFixedSize(largura, altura);
+  return b;
+}
+
+QLabel* titulo(QWidget* pai, const char* nome, const QString& texto, const char* cor) {
+  auto* l = new QLabel(texto, pai);
+  l->setObjectName(QString::fromLatin1(nome));
+  QFont f = l->font();
+  f.setBold(true);
+  f.setPixelSize(32);
+  l->setFont(f);
+  l->setStyleSheet(QStringLiteral("color: %1").arg(QLatin1String(cor)));
+  return l;
+}
+
+void abreBanco() {
+  dmdbMovra->PreencheVarMovra();
+}
+}  // namespace
+
+void AbreMontaSql() {
+  VarDbMontaSql.LimpaDados();
+  VarDbMontaSql.Diretorio = dmdbMovra->PegaDiretorioDados();
+  VarDbMontaSql.Arquivo = dmdbMovra->PegaArquivoDb();
+  VarDbMontaSql.Servidor = dmdbMovra->PegaServidor();
+  VarDbMontaSql.Usuario = dmdbMovra->PegaUsuario();
+  VarDbMontaSql.Senha = dmdbMovra->PegaSenha();
+  VarDbMontaSql.Titulo = TituloVersaoPrograma();
+  FrMontaSql->Execute();
+}
+
+TFrIniSped2::TFrIniSped2(QWidget* parent) : QMainWindow(parent) {
+  setObjectName(QStringLiteral("FrIniSped2"));
+  CriaArquivoConfiguracao();
+  auto* central = new QWidget(this);
+  auto* layout = new QVBoxLayout(central);
+  auto* Panel1 = new QWidget(central);
+  Panel1->setObjectName(QStringLiteral("Panel1"));
+  Panel1->setFixedHeight(73);
+  Label1 = titulo(Panel1, "Label1", QStringLiteral("Sistema Movra e DMA-BA"), "lime");
+  Label1->move(280, 16);
+  Label2 = titulo(Panel1, "Label2", QStringLiteral("Sistema Movra e DMA-BA"), "green");
+  Label2->move(282, 20);
+  Label2->setAttribute(Qt::WA_TranslucentBackground);
+  layout->addWidget(Panel1);
+
+  PageControl1 = new QStackedWidget(central);
+  PageControl1->setObjectName(QStringLiteral("PageControl1"));
+  layout->addWidget(PageControl1, 1);
+
+  TabSheet1 = new QWidget(PageControl1);
+  TabSheet1->setObjectName(QStringLiteral("TabSheet1"));
+  auto* p1 = new QVBoxLayout(TabSheet1);
+  auto* Panel2 = new QWidget(TabSheet1);
+  Panel2->setObjectName(QStringLiteral("Panel2"));
+  Panel2->setFixedHeight(209);
+  auto* p2 = new QHBoxLayout(Panel2);
+  Button1 = botao(Panel2, "Button1", QStringLiteral("Abre Banco de Dados"), 250, 40);
+  p2->addWidget(Button1);
+  p1->addWidget(Panel2);
+  auto* Panel6 = new QWidget(TabSheet1);
+  Panel6->setObjectName(QStringLiteral("Panel6"));
+  auto* p6 = new QVBoxLayout(Panel6);
+  auto* Panel7 = new QHBoxLayout;
+  Label3 = new QLabel(QStringLiteral("LEMBRETES"), Panel6);
+  Label3->setObjectName(QStringLiteral("Label3"));
+  Button9 = botao(Panel6, "Button9", QStringLiteral("Abrir"), 75, 25);
+  Button10 = botao(Panel6, "Button10", QStringLiteral("Salvar"), 75, 25);
+  Panel7->addWidget(Button9);
+  Panel7->addStretch();
+  Panel7->addWidget(Label3);
+  Panel7->addStretch();
+  Panel7->addWidget(Button10);
+  p6->addLayout(Panel7);
+  Memo1 = new QPlainTextEdit(Panel6);
+  Memo1->setObjectName(QStringLiteral("Memo1"));
+  p6->addWidget(Memo1, 1);
+  auto* Panel3 = new QHBoxLayout;
+  Panel3->addSpacing(224);
+  Panel3->addWidget(Panel6, 1);
+  Panel3->addSpacing(137);
+  p1->addLayout(Panel3, 1);
+  PageControl1->addWidget(TabSheet1);
+
+  TabSheet2 = new QWidget(PageControl1);
+  TabSheet2->setObjectName(QStringLiteral("TabSheet2"));
+  auto* p2l = new QHBoxLayout(TabSheet2);
+  auto* coluna = new QVBoxLayout;
+  Button2 = botao(TabSheet2, "Button2", QStringLiteral("SPED ECD"), 250, 40);
+  Button3 = botao(TabSheet2, "Button3", QStringLiteral("SPED ECF"), 250, 40);
+  Button4 = botao(TabSheet2, "Button4", QStringLiteral("EFD ICMS/IPI"), 250, 40);
+  Button8 = botao(TabSheet2, "Button8", QStringLiteral("SPED EFD-CONTRIBUIÇÕES"), 250, 40);
+  Button5 = botao(TabSheet2, "Button5", QStringLiteral("DMA - BAHIA"), 250, 40);
+  BitBtn1 = botao(TabSheet2, "BitBtn1", QStringLiteral("&Retornar"), 250, 40);
+  for (QPushButton* b : {Button2, Button3, Button4, Button8, Button5, BitBtn1}) coluna->addWidget(b);
+  coluna->addStretch();
+  p2l->addLayout(coluna);
+  p2l->addStretch();
+  auto* lado = new QVBoxLayout;
+  Button6 = botao(TabSheet2, "Button6", QStringLiteral("Monta SQL"), 125, 30);
+  Button7 = botao(TabSheet2, "Button7", QStringLiteral("Ajusta DB"), 125, 30);
+  lado->addWidget(Button6);
+  lado->addWidget(Button7);
+  lado->addStretch();
+  p2l->addLayout(lado);
+  PageControl1->addWidget(TabSheet2);
+  setCentralWidget(central);
+
+  StatusBar1Painel0 = new QLabel(this);
+  StatusBar1Painel0->setObjectName(QStringLiteral("StatusBar1Painel0"));
+  StatusBar1Painel0->setMinimumWidth(200);
+  StatusBar1Painel1 = new QLabel(this);
+  StatusBar1Painel1->setObjectName(QStringLiteral("StatusBar1Painel1"));
+  StatusBar1Painel1->setMinimumWidth(600);
+  statusBar()->setObjectName(QStringLiteral("StatusBar1"));
+  statusBar()->addWidget(StatusBar1Painel0);
+  statusBar()->addWidget(StatusBar1Painel1, 1);
+
+  connect(Button1, &QPushButton::clicked, this, &TFrIniSped2::Button1Click);
+  connect(Button2, &QPushButton::clicked, this, &TFrIniSped2::Button2Click);
+  connect(Button3, &QPushButton::clicked, this, &TFrIniSped2::Button3Click);
+  connect(Button4, &QPushButton::clicked, this, &TFrIniSped2::Button4Click);
+  connect(Button5, &QPushButton::clicked, this, &TFrIniSped2::Button5Click);
+  connect(Button6, &QPushButton::clicked, this, &TFrIniSped2::Button6Click);
+  connect(Button7, &QPushButton::clicked, this, &TFrIniSped2::Button7Click);
+  connect(Button8, &QPushButton::clicked, this, &TFrIniSped2::Button8Click);
+  connect(Button9, &QPushButton::clicked, this, &TFrIniSped2::Button9Click);
+  connect(Button10, &QPushButton::clicked, this, &TFrIniSped2::Button10Click);
+  connect(BitBtn1, &QPushButton::clicked, this, &TFrIniSped2::BitBtn1Click);
+  connect(Memo1, &QPlainTextEdit::textChanged, this, &TFrIniSped2::Memo1Change);
+  connect(PageControl1, &QStackedWidget::currentChanged, this, [this](int i) {
+    if (i == 0) TabSheet1Enter();
+  });
+  // Every key reaches the window first (Esc anywhere, the memo included).
+  qApp->installEventFilter(this);
+  PageControl1->setCurrentIndex(0);
+  LembretesAlterados = false;
+  resize(1200, 800);
+}
+
+QString TFrIniSped2::ArquivoLembretes() const { return DiretorioPrograma() + QStringLiteral("/LembretesSped.txt"); }
+
+void TFrIniSped2::LimpaStatus() {
+  StatusBar1Painel0->clear();
+  StatusBar1Painel1->clear();
+}
+
+void TFrIniSped2::MostraConexao() {
+  StatusBar1Painel0->setText(dmdbMovra->PegaServidor());
+  StatusBar1Painel1->setText(dmdbMovra->PegaDiretorioDados() + QStringLiteral("  -  ") + dmdbMovra->PegaArquivoDb());
+}
+
+void TFrIniSped2::SalvaLembretes() {
+  QString texto = Memo1->toPlainText();
+  if (!texto.isEmpty() && !texto.endsWith(QLatin1Char('\n'))) texto += QLatin1Char('\n');
+  texto.replace(QLatin1Char('\n'), QStringLiteral("\r\n"));
+  GravaTextoArquivo(ArquivoLembretes(), texto);
+  LembretesAlterados = false;
+}
+
+void TFrIniSped2::showEvent(QShowEvent* e) {
+  QMainWindow::showEvent(e);
+  if (!e->spontaneous()) FormShow();
+}
+
+void TFrIniSped2::FormShow() {
+  setWindowTitle(TituloVersaoPrograma());
+  QSignalBlocker b(Memo1);
+  Memo1->clear();
+  if (ExisteArquivo(ArquivoLembretes())) {
+    QString t = LeTextoArquivo(ArquivoLembretes());
+    t.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    if (t.endsWith(QLatin1Char('\n'))) t.chop(1);
+    Memo1->setPlainText(t);
+  }
+  if (PageControl1->currentIndex() == 0) TabSheet1Enter();
+}
+
+void TFrIniSped2::TabSheet1Enter() {
+  LimpaStatus();
+  Button1->setFocus();
+}
+
+void TFrIniSped2::Button1Click() {
+  VarMovra.LimpaDados();
+  abreBanco();
+  if (dmdbMovra->AbreBancoDeDados()) {
+    MostraConexao();
+    PageControl1->setCurrentIndex(1);
+  }
+}
+
+void TFrIniSped2::Button2Click() { FrSpedECD->Execute(); }
+void TFrIniSped2::Button3Click() { FrSpedEcf->Execute(); }
+void TFrIniSped2::Button4Click() { FrSpedEfdIcmsIpi->Execute(); }
+void TFrIniSped2::Button8Click() { FrEfdContribuicoes->Execute(); }
+void TFrIniSped2::Button5Click() { FrDmaBahia->Execute(); }
+void TFrIniSped2::Button6Click() { AbreMontaSql(); }
+void TFrIniSped2::Button7Click() { FrAjustaDbSped->Execute(); }
+
+void TFrIniSped2::Button9Click() {
+  QString t = LeTextoArquivo(ArquivoLembretes());
+  t.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+  if (t.endsWith(QLatin1Char('\n'))) t.chop(1);
+  QSignalBlocker b(Memo1);
+  Memo1->setPlainText(t);
+}
+
+void TFrIniSped2::Button10Click() { SalvaLembretes(); }
+
+void TFrIniSped2::BitBtn1Click() {
+  dmdbMovra->FechaBancoDeDados();
+  PageControl1->setCurrentIndex(0);
+}
+
+void TFrIniSped2::Memo1Change() { LembretesAlterados = true; }
+
+void TFrIniSped2::closeEvent(QCloseEvent* e) {
+  if (LembretesAlterados) SalvaLembretes();
+  e->accept();
+}
+
+void TFrIniSped2::keyPressEvent(QKeyEvent* e) {
+  if (e->key() == Qt::Key_Escape) {
+    if (PageControl1->currentIndex() == 1) BitBtn1->click();
+    else close();
+    return;
+  }
+  QMainWindow::keyPressEvent(e);
+}
+
+bool TFrIniSped2::eventFilter(QObject* o, QEvent* e) {
+  // Key preview: Esc in any control of this window acts as the window's own Esc.
+  if (e->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(e)->key() == Qt::Key_Escape) {
+    auto* w = qobject_cast<QWidget*>(o);
+    if (w && w->window() == this && QApplication::activeModalWidget() == nullptr) {
+      keyPressEvent(static_cast<QKeyEvent*>(e));
+      return true;
+    }
+  }
+  return QMainWindow::eventFilter(o, e);
+}
+
+// ---------------------------------------------------------------- TFrIniMovra
+
+TFrIniMovra::TFrIniMovra(QWidget* parent) : QMainWindow(parent) {
+  setObjectName(QStringLiteral("FrIniMovra"));
+  PageControl1 = new QStackedWidget(this);
+  PageControl1->setObjectName(QStringLiteral("PageControl1"));
+  auto* t1 = new QWidget(PageControl1);
+  auto* l1 = new QVBoxLayout(t1);
+  l1->addWidget(titulo(t1, "Label1", QStringLiteral("Sistema Movra"), "lime"));
+  auto* b1 = botao(t1, "Button1", QStringLiteral("Abre Banco de Dados"), 250, 40);
+  l1->addWidget(b1);
+  auto* t2 = new QWidget(PageControl1);
+  auto* l2 = new QVBoxLayout(t2);
+  auto* b2 = botao(t2, "Button2", QStringLiteral("SPED - ECD"), 250, 40);
+  auto* b3 = botao(t2, "Button3", QStringLiteral("SPED - ECF"), 250, 40);
+  auto* b4 = botao(t2, "Button4", QStringLiteral("EFD ICMS/IPI"), 250, 40);
+  auto* b5 = botao(t2, "Button5", QStringLiteral("MONTA SQL"), 250, 40);
+  auto* b6 = botao(t2, "Button6", QStringLiteral("Ajusta DB"), 250, 40);
+  auto* r = botao(t2, "BitBtn1", QStringLiteral("&Retornar"), 250, 40);
+  for (QPushButton* b : {b2, b3, b4, b5, b6, r}) l2->addWidget(b);
+  PageControl1->addWidget(t1);
+  PageControl1->addWidget(t2);
+  setCentralWidget(PageControl1);
+  connect(b1, &QPushButton::clicked, this, &TFrIniMovra::Button1Click);
+  connect(b2, &QPushButton::clicked, this, &TFrIniMovra::Button2Click);
+  connect(b3, &QPushButton::clicked, this, &TFrIniMovra::Button3Click);
+  connect(b4, &QPushButton::clicked, this, &TFrIniMovra::Button4Click);
+  connect(b5, &QPushButton::clicked, this, &TFrIniMovra::Button5Click);
+  connect(b6, &QPushButton::clicked, this, &TFrIniMovra::Button6Click);
+  connect(r, &QPushButton::clicked, this, &TFrIniMovra::BitBtn1Click);
+  PageControl1->setCurrentIndex(0);
+}
+
+void TFrIniMovra::Button1Click() {
+  VarMovra.LimpaDados();
+  abreBanco();
+  if (dmdbMovra->AbreBancoDeDados()) PageControl1->setCurrentIndex(1);
+}
+void TFrIniMovra::Button2Click() { FrSpedECD->Execute(); }
+void TFrIniMovra::Button3Click() { FrSpedEcf->Execute(); }
+void TFrIniMovra::Button4Click() { FrSpedEfdIcmsIpi->Execute(); }
+void TFrIniMovra::Button5Click() { AbreMontaSql(); }
+void TFrIniMovra::Button6Click() { FrAjustaDbSped->Execute(); }
+void TFrIniMovra::BitBtn1Click() {
+  dmdbMovra->FechaBancoDeDados();
+  PageControl1->setCurrentIndex(0);
+}
+
+// ---------------------------------------------------------------- creation
+
+void CriaJanelas() {
+  FrIniSped2 = new TFrIniSped2;
+  FrIniMovra = new TFrIniMovra;
+  dmdbMovra = new TdmdbMovra;
+  FrSpedECD = new TFrSpedECD(FrIniSped2);
+  FrSpedEfdIcmsIpi = new TFrSpedEfdIcmsIpi(FrIniSped2);
+  FrSpedEcf = new TFrSpedEcf(FrIniSped2);
+  FrMensMontaSql = new TFrMensMontaSql(FrIniSped2);
+  FrMontaSql = new TFrMontaSql(FrIniSped2);
+  FrMensSped = new TFrMensSped(FrIniSped2);
+  FrAjustaDbSped = new TFrAjustaDbSped(FrIniSped2);
+  FrDmaBahia = new TFrDmaBahia(FrIniSped2);
+  FrCadastros = new TFrCadastros(FrIniSped2);
+  FrDmaBaRegistros = new TFrDmaBaRegistros(FrIniSped2);
+  FrEfdContribuicoes = new TFrEfdContribuicoes(FrIniSped2);
+  FrInfDeclarante = new TFrInfDeclarante(FrIniSped2);
+}
+
+void DestroiJanelas() {
+  delete FrIniMovra;
+  FrIniMovra = nullptr;
+  // The module windows are children of the main window and go with it.
+  delete FrIniSped2;
+  FrIniSped2 = nullptr;
+  FrSpedECD = nullptr;
+  FrSpedEfdIcmsIpi = nullptr;
+  FrSpedEcf = nullptr;
+  FrMensMontaSql = nullptr;
+  FrMontaSql = nullptr;
+  FrMensSped = nullptr;
+  FrAjustaDbSped = nullptr;
+  FrDmaBahia = nullptr;
+  FrCadastros = nullptr;
+  FrDmaBaRegistros = nullptr;
+  FrEfdContribuicoes = nullptr;
+  FrInfDeclarante = nullptr;
+  delete dmdbMovra;
+  dmdbMovra = nullptr;
+}

@@ -1,0 +1,20 @@
+#pragma once
+// The connection values that a caller hands to the SQL builder before opening it.
+
+#include <QString>
+
+class TVarDbMontaSql {
+ public:
+  void LimpaDados();
+  bool EstaPreenchida();  // folder, file, server, user and password filled; stored in Preenchida
+
+  bool Preenchida = false;
+  QString Diretorio;
+  QString Arquivo;
+  QString Servidor;
+  QString Usuario;
+  QString Senha;
+  QString Titulo;
+};
+
+extern TVarDbMontaSql VarDbMontaSql;

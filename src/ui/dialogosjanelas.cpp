@@ -1,0 +1,45 @@
+#include "ui/dialogosjanelas.h"
+
+#include <QApplication>
+#include <QDesktopServices>
+#include <QFileDialog>
+#include <QMessageBox>
+#include <QUrl>
+
+#include "core/programa.h"
+#include "ui/tfrmenssped.h"
+
+namespace {
+QWidget* pai() {
+  QWidget* w = QApplication::activeModalWidget();
+  return w ? w : QApplication::activeWindow();
+}
+}  // namespace
+
+void DialogosJanelas::mostraMensagem(const QString& texto) {
+  QMessageBox::information(pai(), NomeArquivoPrograma(), texto);
+}
+
+bool DialogosJanelas::perguntaSimNao(const QString& texto, const QString& titulo) {
+  return QMessageBox::question(pai(), titulo, texto, QMessageBox::Yes | QMessageBox::No, QMessageBox::No) ==
+         QMessageBox::Yes;
+}
+
+void DialogosJanelas::mostraErroSql(const QString& mensagem, const QStringList& linhas) {
+  if (FrMensSped) FrMensSped->Execute(mensagem, linhas);
+  else QMessageBox::critical(pai(), NomeArquivoPrograma(), mensagem + QStringLiteral("\n\n") + linhas.join('\n'));
+}
+
+void DialogosJanelas::mostraExcecao(const QString& texto) {
+  QMessageBox::critical(pai(), NomeArquivoPrograma(), texto);
+}
+
+void DialogosJanelas::abreNoDesktop(const QString& caminho) { QDesktopServices::openUrl(QUrl::fromLocalFile(caminho)); }
+
+QString DialogosJanelas::arquivoParaAbrir(const QString& titulo, const QString& pasta, const QString& filtro) {
+  return QFileDialog::getOpenFileName(pai(), titulo, pasta, filtro);
+}
+
+QString DialogosJanelas::arquivoParaSalvar(const QString& titulo, const QString& pasta, const QString& filtro) {
+  return QFileDialog::getSaveFileName(pai(), titulo, pasta, filtro);
+}

@@ -1,0 +1,127 @@
+// The main window driven as a user would, offscreen, by the object names of its controls.
+#include <gtest/gtest.h>
+
+#include <QFile>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QStackedWidget>
+#include <QTableWidget>
+#include <QTest>
+
+#include "app/tfrinisped2.h"
+#include "core/dmdbmovra.h"
+#include "core/programa.h"
+#include "support/banco_teste.h"
+#include "support/modal.h"
+#include "ui/tfrmenssped.h"
+
+using testing_support::NaProximaJanelaModal;
+
+namespace {
+
+struct Programa {
+  testing_support::TempDir dir;
+  testing_support::ProgramaEm em{dir.path()};
+  DialogosGravados dialogos;
+  Programa() { CriaJanelas(); }
+  ~Programa() { DestroiJanelas(); }
+  template <class T>
+  T* achar(const char* nome) {
+    return FrIniSped2->findChild<T*>(nome);
+  }
+};
+
+TEST(JanelaPrincipal, OpensTheDatabaseOpensEachModuleAndReturns) {
+  Programa p;
+  FrIniSped2->show();
+  EXPECT_EQ(p.achar<QLabel>("Label1")->text(), "Sistema Movra e DMA-BA");
+  EXPECT_TRUE(FrIniSped2->windowTitle().startsWith("sped, Versão de "));
+  auto* paginas = p.achar<QStackedWidget>("PageControl1");
+  EXPECT_EQ(paginas->currentIndex(), 0);
+
+  p.achar<QPushButton>("Button1")->click();
+  ASSERT_EQ(paginas->currentIndex(), 1) << p.dialogos.mensagens.join("\n").toStdString();
+  EXPECT_TRUE(QFile::exists(p.dir.path() + "/DADOS/DBMOVRA.GDB"));
+  EXPECT_EQ(p.achar<QLabel>("StatusBar1Painel0")->text(), "LOCALHOST");
+  EXPECT_EQ(p.achar<QLabel>("StatusBar1Painel1")->text(), p.dir.path() + "/DADOS  -  DBMOVRA.GDB");
+
+  struct Caso {
+    const char* botao;
+    const char* janela;
+  } casos[] = {{"Button2", "FrSpedECD"},          {"Button3", "FrSpedEcf"},  {"Button4", "FrSpedEfdIcmsIpi"},
+               {"Button8", "FrEfdContribuicoes"}, {"Button5", "FrDmaBahia"}, {"Button6", "FrMontaSql"},
+               {"Button7", "FrAjustaDbSped"}};
+  for (const Caso& c : casos) {
+    QString aberta, titulo;
+    NaProximaJanelaModal([&](QDialog* d) {
+      aberta = d->objectName();
+      titulo = d->windowTitle();
+    });
+    p.achar<QPushButton>(c.botao)->click();
+    EXPECT_EQ(aberta, c.janela);
+    EXPECT_FALSE(titulo.isEmpty());
+  }
+  EXPECT_TRUE(p.dialogos.excecoes.isEmpty()) << p.dialogos.excecoes.join("\n").toStdString();
+
+  // Esc on the second page is "&Retornar": the database closes, the status bar empties.
+  QTest::keyClick(p.achar<QPushButton>("Button2"), Qt::Key_Escape);
+  EXPECT_EQ(paginas->currentIndex(), 0);
+  EXPECT_FALSE(dmdbMovra->db.connected());
+  EXPECT_TRUE(p.achar<QLabel>("StatusBar1Painel0")->text().isEmpty());
+  // Opening again goes through the whole opening, which now finds everything in place.
+  p.achar<QPushButton>("Button1")->click();
+  EXPECT_EQ(paginas->currentIndex(), 1);
+  EXPECT_EQ(p.dialogos.mensagens.size(), 1);  // only the creation message of the first opening
+}
+
+TEST(JanelaPrincipal, KeepsTheRemindersInTheirFile) {
+  Programa p;
+  FrIniSped2->show();
+  auto* memo = p.achar<QPlainTextEdit>("Memo1");
+  EXPECT_TRUE(memo->toPlainText().isEmpty());
+  FrIniSped2->close();  // nothing changed: no file
+  EXPECT_FALSE(QFile::exists(p.dir.path() + "/LembretesSped.txt"));
+  FrIniSped2->show();
+  memo->setPlainText(QString::fromUtf8("pagar DARF – março"));
+  QTest::keyClick(memo, Qt::Key_Escape);  // Esc on the first page closes, saving first
+  EXPECT_FALSE(FrIniSped2->isVisible());
+  EXPECT_EQ(testing_support::readFile(p.dir.path() + "/LembretesSped.txt"), QByteArray("pagar DARF \x96 mar\xE7o\r\n"));
+  FrIniSped2->show();
+  EXPECT_EQ(memo->toPlainText(), QString::fromUtf8("pagar DARF – março"));
+}
+
+TEST(JanelaPrincipal, AFailedOpeningStaysOnTheFirstPage) {
+  Programa p;
+  QFile cfg(p.dir.path() + "/sped.cfg");
+  ASSERT_TRUE(cfg.open(QIODevice::WriteOnly | QIODevice::Truncate));
+  cfg.write("[CONEXAO]\nSERVIDOR=LOCALHOST\nUSUARIO=SYSDBA\nSENHA=\n");
+  cfg.close();
+  FrIniSped2->show();
+  p.achar<QPushButton>("Button1")->click();
+  EXPECT_EQ(p.achar<QStackedWidget>("PageControl1")->currentIndex(), 0);
+  ASSERT_EQ(p.dialogos.mensagens.size(), 1);
+  EXPECT_TRUE(p.dialogos.mensagens[0].contains("a classe VarMovra não está pronta"));
+  EXPECT_TRUE(p.achar<QLabel>("StatusBar1Painel1")->text().isEmpty());
+}
+
+TEST(JanelaMensagens, NumbersTheLinesAndSavesTwoFiles) {
+  testing_support::TempDir d;
+  DialogosGravados dialogos;
+  TFrMensSped w;
+  w.Preenche("erro rotina X: falhou", {"SELECT a, b", "(", "FROM \"T\""});
+  EXPECT_EQ(w.StringGrid1->rowCount(), 3);
+  w.Preenche("de novo", {});
+  EXPECT_EQ(w.StringGrid1->rowCount(), 1);
+  w.Preenche("erro rotina X: falhou", {"SELECT a, b", "(", "FROM \"T\""});
+  EXPECT_EQ(w.StringGrid1->item(2, 0)->text(), "3");
+  dialogos.arquivos.push_back(d.file("erro.txt"));
+  w.Button1Click();
+  EXPECT_EQ(testing_support::readFile(d.file("erro.txt1.txt")), QByteArray("erro rotina X: falhou\r\n"));
+  EXPECT_EQ(testing_support::readFile(d.file("erro.txt2.txt")),
+            QByteArray("1,\"SELECT a, b\"\r\n2,(\r\n3,\"FROM \"\"T\"\"\"\r\n"));
+  w.Button1Click();  // cancelled: nothing written
+}
+
+}  // namespace
