@@ -1,7 +1,14 @@
 #include "support/banco_teste.h"
 
+#include <QCryptographicHash>
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <QLockFile>
+
+#include "core/definicoestabelas.h"
+#include "core/tibtabmovra.h"
 
 #include "core/arquivoini.h"
 #include "core/programa.h"
@@ -24,20 +31,48 @@ ProgramaEm::~ProgramaEm() {
 }
 
 namespace {
-// The template database, made once per run in a folder that lives until the process ends.
+// The template database, made once and shared by every test process of a build: its folder is
+// named after the registered tables and the build's libraries, and a lock file keeps two
+// processes from making it at once.
+QString chaveDoModelo() {
+  QCryptographicHash h(QCryptographicHash::Sha1);
+  for (const QString& t : IbTabMovra.TabEsperadas) {
+    h.addData(t.toUtf8());
+    if (const DefinicaoTabela* d = DefinicaoDaTabela(t)) {
+      h.addData(d->colunas.join('|').toUtf8());
+      for (const auto& i : d->indices) h.addData((i.nome + i.colunas).toUtf8());
+    }
+  }
+  QDateTime maisNova;
+  for (const QFileInfo& f : QDir(QStringLiteral(BUILD_DIR)).entryInfoList({"*.a"}, QDir::Files))
+    if (f.lastModified() > maisNova) maisNova = f.lastModified();
+  h.addData(maisNova.toString(Qt::ISODateWithMs).toUtf8());
+  return QString::fromLatin1(h.result().toHex().left(16));
+}
+
 QString modelo() {
   static QString caminho;
   if (!caminho.isEmpty()) return caminho;
-  static TempDir pasta;
-  {
-    ProgramaEm p(pasta.path());
-    DialogosGravados d;
-    TdmdbMovra dm;
-    dm.PreencheVarMovra();
-    if (!dm.AbreBancoDeDados()) throw std::runtime_error("template database");
-    dm.FechaBancoDeDados();
+  const QString base = QDir::tempPath() + "/sped-teste-modelo-" + chaveDoModelo();
+  QLockFile trava(base + ".lock");
+  trava.setStaleLockTime(0);
+  trava.lock();
+  const QString arquivo = base + "/DADOS/DBMOVRA.GDB";
+  if (!QFile::exists(arquivo)) {
+    TempDir pasta;
+    {
+      ProgramaEm p(pasta.path());
+      DialogosGravados d;
+      TdmdbMovra dm;
+      dm.PreencheVarMovra();
+      if (!dm.AbreBancoDeDados()) throw std::runtime_error(d.mensagens.join("\n").toStdString());
+      dm.FechaBancoDeDados();
+    }
+    QDir().mkpath(base + "/DADOS");
+    QFile::copy(pasta.path() + "/DADOS/DBMOVRA.GDB", arquivo + ".tmp");
+    QFile::rename(arquivo + ".tmp", arquivo);
   }
-  caminho = pasta.path() + "/DADOS/DBMOVRA.GDB";
+  caminho = arquivo;
   return caminho;
 }
 }  // namespace
