@@ -1,11 +1,345 @@
 #include "ecd/tfrspedecd.h"
 
+#include <QFileInfo>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTableView>
 #include <QVBoxLayout>
+
+#include "core/arquivoini.h"
+#include "core/dialogos.h"
+#include "core/dmdbmovra.h"
+#include "core/pastas.h"
+#include "core/programa.h"
+#include "core/rotinasgerais.h"
+#include "dma/tfrdmabahia.h"
+#include "ecd/importaecd.h"
+#include "sqlbuilder/tfrmontasql.h"
+#include "sqlbuilder/tvardbmontasql.h"
+#include "ui/grade.h"
 
 TFrSpedECD* FrSpedECD = nullptr;
 
-TFrSpedECD::TFrSpedECD(QWidget* parent) : JanelaModulo(QStringLiteral("FrSpedECD"), QStringLiteral(""), parent) {
-  QVBoxLayout* l = adicionaPagina(QStringLiteral("TabSheet1"));
-  l->addStretch();
+namespace {
+QPushButton* botao(QWidget* pai, const char* nome, const QString& texto) {
+  auto* b = new QPushButton(texto, pai);
+  b->setObjectName(QString::fromLatin1(nome));
+  return b;
 }
+QLabel* rotulo(QWidget* pai, const char* nome, const QString& texto = {}) {
+  auto* l = new QLabel(texto, pai);
+  l->setObjectName(QString::fromLatin1(nome));
+  return l;
+}
+QTableView* grade(QWidget* pai, const char* nome) {
+  auto* g = new QTableView(pai);
+  g->setObjectName(QString::fromLatin1(nome));
+  g->setSelectionBehavior(QAbstractItemView::SelectRows);
+  g->setEditTriggers(QAbstractItemView::NoEditTriggers);
+  return g;
+}
+QWidget* pagina(QStackedWidget* pai, const char* nome) {
+  auto* p = new QWidget(pai);
+  p->setObjectName(QString::fromLatin1(nome));
+  pai->addWidget(p);
+  return p;
+}
+QStackedWidget* paginas(QWidget* pai, const char* nome) {
+  auto* s = new QStackedWidget(pai);
+  s->setObjectName(QString::fromLatin1(nome));
+  return s;
+}
+}  // namespace
+
+TFrSpedECD::TFrSpedECD(QWidget* parent) : JanelaModulo(QStringLiteral("FrSpedECD"), QString(), parent) {
+  BotaoRetornar->hide();  // every page has its own way back
+  auto* titulo = new QLabel(QStringLiteral("Escrituração Contábil Digital (ECD)"), this);
+  QFont f = titulo->font();
+  f.setBold(true);
+  f.setPixelSize(40);
+  titulo->setFont(f);
+  titulo->setStyleSheet(QStringLiteral("color: lime"));
+  titulo->setAlignment(Qt::AlignCenter);
+  static_cast<QVBoxLayout*>(layout())->insertWidget(0, titulo);
+
+  // Menu page.
+  TabSheet1 = pagina(PageControl1, "TabSheet1");
+  {
+    auto* l = new QHBoxLayout(TabSheet1);
+    auto* coluna = new QVBoxLayout;
+    Button25 = botao(TabSheet1, "Button25", QStringLiteral("Importa ECD"));
+    ButtonLayouts = botao(TabSheet1, "ButtonLayouts", QStringLiteral("VER LAYOUTS DA VERSÃO"));
+    ButtonTabelas = botao(TabSheet1, "ButtonTabelas", QStringLiteral("VER TABELAS ECD"));
+    BitBtnMenuRetornar = botao(TabSheet1, "BitBtnMenuRetornar", QStringLiteral("&Retornar"));
+    for (QPushButton* b : {Button25, ButtonLayouts, ButtonTabelas, BitBtnMenuRetornar}) {
+      b->setFixedSize(250, 40);
+      coluna->addWidget(b);
+    }
+    coluna->addStretch();
+    l->addLayout(coluna);
+    ButtonDma = botao(TabSheet1, "ButtonDma", QStringLiteral("Vai para DMA-BAHIA"));
+    ButtonDma->setFixedSize(250, 40);
+    l->addWidget(ButtonDma, 0, Qt::AlignTop);
+    l->addStretch();
+  }
+  TabSheet2 = pagina(PageControl1, "TabSheet2");
+  PageControlTab2 = paginas(TabSheet2, "PageControlTab2");
+  TabSheet3 = pagina(PageControl1, "TabSheet3");
+  TabSheet4 = pagina(PageControl1, "TabSheet4");
+  PageControlTab4 = paginas(TabSheet4, "PageControlTab4");
+
+  // Import and consultation.
+  TabSheet5 = pagina(PageControl1, "TabSheet5");
+  PageControlTab5 = paginas(TabSheet5, "PageControlTab5");
+  (new QVBoxLayout(TabSheet5))->addWidget(PageControlTab5);
+  TabSheet5_1 = pagina(PageControlTab5, "TabSheet5_1");
+  {
+    auto* l = new QVBoxLayout(TabSheet5_1);
+    BitBtn16 = botao(TabSheet5_1, "BitBtn16", QStringLiteral("&Retornar"));
+    l->addWidget(BitBtn16, 0, Qt::AlignLeft);
+    auto* grupo = new QGroupBox(QStringLiteral(" DADOS DO ARQUIVO "), TabSheet5_1);
+    auto* g = new QVBoxLayout(grupo);
+    Edit32 = new QLineEdit(grupo);
+    Edit32->setObjectName(QStringLiteral("Edit32"));
+    Edit32->setReadOnly(true);
+    Edit32->setEnabled(false);
+    g->addWidget(Edit32);
+    auto* botoes = new QHBoxLayout;
+    Button26 = botao(grupo, "Button26", QStringLiteral("Definir"));
+    Button27 = botao(grupo, "Button27", QStringLiteral("Importar"));
+    Button28 = botao(grupo, "Button28", QStringLiteral("Ver arquivos importados"));
+    for (QPushButton* b : {Button26, Button27, Button28}) botoes->addWidget(b);
+    botoes->addStretch();
+    g->addLayout(botoes);
+    auto* contagem = new QHBoxLayout;
+    contagem->addWidget(new QLabel(QStringLiteral("REGISTROS IMPORTADOR: "), grupo));
+    Label69 = rotulo(grupo, "Label69");
+    contagem->addWidget(Label69);
+    contagem->addStretch();
+    g->addLayout(contagem);
+    l->addWidget(grupo);
+    l->addStretch();
+  }
+  TabSheet5_2 = pagina(PageControlTab5, "TabSheet5_2");
+  {
+    auto* l = new QVBoxLayout(TabSheet5_2);
+    auto* b = new QHBoxLayout;
+    BitBtn17 = botao(TabSheet5_2, "BitBtn17", QStringLiteral("&Retornar"));
+    BitBtn22 = botao(TabSheet5_2, "BitBtn22", QStringLiteral("Exclui a importação"));
+    b->addWidget(BitBtn17);
+    b->addWidget(BitBtn22);
+    b->addStretch();
+    l->addLayout(b);
+    DBGrid6 = grade(TabSheet5_2, "DBGrid6");
+    l->addWidget(DBGrid6, 1);
+  }
+  TabSheet5_3 = pagina(PageControlTab5, "TabSheet5_3");
+  {
+    auto* l = new QVBoxLayout(TabSheet5_3);
+    auto* b = new QHBoxLayout;
+    BitBtn20 = botao(TabSheet5_3, "BitBtn20", QStringLiteral("&Retornar"));
+    Button32 = botao(TabSheet5_3, "Button32", QStringLiteral("Monta SQL"));
+    b->addWidget(BitBtn20);
+    b->addWidget(Button32);
+    b->addStretch();
+    l->addLayout(b);
+    l->addWidget(new QLabel(QStringLiteral("SELECIONE QUAL TABELA EXIBIR"), TabSheet5_3));
+    DBGrid27 = grade(TabSheet5_3, "DBGrid27");
+    l->addWidget(DBGrid27, 1);
+  }
+  TabSheet5_4 = pagina(PageControlTab5, "TabSheet5_4");
+  {
+    auto* l = new QVBoxLayout(TabSheet5_4);
+    BitBtn21 = botao(TabSheet5_4, "BitBtn21", QStringLiteral("&Retornar"));
+    l->addWidget(BitBtn21, 0, Qt::AlignLeft);
+    l->addWidget(new QLabel(QStringLiteral("CONTEÚDO DA TABELA ECD IMPORTADA"), TabSheet5_4));
+    auto* grupo = new QGroupBox(QStringLiteral(" DADOS DA TABELA ECD SELECIONADA "), TabSheet5_4);
+    auto* g = new QHBoxLayout(grupo);
+    Label74 = rotulo(grupo, "Label74");
+    Label75 = rotulo(grupo, "Label75");
+    Label76 = rotulo(grupo, "Label76");
+    Label77 = rotulo(grupo, "Label77");
+    for (QLabel* r : {Label74, Label75, Label76, Label77}) g->addWidget(r);
+    l->addWidget(grupo);
+    DBGrid28 = grade(TabSheet5_4, "DBGrid28");
+    l->addWidget(DBGrid28, 1);
+  }
+  MontaPaginasCatalogo();
+
+  connect(Button25, &QPushButton::clicked, this, &TFrSpedECD::Button25Click);
+  connect(Button26, &QPushButton::clicked, this, &TFrSpedECD::Button26Click);
+  connect(Button27, &QPushButton::clicked, this, &TFrSpedECD::Button27Click);
+  connect(Button28, &QPushButton::clicked, this, &TFrSpedECD::Button28Click);
+  connect(DBGrid6, &QTableView::doubleClicked, this, &TFrSpedECD::DBGrid6DblClick);
+  connect(DBGrid27, &QTableView::doubleClicked, this, &TFrSpedECD::DBGrid27DblClick);
+  connect(BitBtn16, &QPushButton::clicked, this, &TFrSpedECD::BitBtn16Click);
+  connect(BitBtn17, &QPushButton::clicked, this, &TFrSpedECD::BitBtn17Click);
+  connect(BitBtn20, &QPushButton::clicked, this, &TFrSpedECD::BitBtn20Click);
+  connect(BitBtn21, &QPushButton::clicked, this, &TFrSpedECD::BitBtn21Click);
+  connect(BitBtn22, &QPushButton::clicked, this, &TFrSpedECD::BitBtn22Click);
+  connect(Button32, &QPushButton::clicked, this, &TFrSpedECD::Button32Click);
+  connect(ButtonDma, &QPushButton::clicked, this, &TFrSpedECD::ButtonDmaClick);
+  connect(BitBtnMenuRetornar, &QPushButton::clicked, this, &QDialog::reject);
+  PageControl1->setCurrentIndex(0);
+}
+
+TFrSpedECD::~TFrSpedECD() = default;
+
+void TFrSpedECD::mostra(QWidget* pagina, QStackedWidget* interno, QWidget* paginaInterna) {
+  PageControl1->setCurrentWidget(pagina);
+  if (interno && paginaInterna) interno->setCurrentWidget(paginaInterna);
+}
+
+void TFrSpedECD::keyPressEvent(QKeyEvent* e) {
+  // Esc presses the "&Retornar" of the page in view; on the menu page it closes the window.
+  if (e->key() == Qt::Key_Escape) {
+    QWidget* atual = PageControl1->currentWidget();
+    if (atual == TabSheet5) {
+      QWidget* interna = PageControlTab5->currentWidget();
+      if (interna == TabSheet5_1) BitBtn16->click();
+      else if (interna == TabSheet5_2) BitBtn17->click();
+      else if (interna == TabSheet5_3) BitBtn20->click();
+      else BitBtn21->click();
+      return;
+    }
+    if (atual != TabSheet1) {
+      for (QPushButton* b : atual->findChildren<QPushButton*>())
+        if (b->isVisible() && b->text() == QStringLiteral("&Retornar")) {
+          b->click();
+          return;
+        }
+    }
+  }
+  JanelaModulo::keyPressEvent(e);
+}
+
+void TFrSpedECD::Button25Click() {
+  Label69->clear();
+  Edit32->setText(ObtemNomeArqImportaECD(QString()));
+  mostra(TabSheet5, PageControlTab5, TabSheet5_1);
+}
+
+void TFrSpedECD::Button26Click() {
+  QString arquivo = dialogos().arquivoParaAbrir(QStringLiteral("Arquivo ECD"), DiretorioImportaECD(), QString());
+  if (!arquivo.isEmpty()) Edit32->setText(arquivo);
+}
+
+void TFrSpedECD::Button27Click() {
+  cc_cta_analitica = 0;
+  cc_linha = 0;
+  const QString caminho = Edit32->text();
+  if (caminho.isEmpty()) {
+    dialogos().mostraMensagem(QStringLiteral("arquivo origem não definido"));
+    return;
+  }
+  if (!ExisteArquivo(caminho)) {
+    dialogos().mostraMensagem(QStringLiteral("arquivo ") + caminho + QStringLiteral(" não encontrado"));
+    return;
+  }
+  GravaNomeArqImportaECD(caminho);
+  ImportadorEcd importador(*dmdbMovra);
+  importador.aoContar = [this](qint64 n) {
+    Label69->setText(QString::number(n));
+    Label69->repaint();
+  };
+  try {
+    importador.Importa(caminho);
+  } catch (...) {
+    CodImporta = importador.CodImporta.isEmpty() ? CodImporta : importador.CodImporta;
+    cc_linha = importador.cc_linha;
+    cc_cta_analitica = importador.cc_cta_analitica;
+    throw;
+  }
+  CodImporta = importador.CodImporta;
+  cc_linha = importador.cc_linha;
+  cc_cta_analitica = importador.cc_cta_analitica;
+  dialogos().mostraMensagem(QStringLiteral("ok. Arquivo lido."));
+}
+
+void TFrSpedECD::Button28Click() { AbreArquivosImportados(QString()); }
+
+void TFrSpedECD::AbreArquivosImportados(const QString& ordem) {
+  FechaQueryGenerico(DBGrid6);
+  LigaGrade(DBGrid6, TabEcdImportados(*dmdbMovra, ordem));
+  LimitaTamanhoColunaDBGrid(DBGrid6, 400);
+  mostra(TabSheet5, PageControlTab5, TabSheet5_2);
+}
+
+void TFrSpedECD::AbreLayOutsEcd(const QString& ordem) {
+  FechaQueryGenerico(DBGrid27);
+  LigaGrade(DBGrid27, CsLayOutsEcd(*dmdbMovra, ordem));
+  LimitaTamanhoColunaDBGrid(DBGrid27, 300);
+  mostra(TabSheet5, PageControlTab5, TabSheet5_3);
+}
+
+namespace {
+// The text of a column of the grid's current row (empty without one).
+QString textoDaLinha(QTableView* g, const QString& campo) {
+  DataSource* ds = DataSourceDaGrade(g);
+  if (!ds || !g->currentIndex().isValid()) return QString();
+  fb::Query* q = ds->dataSet();
+  int c = q->fieldIndex(campo);
+  return c < 0 ? QString() : q->text(g->currentIndex().row(), c);
+}
+}  // namespace
+
+void TFrSpedECD::DBGrid6DblClick() {
+  CodImporta = textoDaLinha(DBGrid6, QStringLiteral("CODIGO"));
+  AbreLayOutsEcd(QString());
+}
+
+void TFrSpedECD::DBGrid27DblClick() {
+  const QString reg = textoDaLinha(DBGrid27, QStringLiteral("TEXTO_REG")).right(4);
+  const QString tabela = QStringLiteral("ECD_REG_") + reg;
+  FechaQueryGenerico(DBGrid28);
+  LigaGrade(DBGrid28, dmdbMovra->ExibeTabela(CodImporta, tabela, QString()));
+  LimitaTamanhoColunaDBGrid(DBGrid28, 300);
+  Label74->setText(textoDaLinha(DBGrid27, QStringLiteral("VERSAO")));
+  Label75->setText(textoDaLinha(DBGrid27, QStringLiteral("BLOCO")));
+  Label76->setText(textoDaLinha(DBGrid27, QStringLiteral("TABELA")));
+  Label77->setText(textoDaLinha(DBGrid27, QStringLiteral("TEXTO_REG")));
+  mostra(TabSheet5, PageControlTab5, TabSheet5_4);
+}
+
+void TFrSpedECD::BitBtn16Click() { mostra(TabSheet1); }
+
+void TFrSpedECD::BitBtn17Click() {
+  FechaQueryGenerico(DBGrid6);
+  mostra(TabSheet5, PageControlTab5, TabSheet5_1);
+}
+
+void TFrSpedECD::BitBtn20Click() {
+  FechaQueryGenerico(DBGrid27);
+  mostra(TabSheet5, PageControlTab5, TabSheet5_2);
+}
+
+void TFrSpedECD::BitBtn21Click() {
+  FechaQueryGenerico(DBGrid28);
+  mostra(TabSheet5, PageControlTab5, TabSheet5_3);
+}
+
+void TFrSpedECD::BitBtn22Click() {
+  CodImporta = textoDaLinha(DBGrid6, QStringLiteral("CODIGO"));
+  if (!PerguntaSimNao(QStringLiteral("exclui a importação código ") + CodImporta)) return;
+  if (CodImporta.isEmpty()) throw fb::Error(QStringLiteral("nenhuma importação selecionada na lista"));
+  ExcluiImportacaoEcd(*dmdbMovra, CodImporta);
+  AbreArquivosImportados(QString());
+  dialogos().mostraMensagem(QStringLiteral("Ok. exclusão concluída"));
+}
+
+void TFrSpedECD::Button32Click() {
+  VarDbMontaSql.LimpaDados();
+  VarDbMontaSql.Diretorio = dmdbMovra->PegaDiretorioDados();
+  VarDbMontaSql.Arquivo = dmdbMovra->PegaArquivoDb();
+  VarDbMontaSql.Servidor = dmdbMovra->PegaServidor();
+  VarDbMontaSql.Usuario = dmdbMovra->PegaUsuario();
+  VarDbMontaSql.Senha = dmdbMovra->PegaSenha();
+  VarDbMontaSql.Titulo = TituloVersaoPrograma();
+  FrMontaSql->Execute();
+}
+
+void TFrSpedECD::ButtonDmaClick() { FrDmaBahia->Execute(); }

@@ -1,0 +1,42 @@
+#pragma once
+// The import of an ECD file: the header row, then one row per line of the 19 stored registers,
+// through the importers' row path. Also the deletion of an import and the consultation queries.
+
+#include <QString>
+#include <QStringList>
+#include <functional>
+
+class TdmdbMovra;
+class DataSource;
+
+class ImportadorEcd {
+ public:
+  explicit ImportadorEcd(TdmdbMovra& dm) : dm_(dm) {}
+
+  // Writes the header row of the file and returns its key as text. The folder (with its final
+  // '/') and the name are shown first when mostraArquivo is true.
+  QString CriaRegistroImportaECD(const QString& caminho, bool mostraArquivo = true);
+  // Reads the file and stores its lines. On a refused or short line the rows before it stay, the
+  // message window shows the error with the statement, and fb::Error is thrown.
+  void Importa(const QString& caminho, bool mostraArquivo = true);
+
+  // Called with the count of lines read, about ten times a second and at the end.
+  std::function<void(qint64)> aoContar;
+
+  QString CodImporta;
+  qint64 cc_linha = 0;
+  int cc_cta_analitica = 0;
+
+  // The stored register codes, in dispatch order.
+  static const QStringList& Registros();
+
+ private:
+  TdmdbMovra& dm_;
+};
+
+// Removes an import: its rows of the 19 register tables, then its header row.
+void ExcluiImportacaoEcd(TdmdbMovra& dm, const QString& codImporta);
+
+// Query methods of the consultation.
+DataSource* TabEcdImportados(TdmdbMovra& dm, const QString& ordem);
+DataSource* CsLayOutsEcd(TdmdbMovra& dm, const QString& ordem);
