@@ -125,15 +125,19 @@ void ImportadorEcd::Importa(const QString& caminho, bool mostraArquivo) {
   QByteArray bytes;
   QStringList pecas;
   QVariantList valores;
+  bool fimDoArquivo = false;
   while (leitor.proxima(bytes)) {
     ++cc_linha;
     if (aoContar && relogio.elapsed() >= 100) {
       aoContar(cc_linha);
       relogio.restart();
     }
+    // |9999| closes the file: what follows (a validator's signature) is counted, never stored.
+    if (fimDoArquivo) continue;
     const QString linha = fb::decodeLine(bytes);
     Split(pecas, linha, QLatin1Char('|'));
     if (pecas.size() < 2) continue;
+    if (pecas[1] == QLatin1String("9999")) fimDoArquivo = true;
     auto it = despacho.find(pecas[1]);
     if (it == despacho.end()) continue;
     const Registro& reg = *it->first;
@@ -141,11 +145,12 @@ void ImportadorEcd::Importa(const QString& caminho, bool mostraArquivo) {
     if (pecas.size() < reg.ultimaPeca) {
       if (aoContar) aoContar(cc_linha);
       const QString mens = QStringLiteral("erro rotina TFrSpedECD::Importa%1: a linha %2 do arquivo tem %3 campo(s); "
-                                          "o registro %1 precisa de %4. Importação interrompida.")
+                                          "o registro %1 tem %4 campos. Importação interrompida; as linhas anteriores "
+                                          "foram gravadas.")
                                .arg(reg.codigo)
                                .arg(cc_linha)
-                               .arg(pecas.size() - 2)
-                               .arg(reg.ultimaPeca - 1);
+                               .arg(pecas.size() - 1)
+                               .arg(reg.ultimaPeca);
       gravador.Confirma();
       dialogos().mostraErroSql(mens, {linha});
       throw fb::Error(mens);
