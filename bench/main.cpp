@@ -15,6 +15,9 @@
 #include "core/literais.h"
 #include "core/programa.h"
 #include "core/rotinasfirebird.h"
+#include "ecd/importaecd.h"
+#include <QTextStream>
+#include <sys/resource.h>
 
 namespace {
 
@@ -91,28 +94,8 @@ void criaTabelaBench(TdmdbMovra& dm) {
   CriaGenerator_Procedure2(dm.tr, "BENCH_REG");
 }
 
-// The fields of row i as an importer has them after splitting a line.
-QStringList campos(int i) {
-  return {QString::number(1),
-          QStringLiteral("I250"),
-          QStringLiteral("1.01.01.%1").arg(i % 997, 3, 10, QChar('0')),
-          QStringLiteral("%1/%2/2023").arg(1 + i % 28, 2, 10, QChar('0')).arg(1 + i % 12, 2, 10, QChar('0')),
-          (i % 7 == 0) ? QString() : QStringLiteral("%1,%2").arg(i % 100000).arg(i % 100, 2, 10, QChar('0')),
-          QStringLiteral("-%1,50").arg(i % 3000),
-          (i % 2) ? QStringLiteral("D") : QStringLiteral("C"),
-          QStringLiteral("ARQ-%1").arg(i),
-          QStringLiteral("H%1").arg(i % 50),
-          QString::fromUtf8("PAGAMENTO DE FORNECEDOR D'ÁGUA Nº %1 – LANÇAMENTO").arg(i),
-          QStringLiteral("31/12/2023"),
-          QStringLiteral("%1,1234").arg(i % 10)};
-}
 
-int rows(const QStringList& args) {
-  programaEm(opcao(args, "--dir"));
-  const int n = opcao(args, "--rows", "200000").toInt();
-  TdmdbMovra dm;
-  if (!abre(dm)) falha("o banco de dados não pôde ser aberto");
-
+double tetoInsercoes(TdmdbMovra& dm, int n) {
   // The engine's ceiling: one prepared INSERT, typed values, one transaction, one commit.
   criaTabelaBench(dm);
   QElapsedTimer t;
@@ -143,10 +126,125 @@ int rows(const QStringList& args) {
     dm.tr.start();
   }
   const double teto = n / (t.nsecsElapsed() / 1e9);
+  criaTabelaBench(dm);
+  return teto;
+}
+
+// The fields of row i as an importer has them after splitting a line.
+QStringList campos(int i) {
+  return {QString::number(1),
+          QStringLiteral("I250"),
+          QStringLiteral("1.01.01.%1").arg(i % 997, 3, 10, QChar('0')),
+          QStringLiteral("%1/%2/2023").arg(1 + i % 28, 2, 10, QChar('0')).arg(1 + i % 12, 2, 10, QChar('0')),
+          (i % 7 == 0) ? QString() : QStringLiteral("%1,%2").arg(i % 100000).arg(i % 100, 2, 10, QChar('0')),
+          QStringLiteral("-%1,50").arg(i % 3000),
+          (i % 2) ? QStringLiteral("D") : QStringLiteral("C"),
+          QStringLiteral("ARQ-%1").arg(i),
+          QStringLiteral("H%1").arg(i % 50),
+          QString::fromUtf8("PAGAMENTO DE FORNECEDOR D'ÁGUA Nº %1 – LANÇAMENTO").arg(i),
+          QStringLiteral("31/12/2023"),
+          QStringLiteral("%1,1234").arg(i % 10)};
+}
+
+
+// A realistic ECD file: 0000, I010, the plan of accounts (I050/I051), balances (I150/I155),
+// entries (I200/I250) making most of the lines, J100/J150 and 9999; decimal commas, some
+// negative amounts, apostrophes and accents (Windows-1252).
+int generateEcd(const QStringList& args) {
+  const qint64 alvo = opcao(args, "--lines", "100000").toLongLong();
+  const QString saida = opcao(args, "--out");
+  if (saida.isEmpty()) falha("informe --out ARQUIVO");
+  QFile f(saida);
+  if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate)) falha("não foi possível criar " + saida);
+  qint64 n = 0;
+  QByteArray buf;
+  auto linha = [&](const QByteArray& l) {
+    buf += l;
+    buf += "\r\n";
+    ++n;
+    if (buf.size() > (1 << 20)) {
+      f.write(buf);
+      buf.clear();
+    }
+  };
+  auto valor = [](qint64 i) { return QByteArray::number(i / 100) + "," + QByteArray::number(100 + i % 100).right(2); };
+  linha("|0000|LECD|01012023|31122023|COM\xC9RCIO D'OESTE LTDA|01234567000189|BA|012345678|2927408||0|0|1|0||N|0||0|N|");
+  linha("|I010|G|9.00|");
+  const int contas = 200;
+  for (int c = 1; c <= contas; ++c) {
+    QByteArray cod = "1.01." + QByteArray::number(c).rightJustified(3, '0');
+    linha("|I050|01012023|01|A|3|" + cod + "|1.01|CONTA ANAL\xCDTICA N\xBA " + QByteArray::number(c) + "|");
+    linha("|I051|1|10|" + cod + "|");
+  }
+  linha("|I150|01012023|31122023|");
+  for (int c = 1; c <= contas; ++c)
+    linha("|I155|1.01." + QByteArray::number(c).rightJustified(3, '0') + "|10|" + valor(c * 1234) + "|D|" +
+          valor(c * 77) + "|" + valor(c * 55) + "|" + valor(c * 1256) + "|D|");
+  qint64 lcto = 0;
+  const qint64 reservado = 5;
+  while (n < alvo - reservado) {
+    ++lcto;
+    QByteArray data = QByteArray::number(1 + lcto % 28).rightJustified(2, '0') +
+                      QByteArray::number(1 + lcto % 12).rightJustified(2, '0') + "2023";
+    linha("|I200|L" + QByteArray::number(lcto) + "|" + data + "|" + valor(lcto * 37 % 10000000) + "|N||");
+    for (int p = 0; p < 3 && n < alvo - reservado; ++p) {
+      qint64 v = (lcto * 37 + p) % 10000000;
+      linha("|I250|1.01." + QByteArray::number(1 + (lcto + p) % contas).rightJustified(3, '0') + "|10|" +
+            (p == 2 ? "-" : "") + valor(v) + "|" + (p % 2 ? "C" : "D") + "|NF " + QByteArray::number(lcto) +
+            "|H01|PAGTO D'\xC1GUA E LUZ \x96 NF " + QByteArray::number(lcto) + "|P" + QByteArray::number(p) + "|");
+    }
+  }
+  linha("|J005|01012023|31122023|1||");
+  linha("|J100|1|T|1|0|A|ATIVO|1000,00|D|1100,00|D||");
+  linha("|J150|3|T|1||RESULTADO|-50,00|C|");
+  linha("|I990|" + QByteArray::number(n) + "|");
+  linha("|9999|" + QByteArray::number(n + 1) + "|");
+  f.write(buf);
+  std::printf("generate ecd lines=%lld bytes=%lld\n", static_cast<long long>(n), static_cast<long long>(f.size()));
+  return 0;
+}
+
+long picoMemoriaKb() {
+  rusage r{};
+  getrusage(RUSAGE_SELF, &r);
+  return r.ru_maxrss;
+}
+
+// The engine's ceiling on this machine: n rows of a register-like table through one prepared
+// INSERT with typed values in one transaction.
+double tetoInsercoes(TdmdbMovra& dm, int n);
+
+int importEcd(const QStringList& args) {
+  const QString arquivo = opcao(args, "--file");
+  if (arquivo.isEmpty()) falha("informe --file ARQUIVO");
+  programaEm(opcao(args, "--dir"));
+  TdmdbMovra dm;
+  if (!abre(dm)) falha("o banco de dados não pôde ser aberto");
+  ImportadorEcd imp(dm);
+  QElapsedTimer t;
+  t.start();
+  imp.Importa(QFileInfo(arquivo).absoluteFilePath(), false);
+  const double s = t.nsecsElapsed() / 1e9;
+  const double taxa = imp.cc_linha / s;
+  const long memoria = picoMemoriaKb();
+  const double teto = tetoInsercoes(dm, int(std::min<qint64>(imp.cc_linha, 2000000)));
+  std::printf("import ecd lines=%lld seconds=%.2f lines_per_s=%.0f ceiling_rows_per_s=%.0f peak_rss_kb=%ld ratio=%.2f\n",
+              static_cast<long long>(imp.cc_linha), s, taxa, teto, memoria, taxa / teto);
+  return 0;
+}
+
+int rows(const QStringList& args) {
+  programaEm(opcao(args, "--dir"));
+  const int n = opcao(args, "--rows", "200000").toInt();
+  TdmdbMovra dm;
+  if (!abre(dm)) falha("o banco de dados não pôde ser aberto");
+
+  const double teto = tetoInsercoes(dm, n);
+  QElapsedTimer t;
 
   // The row path: text fields converted as the importers do, keys from the generator, batched commits.
   criaTabelaBench(dm);
-  t.restart();
+  t.start();
   {
     GravadorLinhas g(dm);
     int tab = g.Tabela("BENCH_REG", kColunas);
@@ -175,10 +273,20 @@ int main(int argc, char** argv) {
   defineDialogos(&dialogosBench);
   const QStringList args = app.arguments().mid(1);
   std::map<QString, std::function<int(const QStringList&)>> comandos = {{"opendb", opendb}, {"rows", rows}};
+  if (args.size() >= 2 && args[0] == "generate" && args[1] == "ecd") return generateEcd(args.mid(2));
+  if (args.size() >= 2 && args[0] == "import" && args[1] == "ecd") {
+    try {
+      return importEcd(args.mid(2));
+    } catch (const std::exception& e) {
+      falha(fb::messageOf(e));
+    }
+  }
   if (args.isEmpty() || !comandos.count(args[0])) {
     std::fprintf(stderr,
                  "uso: sped-bench opendb --dir PASTA\n"
-                 "     sped-bench rows --dir PASTA --rows N\n");
+                 "     sped-bench rows --dir PASTA --rows N\n"
+                 "     sped-bench generate ecd --lines N --out ARQUIVO\n"
+                 "     sped-bench import ecd --file ARQUIVO --dir PASTA\n");
     return 2;
   }
   try {
