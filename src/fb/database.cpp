@@ -111,6 +111,8 @@ static IXpbBuilder* makeDpb(ThrowStatusWrapper* st, const QString& user, const Q
   dpb->insertString(st, isc_dpb_user_name, u.constData());
   dpb->insertString(st, isc_dpb_password, p.constData());
   dpb->insertString(st, isc_dpb_lc_ctype, "WIN1252");
+  // A page cache of 64 MB: imports keep their tables' index pages in memory as the tables grow.
+  dpb->insertInt(st, isc_dpb_num_buffers, 16384);
   return dpb;
 }
 
