@@ -187,7 +187,7 @@ void TFrAjustaDbSped::Button1Click() {
   if (!PerguntaSimNao(QStringLiteral("todos os dados serão perdidos ECFs ICMS/IPI. É isso mesmo"))) return;
   const QStringList lista = TabelasEfdIcms();
   const QStringList extras =
-      tabelasComCodigoImportacao({QStringLiteral("EFD_ICMS_"), QStringLiteral("EFD_I0_")}, QStringLiteral("COD_IMP_EFD"), lista);
+      tabelasComCodigoImportacao({QStringLiteral("EFD_ICMS_"), QStringLiteral("EFD_I0_")}, QStringLiteral("CODIMPORTA"), lista);
   ProgressBar1->setValue(0);
   ProgressBar1->setMaximum(int(lista.size() + extras.size()));
   for (const QString& t : lista) ApagaDadosTabela(t);
