@@ -19,12 +19,41 @@ struct Manutencao {
   Manutencao() { dmdbMovra = &b.dm; }
   ~Manutencao() { dmdbMovra = nullptr; }
   qint64 gerador(const QString& t) { return b.conta("SELECT GEN_ID(" + NomeGenerator(t) + ", 0) FROM RDB$DATABASE"); }
+  // Inserts a row with the given key and import code, every other NOT NULL column filled.
+  void insere(const QString& tabela, int codigo, const QString& colunaImport, int codImport) {
+    fb::Statement s(b.dm.db, b.dm.tr);
+    s.prepare("SELECT TRIM(RF.RDB$FIELD_NAME), F.RDB$FIELD_TYPE FROM RDB$RELATION_FIELDS RF JOIN RDB$FIELDS F ON "
+              "F.RDB$FIELD_NAME = RF.RDB$FIELD_SOURCE WHERE RF.RDB$RELATION_NAME = ? AND RF.RDB$NULL_FLAG = 1");
+    s.bind(0, tabela);
+    s.open();
+    QStringList colunas;
+    QVariantList valores;
+    while (s.fetch()) {
+      QString c = s.value(0).toString();
+      colunas << c;
+      int tipo = s.value(1).toInt();
+      if (c == "CODIGO") valores << codigo;
+      else if (c == colunaImport) valores << codImport;
+      else if (tipo == 14 || tipo == 37) valores << QString("1");
+      else if (tipo == 12) valores << QDate(2020, 1, 1);
+      else valores << 1;
+    }
+    QStringList marcas;
+    for (int i = 0; i < colunas.size(); ++i) marcas << "?";
+    if (!colunas.contains(colunaImport)) {
+      colunas << colunaImport;
+      marcas << "?";
+      valores << codImport;
+    }
+    b.dm.EnviaComandoDb("INSERT INTO " + tabela + " (" + colunas.join(", ") + ") VALUES (" + marcas.join(", ") + ")",
+                        valores);
+  }
 };
 
 TEST(AjustaDb, DmaEmptyingKeepsNumberingAndDroppingLeavesNoOrphans) {
   Manutencao m;
-  m.b.dm.EnviaComandoDb("INSERT INTO DMA_REG00 (CODIGO, COD_DMAIMP) VALUES (GEN_ID(GEN_DMA_REG00, 1), 1)");
-  m.b.dm.EnviaComandoDb("INSERT INTO DMA_REG12 (CODIGO, COD_DMAIMP) VALUES (1, 1)");
+  m.insere("DMA_REG00", m.b.dm.PegaGenProcedure("DMA_REG00"), "COD_DMAIMP", 1);
+  m.insere("DMA_REG12", 1, "COD_DMAIMP", 1);
   m.b.dialogos.respostas = {false};
   m.w.Button4Click();
   EXPECT_EQ(m.b.conta("SELECT COUNT(*) FROM DMA_REG00"), 1);
@@ -57,7 +86,7 @@ TEST(AjustaDb, DmaEmptyingKeepsNumberingAndDroppingLeavesNoOrphans) {
 TEST(AjustaDb, EfdIcmsEmptyingRestartsKeysAndClearsTheRawLines) {
   Manutencao m;
   AjustaGenerator(m.b.dm.tr, "EFD_I0_0128_IMPORTA", 5);
-  m.b.dm.EnviaComandoDb("INSERT INTO EFD_ICMS_XTEXTO (CODIGO, CODIMPORTA) VALUES (1, 5)");
+  m.insere("EFD_ICMS_XTEXTO", 1, "CODIMPORTA", 5);
   m.b.dialogos.respostas = {true, false};
   m.w.Button1Click();
   EXPECT_EQ(m.gerador("EFD_I0_0128_IMPORTA"), 5);
