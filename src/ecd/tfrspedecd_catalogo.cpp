@@ -589,7 +589,8 @@ void TFrSpedECD::ListBox1DblClick() { AbreTabelaEcd(QString()); }
 void TFrSpedECD::DBGrid5TitleClick(int coluna) {
   DataSource* ds = DataSourceDaGrade(DBGrid5);
   if (!ds || coluna < 0 || coluna >= ds->dataSet()->fieldCount()) return;
-  AbreTabelaEcd(ds->dataSet()->column(coluna).name);
+  const QString campo = ds->dataSet()->column(coluna).name;  // a copy: the query is closed before it is used
+  AbreTabelaEcd(campo);
 }
 
 void TFrSpedECD::BitBtn15Click() {
