@@ -15,6 +15,7 @@
 #include "core/literais.h"
 #include "core/programa.h"
 #include "core/rotinasfirebird.h"
+#include "core/tibtabmovra.h"
 #include "ecd/importaecd.h"
 #include <QTextStream>
 #include <sys/resource.h>
@@ -66,11 +67,13 @@ int opendb(const QStringList& args) {
   TdmdbMovra dm;
   QElapsedTimer t;
   t.start();
+  IbTabMovra.Commits = 0;
   if (!abre(dm)) falha("o banco de dados não pôde ser aberto");
   double s = t.nsecsElapsed() / 1e9;
   QStringList tabelas;
   dm.PegaNomesTabelas(tabelas);
-  std::printf("opendb tables=%lld seconds=%.3f\n", static_cast<long long>(tabelas.size()), s);
+  std::printf("opendb tables=%lld seconds=%.3f table_commits=%d\n", static_cast<long long>(tabelas.size()), s,
+              IbTabMovra.Commits);
   return 0;
 }
 

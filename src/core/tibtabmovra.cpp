@@ -141,6 +141,7 @@ void TIbTabMovra::CriaDominiosNovos() {
   ddl(QStringLiteral("CREATE DOMAIN CAMPOALIQUOTA AS NUMERIC(8,4)"));
   tr->commit();
   tr->start();
+  Commits += 2;
 }
 
 void TIbTabMovra::CriaBanco() {

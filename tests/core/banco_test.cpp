@@ -273,3 +273,29 @@ TEST(GravadorLinhas, InsertsWithGeneratorKeysAndKeepsRowsBeforeARefusal) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(AdaptaBancoDeDados, AnOlderDatabaseGetsTheLateColumnsInTheirPlaces) {
+  BancoDeTeste b;
+  // An older database: the late columns are missing.
+  b.dm.EnviaComandoDb("ALTER TABLE ECD_0108_LAYTABS DROP NOME");
+  b.dm.EnviaComandoDb("ALTER TABLE DMA_101_LAYOUT_CPOS DROP FIREBIRD_NOME");
+  b.dm.EnviaComandoDb("ALTER TABLE DMA_101_LAYOUT_CPOS DROP FIREBIRD_TIPO");
+  b.dm.FechaBancoDeDados();
+  ASSERT_TRUE(b.abre());
+  auto posicao = [&](const char* t, const char* c) {
+    return b.conta(QString("SELECT RDB$FIELD_POSITION FROM RDB$RELATION_FIELDS WHERE RDB$RELATION_NAME = '%1' AND "
+                           "RDB$FIELD_NAME = '%2'").arg(t, c));
+  };
+  EXPECT_EQ(posicao("ECD_0108_LAYTABS", "NOME"), 2);  // third column (positions count from 0)
+  EXPECT_EQ(posicao("DMA_101_LAYOUT_CPOS", "FIREBIRD_NOME"), 10);
+  EXPECT_EQ(posicao("DMA_101_LAYOUT_CPOS", "FIREBIRD_TIPO"), 11);
+  EXPECT_TRUE(b.dialogos.mensagens.isEmpty()) << b.dialogos.mensagens.join("\n").toStdString();
+  IbTabMovra.ComandosDdl = 0;
+  b.dm.FechaBancoDeDados();
+  ASSERT_TRUE(b.abre());
+  EXPECT_EQ(IbTabMovra.ComandosDdl, 0);
+}
+
+}  // namespace
