@@ -56,16 +56,6 @@ void abreBanco() {
 }
 }  // namespace
 
-void AbreMontaSql() {
-  VarDbMontaSql.LimpaDados();
-  VarDbMontaSql.Diretorio = dmdbMovra->PegaDiretorioDados();
-  VarDbMontaSql.Arquivo = dmdbMovra->PegaArquivoDb();
-  VarDbMontaSql.Servidor = dmdbMovra->PegaServidor();
-  VarDbMontaSql.Usuario = dmdbMovra->PegaUsuario();
-  VarDbMontaSql.Senha = dmdbMovra->PegaSenha();
-  VarDbMontaSql.Titulo = TituloVersaoPrograma();
-  FrMontaSql->Execute();
-}
 
 TFrIniSped2::TFrIniSped2(QWidget* parent) : QMainWindow(parent) {
   setObjectName(QStringLiteral("FrIniSped2"));

@@ -74,5 +74,3 @@ extern TFrIniMovra* FrIniMovra;
 void CriaJanelas();
 // Destroys them in reverse order.
 void DestroiJanelas();
-// Fills VarDbMontaSql from the data module and opens the SQL builder.
-void AbreMontaSql();

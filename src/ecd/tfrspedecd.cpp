@@ -19,7 +19,6 @@
 #include "dma/tfrdmabahia.h"
 #include "ecd/importaecd.h"
 #include "sqlbuilder/tfrmontasql.h"
-#include "sqlbuilder/tvardbmontasql.h"
 #include "ui/grade.h"
 
 TFrSpedECD* FrSpedECD = nullptr;
@@ -331,15 +330,6 @@ void TFrSpedECD::BitBtn22Click() {
   dialogos().mostraMensagem(QStringLiteral("Ok. exclusão concluída"));
 }
 
-void TFrSpedECD::Button32Click() {
-  VarDbMontaSql.LimpaDados();
-  VarDbMontaSql.Diretorio = dmdbMovra->PegaDiretorioDados();
-  VarDbMontaSql.Arquivo = dmdbMovra->PegaArquivoDb();
-  VarDbMontaSql.Servidor = dmdbMovra->PegaServidor();
-  VarDbMontaSql.Usuario = dmdbMovra->PegaUsuario();
-  VarDbMontaSql.Senha = dmdbMovra->PegaSenha();
-  VarDbMontaSql.Titulo = TituloVersaoPrograma();
-  FrMontaSql->Execute();
-}
+void TFrSpedECD::Button32Click() { AbreMontaSql(); }
 
 void TFrSpedECD::ButtonDmaClick() { FrDmaBahia->Execute(); }

@@ -4,6 +4,7 @@
 #include <QLayout>
 #include <QVBoxLayout>
 
+#include "core/dmdbmovra.h"
 #include "core/programa.h"
 #include "fb/error.h"
 #include "sqlbuilder/tvardbmontasql.h"
@@ -34,4 +35,15 @@ int TFrMontaSql::Execute() {
   StatusBar1Painel0->setText(VarDbMontaSql.Servidor);
   StatusBar1Painel1->setText(VarDbMontaSql.Diretorio + QLatin1Char('/') + VarDbMontaSql.Arquivo);
   return JanelaModulo::Execute();
+}
+
+void AbreMontaSql() {
+  VarDbMontaSql.LimpaDados();
+  VarDbMontaSql.Diretorio = dmdbMovra->PegaDiretorioDados();
+  VarDbMontaSql.Arquivo = dmdbMovra->PegaArquivoDb();
+  VarDbMontaSql.Servidor = dmdbMovra->PegaServidor();
+  VarDbMontaSql.Usuario = dmdbMovra->PegaUsuario();
+  VarDbMontaSql.Senha = dmdbMovra->PegaSenha();
+  VarDbMontaSql.Titulo = TituloVersaoPrograma();
+  FrMontaSql->Execute();
 }

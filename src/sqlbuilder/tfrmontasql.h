@@ -20,3 +20,7 @@ class TFrMontaSql : public JanelaModulo {
 };
 
 extern TFrMontaSql* FrMontaSql;
+
+// Hands the data module's connection values and the program's caption to the SQL builder
+// (VarDbMontaSql) and opens it.
+void AbreMontaSql();
