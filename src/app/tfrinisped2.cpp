@@ -25,6 +25,7 @@
 #include "sqlbuilder/tfrmensmontasql.h"
 #include "sqlbuilder/tfrmontasql.h"
 #include "sqlbuilder/tvardbmontasql.h"
+#include "ui/componentes.h"
 #include "ui/textoarquivo.h"
 #include "ui/tfrajustadbsped.h"
 #include "ui/tfrmenssped.h"
@@ -34,8 +35,7 @@ TFrIniMovra* FrIniMovra = nullptr;
 
 namespace {
 QPushButton* botao(QWidget* pai, const char* nome, const QString& texto, int largura, int altura) {
-  auto* b = new QPushButton(texto, pai);
-  b->setObjectName(QString::fromLatin1(nome));
+  auto* b = CriaBotao(pai, nome, texto);
   b->setFixedSize(largura, altura);
   return b;
 }

@@ -93,3 +93,9 @@ QList<std::function<void()>> PassosAbertura() {
   for (auto& [k, f] : passos()) l << f;
   return l;
 }
+
+QStringList NomesComPrefixo(const QString& prefixo, const char* codigos) {
+  QStringList l;
+  for (const QString& c : QString::fromLatin1(codigos).split(QLatin1Char(' '), Qt::SkipEmptyParts)) l << prefixo + c;
+  return l;
+}

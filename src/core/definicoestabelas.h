@@ -47,6 +47,9 @@ QList<const DefinicaoTabela*> DefinicoesRegistradas();
 void RegistraPassoAbertura(int ordem, std::function<void()> passo);
 QList<std::function<void()>> PassosAbertura();
 
+// The prefix joined to each of a blank-separated list of codes ("EFD_ICMS_", "0000 0001").
+QStringList NomesComPrefixo(const QString& prefixo, const char* codigos);
+
 // Registers definitions at static initialisation (modules are linked whole, so these run).
 struct RegistroTabelas {
   RegistroTabelas(std::initializer_list<DefinicaoTabela> defs) {

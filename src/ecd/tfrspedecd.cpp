@@ -19,28 +19,12 @@
 #include "dma/tfrdmabahia.h"
 #include "ecd/importaecd.h"
 #include "sqlbuilder/tfrmontasql.h"
+#include "ui/componentes.h"
 #include "ui/grade.h"
 
 TFrSpedECD* FrSpedECD = nullptr;
 
 namespace {
-QPushButton* botao(QWidget* pai, const char* nome, const QString& texto) {
-  auto* b = new QPushButton(texto, pai);
-  b->setObjectName(QString::fromLatin1(nome));
-  return b;
-}
-QLabel* rotulo(QWidget* pai, const char* nome, const QString& texto = {}) {
-  auto* l = new QLabel(texto, pai);
-  l->setObjectName(QString::fromLatin1(nome));
-  return l;
-}
-QTableView* grade(QWidget* pai, const char* nome) {
-  auto* g = new QTableView(pai);
-  g->setObjectName(QString::fromLatin1(nome));
-  g->setSelectionBehavior(QAbstractItemView::SelectRows);
-  g->setEditTriggers(QAbstractItemView::NoEditTriggers);
-  return g;
-}
 QWidget* pagina(QStackedWidget* pai, const char* nome) {
   auto* p = new QWidget(pai);
   p->setObjectName(QString::fromLatin1(nome));
@@ -70,17 +54,17 @@ TFrSpedECD::TFrSpedECD(QWidget* parent) : JanelaModulo(QStringLiteral("FrSpedECD
   {
     auto* l = new QHBoxLayout(TabSheet1);
     auto* coluna = new QVBoxLayout;
-    Button25 = botao(TabSheet1, "Button25", QStringLiteral("Importa ECD"));
-    ButtonLayouts = botao(TabSheet1, "ButtonLayouts", QStringLiteral("VER LAYOUTS DA VERSÃO"));
-    ButtonTabelas = botao(TabSheet1, "ButtonTabelas", QStringLiteral("VER TABELAS ECD"));
-    BitBtnMenuRetornar = botao(TabSheet1, "BitBtnMenuRetornar", QStringLiteral("&Retornar"));
+    Button25 = CriaBotao(TabSheet1, "Button25", QStringLiteral("Importa ECD"));
+    ButtonLayouts = CriaBotao(TabSheet1, "ButtonLayouts", QStringLiteral("VER LAYOUTS DA VERSÃO"));
+    ButtonTabelas = CriaBotao(TabSheet1, "ButtonTabelas", QStringLiteral("VER TABELAS ECD"));
+    BitBtnMenuRetornar = CriaBotao(TabSheet1, "BitBtnMenuRetornar", QStringLiteral("&Retornar"));
     for (QPushButton* b : {Button25, ButtonLayouts, ButtonTabelas, BitBtnMenuRetornar}) {
       b->setFixedSize(250, 40);
       coluna->addWidget(b);
     }
     coluna->addStretch();
     l->addLayout(coluna);
-    ButtonDma = botao(TabSheet1, "ButtonDma", QStringLiteral("Vai para DMA-BAHIA"));
+    ButtonDma = CriaBotao(TabSheet1, "ButtonDma", QStringLiteral("Vai para DMA-BAHIA"));
     ButtonDma->setFixedSize(250, 40);
     l->addWidget(ButtonDma, 0, Qt::AlignTop);
     l->addStretch();
@@ -98,7 +82,7 @@ TFrSpedECD::TFrSpedECD(QWidget* parent) : JanelaModulo(QStringLiteral("FrSpedECD
   TabSheet5_1 = pagina(PageControlTab5, "TabSheet5_1");
   {
     auto* l = new QVBoxLayout(TabSheet5_1);
-    BitBtn16 = botao(TabSheet5_1, "BitBtn16", QStringLiteral("&Retornar"));
+    BitBtn16 = CriaBotao(TabSheet5_1, "BitBtn16", QStringLiteral("&Retornar"));
     l->addWidget(BitBtn16, 0, Qt::AlignLeft);
     auto* grupo = new QGroupBox(QStringLiteral(" DADOS DO ARQUIVO "), TabSheet5_1);
     auto* g = new QVBoxLayout(grupo);
@@ -108,15 +92,15 @@ TFrSpedECD::TFrSpedECD(QWidget* parent) : JanelaModulo(QStringLiteral("FrSpedECD
     Edit32->setEnabled(false);
     g->addWidget(Edit32);
     auto* botoes = new QHBoxLayout;
-    Button26 = botao(grupo, "Button26", QStringLiteral("Definir"));
-    Button27 = botao(grupo, "Button27", QStringLiteral("Importar"));
-    Button28 = botao(grupo, "Button28", QStringLiteral("Ver arquivos importados"));
+    Button26 = CriaBotao(grupo, "Button26", QStringLiteral("Definir"));
+    Button27 = CriaBotao(grupo, "Button27", QStringLiteral("Importar"));
+    Button28 = CriaBotao(grupo, "Button28", QStringLiteral("Ver arquivos importados"));
     for (QPushButton* b : {Button26, Button27, Button28}) botoes->addWidget(b);
     botoes->addStretch();
     g->addLayout(botoes);
     auto* contagem = new QHBoxLayout;
     contagem->addWidget(new QLabel(QStringLiteral("REGISTROS IMPORTADOR: "), grupo));
-    Label69 = rotulo(grupo, "Label69");
+    Label69 = CriaRotulo(grupo, "Label69");
     contagem->addWidget(Label69);
     contagem->addStretch();
     g->addLayout(contagem);
@@ -127,44 +111,44 @@ TFrSpedECD::TFrSpedECD(QWidget* parent) : JanelaModulo(QStringLiteral("FrSpedECD
   {
     auto* l = new QVBoxLayout(TabSheet5_2);
     auto* b = new QHBoxLayout;
-    BitBtn17 = botao(TabSheet5_2, "BitBtn17", QStringLiteral("&Retornar"));
-    BitBtn22 = botao(TabSheet5_2, "BitBtn22", QStringLiteral("Exclui a importação"));
+    BitBtn17 = CriaBotao(TabSheet5_2, "BitBtn17", QStringLiteral("&Retornar"));
+    BitBtn22 = CriaBotao(TabSheet5_2, "BitBtn22", QStringLiteral("Exclui a importação"));
     b->addWidget(BitBtn17);
     b->addWidget(BitBtn22);
     b->addStretch();
     l->addLayout(b);
-    DBGrid6 = grade(TabSheet5_2, "DBGrid6");
+    DBGrid6 = CriaGrade(TabSheet5_2, "DBGrid6");
     l->addWidget(DBGrid6, 1);
   }
   TabSheet5_3 = pagina(PageControlTab5, "TabSheet5_3");
   {
     auto* l = new QVBoxLayout(TabSheet5_3);
     auto* b = new QHBoxLayout;
-    BitBtn20 = botao(TabSheet5_3, "BitBtn20", QStringLiteral("&Retornar"));
-    Button32 = botao(TabSheet5_3, "Button32", QStringLiteral("Monta SQL"));
+    BitBtn20 = CriaBotao(TabSheet5_3, "BitBtn20", QStringLiteral("&Retornar"));
+    Button32 = CriaBotao(TabSheet5_3, "Button32", QStringLiteral("Monta SQL"));
     b->addWidget(BitBtn20);
     b->addWidget(Button32);
     b->addStretch();
     l->addLayout(b);
     l->addWidget(new QLabel(QStringLiteral("SELECIONE QUAL TABELA EXIBIR"), TabSheet5_3));
-    DBGrid27 = grade(TabSheet5_3, "DBGrid27");
+    DBGrid27 = CriaGrade(TabSheet5_3, "DBGrid27");
     l->addWidget(DBGrid27, 1);
   }
   TabSheet5_4 = pagina(PageControlTab5, "TabSheet5_4");
   {
     auto* l = new QVBoxLayout(TabSheet5_4);
-    BitBtn21 = botao(TabSheet5_4, "BitBtn21", QStringLiteral("&Retornar"));
+    BitBtn21 = CriaBotao(TabSheet5_4, "BitBtn21", QStringLiteral("&Retornar"));
     l->addWidget(BitBtn21, 0, Qt::AlignLeft);
     l->addWidget(new QLabel(QStringLiteral("CONTEÚDO DA TABELA ECD IMPORTADA"), TabSheet5_4));
     auto* grupo = new QGroupBox(QStringLiteral(" DADOS DA TABELA ECD SELECIONADA "), TabSheet5_4);
     auto* g = new QHBoxLayout(grupo);
-    Label74 = rotulo(grupo, "Label74");
-    Label75 = rotulo(grupo, "Label75");
-    Label76 = rotulo(grupo, "Label76");
-    Label77 = rotulo(grupo, "Label77");
+    Label74 = CriaRotulo(grupo, "Label74");
+    Label75 = CriaRotulo(grupo, "Label75");
+    Label76 = CriaRotulo(grupo, "Label76");
+    Label77 = CriaRotulo(grupo, "Label77");
     for (QLabel* r : {Label74, Label75, Label76, Label77}) g->addWidget(r);
     l->addWidget(grupo);
-    DBGrid28 = grade(TabSheet5_4, "DBGrid28");
+    DBGrid28 = CriaGrade(TabSheet5_4, "DBGrid28");
     l->addWidget(DBGrid28, 1);
   }
   MontaPaginasCatalogo();
@@ -275,32 +259,21 @@ void TFrSpedECD::AbreLayOutsEcd(const QString& ordem) {
   mostra(TabSheet5, PageControlTab5, TabSheet5_3);
 }
 
-namespace {
-// The text of a column of the grid's current row (empty without one).
-QString textoDaLinha(QTableView* g, const QString& campo) {
-  DataSource* ds = DataSourceDaGrade(g);
-  if (!ds || !g->currentIndex().isValid()) return QString();
-  fb::Query* q = ds->dataSet();
-  int c = q->fieldIndex(campo);
-  return c < 0 ? QString() : q->text(g->currentIndex().row(), c);
-}
-}  // namespace
-
 void TFrSpedECD::DBGrid6DblClick() {
-  CodImporta = textoDaLinha(DBGrid6, QStringLiteral("CODIGO"));
+  CodImporta = TextoDaLinhaAtual(DBGrid6, QStringLiteral("CODIGO"));
   AbreLayOutsEcd(QString());
 }
 
 void TFrSpedECD::DBGrid27DblClick() {
-  const QString reg = textoDaLinha(DBGrid27, QStringLiteral("TEXTO_REG")).right(4);
+  const QString reg = TextoDaLinhaAtual(DBGrid27, QStringLiteral("TEXTO_REG")).right(4);
   const QString tabela = QStringLiteral("ECD_REG_") + reg;
   FechaQueryGenerico(DBGrid28);
   LigaGrade(DBGrid28, dmdbMovra->ExibeTabela(CodImporta, tabela, QString()));
   LimitaTamanhoColunaDBGrid(DBGrid28, 300);
-  Label74->setText(textoDaLinha(DBGrid27, QStringLiteral("VERSAO")));
-  Label75->setText(textoDaLinha(DBGrid27, QStringLiteral("BLOCO")));
-  Label76->setText(textoDaLinha(DBGrid27, QStringLiteral("TABELA")));
-  Label77->setText(textoDaLinha(DBGrid27, QStringLiteral("TEXTO_REG")));
+  Label74->setText(TextoDaLinhaAtual(DBGrid27, QStringLiteral("VERSAO")));
+  Label75->setText(TextoDaLinhaAtual(DBGrid27, QStringLiteral("BLOCO")));
+  Label76->setText(TextoDaLinhaAtual(DBGrid27, QStringLiteral("TABELA")));
+  Label77->setText(TextoDaLinhaAtual(DBGrid27, QStringLiteral("TEXTO_REG")));
   mostra(TabSheet5, PageControlTab5, TabSheet5_4);
 }
 
@@ -322,7 +295,7 @@ void TFrSpedECD::BitBtn21Click() {
 }
 
 void TFrSpedECD::BitBtn22Click() {
-  CodImporta = textoDaLinha(DBGrid6, QStringLiteral("CODIGO"));
+  CodImporta = TextoDaLinhaAtual(DBGrid6, QStringLiteral("CODIGO"));
   if (!PerguntaSimNao(QStringLiteral("exclui a importação código ") + CodImporta)) return;
   if (CodImporta.isEmpty()) throw fb::Error(QStringLiteral("nenhuma importação selecionada na lista"));
   ExcluiImportacaoEcd(*dmdbMovra, CodImporta);

@@ -20,36 +20,10 @@
 #include "core/rotinasgerais.h"
 #include "ecd/catalogoecd.h"
 #include "ecd/tfrspedecd.h"
+#include "ui/componentes.h"
 #include "ui/grade.h"
 
 namespace {
-
-template <class W, class... Args>
-W* cria(QWidget* pai, const char* nome, Args&&... args) {
-  auto* w = new W(std::forward<Args>(args)..., pai);
-  w->setObjectName(QString::fromLatin1(nome));
-  return w;
-}
-
-QTableView* criaGrade(QWidget* pai, const char* nome) {
-  auto* g = cria<QTableView>(pai, nome);
-  g->setSelectionBehavior(QAbstractItemView::SelectRows);
-  g->setSelectionMode(QAbstractItemView::SingleSelection);
-  g->setEditTriggers(QAbstractItemView::NoEditTriggers);
-  return g;
-}
-
-// The display text of a column in the grid's current row (the first row when none is marked);
-// empty when the grid shows no row.
-QString valorAtual(QTableView* g, const QString& campo) {
-  DataSource* ds = DataSourceDaGrade(g);
-  if (!ds || !ds->dataSet()->active()) return QString();
-  fb::Query* q = ds->dataSet();
-  const int linha = g->currentIndex().isValid() ? g->currentIndex().row() : 0;
-  const int coluna = q->fieldIndex(campo);
-  if (coluna < 0 || linha >= q->rowCount()) return QString();
-  return q->text(linha, coluna);
-}
 
 void marcaPrimeiraLinha(QTableView* g) {
   if (g->model() && g->model()->rowCount() > 0) g->setCurrentIndex(g->model()->index(0, 0));
@@ -116,17 +90,17 @@ void TFrSpedECD::MontaPaginasCatalogo() {
   // TabSheet2: the catalogue, under its heading.
   {
     auto* l = new QVBoxLayout(TabSheet2);
-    Label81 = cria<QLabel>(TabSheet2, "Label81", QStringLiteral("ESTRUTURA DOS REGISTROS"));
+    Label81 = Cria<QLabel>(TabSheet2, "Label81", QStringLiteral("ESTRUTURA DOS REGISTROS"));
     QFont f = Label81->font();
     f.setBold(true);
     Label81->setFont(f);
     l->addWidget(Label81);
     l->addWidget(PageControlTab2, 1);
   }
-  TabSheet2_1 = cria<QWidget>(PageControlTab2, "TabSheet2_1");
-  TabSheet2_2 = cria<QWidget>(PageControlTab2, "TabSheet2_2");
-  TabSheet2_3 = cria<QWidget>(PageControlTab2, "TabSheet2_3");
-  TabSheet2_4 = cria<QWidget>(PageControlTab2, "TabSheet2_4");
+  TabSheet2_1 = Cria<QWidget>(PageControlTab2, "TabSheet2_1");
+  TabSheet2_2 = Cria<QWidget>(PageControlTab2, "TabSheet2_2");
+  TabSheet2_3 = Cria<QWidget>(PageControlTab2, "TabSheet2_3");
+  TabSheet2_4 = Cria<QWidget>(PageControlTab2, "TabSheet2_4");
   for (QWidget* p : {TabSheet2_1, TabSheet2_2, TabSheet2_3, TabSheet2_4}) PageControlTab2->addWidget(p);
   for (int n = 0; n < 4; ++n) MontaPaginaNivel(n);
 
@@ -134,13 +108,13 @@ void TFrSpedECD::MontaPaginasCatalogo() {
   {
     auto* l = new QVBoxLayout(TabSheet3);
     auto* topo = new QHBoxLayout;
-    BitBtn14 = cria<QPushButton>(TabSheet3, "BitBtn14", QStringLiteral("&Retornar"));
-    Button23 = cria<QPushButton>(TabSheet3, "Button23", QStringLiteral("EXECUTA"));
+    BitBtn14 = Cria<QPushButton>(TabSheet3, "BitBtn14", QStringLiteral("&Retornar"));
+    Button23 = Cria<QPushButton>(TabSheet3, "Button23", QStringLiteral("EXECUTA"));
     topo->addWidget(BitBtn14);
     topo->addWidget(Button23);
     topo->addStretch();
     l->addLayout(topo);
-    Memo1 = cria<QPlainTextEdit>(TabSheet3, "Memo1");
+    Memo1 = Cria<QPlainTextEdit>(TabSheet3, "Memo1");
     l->addWidget(Memo1, 1);
   }
 
@@ -148,23 +122,23 @@ void TFrSpedECD::MontaPaginasCatalogo() {
   {
     auto* l = new QVBoxLayout(TabSheet4);
     auto* topo = new QHBoxLayout;
-    Label78 = cria<QLabel>(TabSheet4, "Label78", QStringLiteral("VER TABELAS ECD"));
-    BitBtn15 = cria<QPushButton>(TabSheet4, "BitBtn15", QStringLiteral("&Retornar"));
+    Label78 = Cria<QLabel>(TabSheet4, "Label78", QStringLiteral("VER TABELAS ECD"));
+    BitBtn15 = Cria<QPushButton>(TabSheet4, "BitBtn15", QStringLiteral("&Retornar"));
     topo->addWidget(Label78);
     topo->addWidget(BitBtn15);
     topo->addStretch();
     l->addLayout(topo);
     l->addWidget(PageControlTab4, 1);
-    TabSheet4_1 = cria<QWidget>(PageControlTab4, "TabSheet4_1");
+    TabSheet4_1 = Cria<QWidget>(PageControlTab4, "TabSheet4_1");
     PageControlTab4->addWidget(TabSheet4_1);
     auto* h = new QHBoxLayout(TabSheet4_1);
     auto* lista = new QVBoxLayout;
     lista->addWidget(new QLabel(QStringLiteral("TABELAS SPED ECD"), TabSheet4_1));
-    ListBox1 = cria<QListWidget>(TabSheet4_1, "ListBox1");
+    ListBox1 = Cria<QListWidget>(TabSheet4_1, "ListBox1");
     ListBox1->setMaximumWidth(300);
     lista->addWidget(ListBox1, 1);
     h->addLayout(lista);
-    DBGrid5 = criaGrade(TabSheet4_1, "DBGrid5");
+    DBGrid5 = CriaGrade(TabSheet4_1, "DBGrid5");
     h->addWidget(DBGrid5, 1);
   }
 
@@ -263,22 +237,22 @@ void TFrSpedECD::MontaPaginaNivel(int n) {
   auto* l = new QVBoxLayout(pagina);
 
   auto* topo = new QHBoxLayout;
-  auto* titulo = cria<QLabel>(pagina, nomesTitulos[n], QString::fromUtf8(titulos[n]));
+  auto* titulo = Cria<QLabel>(pagina, nomesTitulos[n], QString::fromUtf8(titulos[n]));
   QFont f = titulo->font();
   f.setBold(true);
   titulo->setFont(f);
   (n == 0 ? Label20 : n == 1 ? Label21 : n == 2 ? Label22 : Label31) = titulo;
   topo->addWidget(titulo);
-  *retornar[n].membro = cria<QPushButton>(pagina, retornar[n].nome, QStringLiteral("&Retornar"));
+  *retornar[n].membro = Cria<QPushButton>(pagina, retornar[n].nome, QStringLiteral("&Retornar"));
   topo->addWidget(*retornar[n].membro);
-  *importa[n].membro = cria<QPushButton>(pagina, importa[n].nome, QStringLiteral("Importa TXT"));
+  *importa[n].membro = Cria<QPushButton>(pagina, importa[n].nome, QStringLiteral("Importa TXT"));
   topo->addWidget(*importa[n].membro);
   for (int op = 0; op < 4; ++op) {
-    *operacoes[n][op].membro = cria<QPushButton>(pagina, operacoes[n][op].nome, QString::fromLatin1(kCaptionsOperacao[op]));
+    *operacoes[n][op].membro = Cria<QPushButton>(pagina, operacoes[n][op].nome, QString::fromLatin1(kCaptionsOperacao[op]));
     topo->addWidget(*operacoes[n][op].membro);
   }
   if (n == 3) {
-    Button24 = cria<QPushButton>(pagina, "Button24", QStringLiteral("Gera Comando SQL"));
+    Button24 = Cria<QPushButton>(pagina, "Button24", QStringLiteral("Gera Comando SQL"));
     topo->addWidget(Button24);
   }
   topo->addStretch();
@@ -286,10 +260,10 @@ void TFrSpedECD::MontaPaginaNivel(int n) {
 
   // Header panels of the rows chosen on the way down.
   auto grupoCabecalho = [&](const char* nome, const char* titulo, std::initializer_list<std::pair<QLabel**, const char*>> rotulos) {
-    auto* g = cria<QGroupBox>(pagina, nome, QString::fromUtf8(titulo));
+    auto* g = Cria<QGroupBox>(pagina, nome, QString::fromUtf8(titulo));
     auto* gl = new QHBoxLayout(g);
     for (const auto& [membro, nomeRotulo] : rotulos) {
-      *membro = cria<QLabel>(g, nomeRotulo);
+      *membro = Cria<QLabel>(g, nomeRotulo);
       gl->addWidget(*membro);
     }
     gl->addStretch();
@@ -309,15 +283,15 @@ void TFrSpedECD::MontaPaginaNivel(int n) {
 
   // The edit panel, hidden until an operation button fills it.
   const PainelNivel& p = paineis[n];
-  QGroupBox* painel = cria<QGroupBox>(pagina, p.nomePainel, QStringLiteral(" EDITA DADOS "));
+  QGroupBox* painel = Cria<QGroupBox>(pagina, p.nomePainel, QStringLiteral(" EDITA DADOS "));
   *p.painel = painel;
   auto* pl = new QVBoxLayout(painel);
-  *p.rotulo = cria<QLabel>(painel, p.nomeRotulo, QStringLiteral("OPERAÇÃO"));
+  *p.rotulo = Cria<QLabel>(painel, p.nomeRotulo, QStringLiteral("OPERAÇÃO"));
   pl->addWidget(*p.rotulo);
   auto* form = new QFormLayout;
   const int total = int(p.campos.size());
   for (int i = 0; i < total; ++i) {
-    QLineEdit* e = cria<QLineEdit>(painel, p.campos[i].nome);
+    QLineEdit* e = Cria<QLineEdit>(painel, p.campos[i].nome);
     *p.campos[i].membro = e;
     if (somenteExibe(n, i, total)) e->setEnabled(false);
     if (p.campos[i].rotulo) form->addRow(QString::fromUtf8(p.campos[i].rotulo), e);
@@ -325,8 +299,8 @@ void TFrSpedECD::MontaPaginaNivel(int n) {
   }
   pl->addLayout(form);
   auto* botoes = new QHBoxLayout;
-  *p.confirma.membro = cria<QPushButton>(painel, p.confirma.nome, QStringLiteral("&Confirma"));
-  *p.cancela.membro = cria<QPushButton>(painel, p.cancela.nome, QStringLiteral("Ca&ncela"));
+  *p.confirma.membro = Cria<QPushButton>(painel, p.confirma.nome, QStringLiteral("&Confirma"));
+  *p.cancela.membro = Cria<QPushButton>(painel, p.cancela.nome, QStringLiteral("Ca&ncela"));
   botoes->addWidget(*p.confirma.membro);
   botoes->addWidget(*p.cancela.membro);
   botoes->addStretch();
@@ -338,7 +312,7 @@ void TFrSpedECD::MontaPaginaNivel(int n) {
   painel->hide();
   l->addWidget(painel);
 
-  QTableView* g = criaGrade(pagina, nomesGrades[n]);
+  QTableView* g = CriaGrade(pagina, nomesGrades[n]);
   (n == 0 ? DBGrid1 : n == 1 ? DBGrid2 : n == 2 ? DBGrid3 : DBGrid4) = g;
   l->addWidget(g, 1);
 
@@ -358,7 +332,7 @@ void TFrSpedECD::MontaPaginaNivel(int n) {
 
 void TFrSpedECD::AbreNivel(int n, const QString& ordem) {
   const Nivel v = nivelDe(this, n);
-  const QString codigo = v.gradeAcima ? valorAtual(v.gradeAcima, QStringLiteral("CODIGO")) : QString();
+  const QString codigo = v.gradeAcima ? TextoDaLinhaAtual(v.gradeAcima, QStringLiteral("CODIGO")) : QString();
   FechaQueryGenerico(v.grade);
   DataSource* ds = n == 0   ? LayOutVersoesEcd(*dmdbMovra, ordem)
                    : n == 1 ? LayoutBlocosEcd(*dmdbMovra, codigo, ordem)
@@ -369,7 +343,7 @@ void TFrSpedECD::AbreNivel(int n, const QString& ordem) {
   LimitaTamanhoColunaDBGrid(v.grade, 300);
   mostra(TabSheet2, PageControlTab2, v.pagina);
 
-  auto campo = [](QTableView* g, const char* nome) { return valorAtual(g, QString::fromLatin1(nome)); };
+  auto campo = [](QTableView* g, const char* nome) { return TextoDaLinhaAtual(g, QString::fromLatin1(nome)); };
   auto copia = [](std::initializer_list<QLabel*> para, std::initializer_list<QLabel*> de) {
     auto d = de.begin();
     for (QLabel* p : para) p->setText((*d++)->text());
@@ -445,20 +419,20 @@ void TFrSpedECD::EditaDadosNivel(int n) {
   v.chave->clear();
   if (*v.operacao == 1) {
     for (QLineEdit* e : v.edits) e->clear();
-    if (v.gradeAcima) v.edits[1]->setText(valorAtual(v.gradeAcima, QStringLiteral("CODIGO")));
+    if (v.gradeAcima) v.edits[1]->setText(TextoDaLinhaAtual(v.gradeAcima, QStringLiteral("CODIGO")));
     v.painel->show();
     v.edits[v.primeiroEdit]->setFocus();
     return;
   }
   ValidaOperacaoEdicao(NivelEcd(n), *v.operacao);
-  const QString codigo = valorAtual(v.grade, QStringLiteral("CODIGO"));
+  const QString codigo = TextoDaLinhaAtual(v.grade, QStringLiteral("CODIGO"));
   if (codigo.isEmpty()) {
     dialogos().mostraMensagem(QStringLiteral("tabela vazia ou nenhum registro selecionado"));
     return;
   }
   *v.chave = codigo;
   const auto& colunas = NivelCatalogo(NivelEcd(n)).colunas;
-  for (int i = 0; i < total; ++i) v.edits[i]->setText(valorAtual(v.grade, colunas[size_t(i)].nome));
+  for (int i = 0; i < total; ++i) v.edits[i]->setText(TextoDaLinhaAtual(v.grade, colunas[size_t(i)].nome));
   v.painel->show();
   if (*v.operacao == 2) v.edits[v.primeiroEdit]->setFocus();
   if (*v.operacao == 4) {
@@ -518,7 +492,7 @@ void TFrSpedECD::BitBtn12Click() { GroupBox9->hide(); }
 namespace {
 // The key of the grid's current row, or empty after telling the user that there is none.
 QString codigoEscolhido(QTableView* g) {
-  const QString codigo = valorAtual(g, QStringLiteral("CODIGO"));
+  const QString codigo = TextoDaLinhaAtual(g, QStringLiteral("CODIGO"));
   if (codigo.isEmpty()) dialogos().mostraMensagem(QStringLiteral("tabela vazia ou nenhum registro selecionado"));
   return codigo;
 }
@@ -559,7 +533,7 @@ void TFrSpedECD::Button17Click() {
 void TFrSpedECD::Button24Click() {
   st1.clear();
   DataSource* campos = DataSourceDaGrade(DBGrid4);
-  cmd = TextoCreateTableEcd(valorAtual(DBGrid3, QStringLiteral("NOME")), campos ? campos->dataSet() : nullptr);
+  cmd = TextoCreateTableEcd(TextoDaLinhaAtual(DBGrid3, QStringLiteral("NOME")), campos ? campos->dataSet() : nullptr);
   Memo1->setPlainText(cmd.join(QLatin1Char('\n')));
   mostra(TabSheet3);
 }

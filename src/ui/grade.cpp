@@ -40,6 +40,16 @@ void FechaQueryGenerico(QTableView* grade) {
   if (antigo && antigo->parent() == grade) antigo->deleteLater();
 }
 
+QString TextoDaLinhaAtual(QTableView* grade, const QString& campo) {
+  DataSource* ds = DataSourceDaGrade(grade);
+  if (!ds || !ds->dataSet()->active()) return QString();
+  fb::Query* q = ds->dataSet();
+  const int linha = grade->currentIndex().isValid() ? grade->currentIndex().row() : 0;
+  const int coluna = q->fieldIndex(campo);
+  if (coluna < 0 || linha >= q->rowCount()) return QString();
+  return q->text(linha, coluna);
+}
+
 void LimitaTamanhoColunaDBGrid(QTableView* grade, int largura) {
   if (!grade || !grade->model()) return;
   for (int c = 0; c < grade->model()->columnCount(); ++c)

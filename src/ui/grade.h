@@ -15,6 +15,9 @@ void LigaGrade(QTableView* grade, DataSource* ds);
 void FechaQueryGenerico(QTableView* grade);
 // The query a grid shows, or null.
 DataSource* DataSourceDaGrade(QTableView* grade);
+// The display text of a column in the grid's current row (the first row when none is marked);
+// empty when the grid shows no row or has no such column.
+QString TextoDaLinhaAtual(QTableView* grade, const QString& campo);
 // Every column wider than largura gets exactly that width.
 void LimitaTamanhoColunaDBGrid(QTableView* grade, int largura);
 void LimitaTamanhoColunaDBGrid2(QTableView* grade, int largura);

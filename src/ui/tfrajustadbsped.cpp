@@ -17,28 +17,20 @@
 #include "core/geralmovra.h"
 #include "core/rotinasfirebird.h"
 #include "core/rotinasgerais.h"
+#include "core/definicoestabelas.h"
+#include "ui/componentes.h"
 #include "ui/grade.h"
 
 TFrAjustaDbSped* FrAjustaDbSped = nullptr;
 
 namespace {
-QStringList comPrefixo(const QString& prefixo, const char* codigos) {
-  QStringList l;
-  for (const QString& c : QString::fromLatin1(codigos).split(QLatin1Char(' '), Qt::SkipEmptyParts)) l << prefixo + c;
-  return l;
-}
 
-QPushButton* botao(QWidget* pai, const char* nome, const QString& texto) {
-  auto* b = new QPushButton(texto, pai);
-  b->setObjectName(QString::fromLatin1(nome));
-  return b;
-}
 }  // namespace
 
 QStringList TFrAjustaDbSped::TabelasEfdIcms() {
   QStringList l = {NomeTabEfdIcms::versao, NomeTabEfdIcms::layBlocos, NomeTabEfdIcms::layTabs, NomeTabEfdIcms::layCpos,
                    NomeTabEfdIcms::cadImporta};
-  l << comPrefixo(QStringLiteral("EFD_ICMS_"),
+  l << NomesComPrefixo(QStringLiteral("EFD_ICMS_"),
                   "0000 0001 0005 0015 0100 0150 0175 0190 0200 0205 0206 0210 0220 0300 0305 0400 0450 0460 0500 "
                   "0600 0990 B001 B020 B025 B030 B035 B350 B420 B440 B460 B470 B500 B510 B990 C001 C100 C101 C105 "
                   "C110 C111 C112 C113 C114 C115 C116 C120 C130 C140 C141 C160 C165 C170 C171 C172 C173 C174 C175 "
@@ -57,7 +49,7 @@ QStringList TFrAjustaDbSped::TabelasEfdIcms() {
 
 QStringList TFrAjustaDbSped::TabelasEfdContrib() {
   QStringList l = {NomeTabEfdContrib::cadImporta};
-  l << comPrefixo(QStringLiteral("EFD_CTRIB_"),
+  l << NomesComPrefixo(QStringLiteral("EFD_CTRIB_"),
                   "0000 0001 0110 0100 0111 0140 0150 0190 0200 0400 0450 0500 0990 A001 A010 A100 A110 A170 A990 "
                   "C001 C010 C100 C110 C170 C395 C396 C500 C501 C505 C990 D001 D010 D100 D101 D105 D990 F001 F010 "
                   "F100 F150 F600 F990 I001 I010 I100 I990 M100 M105 M200 M205 M210 M001 M500 M505 M600 M605 M610 "
@@ -67,7 +59,7 @@ QStringList TFrAjustaDbSped::TabelasEfdContrib() {
 }
 
 QStringList TFrAjustaDbSped::TabelasDmaExcluir() {
-  QStringList l = comPrefixo(QStringLiteral("DMA_REG"), "00 01 08 09 10 11 13 14 15 16 17 18 19 20 21 22 30 31 99");
+  QStringList l = NomesComPrefixo(QStringLiteral("DMA_REG"), "00 01 08 09 10 11 13 14 15 16 17 18 19 20 21 22 30 31 99");
   l << QStringLiteral("DMA_111_IMPORTA");
   return l;
 }
@@ -94,8 +86,8 @@ TFrAjustaDbSped::TFrAjustaDbSped(QWidget* parent) : QDialog(parent) {
   auto* esquerda = new QVBoxLayout(Panel1);
   auto* Label1 = new QLabel(QStringLiteral("Exclui tabelas marcadas"), Panel1);
   Label1->setObjectName(QStringLiteral("Label1"));
-  Button2 = botao(Panel1, "Button2", QStringLiteral("Carregar"));
-  Button3 = botao(Panel1, "Button3", QStringLiteral("Excluir"));
+  Button2 = CriaBotao(Panel1, "Button2", QStringLiteral("Carregar"));
+  Button3 = CriaBotao(Panel1, "Button3", QStringLiteral("Excluir"));
   CheckBox1 = new QCheckBox(QStringLiteral("Inclui Tabs Sistema"), Panel1);
   CheckBox1->setObjectName(QStringLiteral("CheckBox1"));
   ListBox1 = new QListWidget(Panel1);
@@ -110,11 +102,11 @@ TFrAjustaDbSped::TFrAjustaDbSped(QWidget* parent) : QDialog(parent) {
   pagina->addWidget(Panel1);
 
   auto* direita = new QGridLayout;
-  Button1 = botao(TabSheet1, "Button1", QStringLiteral("Apaga Dados Tabelas EFD - ICMS"));
-  Button6 = botao(TabSheet1, "Button6", QStringLiteral("Apaga Dados Tabelas EFD - CONTRIB"));
-  Button7 = botao(TabSheet1, "Button7", QStringLiteral("ELIMINA Tabelas EFD - CONTRIB"));
-  Button4 = botao(TabSheet1, "Button4", QStringLiteral("Apaga dados das DMAs Importadas"));
-  Button5 = botao(TabSheet1, "Button5", QStringLiteral("EXCLUI TABELAS das DMAs Importadas"));
+  Button1 = CriaBotao(TabSheet1, "Button1", QStringLiteral("Apaga Dados Tabelas EFD - ICMS"));
+  Button6 = CriaBotao(TabSheet1, "Button6", QStringLiteral("Apaga Dados Tabelas EFD - CONTRIB"));
+  Button7 = CriaBotao(TabSheet1, "Button7", QStringLiteral("ELIMINA Tabelas EFD - CONTRIB"));
+  Button4 = CriaBotao(TabSheet1, "Button4", QStringLiteral("Apaga dados das DMAs Importadas"));
+  Button5 = CriaBotao(TabSheet1, "Button5", QStringLiteral("EXCLUI TABELAS das DMAs Importadas"));
   direita->addWidget(Button1, 0, 0);
   direita->addWidget(Button6, 1, 0);
   direita->addWidget(Button7, 1, 1);

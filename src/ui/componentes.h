@@ -1,0 +1,33 @@
+#pragma once
+// Creating the controls of a window under the names the rest of the program finds them by.
+
+#include <QAbstractItemView>
+#include <QLabel>
+#include <QPushButton>
+#include <QTableView>
+#include <utility>
+
+// A widget of type W with the given object name (extra arguments go before the parent).
+template <class W, class... Args>
+W* Cria(QWidget* pai, const char* nome, Args&&... args) {
+  auto* w = new W(std::forward<Args>(args)..., pai);
+  w->setObjectName(QString::fromLatin1(nome));
+  return w;
+}
+
+inline QPushButton* CriaBotao(QWidget* pai, const char* nome, const QString& texto) {
+  return Cria<QPushButton>(pai, nome, texto);
+}
+
+inline QLabel* CriaRotulo(QWidget* pai, const char* nome, const QString& texto = {}) {
+  return Cria<QLabel>(pai, nome, texto);
+}
+
+// A read-only grid whose rows are selected whole, one at a time.
+inline QTableView* CriaGrade(QWidget* pai, const char* nome) {
+  auto* g = Cria<QTableView>(pai, nome);
+  g->setSelectionBehavior(QAbstractItemView::SelectRows);
+  g->setSelectionMode(QAbstractItemView::SingleSelection);
+  g->setEditTriggers(QAbstractItemView::NoEditTriggers);
+  return g;
+}
