@@ -2,7 +2,7 @@
 # Installs the Debian packages the build, the program and the tests need, when missing.
 set -euo pipefail
 packages=(cmake g++ make qt6-base-dev libgl-dev firebird-dev libfbclient2 firebird3.0-server-core
-          googletest libgtest-dev libgmock-dev)
+          googletest libgtest-dev libgmock-dev ccache)
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
