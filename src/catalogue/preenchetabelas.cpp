@@ -127,7 +127,7 @@ void gravaSemente(fb::Database& db, const Semente& semente, const QSet<int>& exi
       if (existentes.contains(codigo)) continue;
       try {
         if (!s.prepared()) s.prepare(sql);
-        for (int i = 0; i < linha.size(); ++i) s.bind(i, linha[i]);
+        s.bindAll(linha);
         s.execute();
       } catch (const std::exception& e) {
         s.free();

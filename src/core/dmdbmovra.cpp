@@ -192,7 +192,38 @@ void TdmdbMovra::AdaptaBancoDeDados() {
 }
 
 void TdmdbMovra::ConfirmaTransacao() {
-  if (tr.active()) tr.commitRetaining();
+  if (operacoes_ == 0 && tr.active()) tr.commitRetaining();
+}
+
+OperacaoBanco::OperacaoBanco(TdmdbMovra& dm) : dm_(dm) { ++dm_.operacoes_; }
+
+OperacaoBanco::~OperacaoBanco() {
+  if (!aberta_) return;
+  --dm_.operacoes_;
+  if (dm_.operacoes_ == 0 && dm_.tr.active()) {
+    try {
+      dm_.tr.rollbackRetaining();
+    } catch (...) {
+    }
+  }
+}
+
+void OperacaoBanco::Confirma() {
+  if (!aberta_) return;
+  aberta_ = false;
+  --dm_.operacoes_;
+  try {
+    dm_.ConfirmaTransacao();
+  } catch (...) {
+    // A commit that failed leaves nothing pending for a later command to commit.
+    if (dm_.operacoes_ == 0 && dm_.tr.active()) {
+      try {
+        dm_.tr.rollbackRetaining();
+      } catch (...) {
+      }
+    }
+    throw;
+  }
 }
 
 void TdmdbMovra::PegaNomesTabelas(QStringList& lista) { lista = db.tableNames(tr, false); }

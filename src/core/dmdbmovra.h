@@ -92,6 +92,9 @@ class TdmdbMovra {
   // Next key of a table.
   int PegaGenProcedure(const QString& tabela);
 
+  // Operations open now (see OperacaoBanco): while one is open, commands do not commit.
+  int OperacoesAbertas() const { return operacoes_; }
+
   static constexpr int kTamanhoPool = 30;
   fb::Database db;
   fb::Transaction tr{db};
@@ -101,12 +104,31 @@ class TdmdbMovra {
   QStringList ListaTabelas;
 
  private:
+  friend class OperacaoBanco;
+  int operacoes_ = 0;
   QObject dono_;  // owns the pool's queries and data sources
   DataSource* exibe(const QString& prefixo, const QString& colunaImport, bool sempreFiltra, bool ordemPadrao,
                     const QString& codimp, const QString& tabela, const QString& ordem);
 };
 
 extern TdmdbMovra* dmdbMovra;
+
+// Several commands as one unit: the commands inside do not commit one by one; Confirma commits
+// them all (retaining, so that the grids keep their rows), and an operation that ends without
+// Confirma (a command failed and threw) is rolled back, so nothing of it is committed later by
+// an unrelated command.
+class OperacaoBanco {
+ public:
+  explicit OperacaoBanco(TdmdbMovra& dm);
+  ~OperacaoBanco();
+  OperacaoBanco(const OperacaoBanco&) = delete;
+  OperacaoBanco& operator=(const OperacaoBanco&) = delete;
+  void Confirma();
+
+ private:
+  TdmdbMovra& dm_;
+  bool aberta_ = true;
+};
 
 // Checks a sort given by a caller: column names, each optionally followed by ASC or DESC.
 void ValidaOrdem(const QString& ordem);

@@ -7,9 +7,13 @@ GravadorLinhas::GravadorLinhas(TdmdbMovra& dm, int linhasPorConfirmacao)
     : dm_(dm), porConfirmacao_(linhasPorConfirmacao > 0 ? linhasPorConfirmacao : 1) {}
 
 GravadorLinhas::~GravadorLinhas() {
-  try {
-    Confirma();
-  } catch (...) {
+  // Rows that nobody confirmed were never reported as stored: they must not be committed later
+  // by an unrelated command.
+  if (pendentes_ > 0 && dm_.tr.active()) {
+    try {
+      dm_.tr.rollbackRetaining();
+    } catch (...) {
+    }
   }
 }
 
@@ -33,30 +37,48 @@ int GravadorLinhas::Tabela(const QString& nome, const QStringList& colunas) {
   return int(destinos_.size()) - 1;
 }
 
-int GravadorLinhas::Insere(int tabela, const QVariantList& valores) {
+int GravadorLinhas::Insere(int tabela, const QVariantList& valores, qint64 linha) {
   Destino& d = destinos_.at(size_t(tabela));
   try {
-    for (int i = 0; i < valores.size(); ++i) d.stmt->bind(i, valores[i]);
+    d.stmt->bindAll(valores);
     d.stmt->execute();
   } catch (const fb::Error& e) {
     // The refused row had no effect; what came before it is committed before the failure is reported.
     QString msg = e.text();
+    if (auto* v = dynamic_cast<const fb::ValueError*>(&e); v && v->parameter() >= 0 && v->parameter() < d.colunas.size())
+      msg = QStringLiteral("coluna %1: %2").arg(d.colunas[v->parameter()], msg);
+    const QStringList comando = ComandoComValores(tabela, valores);
     try {
       Confirma();
-    } catch (const std::exception& c) {
-      msg += QStringLiteral("\n") + fb::messageOf(c);
+    } catch (const ErroConfirmacao& c) {
+      throw ErroConfirmacao(msg + QStringLiteral("\n") + c.text());
     }
-    throw ErroLinha(msg, d.nome, ComandoComValores(tabela, valores));
+    throw ErroLinha(msg, d.nome, comando);
   }
   ++total_;
+  if (linha > ultimaPendente_) ultimaPendente_ = linha;
   if (++pendentes_ >= porConfirmacao_) Confirma();
   return d.stmt->value(0).toInt();
 }
 
 void GravadorLinhas::Confirma() {
   if (pendentes_ == 0) return;
+  try {
+    dm_.tr.commitRetaining();
+  } catch (const std::exception& e) {
+    pendentes_ = 0;
+    try {
+      dm_.tr.rollbackRetaining();
+    } catch (...) {
+    }
+    throw ErroConfirmacao(
+        QStringLiteral("a gravação (commit) falhou e as linhas desde a gravação anterior foram perdidas: %1\n%2")
+            .arg(fb::messageOf(e),
+                 ultimaGravada_ > 0 ? QStringLiteral("última linha do arquivo gravada: %1").arg(ultimaGravada_)
+                                    : QStringLiteral("nenhuma linha do arquivo foi gravada")));
+  }
   pendentes_ = 0;
-  dm_.ConfirmaTransacao();
+  ultimaGravada_ = ultimaPendente_;
 }
 
 QStringList GravadorLinhas::ComandoComValores(int tabela, const QVariantList& valores) const {

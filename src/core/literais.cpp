@@ -94,7 +94,46 @@ void Split(QStringList& lista, const QString& texto, QChar separador) {
 
 QVariant ValorTexto(const QString& texto) { return Branco(texto) ? QVariant() : QVariant(texto); }
 
-QVariant ValorNumero(const QString& texto) { return Branco(texto) ? QVariant() : QVariant(NumeroComPonto(texto)); }
+// Digits, thousands dots in groups of three, one decimal comma, a leading minus, blanks around
+// (checked by hand: it runs for every number field of every imported line).
+bool NumeroValido(const QString& texto) {
+  const QChar* p = texto.constData();
+  const QChar* fim = p + texto.size();
+  auto branco = [](QChar c) { return c == QLatin1Char(' ') || c == QLatin1Char('\t'); };
+  auto digito = [](QChar c) { return c >= QLatin1Char('0') && c <= QLatin1Char('9'); };
+  while (p < fim && branco(*p)) ++p;
+  while (fim > p && branco(fim[-1])) --fim;
+  if (p < fim && *p == QLatin1Char('-')) ++p;
+  // The whole part: digits, or 1 to 3 digits followed by groups of a dot and three digits.
+  int grupo = 0, digitos = 0;
+  bool pontos = false;
+  for (; p < fim && *p != QLatin1Char(','); ++p) {
+    if (digito(*p)) {
+      ++grupo;
+      ++digitos;
+    } else if (*p == QLatin1Char('.')) {
+      if (pontos ? grupo != 3 : (grupo < 1 || grupo > 3)) return false;
+      pontos = true;
+      grupo = 0;
+    } else {
+      return false;
+    }
+  }
+  if (pontos && grupo != 3) return false;
+  if (p < fim) {  // the decimal comma and the decimals
+    for (++p; p < fim; ++p) {
+      if (!digito(*p)) return false;
+      ++digitos;
+    }
+  }
+  return digitos > 0;
+}
+
+QVariant ValorNumero(const QString& texto) {
+  if (Branco(texto)) return QVariant();
+  if (!NumeroValido(texto)) throw fb::Error(QStringLiteral("valor numérico inválido: \"%1\"").arg(texto));
+  return QVariant(NumeroComPonto(texto));
+}
 
 QVariant ValorData(const QString& texto) {
   if (Branco(texto) || MascaraVazia(texto) || Apara(texto) == NULO) return QVariant();

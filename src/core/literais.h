@@ -35,5 +35,9 @@ void Split(QStringList& lista, const QString& texto, QChar separador);
 
 // The same values for binding: a null QVariant where the literal is NULL.
 QVariant ValorTexto(const QString& texto);   // the untrimmed text
-QVariant ValorNumero(const QString& texto);  // the number text with a point, as the literal
+// The number text with a point, as the literal. Only digits, thousands dots in groups of three,
+// one decimal comma, a leading minus and blanks around are a number: anything else ("1234.56",
+// "1E5", "NaN", "1,2,3") throws fb::Error naming the text as it was given.
+QVariant ValorNumero(const QString& texto);
+bool NumeroValido(const QString& texto);
 QVariant ValorData(const QString& texto);    // a QDate; throws fb::Error where the literal fails

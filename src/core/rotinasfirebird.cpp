@@ -20,7 +20,7 @@ void ValidaNomeSql(const QString& nome) {
 void ExecutaComando(fb::Transaction& tr, const QString& sql, const QVariantList& valores) {
   fb::Statement s(tr.database(), tr);
   s.prepare(sql);
-  for (int i = 0; i < valores.size(); ++i) s.bind(i, valores[i]);
+  s.bindAll(valores);
   s.execute();
 }
 
@@ -121,11 +121,24 @@ void ExecutaComandoEmLote(fb::Transaction& tr, const QStringList& linhas) {
     dialogos().mostraMensagem(QStringLiteral("texto de comando vazio"));
     return;
   }
+  int linha = 0;
   try {
-    for (const QString& l : linhas) ExecutaComando(tr, l);
+    for (const QString& l : linhas) {
+      ++linha;
+      ExecutaComando(tr, l);
+    }
   } catch (const std::exception& e) {
+    // The batch is one unit: the commands before the failing one are undone, so that no later
+    // commit of another command stores half of it.
+    QString desfeito = QStringLiteral("\nnenhum comando do lote foi gravado");
+    try {
+      tr.rollbackRetaining();
+    } catch (const std::exception& r) {
+      desfeito = QStringLiteral("\nos comandos anteriores não puderam ser desfeitos: ") + fb::messageOf(r);
+    }
     dialogos().mostraMensagem(QStringLiteral("erro em TFrMontaSql::ExecutaComandoEmLote( TStrings *sstt ): ") +
-                              fb::messageOf(e));
+                              QStringLiteral("comando %1 de %2: ").arg(linha).arg(linhas.size()) + fb::messageOf(e) +
+                              desfeito);
     return;
   }
   dialogos().mostraMensagem(QStringLiteral("comando executado com sucesso"));

@@ -40,6 +40,45 @@ struct Status {
   ThrowStatusWrapper* operator&() { return &w; }
 };
 
+// Releases an interface on every path unless it was handed on with take().
+template <class T>
+struct Released {
+  T* p = nullptr;
+  explicit Released(T* ptr = nullptr) : p(ptr) {}
+  ~Released() {
+    if (p) p->release();
+  }
+  Released(const Released&) = delete;
+  Released& operator=(const Released&) = delete;
+  T* operator->() const { return p; }
+  T* take() {
+    T* r = p;
+    p = nullptr;
+    return r;
+  }
+};
+
+// A blob handle that is cancelled (and so released) unless it was closed.
+struct OpenBlob {
+  IBlob* p = nullptr;
+  explicit OpenBlob(IBlob* b) : p(b) {}
+  ~OpenBlob() {
+    if (!p) return;
+    IStatus* st = master()->getStatus();
+    CheckStatusWrapper w(st);
+    p->cancel(&w);
+    if (w.getState() & IStatus::STATE_ERRORS) p->release();
+    st->dispose();
+  }
+  OpenBlob(const OpenBlob&) = delete;
+  OpenBlob& operator=(const OpenBlob&) = delete;
+  IBlob* operator->() const { return p; }
+  void close(ThrowStatusWrapper* st) {
+    p->close(st);  // releases the handle when it succeeds
+    p = nullptr;
+  }
+};
+
 QByteArray encodeSql(const QString& sql) { return toWin1252(sql); }
 
 qint64 pow10(int n) {
@@ -214,6 +253,9 @@ ITransaction* Transaction::handle() {
 }
 
 void Transaction::ended() {
+  // Buffered queries read the rest of their rows while their cursors still live.
+  auto before = beforeEndListeners_;
+  for (auto& l : before) l.second();
   auto listeners = endListeners_;
   for (auto& l : listeners) l.second();
 }
@@ -240,6 +282,16 @@ void Transaction::commitRetaining() {
   }
 }
 
+void Transaction::rollbackRetaining() {
+  if (!handle_) return;
+  Status st;
+  try {
+    handle_->rollbackRetaining(&st);
+  } catch (const FbException& e) {
+    raise(e);
+  }
+}
+
 void Transaction::rollback() {
   if (!handle_) return;
   ended();
@@ -258,6 +310,14 @@ void Transaction::addEndListener(void* owner, std::function<void()> f) { endList
 
 void Transaction::removeEndListener(void* owner) {
   std::erase_if(endListeners_, [owner](auto& p) { return p.first == owner; });
+}
+
+void Transaction::addBeforeEndListener(void* owner, std::function<void()> f) {
+  beforeEndListeners_.emplace_back(owner, std::move(f));
+}
+
+void Transaction::removeBeforeEndListener(void* owner) {
+  std::erase_if(beforeEndListeners_, [owner](auto& p) { return p.first == owner; });
 }
 
 // ---------------------------------------------------------------- Statement
@@ -294,6 +354,7 @@ void Statement::free() {
     }
   sendShape_.clear();
   params_.clear();
+  described_.clear();
   columns_.clear();
   row_.clear();
 }
@@ -338,7 +399,14 @@ void Statement::prepare(const QString& sql) {
                                       IStatement::PREPARE_PREFETCH_METADATA);
     type_ = stmt_->getType(&st);
     inMeta_ = stmt_->getInputMetadata(&st);
-    params_.assign(inMeta_->getCount(&st), Param{});
+    const unsigned nIn = inMeta_->getCount(&st);
+    params_.assign(nIn, Param{});
+    described_.assign(nIn, Described{});
+    for (unsigned i = 0; i < nIn; ++i) {
+      described_[i].type = inMeta_->getType(&st, i) & ~1u;
+      described_[i].length = inMeta_->getLength(&st, i);
+      described_[i].field = QString::fromLatin1(inMeta_->getField(&st, i)).trimmed();
+    }
     outMeta_ = stmt_->getOutputMetadata(&st);
     unsigned n = outMeta_->getCount(&st);
     columns_.clear();
@@ -387,7 +455,12 @@ void Statement::bind(int index, const QVariant& value) {
   p.isNull = false;
   if (value.typeId() == QMetaType::QString) {
     p.isText = true;
-    p.bytes = toWin1252(value.toString());
+    try {
+      p.bytes = toWin1252(value.toString());
+    } catch (const Error& e) {
+      p = Param{};
+      throw ValueError(e.text(), index);
+    }
     p.value = QVariant();
   } else if (value.typeId() == QMetaType::QByteArray) {
     p.isText = true;
@@ -408,10 +481,50 @@ void Statement::bind(int index, QByteArray win1252Text) {
   p.value = QVariant();
 }
 
+void Statement::bindAll(const QVariantList& values) {
+  checkOpen("bind");
+  if (values.size() != qsizetype(params_.size()))
+    throw Error(QStringLiteral("o comando tem %1 parâmetro(s) e recebeu %2 valor(es)")
+                    .arg(params_.size())
+                    .arg(values.size()));
+  for (int i = 0; i < values.size(); ++i) bind(i, values[i]);
+}
+
 void Statement::bindNull(int index) { bind(index, QVariant()); }
 
 void Statement::clearBindings() {
   for (Param& p : params_) p = Param{};
+}
+
+namespace {
+// The longest text a VARCHAR parameter can carry.
+constexpr int kMaxVarchar = 32765;
+}  // namespace
+
+// A text that does not fit its column is refused here, with its own length, instead of being
+// cut: trailing blanks beyond the column are dropped as the engine drops them, anything else is
+// an error. A text bound for a column of another type (a number, a date) goes as VARCHAR too.
+void Statement::checkTextFits(unsigned i) {
+  Param& p = params_[i];
+  const Described& d = described_[i];
+  const bool textColumn = d.type == SQL_TEXT || d.type == SQL_VARYING;
+  const qsizetype limit = std::min<qsizetype>(textColumn ? qsizetype(d.length) : kMaxVarchar, kMaxVarchar);
+  if (p.bytes.size() <= limit) return;
+  qsizetype end = p.bytes.size();
+  while (end > limit && p.bytes.at(end - 1) == ' ') --end;
+  if (end <= limit) {
+    p.bytes.truncate(limit);
+    return;
+  }
+  const QString where = d.field.isEmpty() ? QStringLiteral("no parâmetro %1").arg(i + 1)
+                                          : QStringLiteral("no campo %1").arg(d.field);
+  if (textColumn)
+    throw ValueError(QStringLiteral("texto de %1 caracteres não cabe %2, de %3 caracteres")
+                         .arg(p.bytes.size())
+                         .arg(where)
+                         .arg(d.length),
+                     int(i));
+  throw ValueError(QStringLiteral("valor de %1 caracteres longo demais %2").arg(p.bytes.size()).arg(where), int(i));
 }
 
 // The message sent with the parameters: each parameter's type follows its value (a text goes
@@ -427,14 +540,13 @@ void Statement::buildInput() {
     int kind = 0, len = 0;
     if (p.isNull) kind = 0;
     else if (p.isText) {
-      unsigned described = inMeta_->getType(&st, i);
-      if (described == SQL_BLOB) kind = 10;
+      if (described_[i].type == SQL_BLOB) kind = 10;
       else {
+        checkTextFits(i);
         kind = 1;
         len = int(p.bytes.size());
         // Round up so that most rows share one message layout.
-        len = len <= 32 ? 32 : (len + 255) / 256 * 256;
-        if (len > 32765) len = std::max<int>(32765, int(p.bytes.size()));
+        len = len <= 32 ? 32 : std::min(kMaxVarchar, (len + 255) / 256 * 256);
       }
     } else {
       switch (p.value.typeId()) {
@@ -455,7 +567,7 @@ void Statement::buildInput() {
   }
   try {
     if (!sendMeta_ || shape != sendShape_) {
-      IMetadataBuilder* b = inMeta_->getBuilder(&st);
+      Released<IMetadataBuilder> b(inMeta_->getBuilder(&st));
       for (unsigned i = 0; i < n; ++i) {
         int kind = shape[i * 2];
         switch (kind) {
@@ -478,7 +590,6 @@ void Statement::buildInput() {
         }
       }
       IMessageMetadata* m = b->getMetadata(&st);
-      b->release();
       if (sendMeta_) sendMeta_->release();
       sendMeta_ = m;
       sendShape_ = shape;
@@ -501,14 +612,14 @@ void Statement::buildInput() {
         }
         case 10: {
           ISC_QUAD id;
-          IBlob* blob = db_.attachment()->createBlob(&st, tr_.handle(), &id, 0, nullptr);
+          OpenBlob blob(db_.attachment()->createBlob(&st, tr_.handle(), &id, 0, nullptr));
           qsizetype pos = 0;
           while (pos < p.bytes.size()) {
             unsigned chunk = unsigned(std::min<qsizetype>(32000, p.bytes.size() - pos));
             blob->putSegment(&st, chunk, p.bytes.constData() + pos);
             pos += chunk;
           }
-          blob->close(&st);
+          blob.close(&st);
           std::memcpy(data, &id, sizeof id);
           break;
         }
@@ -712,7 +823,7 @@ void Statement::readRow() {
         Status st;
         QByteArray bytes;
         try {
-          IBlob* blob = db_.attachment()->openBlob(&st, tr_.handle(), &id, 0, nullptr);
+          OpenBlob blob(db_.attachment()->openBlob(&st, tr_.handle(), &id, 0, nullptr));
           char seg[32768];
           for (;;) {
             unsigned got = 0;
@@ -720,7 +831,7 @@ void Statement::readRow() {
             if (r == IStatus::RESULT_OK || r == IStatus::RESULT_SEGMENT) bytes.append(seg, got);
             else break;
           }
-          blob->close(&st);
+          blob.close(&st);
         } catch (const FbException& e) {
           raise(e);
         }
@@ -737,15 +848,18 @@ void Statement::readRow() {
 
 Query::Query(QObject* parent) : QObject(parent) {}
 Query::Query(Database* db, Transaction* tr, QObject* parent) : QObject(parent), db_(db), tr_(tr) {}
-Query::~Query() = default;
+Query::~Query() {
+  if (tr_) tr_->removeBeforeEndListener(this);
+}
 
 void Query::open() {
   close();
+  ++borrowing_;
   if (!db_ || !tr_) throw Error(QStringLiteral("consulta sem banco de dados ou transação"));
   auto s = std::make_unique<Statement>(*db_, *tr_);
   QString text = sql_.join(QLatin1Char('\n'));
   s->prepare(text);
-  for (int i = 0; i < params_.size() && i < s->paramCount(); ++i) s->bind(i, params_[i]);
+  s->bindAll(params_);
   if (s->isSelect()) s->open();
   else s->execute();
   columns_ = s->columns();
@@ -753,12 +867,22 @@ void Query::open() {
   eofReached_ = !s->cursorOpen();
   cur_ = 0;
   stmt_ = std::move(s);
+  // A transaction that ends (a hard commit or rollback) closes the cursor: the rest of the rows
+  // are read first, so that no grid shows a cut result as if it were whole.
+  if (!eofReached_)
+    tr_->addBeforeEndListener(this, [this] {
+      try {
+        fetchAll();
+      } catch (...) {
+      }
+    });
   fetchMore(kChunk);
   emit opened();
 }
 
 void Query::close() {
   if (!stmt_) return;
+  if (tr_) tr_->removeBeforeEndListener(this);
   emit aboutToClose();
   stmt_.reset();
   rows_.clear();
@@ -779,9 +903,14 @@ int Query::fetchMore(int count) {
   int added = 0;
   const int n = fieldCount();
   while (added < count) {
+    if (!stmt_->cursorOpen())
+      throw Error(QStringLiteral("a consulta perdeu seu cursor com o fim da transação depois de %1 linha(s); "
+                                 "abra a consulta de novo")
+                      .arg(rows_.size()));
     if (!stmt_->fetch()) {
       eofReached_ = true;
       stmt_->closeCursor();
+      if (tr_) tr_->removeBeforeEndListener(this);
       break;
     }
     std::vector<QVariant> row(static_cast<size_t>(n));

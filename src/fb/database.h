@@ -83,18 +83,23 @@ class Transaction {
   void commit();
   void commitRetaining();
   void rollback();
+  void rollbackRetaining();
   bool active() const { return handle_ != nullptr; }
   Firebird::ITransaction* handle();  // starts the transaction when needed
 
   // Called when the transaction ends (commit, rollback): open cursors die with it.
   void addEndListener(void* owner, std::function<void()> f);
   void removeEndListener(void* owner);
+  // Called before the end listeners, while the transaction's cursors still live.
+  void addBeforeEndListener(void* owner, std::function<void()> f);
+  void removeBeforeEndListener(void* owner);
 
  private:
   void ended();
   Database& db_;
   Firebird::ITransaction* handle_ = nullptr;
   std::vector<std::pair<void*, std::function<void()>>> endListeners_;
+  std::vector<std::pair<void*, std::function<void()>>> beforeEndListeners_;
 };
 
 // One SQL statement, prepared once and executed many times. Parameters are '?' markers,
@@ -114,6 +119,8 @@ class Statement {
   const QString& sql() const { return sql_; }
   bool isSelect() const;
   int paramCount() const { return int(params_.size()); }
+  // Binds one value per marker; a count that differs from the markers is an error.
+  void bindAll(const QVariantList& values);
   void bind(int index, const QVariant& value);
   void bind(int index, QByteArray win1252Text);
   void bindNull(int index);
@@ -132,6 +139,12 @@ class Statement {
   void free();
 
  private:
+  // What the statement expects at a marker: type, length in bytes, and the column it feeds.
+  struct Described {
+    unsigned type = 0;
+    unsigned length = 0;
+    QString field;
+  };
   struct Param {
     QVariant value;
     QByteArray bytes;  // Windows-1252 text for text values
@@ -141,6 +154,7 @@ class Statement {
   void buildInput();
   void readRow();
   void checkOpen(const char* what) const;
+  void checkTextFits(unsigned index);
 
   Database& db_;
   Transaction& tr_;
@@ -153,6 +167,7 @@ class Statement {
   std::vector<int> sendShape_;
   std::vector<unsigned char> inBuf_, outBuf_;
   std::vector<Param> params_;
+  std::vector<Described> described_;
   std::vector<Column> columns_;
   std::vector<unsigned> outOffsets_, outNullOffsets_;
   std::vector<QVariant> row_;
@@ -181,6 +196,8 @@ class Query : public QObject {
   void open();   // prepares, executes and fetches the first chunk
   void close();  // nothing when closed
   bool active() const { return stmt_ != nullptr; }
+  // Grows by one at every opening: a grid bound to one opening knows when the query was reused.
+  quint64 borrowing() const { return borrowing_; }
 
   int fieldCount() const { return int(columns_.size()); }
   const std::vector<Column>& columns() const { return columns_; }
@@ -227,6 +244,7 @@ class Query : public QObject {
   std::vector<std::vector<QVariant>> rows_;
   bool eofReached_ = false;
   int cur_ = 0;
+  quint64 borrowing_ = 0;
 };
 
 }  // namespace fb

@@ -19,6 +19,17 @@ class Error : public std::runtime_error {
   long code_ = 0;
 };
 
+// A value the program refused to send (a text too long for its column, a character without a
+// Windows-1252 form): the statement was not run. parameter() is the 0-based marker, -1 when unknown.
+class ValueError : public Error {
+ public:
+  ValueError(const QString& text, int parameter) : Error(text), parameter_(parameter) {}
+  int parameter() const { return parameter_; }
+
+ private:
+  int parameter_;
+};
+
 // The text of any exception, for the routines that prefix and re-throw.
 inline QString messageOf(const std::exception& e) {
   if (auto* fe = dynamic_cast<const Error*>(&e)) return fe->text();

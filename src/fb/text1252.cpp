@@ -1,5 +1,6 @@
 #include "fb/text1252.h"
 
+#include <QList>
 #include <array>
 
 #include "fb/error.h"
@@ -76,11 +77,13 @@ bool appendWin1252(QByteArray& out, const QString& text) {
 QByteArray toWin1252(const QString& text) {
   QByteArray out;
   if (!appendWin1252(out, text)) {
-    for (QChar qc : text)
-      if (toByte(qc.unicode()) < 0)
-        throw Error(QStringLiteral("o texto contém o caractere \"%1\" (U+%2), que não existe em Windows-1252")
-                        .arg(QString(qc))
-                        .arg(qc.unicode(), 4, 16, QLatin1Char('0')));
+    // Named by its code point: a character outside the basic plane (an emoji) is one character.
+    for (char32_t cp : text.toUcs4()) {
+      if (cp <= 0xFFFF && toByte(char16_t(cp)) >= 0) continue;
+      const QString hex = QString::number(qulonglong(cp), 16).toUpper().rightJustified(4, QLatin1Char('0'));
+      throw Error(QStringLiteral("o texto contém o caractere \"%1\" (U+%2), que não existe em Windows-1252")
+                      .arg(QString::fromUcs4(&cp, 1), hex));
+    }
   }
   return out;
 }

@@ -17,7 +17,12 @@ const char* kPropriedade = "dataSource";
 
 DataSource* DataSourceDaGrade(QTableView* grade) {
   if (!grade) return nullptr;
-  return static_cast<DataSource*>(grade->property(kPropriedade).value<QObject*>());
+  auto* ds = static_cast<DataSource*>(grade->property(kPropriedade).value<QObject*>());
+  // Only while the grid still shows the opening it was given: the pooled query may since have
+  // been closed (the database closed, the window done with it) and lent for another result.
+  auto* modelo = qobject_cast<ModeloDataSet*>(grade->model());
+  if (!ds || !modelo || !modelo->dataSet() || modelo->dataSet() != ds->dataSet()) return nullptr;
+  return ds;
 }
 
 void LigaGrade(QTableView* grade, DataSource* ds) {
@@ -30,10 +35,12 @@ void LigaGrade(QTableView* grade, DataSource* ds) {
 }
 
 void FechaQueryGenerico(QTableView* grade) {
-  DataSource* ds = DataSourceDaGrade(grade);
-  if (!ds) return;
-  if (dmdbMovra) dmdbMovra->FechaQueryGenerico(ds);
-  else ds->dataSet()->close();
+  if (!grade || !grade->property(kPropriedade).value<QObject*>()) return;
+  // A query that now serves another result is not this grid's to close.
+  if (DataSource* ds = DataSourceDaGrade(grade)) {
+    if (dmdbMovra) dmdbMovra->FechaQueryGenerico(ds);
+    else ds->dataSet()->close();
+  }
   grade->setProperty(kPropriedade, QVariant::fromValue<QObject*>(nullptr));
   QAbstractItemModel* antigo = grade->model();
   grade->setModel(nullptr);

@@ -1,26 +1,22 @@
 #include "ui/modelodataset.h"
 
-ModeloDataSet::ModeloDataSet(fb::Query* q, QObject* parent) : QAbstractTableModel(parent), query_(q) {
-  if (q) {
+#include <QTimer>
+
+#include "core/dialogos.h"
+
+ModeloDataSet::ModeloDataSet(fb::Query* q, QObject* parent) : QAbstractTableModel(parent) {
+  if (q && q->active()) {
+    query_ = q;
+    linhas_ = q->rowCount();
+    colunas_ = q->fieldCount();
     connect(q, &fb::Query::aboutToClose, this, [this] {
       beginResetModel();
+      if (query_) disconnect(query_, nullptr, this, nullptr);
+      query_ = nullptr;
       linhas_ = colunas_ = 0;
       endResetModel();
     });
-    connect(q, &fb::Query::opened, this, &ModeloDataSet::recarrega);
   }
-  recarrega();
-}
-
-void ModeloDataSet::recarrega() {
-  beginResetModel();
-  if (query_ && query_->active()) {
-    linhas_ = query_->rowCount();
-    colunas_ = query_->fieldCount();
-  } else {
-    linhas_ = colunas_ = 0;
-  }
-  endResetModel();
 }
 
 int ModeloDataSet::rowCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : linhas_; }
@@ -45,12 +41,21 @@ QVariant ModeloDataSet::headerData(int section, Qt::Orientation o, int role) con
 }
 
 bool ModeloDataSet::canFetchMore(const QModelIndex& parent) const {
-  return !parent.isValid() && query_ && query_->active() && (!query_->allFetched() || linhas_ < query_->rowCount());
+  return !parent.isValid() && !falhou_ && query_ && query_->active() && (!query_->allFetched() || linhas_ < query_->rowCount());
 }
 
 void ModeloDataSet::fetchMore(const QModelIndex& parent) {
   if (parent.isValid() || !query_) return;
-  if (linhas_ >= query_->rowCount()) query_->fetchMore();
+  if (linhas_ >= query_->rowCount()) {
+    try {
+      query_->fetchMore();
+    } catch (const std::exception& e) {
+      // Nothing may cross the view's machinery; the grid keeps the rows it has and says why.
+      falhou_ = true;
+      QTimer::singleShot(0, this, [m = fb::messageOf(e)] { dialogos().mostraMensagem(m); });
+      return;
+    }
+  }
   int total = query_->rowCount();
   if (total <= linhas_) return;
   beginInsertRows({}, linhas_, total - 1);

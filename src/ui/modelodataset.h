@@ -1,6 +1,7 @@
 #pragma once
-// A read-only table model over a buffered query: rows are fetched lazily as the view scrolls,
-// and the model empties itself when the query is closed (the pool takes the query back).
+// A read-only table model over one opening of a buffered query: rows are fetched lazily as the
+// view scrolls. When that opening ends (the query is closed and goes back to the pool) the model
+// empties itself for good: a later use of the same pooled query is never shown through it.
 
 #include <QAbstractTableModel>
 #include <QPointer>
@@ -11,6 +12,7 @@ class ModeloDataSet : public QAbstractTableModel {
   Q_OBJECT
  public:
   explicit ModeloDataSet(fb::Query* q, QObject* parent = nullptr);
+  // The query while it still holds the opening the model was given; null after.
   fb::Query* dataSet() const { return query_; }
 
   int rowCount(const QModelIndex& parent = {}) const override;
@@ -21,7 +23,7 @@ class ModeloDataSet : public QAbstractTableModel {
   void fetchMore(const QModelIndex& parent) override;
 
  private:
-  void recarrega();
+  bool falhou_ = false;  // reading more rows failed: the grid keeps what it has
   QPointer<fb::Query> query_;
   int linhas_ = 0;
   int colunas_ = 0;

@@ -177,6 +177,7 @@ QStringList TFrAjustaDbSped::tabelasComCodigoImportacao(const QStringList& prefi
 void TFrAjustaDbSped::Button1Click() {
   if (!PerguntaSimNao(QStringLiteral("apagar todas as tabelas e seus dados relativas às ECFs ICMS/IPI"))) return;
   if (!PerguntaSimNao(QStringLiteral("todos os dados serão perdidos ECFs ICMS/IPI. É isso mesmo"))) return;
+  OperacaoBanco operacao(*dmdbMovra);
   const QStringList lista = TabelasEfdIcms();
   const QStringList extras =
       tabelasComCodigoImportacao({QStringLiteral("EFD_ICMS_"), QStringLiteral("EFD_I0_")}, QStringLiteral("CODIMPORTA"), lista);
@@ -184,12 +185,14 @@ void TFrAjustaDbSped::Button1Click() {
   ProgressBar1->setMaximum(int(lista.size() + extras.size()));
   for (const QString& t : lista) ApagaDadosTabela(t);
   for (const QString& t : extras) ApagaDadosTabela(t);
+  operacao.Confirma();
   dialogos().mostraMensagem(QStringLiteral("Nem adianta chorar: operação concluída"));
 }
 
 void TFrAjustaDbSped::Button6Click() {
   if (!PerguntaSimNao(QStringLiteral("apagar todas as tabelas e seus dados relativas às EFD - CONTRIBUIÇÕES"))) return;
   if (!PerguntaSimNao(QStringLiteral("todos os dados serão perdidos EFD - CONTRIBUIÇÕES. É isso mesmo"))) return;
+  OperacaoBanco operacao(*dmdbMovra);
   const QStringList lista = TabelasEfdContrib();
   const QStringList extras =
       tabelasComCodigoImportacao({QStringLiteral("EFD_CTRIB_")}, QStringLiteral("COD_IMP_EFD"), lista);
@@ -197,6 +200,7 @@ void TFrAjustaDbSped::Button6Click() {
   ProgressBar1->setMaximum(int(lista.size() + extras.size()));
   for (const QString& t : lista) ApagaDadosTabela(t);
   for (const QString& t : extras) ApagaDadosTabela(t);
+  operacao.Confirma();
   dialogos().mostraMensagem(QStringLiteral("Nem adianta chorar: a operação foi concluída com sucesso"));
 }
 
@@ -204,6 +208,7 @@ void TFrAjustaDbSped::Button7Click() {
   if (!PerguntaSimNao(QStringLiteral("EXCLUIR todas as tabelas e seus dados relativas às EFD - CONTRIBUIÇÕES"))) return;
   if (!PerguntaSimNao(QStringLiteral("EXCLUIR AS TABELAS os dados serão perdidos EFD - CONTRIBUIÇÕES. É isso mesmo")))
     return;
+  OperacaoBanco operacao(*dmdbMovra);
   const QStringList lista = TabelasEfdContrib();
   const QStringList extras =
       tabelasComCodigoImportacao({QStringLiteral("EFD_CTRIB_")}, QStringLiteral("COD_IMP_EFD"), lista);
@@ -212,18 +217,22 @@ void TFrAjustaDbSped::Button7Click() {
   const QString indice = QStringLiteral("EFD_CTRIB_0150") + QStringLiteral("_X1");
   if (ExisteIndice(dmdbMovra->tr, indice)) dmdbMovra->EnviaComandoDb(QStringLiteral("DROP INDEX ") + indice);
   dmdbMovra->ConfirmaTransacao();
+  operacao.Confirma();
   dialogos().mostraMensagem(QStringLiteral("Nem adianta chorar: a operação foi concluída com sucesso"));
 }
 
 void TFrAjustaDbSped::Button4Click() {
   if (!PerguntaSimNao(QStringLiteral("apaga os dados das DMAs importadas"))) return;
+  OperacaoBanco operacao(*dmdbMovra);
   for (const QString& t : TabelasDmaApagar()) dmdbMovra->EnviaComandoDb(QStringLiteral("DELETE FROM ") + t);
+  operacao.Confirma();
   dialogos().mostraMensagem(QStringLiteral("FEITO. Dados das tabelas de dados das DMAs importadas foram apagados"));
 }
 
 void TFrAjustaDbSped::Button5Click() {
   if (!PerguntaSimNao(QStringLiteral("CUIDADO! Esta rotina EXCLUI as tabelas DMAs"))) return;
   if (!PerguntaSimNao(QStringLiteral("CUIDADO! Tem certeza que quer EXCLUIR as tabelas DMAs"))) return;
+  OperacaoBanco operacao(*dmdbMovra);
   const QStringList lista = TabelasDmaExcluir();
   // The import numbering starts again when the tables come back, so the rows of the other DMA
   // tables that carry an import code go too.
@@ -231,6 +240,7 @@ void TFrAjustaDbSped::Button5Click() {
     ExecutaComando(dmdbMovra->tr, QStringLiteral("DELETE FROM ") + t);
   for (const QString& t : lista) ExcluirTabelaPadrao2(dmdbMovra->tr, t);
   dmdbMovra->ConfirmaTransacao();
+  operacao.Confirma();
   dialogos().mostraMensagem(QStringLiteral("FEITO. Dados das tabelas de dados das DMAs importadas foram EXCLUIDAS"));
 }
 

@@ -165,8 +165,14 @@ TEST(Catalogue, ExistenceTestsDropsAndBatches) {
                                  "INSERT INTO SQLUSER_01_CAD (CODIGO) VALUES (2)", "INSERT INTO NADA VALUES (3)",
                                  "INSERT INTO SQLUSER_01_CAD (CODIGO) VALUES (4)"});
   EXPECT_TRUE(b.dialogos.mensagens.last().startsWith(
-      "erro em TFrMontaSql::ExecutaComandoEmLote( TStrings *sstt ): "));
-  EXPECT_EQ(b.conta("SELECT COUNT(*) FROM SQLUSER_01_CAD"), 2);
+      "erro em TFrMontaSql::ExecutaComandoEmLote( TStrings *sstt ): comando 3 de 4"));
+  EXPECT_TRUE(b.dialogos.mensagens.last().endsWith("nenhum comando do lote foi gravado"));
+  // The batch failed as a whole: a later, unrelated command commits none of it.
+  b.dm.EnviaComandoDb("INSERT INTO SQLUSER_02_DET (CODIGO) VALUES (1)");
+  b.dm.FechaBancoDeDados();
+  ASSERT_TRUE(b.abre());
+  EXPECT_EQ(b.conta("SELECT COUNT(*) FROM SQLUSER_01_CAD"), 0);
+  EXPECT_EQ(b.conta("SELECT COUNT(*) FROM SQLUSER_02_DET"), 1);
 }
 
 TEST(EnviaComandoDb, FailuresKeepWhatWasCommittedAndNameTheCommand) {
@@ -250,9 +256,13 @@ TEST(GravadorLinhas, InsertsWithGeneratorKeysAndKeepsRowsBeforeARefusal) {
   {
     GravadorLinhas g(b.dm, 2);
     int t = g.Tabela("SQLUSER_02_DET", {"CODCADASTRO", "DESCRICAO", "ITEMGRUPO"});
-    EXPECT_EQ(g.Insere(t, {10, QString("primeira"), QVariant()}), 1);
-    EXPECT_EQ(g.Insere(t, {10, QString("D'água"), 3}), 2);
-    EXPECT_EQ(g.Insere(t, {11, QString("terceira"), QString("4")}), 3);
+    EXPECT_EQ(g.Insere(t, {10, QString("primeira"), QVariant()}, 1), 1);
+    EXPECT_EQ(g.Insere(t, {10, QString("D'água"), 3}, 2), 2);
+    EXPECT_EQ(g.Insere(t, {11, QString("terceira"), QString("4")}, 3), 3);
+    // A row with fewer or more values than its columns is refused at once, never sent.
+    EXPECT_THROW(g.Insere(t, {12, QString("curta")}), ErroLinha);
+    EXPECT_THROW(g.Insere(t, {12, QString("longa"), 1, 2}), ErroLinha);
+    EXPECT_EQ(g.UltimaLinhaGravada(), 3);
     try {
       g.Insere(t, {12, QString("quarta"), QString("1,5,6")});
       FAIL();

@@ -34,20 +34,35 @@ TEST(Literais, TextoEntreApostrofosOuNull) {
   }
 }
 
-// The literal and the bound value give the same number.
+// The literal and the bound value give the same number; the bound value refuses any text that
+// is not a number in Brazilian notation instead of storing what the literal keeps of it.
 TEST(Literais, NumeroEmNotacaoBrasileira) {
   struct Caso {
     QString entrada, literal;
+    bool recusado;
   } casos[] = {
-      {"", "NULL"},          {"  ", "NULL"},          {"1.234,56", "1234.56"},   {"-15,00", "-15.00"},
-      {" -1.234,5 ", "-1234.5"}, {"1,2,3", "1.2,3"},  {",5", ".5"},              {"5,", "5."},
-      {"abc", "0"},          {"-abc", "0"},           {"1 2", "12"},             {"+7", "7"},
-      {"1-2", "12"},         {"1e3", "13"},           {"0", "0"},
+      {"", "NULL", false},          {"  ", "NULL", false},        {"1.234,56", "1234.56", false},
+      {"-15,00", "-15.00", false},  {" -1.234,5 ", "-1234.5", false}, {",5", ".5", false},
+      {"5,", "5.", false},          {"0", "0", false},            {"1.234.567", "1234567", false},
+      {"1,2,3", "1.2,3", true},     {"abc", "0", true},           {"-abc", "0", true},
+      {"1 2", "12", true},          {"+7", "7", true},            {"1-2", "12", true},
+      {"1e3", "13", true},          {"1234.56", "123456", true},  {"1E5", "15", true},
+      {"NaN", "0", true},           {"1.23,4", "123.4", true},    {"1.2345", "12345", true},
+      {".123", "123", true},        {"-", "0", true},             {",", ".", true},
   };
   for (const Caso& c : casos) {
     SCOPED_TRACE(c.entrada.toStdString());
     EXPECT_EQ(TrataNumeroFirebird(c.entrada), c.literal);
-    EsperaValor(ValorNumero(c.entrada), c.literal, c.literal);
+    if (c.recusado) {
+      try {
+        ValorNumero(c.entrada);
+        ADD_FAILURE() << "aceito";
+      } catch (const fb::Error& e) {
+        EXPECT_TRUE(e.text().contains("\"" + c.entrada + "\"")) << e.text().toStdString();  // as given
+      }
+    } else {
+      EsperaValor(ValorNumero(c.entrada), c.literal, c.literal);
+    }
   }
 }
 

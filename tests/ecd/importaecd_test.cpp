@@ -113,7 +113,7 @@ TEST(ImportaEcd, RefusedOrShortLinesStopTheImportAndKeepWhatCameBefore) {
     const char* linha;
     const char* esperado;
   } casos[] = {
-      {"|I155|1.01|10|1,500,00|D|300,00|200,00|1600,00|D|", "conversion error"},   // a number that is not one
+      {"|I155|1.01|10|1,500,00|D|300,00|200,00|1600,00|D|", "\"1,500,00\""},    // a number that is not one, as written
       {"|I155|1.01|10|1500,00|D|300,00|", "tem 9 campos"},                       // too short
       {"|I051||1.01.01.001|", "validation error"},                               // today's I051: no COD_PLAN_REF
   };

@@ -19,6 +19,7 @@ TEST(Grade, ShowsAPooledQueryLazilyAndGivesItBack) {
     GravadorLinhas g(b.dm);
     int t = g.Tabela("SQLUSER_01_CAD", {"TITULO", "CODGRUPO"});
     for (int i = 0; i < 2500; ++i) g.Insere(t, {QString("linha %1").arg(i), i});
+    g.Confirma();
   }
   dmdbMovra = &b.dm;
   QTableView grade;

@@ -1,0 +1,120 @@
+#pragma once
+// The one import driver of every module. It reads the file as a stream of whole lines, decodes
+// each (Windows-1252, or UTF-8 when the line is), cuts it at '|', dispatches the register code
+// through a hash table, builds the row of the register's table and sends it through the row path,
+// with the counter, the |9999| stop, the short-line check, batched commits and the messages.
+//
+// A module supplies only its registers: for each, its code, its table and its columns, each
+// column saying where its value comes from (a field of the line, the line number, a link kept
+// between lines, or a value it computes) and how the field is converted. Links (the key of the
+// last parent row, a running counter) start empty at every import, so a child line is never tied
+// to another import's row.
+
+#include <QHash>
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+#include <functional>
+#include <memory>
+#include <vector>
+
+#include "fb/error.h"
+
+class TdmdbMovra;
+class GravadorLinhas;
+
+// An import stopped: the message names the line and the last line stored, and was shown.
+class ErroImportacao : public fb::Error {
+ public:
+  using fb::Error::Error;
+};
+
+// Where a column's value comes from.
+enum class Origem {
+  Texto,      // field `campo` as text (blank → NULL)
+  Numero,     // field `campo` as a number in Brazilian notation (blank → NULL; not a number refuses the line)
+  Linha,      // the line number in the file
+  Vinculo,    // the value kept in link `vinculo` (NULL while the file has not set it)
+  Calculado,  // what `calcula` gives for the line
+};
+
+struct LinhaLida;
+
+struct ColunaImportada {
+  QString coluna;
+  Origem origem = Origem::Texto;
+  int campo = 0;    // 1 is the register code: "|0000|A|" gives field 1 = "0000", field 2 = "A"
+  int vinculo = -1;
+  std::function<QVariant(LinhaLida&)> calcula;
+};
+
+// Shorthands for the columns of a register list.
+ColunaImportada ColTexto(const QString& coluna, int campo);
+ColunaImportada ColNumero(const QString& coluna, int campo);
+ColunaImportada ColLinha(const QString& coluna = QStringLiteral("LINHA_TXT"));
+ColunaImportada ColVinculo(const QString& coluna, int vinculo);
+ColunaImportada ColCalculada(const QString& coluna, std::function<QVariant(LinhaLida&)> calcula);
+
+struct RegistroImportado {
+  QString codigo;  // "I250"
+  QString tabela;  // "ECD_REG_I250"
+  std::vector<ColunaImportada> colunas;
+  // The link that keeps this row's key for the lines after it (a parent), or -1.
+  int guardaChave = -1;
+  // Links emptied when a line of this register comes (a new period ends the old one's children).
+  std::vector<int> limpaVinculos;
+  // Runs before the row is built (counters kept in links).
+  std::function<void(LinhaLida&)> antes;
+  // The fields the line must have: the highest field a column reads (computed when zero).
+  int camposMinimos = 0;
+};
+
+// The line being imported, as the columns and the module's hooks see it.
+struct LinhaLida {
+  qint64 numero = 0;
+  QString texto;          // decoded, without line end
+  QStringList campos;     // cut at '|': campos[1] is the register code
+  QVariant codImporta;    // the key of the import's header row
+  std::vector<QVariant>* vinculos = nullptr;
+  QVariant& vinculo(int i) { return (*vinculos)[size_t(i)]; }
+};
+
+class ImportadorArquivo {
+ public:
+  // rotina names the import in messages ("TFrSpedECD::Importa"); colunaImportacao is the column
+  // of every register table that holds the import's key (CODIMPORTA, COD_IMP_EFD, ...).
+  ImportadorArquivo(TdmdbMovra& dm, QString rotina, QString colunaImportacao, std::vector<RegistroImportado> registros,
+                    int vinculos = 0);
+  ~ImportadorArquivo();
+
+  // Called with the count of lines read, about ten times a second and with the final or failing line.
+  std::function<void(qint64)> aoContar;
+  // Called for every line that holds a register (after the |9999| stop, none), before dispatch,
+  // registered or not: a module that keeps every raw line stores it here.
+  std::function<void(LinhaLida&, GravadorLinhas&)> porLinha;
+  // Called for a register code the list does not hold.
+  std::function<void(LinhaLida&, GravadorLinhas&)> naoPrevisto;
+
+  // Reads the file and stores its lines under the import codImporta. On a refused or short line
+  // or a read error, the rows before it stay committed, the message window shows the error with
+  // the statement, and ErroImportacao is thrown with a message naming the line and the last line stored.
+  void Importa(const QString& caminho, const QVariant& codImporta);
+
+  qint64 LinhasLidas() const { return linha_; }
+  // The links as the import left them.
+  const std::vector<QVariant>& Vinculos() const { return vinculos_; }
+  // The highest line number whose row is committed (0 when none).
+  qint64 UltimaLinhaGravada() const;
+  const std::vector<RegistroImportado>& Registros() const { return registros_; }
+
+ private:
+  [[noreturn]] void falha(const QString& registro, const QString& motivo, const QStringList& comando);
+  TdmdbMovra& dm_;
+  QString rotina_;
+  QString colunaImportacao_;
+  std::vector<RegistroImportado> registros_;
+  int nVinculos_;
+  qint64 linha_ = 0;
+  std::vector<QVariant> vinculos_;
+  std::unique_ptr<GravadorLinhas> gravador_;
+};

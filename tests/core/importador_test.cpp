@@ -1,0 +1,196 @@
+// The import driver, on a small register list of its own: what reaches the tables is what the file
+// says, line for line, or the import stops naming the line and the last line stored.
+#include "core/importador.h"
+
+#include <gtest/gtest.h>
+
+#include <QBuffer>
+#include <QFile>
+
+#include "core/leitorlinhas.h"
+#include "core/rotinasfirebird.h"
+#include "support/banco_teste.h"
+
+using testing_support::BancoDeTeste;
+
+namespace {
+
+// A device that hands out its bytes and then fails, as a disk with a bad sector does.
+class DispositivoFalho : public QIODevice {
+ public:
+  DispositivoFalho(QByteArray dados) : dados_(std::move(dados)) { open(QIODevice::ReadOnly); }
+  bool isSequential() const override { return true; }
+
+ protected:
+  qint64 readData(char* d, qint64 max) override {
+    if (pos_ >= dados_.size()) {
+      setErrorString("Input/output error");
+      return -1;
+    }
+    const qint64 n = std::min<qint64>(max, dados_.size() - pos_);
+    std::memcpy(d, dados_.constData() + pos_, size_t(n));
+    pos_ += n;
+    return n;
+  }
+  qint64 writeData(const char*, qint64) override { return -1; }
+
+ private:
+  QByteArray dados_;
+  qint64 pos_ = 0;
+};
+
+QStringList linhas(LeitorLinhas& l) {
+  QStringList r;
+  QByteArray b;
+  while (l.proxima(b)) r << QString::fromLatin1(b);
+  return r;
+}
+
+TEST(LeitorLinhas, CrLfAndCrLfEachEndALine) {
+  struct Caso {
+    QByteArray dados;
+    QStringList esperado;
+  } casos[] = {
+      {"a\rb\rc", {"a", "b", "c"}},
+      {"a\r\nb\nc\r", {"a", "b", "c"}},
+      {"a\n\nb\r\r\n", {"a", "", "b", ""}},
+      {"", {}},
+  };
+  for (const Caso& c : casos) {
+    QBuffer buf;
+    buf.setData(c.dados);
+    buf.open(QIODevice::ReadOnly);
+    LeitorLinhas l;
+    l.abre(&buf);
+    EXPECT_EQ(linhas(l), c.esperado) << c.dados.toStdString();
+  }
+  // A CR at the end of one block and its LF at the start of the next end one line.
+  QByteArray grande = QByteArray((1 << 20) - 1, 'x') + "\r\nfim";
+  QBuffer buf;
+  buf.setData(grande);
+  buf.open(QIODevice::ReadOnly);
+  LeitorLinhas l;
+  l.abre(&buf);
+  const QStringList r = linhas(l);
+  ASSERT_EQ(r.size(), 2);
+  EXPECT_EQ(r[1], "fim");
+}
+
+TEST(LeitorLinhas, AReadErrorIsNeverTheEndOfTheFile) {
+  DispositivoFalho d("|0000|um|\n|0001|dois|\n|0002|tr");
+  LeitorLinhas l;
+  l.abre(&d);
+  QByteArray b;
+  ASSERT_TRUE(l.proxima(b));
+  ASSERT_TRUE(l.proxima(b));
+  try {
+    l.proxima(b);
+    FAIL() << "fim de arquivo";
+  } catch (const fb::Error& e) {
+    EXPECT_TRUE(e.text().contains("Input/output error")) << e.what();
+  }
+}
+
+// P lines are parents whose key the F lines under them carry; PAI is required.
+struct Driver {
+  BancoDeTeste b;
+  Driver() {
+    b.dm.EnviaComandoDb("CREATE TABLE T_REG (CODIGO INTEGER NOT NULL PRIMARY KEY, CODIMPORTA INTEGER NOT NULL, "
+                        "LINHA_TXT INTEGER, REG VARCHAR(4), TXT VARCHAR(5), VAL NUMERIC(15,2), PAI INTEGER)");
+    b.dm.EnviaComandoDb("CREATE TABLE T_FILHO (CODIGO INTEGER NOT NULL PRIMARY KEY, CODIMPORTA INTEGER NOT NULL, "
+                        "LINHA_TXT INTEGER, PAI INTEGER NOT NULL, TXT VARCHAR(5))");
+    CriaGenerator_Procedure2(b.dm.tr, "T_REG");
+    CriaGenerator_Procedure2(b.dm.tr, "T_FILHO");
+  }
+  std::vector<RegistroImportado> registros() {
+    RegistroImportado p{"P", "T_REG", {ColLinha(), ColTexto("REG", 1), ColTexto("TXT", 2), ColNumero("VAL", 3)}, 0, {}, {}, 0};
+    RegistroImportado f{"F", "T_FILHO", {ColLinha(), ColVinculo("PAI", 0), ColTexto("TXT", 2)}, -1, {}, {}, 0};
+    RegistroImportado z{"9999", "T_REG", {ColLinha(), ColTexto("REG", 1)}, -1, {}, {}, 0};
+    return {p, f, z};
+  }
+  // Imports the bytes; the text of the error, or "" when it went through.
+  QString importa(const QByteArray& bytes, int cod, qint64* lidas = nullptr) {
+    const QString caminho = b.dir.file(QString("arq%1.txt").arg(cod));
+    QFile a(caminho);
+    a.open(QIODevice::WriteOnly);
+    a.write(bytes);
+    a.close();
+    ImportadorArquivo imp(b.dm, "Teste::Importa", "CODIMPORTA", registros(), 1);
+    qint64 contado = 0;
+    imp.aoContar = [&](qint64 n) { contado = n; };
+    QString erro;
+    try {
+      imp.Importa(caminho, cod);
+    } catch (const ErroImportacao& e) {
+      erro = e.text();
+    }
+    EXPECT_EQ(contado, imp.LinhasLidas());  // the counter always ends on the last line read
+    if (lidas) *lidas = imp.LinhasLidas();
+    return erro;
+  }
+};
+
+TEST(ImportadorArquivo, StoresEachLineAsTheFileSaysAndSkipsWhatHoldsNoRegister) {
+  Driver d;
+  qint64 lidas = 0;
+  // CR-only line ends, a blank line, a line without '|', a register the list does not hold,
+  // an apostrophe, a sign, and a signature after |9999|.
+  EXPECT_EQ(d.importa("|P|D'a|-1.234,50|\r\r|F|x|\rsem barras\r|Q|?|\r|F|y|\r|9999|\rASSINATURA|A|B|\r", 7, &lidas), "");
+  EXPECT_EQ(lidas, 8);
+  EXPECT_EQ(d.b.conta("SELECT COUNT(*) FROM T_REG WHERE CODIMPORTA = 7"), 2);
+  EXPECT_EQ(d.b.conta("SELECT COUNT(*) FROM T_FILHO WHERE PAI = 1 AND CODIMPORTA = 7"), 2);
+  EXPECT_EQ(d.b.dm.ConsultaValor("", {"SELECT TXT || '|' || VAL || '|' || LINHA_TXT FROM T_REG WHERE REG = 'P'"})
+                .toString(),
+            "D'a|-1234.50|1");
+  EXPECT_EQ(d.b.conta("SELECT LINHA_TXT FROM T_FILHO WHERE TXT = 'y'"), 6);
+}
+
+TEST(ImportadorArquivo, ARefusedLineStopsTheImportNamingItAndKeepsTheLinesBefore) {
+  struct Caso {
+    QByteArray linha;
+    QString esperado;
+  } casos[] = {
+      {"|P|abcdef|1|", "texto de 6 caracteres"},        // longer than its column
+      {"|P|a|1234.56|", "\"1234.56\""},                   // not a number
+      {"|P|a|1E5|", "\"1E5\""},
+      {"|P|a|NaN|", "\"NaN\""},
+      {"|P|a|1,2,3|", "\"1,2,3\""},
+      {QByteArray("|P|\xF0\x9F\x98\x80|1|"), "U+1F600"},  // no Windows-1252 form
+      {"|P|", "o registro P tem 3 campos"},              // too short
+  };
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(c.esperado.toStdString());
+    Driver d;
+    const QString erro = d.importa("|P|ok|1|\n|F|f|\n" + c.linha + "\n|P|nunca|2|\n", 3);
+    EXPECT_TRUE(erro.contains(c.esperado)) << erro.toStdString();
+    EXPECT_TRUE(erro.contains("na linha 3")) << erro.toStdString();
+    EXPECT_TRUE(erro.contains("última linha gravada: 2")) << erro.toStdString();
+    EXPECT_EQ(d.b.conta("SELECT COUNT(*) FROM T_REG"), 1);
+    EXPECT_EQ(d.b.conta("SELECT COUNT(*) FROM T_FILHO"), 1);
+    ASSERT_EQ(d.b.dialogos.errosSql.size(), 1);
+  }
+}
+
+TEST(ImportadorArquivo, ParentLinksStartEmptyAtEveryImport) {
+  Driver d;
+  EXPECT_EQ(d.importa("|P|pai|1|\n|F|a|\n", 1), "");
+  // The second file's child has no parent of its own: it is never tied to the first file's row.
+  const QString erro = d.importa("|F|orfao|\n", 2);
+  EXPECT_TRUE(erro.contains("na linha 1")) << erro.toStdString();
+  EXPECT_TRUE(erro.contains("PAI")) << erro.toStdString();
+  EXPECT_EQ(d.b.conta("SELECT COUNT(*) FROM T_FILHO"), 1);
+}
+
+TEST(ImportadorArquivo, AReadErrorStopsTheImportWithTheSystemsMessage) {
+  Driver d;
+  ImportadorArquivo imp(d.b.dm, "Teste::Importa", "CODIMPORTA", d.registros(), 1);
+  try {
+    imp.Importa("/proc/self/mem", 1);  // reading address 0 fails with EIO
+    FAIL() << "lido como se tivesse terminado";
+  } catch (const ErroImportacao& e) {
+    EXPECT_TRUE(e.text().contains("erro de leitura do arquivo")) << e.what();
+    EXPECT_TRUE(e.text().contains("na linha 1")) << e.what();
+  }
+}
+
+}  // namespace
