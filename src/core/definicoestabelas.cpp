@@ -86,6 +86,20 @@ QList<const DefinicaoTabela*> DefinicoesRegistradas() {
   return l;
 }
 
+QStringList TabelasComColuna(const QString& prefixo, const QString& coluna) {
+  QStringList r;
+  for (const DefinicaoTabela* d : DefinicoesRegistradas()) {
+    if (!d->nome.startsWith(prefixo)) continue;
+    for (const ColunaDefinida& c : ColunasDefinidas(*d))
+      if (c.nome == coluna) {
+        r << d->nome;
+        break;
+      }
+  }
+  r.sort();
+  return r;
+}
+
 void RegistraPassoAbertura(int ordem, std::function<void()> passo) { passos().emplace(ordem, std::move(passo)); }
 
 QList<std::function<void()>> PassosAbertura() {

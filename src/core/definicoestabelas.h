@@ -42,6 +42,10 @@ const DefinicaoTabela* DefinicaoDaTabela(const QString& nome);
 // Every registered definition.
 QList<const DefinicaoTabela*> DefinicoesRegistradas();
 
+// The registered tables whose name starts with prefixo and that have the column, in name order
+// (the tables of a module that carry its import code).
+QStringList TabelasComColuna(const QString& prefixo, const QString& coluna);
+
 // A step of the opening, run after the late columns (for example the seeding of a catalogue).
 // Steps run in the order of their rank; a step throws fb::Error on failure.
 void RegistraPassoAbertura(int ordem, std::function<void()> passo);

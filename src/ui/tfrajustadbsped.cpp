@@ -27,44 +27,32 @@ namespace {
 
 }  // namespace
 
+// The lists come from the table definitions: a module's catalogue and header tables by name, and
+// the tables of the module that carry its import code. Two tables that carry it stay out of the
+// lists, as they always have: the EFD Contribuições texts (emptied with the rest, never dropped)
+// and the DMA type-12 rows (emptied only when the DMA tables are dropped).
 QStringList TFrAjustaDbSped::TabelasEfdIcms() {
   QStringList l = {NomeTabEfdIcms::versao, NomeTabEfdIcms::layBlocos, NomeTabEfdIcms::layTabs, NomeTabEfdIcms::layCpos,
                    NomeTabEfdIcms::cadImporta};
-  l << NomesComPrefixo(QStringLiteral("EFD_ICMS_"),
-                  "0000 0001 0005 0015 0100 0150 0175 0190 0200 0205 0206 0210 0220 0300 0305 0400 0450 0460 0500 "
-                  "0600 0990 B001 B020 B025 B030 B035 B350 B420 B440 B460 B470 B500 B510 B990 C001 C100 C101 C105 "
-                  "C110 C111 C112 C113 C114 C115 C116 C120 C130 C140 C141 C160 C165 C170 C171 C172 C173 C174 C175 "
-                  "C176 C177 C178 C179 C190 C191 C195 C197 C300 C310 C320 C321 C350 C370 C390 C400 C405 C410 C420 "
-                  "C425 C460 C465 C470 C490 C495 C500 C510 C590 C600 C601 C610 C690 C700 C790 C791 C800 C850 C860 "
-                  "C890 C990 D001 D100 D101 D110 D120 D130 D140 D150 D160 D161 D162 D170 D180 D190 D195 D197 D300 "
-                  "D301 D310 D350 D355 D360 D365 D370 D390 D400 D410 D411 D420 D500 D510 D530 D590 D600 D610 D690 "
-                  "D695 D696 D697 D990 E001 E100 E110 E111 E112 E113 E115 E116 E200 E210 E220 E230 E240 E250 E300 "
-                  "E310 E311 E312 E313 E316 E500 E510 E520 E530 E531 E990 G001 G110 G125 G126 G130 G140 G990 H001 "
-                  "H005 H010 H020 H990 K001 K100 K200 K210 K215 K220 K230 K235 K250 K255 K260 K265 K270 K275 K280 "
-                  "K290 K291 K292 K300 K301 K302 K990 1001 1010 1100 1105 1110 1200 1210 1300 1310 1320 1350 1360 "
-                  "1370 1390 1391 1400 1500 1510 1600 1700 1710 1800 1900 1910 1920 1921 1922 1923 1925 1926 1960 "
-                  "1970 1975 1980 1990 9001 9900 9990 9999");
-  return l;
+  return l << TabelasComColuna(QStringLiteral("EFD_ICMS_"), QStringLiteral("CODIMPORTA"));
 }
 
 QStringList TFrAjustaDbSped::TabelasEfdContrib() {
   QStringList l = {NomeTabEfdContrib::cadImporta};
-  l << NomesComPrefixo(QStringLiteral("EFD_CTRIB_"),
-                  "0000 0001 0110 0100 0111 0140 0150 0190 0200 0400 0450 0500 0990 A001 A010 A100 A110 A170 A990 "
-                  "C001 C010 C100 C110 C170 C395 C396 C500 C501 C505 C990 D001 D010 D100 D101 D105 D990 F001 F010 "
-                  "F100 F150 F600 F990 I001 I010 I100 I990 M100 M105 M200 M205 M210 M001 M500 M505 M600 M605 M610 "
-                  "M990 P001 P990 1001 1300 1700 1990 9001 9900");
-  l << NomeTabEfdContrib::reg9990 << NomeTabEfdContrib::reg9999 << NomeTabEfdContrib::regYYYY;
+  l << TabelasComColuna(QStringLiteral("EFD_CTRIB_"), QStringLiteral("COD_IMP_EFD"));
+  l.removeAll(QStringLiteral("EFD_CTRIB_0132_TEXTO"));
   return l;
 }
 
 QStringList TFrAjustaDbSped::TabelasDmaExcluir() {
-  QStringList l = NomesComPrefixo(QStringLiteral("DMA_REG"), "00 01 08 09 10 11 13 14 15 16 17 18 19 20 21 22 30 31 99");
-  l << QStringLiteral("DMA_111_IMPORTA");
-  return l;
+  QStringList l = TabelasComColuna(QStringLiteral("DMA_REG"), QStringLiteral("COD_DMAIMP"));
+  l.removeAll(QStringLiteral("DMA_REG12"));
+  return l << QStringLiteral("DMA_111_IMPORTA");
 }
 
-QStringList TFrAjustaDbSped::TabelasDmaApagar() { return TabelasDmaExcluir() << QStringLiteral("DMA_112_NAOPREVISTO"); }
+QStringList TFrAjustaDbSped::TabelasDmaApagar() {
+  return TabelasDmaExcluir() << TabelasComColuna(QStringLiteral("DMA_1"), QStringLiteral("COD_DMAIMP"));
+}
 
 TFrAjustaDbSped::TFrAjustaDbSped(QWidget* parent) : QDialog(parent) {
   setObjectName(QStringLiteral("FrAjustaDbSped"));
@@ -155,22 +143,10 @@ QStringList TFrAjustaDbSped::tabelasComCodigoImportacao(const QStringList& prefi
                                                         const QStringList& lista) {
   QSet<QString> naLista;
   for (const QString& t : lista) naLista.insert(t.trimmed());
-  fb::Statement s(dmdbMovra->db, dmdbMovra->tr);
-  s.prepare(QStringLiteral("SELECT RF.RDB$RELATION_NAME FROM RDB$RELATION_FIELDS RF JOIN RDB$RELATIONS R ON "
-                           "R.RDB$RELATION_NAME = RF.RDB$RELATION_NAME WHERE RF.RDB$FIELD_NAME = ? AND "
-                           "R.RDB$VIEW_BLR IS NULL ORDER BY RF.RDB$RELATION_NAME"));
-  s.bind(0, colunaImport);
-  s.open();
   QStringList r;
-  while (s.fetch()) {
-    QString t = s.value(0).toString().trimmed();
-    if (naLista.contains(t)) continue;
-    for (const QString& p : prefixos)
-      if (t.startsWith(p)) {
-        r << t;
-        break;
-      }
-  }
+  for (const QString& p : prefixos)
+    for (const QString& t : TabelasComColuna(p, colunaImport))
+      if (!naLista.contains(t)) r << t;
   return r;
 }
 

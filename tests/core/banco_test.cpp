@@ -309,3 +309,35 @@ TEST(AdaptaBancoDeDados, AnOlderDatabaseGetsTheLateColumnsInTheirPlaces) {
 }
 
 }  // namespace
+
+namespace {
+
+// An operation of several commands is one unit: a failure part-way leaves nothing of it for a
+// later, unrelated command to commit; a confirmed one is all there.
+TEST(OperacaoBanco, AFailedOperationIsUndoneAndAConfirmedOneKept) {
+  BancoDeTeste b;
+  try {
+    OperacaoBanco op(b.dm);
+    b.dm.EnviaComandoDb("DELETE FROM SQLUSER_01_CAD");
+    b.dm.EnviaComandoDb("INSERT INTO SQLUSER_01_CAD (CODIGO, TITULO) VALUES (1, 'meio')");
+    b.dm.EnviaComandoDb("DROP TABLE NAO_EXISTE");
+    op.Confirma();
+    FAIL();
+  } catch (const fb::Error&) {
+  }
+  EXPECT_EQ(b.dm.OperacoesAbertas(), 0);
+  b.dm.EnviaComandoDb("INSERT INTO SQLUSER_02_DET (CODIGO) VALUES (7)");
+  {
+    OperacaoBanco op(b.dm);
+    b.dm.EnviaComandoDb("INSERT INTO SQLUSER_01_CAD (CODIGO, TITULO) VALUES (2, 'inteira')");
+    b.dm.EnviaComandoDb("INSERT INTO SQLUSER_01_CAD (CODIGO, TITULO) VALUES (3, 'inteira')");
+    op.Confirma();
+  }
+  b.dm.FechaBancoDeDados();
+  ASSERT_TRUE(b.abre());
+  EXPECT_EQ(b.conta("SELECT COUNT(*) FROM SQLUSER_01_CAD WHERE CODIGO = 1"), 0);
+  EXPECT_EQ(b.conta("SELECT COUNT(*) FROM SQLUSER_01_CAD WHERE TITULO = 'inteira'"), 2);
+  EXPECT_EQ(b.conta("SELECT COUNT(*) FROM SQLUSER_02_DET"), 1);
+}
+
+}  // namespace

@@ -181,6 +181,22 @@ TEST(ImportadorArquivo, ParentLinksStartEmptyAtEveryImport) {
   EXPECT_EQ(d.b.conta("SELECT COUNT(*) FROM T_FILHO"), 1);
 }
 
+// A commit that fails (a full disk, here a commit trigger that refuses) is reported as such, with
+// the last line really stored, and leaves nothing for a later command to commit.
+TEST(ImportadorArquivo, AFailedCommitIsReportedWithTheLastLineStored) {
+  Driver d;
+  d.b.dm.EnviaComandoDb("CREATE EXCEPTION E_DISCO 'disco cheio'");
+  d.b.dm.EnviaComandoDb("CREATE TRIGGER T_DISCO ON TRANSACTION COMMIT AS BEGIN "
+                        "IF (EXISTS (SELECT 1 FROM T_REG WHERE TXT = 'cheio')) THEN EXCEPTION E_DISCO; END");
+  const QString erro = d.importa("|P|ok|1|\n|P|cheio|2|\n", 5);
+  EXPECT_TRUE(erro.contains("disco cheio")) << erro.toStdString();
+  EXPECT_TRUE(erro.contains("a gravação (commit) falhou")) << erro.toStdString();
+  EXPECT_TRUE(erro.contains("nenhuma linha do arquivo foi gravada")) << erro.toStdString();
+  EXPECT_FALSE(erro.contains("as linhas anteriores foram gravadas")) << erro.toStdString();
+  d.b.dm.EnviaComandoDb("INSERT INTO SQLUSER_02_DET (CODIGO) VALUES (1)");
+  EXPECT_EQ(d.b.conta("SELECT COUNT(*) FROM T_REG"), 0);
+}
+
 TEST(ImportadorArquivo, AReadErrorStopsTheImportWithTheSystemsMessage) {
   Driver d;
   ImportadorArquivo imp(d.b.dm, "Teste::Importa", "CODIMPORTA", d.registros(), 1);

@@ -62,4 +62,29 @@ TEST(Grade, ModelEmptiesWhenItsQueryIsClosedElsewhere) {
   EXPECT_EQ(m.rowCount(), 0);
 }
 
+// A grid shows only the result it was given: after the database is closed and opened again, the
+// pooled query it used serves another table, and the old grid neither shows it nor closes it.
+TEST(Grade, AGridNeverShowsALaterUseOfItsPooledQuery) {
+  BancoDeTeste b;
+  dmdbMovra = &b.dm;
+  b.dm.EnviaComandoDb("INSERT INTO SQLUSER_01_CAD (CODIGO, TITULO) VALUES (1, 'versao')");
+  QTableView versoes, importados;
+  LigaGrade(&versoes, b.dm.AbreConsultaTab("SQLUSER_01_CAD", ""));
+  ASSERT_EQ(versoes.model()->rowCount(), 1);
+  b.dm.FechaBancoDeDados();
+  EXPECT_EQ(versoes.model()->rowCount(), 0);
+  EXPECT_EQ(DataSourceDaGrade(&versoes), nullptr);
+  ASSERT_TRUE(b.abre());
+  DataSource* outra = b.dm.AbreConsultaTab("ECD_CADIMPORTA", "");
+  ASSERT_EQ(outra, b.dm.ds[0]);  // the same pooled query, lent again
+  LigaGrade(&importados, outra);
+  EXPECT_EQ(versoes.model()->rowCount(), 0);
+  EXPECT_EQ(versoes.model()->columnCount(), 0);
+  EXPECT_EQ(TextoDaLinhaAtual(&versoes, "CODIGO"), "");
+  FechaQueryGenerico(&versoes);  // not its query any more: left open for the other grid
+  EXPECT_TRUE(outra->dataSet()->active());
+  EXPECT_EQ(DataSourceDaGrade(&importados), outra);
+  dmdbMovra = nullptr;
+}
+
 }  // namespace
