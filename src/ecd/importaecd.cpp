@@ -200,7 +200,7 @@ void ImportadorEcd::Importa(const QString& caminho, bool mostraArquivo) {
   if (aoContar) aoContar(cc_linha);
 }
 
-void ExcluiImportacaoEcd(TdmdbMovra& dm, const QString& codImporta) {
+void ExcluiImportacaoEcd(TdmdbMovra& dm, int codImporta) {
   for (const QString& r : ImportadorEcd::Registros())
     dm.EnviaComandoDb(QStringLiteral("DELETE FROM ") + tabelaDoRegistro(r) + QStringLiteral(" WHERE CODIMPORTA = ?"),
                       {codImporta});
