@@ -81,26 +81,56 @@ int opendb(const QStringList& args) {
 const QStringList kColunas = {"CODIMPORTA", "REG",     "COD_CTA", "DT_LCTO", "VL_DEB", "VL_CRED", "IND_DC",
                               "NUM_ARQ",    "COD_HIST", "HIST",   "DT_FIN",  "QTD"};
 
-void criaTabelaBench(TdmdbMovra& dm) {
-  if (ExisteTabela(dm.tr, "BENCH_REG")) {
-    ExcluirTabelaPadrao2(dm.tr, "BENCH_REG");
-    dm.tr.commit();
+// A scratch database in the benchmark's folder, beside the program's, that holds the benchmark's
+// own table: the program's database keeps only the program's tables. Made afresh, on the same
+// engine and page size as the program's, and removed when done.
+class BancoRascunho {
+ public:
+  BancoRascunho() : caminho_(DiretorioPrograma() + "/BENCH_TETO.FDB") {
+    QFile::remove(caminho_);
+    dm.db.create(caminho_, dm.PegaUsuario(), dm.PegaSenha(), 4096);
     dm.tr.start();
   }
-  dm.EnviaComandoDb(
-      "CREATE TABLE BENCH_REG ( CODIGO INTEGER NOT NULL, CODIMPORTA INTEGER, REG VARCHAR(4), COD_CTA VARCHAR(60), "
-      "DT_LCTO DATE, VL_DEB NUMERIC(18,2), VL_CRED NUMERIC(18,2), IND_DC VARCHAR(1), NUM_ARQ VARCHAR(255), "
-      "COD_HIST VARCHAR(60), HIST VARCHAR(255), DT_FIN DATE, QTD NUMERIC(18,4), CONTROLE INTEGER, "
-      "PRIMARY KEY (CODIGO) )");
-  dm.tr.commit();
-  dm.tr.start();
-  CriaGenerator_Procedure2(dm.tr, "BENCH_REG");
-}
+  ~BancoRascunho() {
+    try {
+      if (dm.tr.active()) dm.tr.rollback();
+      dm.db.detach();
+    } catch (const std::exception& e) {
+      std::fprintf(stderr, "sped-bench: %s\n", qPrintable(fb::messageOf(e)));
+    }
+    QFile::remove(caminho_);
+  }
+  BancoRascunho(const BancoRascunho&) = delete;
+  BancoRascunho& operator=(const BancoRascunho&) = delete;
 
+  // Creates the benchmark's table afresh (dropping the one of an earlier measure).
+  void criaTabela() {
+    if (ExisteTabela(dm.tr, "BENCH_REG")) {
+      ExcluirTabelaPadrao2(dm.tr, "BENCH_REG");
+      dm.tr.commit();
+      dm.tr.start();
+    }
+    dm.EnviaComandoDb(
+        "CREATE TABLE BENCH_REG ( CODIGO INTEGER NOT NULL, CODIMPORTA INTEGER, REG VARCHAR(4), COD_CTA VARCHAR(60), "
+        "DT_LCTO DATE, VL_DEB NUMERIC(18,2), VL_CRED NUMERIC(18,2), IND_DC VARCHAR(1), NUM_ARQ VARCHAR(255), "
+        "COD_HIST VARCHAR(60), HIST VARCHAR(255), DT_FIN DATE, QTD NUMERIC(18,4), CONTROLE INTEGER, "
+        "PRIMARY KEY (CODIGO) )");
+    dm.tr.commit();
+    dm.tr.start();
+    CriaGenerator_Procedure2(dm.tr, "BENCH_REG");
+  }
 
-double tetoInsercoes(TdmdbMovra& dm, int n) {
-  // The engine's ceiling: one prepared INSERT, typed values, one transaction, one commit.
-  criaTabelaBench(dm);
+  TdmdbMovra dm;
+
+ private:
+  QString caminho_;
+};
+
+// The engine's ceiling on this machine: n rows of a register-like table through one prepared
+// INSERT with typed values in one transaction, one commit.
+double tetoInsercoes(BancoRascunho& rascunho, int n) {
+  TdmdbMovra& dm = rascunho.dm;
+  rascunho.criaTabela();
   QElapsedTimer t;
   t.start();
   {
@@ -128,9 +158,7 @@ double tetoInsercoes(TdmdbMovra& dm, int n) {
     dm.tr.commit();
     dm.tr.start();
   }
-  const double teto = n / (t.nsecsElapsed() / 1e9);
-  criaTabelaBench(dm);
-  return teto;
+  return n / (t.nsecsElapsed() / 1e9);
 }
 
 // The fields of row i as an importer has them after splitting a line.
@@ -213,10 +241,6 @@ long picoMemoriaKb() {
   return r.ru_maxrss;
 }
 
-// The engine's ceiling on this machine: n rows of a register-like table through one prepared
-// INSERT with typed values in one transaction.
-double tetoInsercoes(TdmdbMovra& dm, int n);
-
 int importEcd(const QStringList& args) {
   const QString arquivo = opcao(args, "--file");
   if (arquivo.isEmpty()) falha("informe --file ARQUIVO");
@@ -230,7 +254,9 @@ int importEcd(const QStringList& args) {
   const double s = t.nsecsElapsed() / 1e9;
   const double taxa = imp.cc_linha / s;
   const long memoria = picoMemoriaKb();
-  const double teto = tetoInsercoes(dm, int(std::min<qint64>(imp.cc_linha, 2000000)));
+  dm.FechaBancoDeDados();
+  BancoRascunho rascunho;
+  const double teto = tetoInsercoes(rascunho, int(std::min<qint64>(imp.cc_linha, 2000000)));
   std::printf("import ecd lines=%lld seconds=%.2f lines_per_s=%.0f ceiling_rows_per_s=%.0f peak_rss_kb=%ld ratio=%.2f\n",
               static_cast<long long>(imp.cc_linha), s, taxa, teto, memoria, taxa / teto);
   return 0;
@@ -239,17 +265,15 @@ int importEcd(const QStringList& args) {
 int rows(const QStringList& args) {
   programaEm(opcao(args, "--dir"));
   const int n = opcao(args, "--rows", "200000").toInt();
-  TdmdbMovra dm;
-  if (!abre(dm)) falha("o banco de dados não pôde ser aberto");
-
-  const double teto = tetoInsercoes(dm, n);
+  BancoRascunho rascunho;
+  const double teto = tetoInsercoes(rascunho, n);
   QElapsedTimer t;
 
   // The row path: text fields converted as the importers do, keys from the generator, batched commits.
-  criaTabelaBench(dm);
+  rascunho.criaTabela();
   t.start();
   {
-    GravadorLinhas g(dm);
+    GravadorLinhas g(rascunho.dm);
     int tab = g.Tabela("BENCH_REG", kColunas);
     QVariantList valores;
     for (int i = 0; i < n; ++i) {

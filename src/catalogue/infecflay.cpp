@@ -5,6 +5,7 @@
 #include "core/dialogos.h"
 #include "core/dmdbmovra.h"
 #include "core/geralmovra.h"
+#include "core/literais.h"
 
 namespace {
 
@@ -60,7 +61,8 @@ template <class Registro>
 Registro obtem(TdmdbMovra& dm, const QString& tabela, const QString& prefixo, const QString& codigo) {
   Registro r;
   const QStringList linhas{QStringLiteral("SELECT * FROM"), tabela, QStringLiteral("WHERE CODIGO = ?")};
-  DataSource* s = dm.AbreConsultaPadrao(prefixo, linhas, {codigo});
+  const QVariantList valores{ValorChave(codigo)};
+  DataSource* s = dm.AbreConsultaPadrao(prefixo, linhas, valores);
   try {
     fb::Query* q = s->dataSet();
     q->first();
@@ -68,7 +70,7 @@ Registro obtem(TdmdbMovra& dm, const QString& tabela, const QString& prefixo, co
   } catch (const std::exception& e) {
     dm.FechaQueryGenerico(s);
     const QString mens = prefixo + fb::messageOf(e);
-    dialogos().mostraErroSql(mens, ComandoComLiterais(linhas.join(QLatin1Char('\n')), {codigo}).split(QLatin1Char('\n')));
+    dialogos().mostraErroSql(mens, ComandoComLiterais(linhas.join(QLatin1Char('\n')), valores).split(QLatin1Char('\n')));
     throw fb::Error(mens);
   }
   dm.FechaQueryGenerico(s);

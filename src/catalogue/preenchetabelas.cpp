@@ -94,13 +94,6 @@ QSet<int> codigosExistentes(fb::Transaction& t, const QString& tabela) {
   return codigos;
 }
 
-qint64 valorGenerator(fb::Transaction& t, const QString& tabela) {
-  fb::Statement s(t.database(), t);
-  s.prepare(QStringLiteral("SELECT GEN_ID(") + NomeGenerator(tabela) + QStringLiteral(", 0) FROM RDB$DATABASE"));
-  s.open();
-  return s.fetch() ? s.value(0).toLongLong() : 0;
-}
-
 // Whether the seed has rows that the table lacks.
 bool faltamLinhas(const Semente& semente, const QSet<int>& existentes) {
   for (const QVariantList& l : semente.linhas)
@@ -160,7 +153,7 @@ Parte parte(fb::Transaction& t, Semente semente, int alvo, bool preencheVazia = 
   QSet<int> existentes = codigosExistentes(t, semente.tabela);
   Parte p{std::move(semente), false, alvo, std::move(existentes)};
   if (alvo > 0)
-    p.preenche = (preencheVazia && p.existentes.isEmpty()) || valorGenerator(t, p.semente.tabela) < alvo;
+    p.preenche = (preencheVazia && p.existentes.isEmpty()) || ValorGenerator(t, p.semente.tabela) < alvo;
   else
     p.preenche = faltamLinhas(p.semente, p.existentes);
   t.commit();

@@ -99,6 +99,8 @@ Posicao procura(const QList<Linha>& linhas, const QString& secao, const QString&
   return p;
 }
 
+const QFileDevice::Permissions kSoDoDono = QFileDevice::ReadOwner | QFileDevice::WriteOwner;
+
 QString textoErroGravacao(const QString& caminho) {
   return QStringLiteral("arquivo de configuração ") + caminho + QStringLiteral(" não pode ser gravado");
 }
@@ -162,10 +164,13 @@ void ArquivoIni::GravaTexto(const QString& secao, const QString& chave, const QS
   for (const Linha& l : linhas) novo += l.texto + l.fim;
 
   // Written to a temporary file and renamed over the old one, so a failure midway leaves the
-  // old file whole; where no temporary file can be made beside it, written in place.
+  // old file whole; where no temporary file can be made beside it, written in place. The file
+  // holds the connection's password: it is made readable and writable by its owner only before
+  // anything is written to it (an existing file's wider permissions are not carried over).
   QSaveFile saida(caminho_);
   saida.setDirectWriteFallback(true);
-  if (!saida.open(QIODevice::WriteOnly) || saida.write(novo) != novo.size() || !saida.commit())
+  if (!saida.open(QIODevice::WriteOnly) || !saida.setPermissions(kSoDoDono) || saida.write(novo) != novo.size() ||
+      !saida.commit())
     throw fb::Error(textoErroGravacao(caminho_));
 }
 

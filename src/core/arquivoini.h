@@ -23,8 +23,10 @@ class ArquivoIni {
   QString LeTexto(const QString& secao, const QString& chave, const QString& padrao) const;
   // Stores the value under the section and key, replacing the key's line, or adding the key at
   // the end of its section, or the section at the end of the file; creates the file when
-  // missing. Throws fb::Error naming the file when it cannot be read or written, or when the
-  // section, key or value cannot be kept on one line.
+  // missing. The file is left readable and writable by its owner only (0600), since the
+  // configuration holds the connection's password. Throws fb::Error naming the file when it
+  // cannot be read, written or restricted to its owner, or when the section, key or value cannot
+  // be kept on one line.
   void GravaTexto(const QString& secao, const QString& chave, const QString& valor);
 
  private:

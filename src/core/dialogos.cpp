@@ -1,45 +1,43 @@
 #include "core/dialogos.h"
 
-#include <QApplication>
-#include <QDesktopServices>
-#include <QFileDialog>
-#include <QMessageBox>
-#include <QUrl>
+#include <cstdio>
 
 namespace {
 
-class DialogosPadrao : public Dialogos {
+// The seam of a program without windows until one is installed: messages go to the standard
+// error stream, every question is answered No, file dialogs are cancelled and nothing is opened,
+// so nothing is done that a user did not confirm. The windows' message boxes live in the ui
+// library, which the program installs at start.
+class DialogosSemJanelas : public Dialogos {
  public:
-  void mostraMensagem(const QString& texto) override {
-    QMessageBox::information(QApplication::activeWindow(), QApplication::applicationName(), texto);
-  }
-  bool perguntaSimNao(const QString& texto, const QString& titulo) override {
-    return QMessageBox::question(QApplication::activeWindow(), titulo, texto, QMessageBox::Yes | QMessageBox::No) ==
-           QMessageBox::Yes;
+  void mostraMensagem(const QString& texto) override { escreve(texto); }
+  bool perguntaSimNao(const QString& texto, const QString&) override {
+    escreve(texto + QStringLiteral("? (respondido Não: não há janela para perguntar)"));
+    return false;
   }
   void mostraErroSql(const QString& mensagem, const QStringList& linhas) override {
     QString t = mensagem;
     for (int i = 0; i < linhas.size(); ++i) t += QStringLiteral("\n%1  %2").arg(i + 1).arg(linhas[i]);
-    QMessageBox::critical(QApplication::activeWindow(), QApplication::applicationName(), t);
+    escreve(t);
   }
-  void mostraExcecao(const QString& texto) override {
-    QMessageBox::critical(QApplication::activeWindow(), QApplication::applicationName(), texto);
-  }
-  void abreNoDesktop(const QString& caminho) override { QDesktopServices::openUrl(QUrl::fromLocalFile(caminho)); }
-  QString arquivoParaAbrir(const QString& titulo, const QString& pasta, const QString& filtro) override {
-    return QFileDialog::getOpenFileName(QApplication::activeWindow(), titulo, pasta, filtro);
-  }
-  QString arquivoParaSalvar(const QString& titulo, const QString& pasta, const QString& filtro) override {
-    return QFileDialog::getSaveFileName(QApplication::activeWindow(), titulo, pasta, filtro);
+  void mostraExcecao(const QString& texto) override { escreve(texto); }
+  void abreNoDesktop(const QString&) override {}
+  QString arquivoParaAbrir(const QString&, const QString&, const QString&) override { return {}; }
+  QString arquivoParaSalvar(const QString&, const QString&, const QString&) override { return {}; }
+
+ private:
+  static void escreve(const QString& texto) {
+    std::fputs(texto.toLocal8Bit().constData(), stderr);
+    std::fputc('\n', stderr);
   }
 };
 
-DialogosPadrao padrao;
+DialogosSemJanelas semJanelas;
 Dialogos* atual = nullptr;
 
 }  // namespace
 
-Dialogos& dialogos() { return atual ? *atual : padrao; }
+Dialogos& dialogos() { return atual ? *atual : semJanelas; }
 Dialogos* defineDialogos(Dialogos* d) {
   Dialogos* antes = atual;
   atual = d;

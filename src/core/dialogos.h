@@ -1,7 +1,8 @@
 #pragma once
 // The one seam through which the program talks to the user outside its windows: message boxes,
 // yes/no questions, the SQL error window, the exception box, file dialogs and opening a file on
-// the desktop. The windows install the real one; tests install one that records and answers.
+// the desktop. The program installs the windows' one (ui/dialogosjanelas.h) at start; tests install
+// one that records and answers.
 
 #include <QString>
 #include <QStringList>
@@ -24,7 +25,8 @@ class Dialogos {
   virtual QString arquivoParaSalvar(const QString& titulo, const QString& pasta, const QString& filtro) = 0;
 };
 
-// The seam in use (a message-box implementation until another is installed).
+// The seam in use. Until one is installed: messages on the standard error stream, every question
+// answered No, file dialogs cancelled, nothing opened.
 Dialogos& dialogos();
 // Installs d (not owned); null restores the default. Returns the one installed before.
 Dialogos* defineDialogos(Dialogos* d);

@@ -43,7 +43,12 @@ void ofereceAbrir(const QString& arquivo) {
     dialogos().abreNoDesktop(arquivo);
 }
 
-QString entreAspas(const QString& t) { return QLatin1Char('"') + t + QLatin1Char('"'); }
+// A quoted value as CSV writes it: a double quote inside is doubled, so a reader finds where the
+// value ends.
+QString entreAspas(QString t) {
+  t.replace(QLatin1Char('"'), QLatin1String("\"\""));
+  return QLatin1Char('"') + t + QLatin1Char('"');
+}
 
 // A plain decimal text ("-1234.5678", '.' as decimal point) rounded to two places, half away
 // from zero, as "#,###,###,###,##0.00" with Brazilian separators: "-1.234,57".

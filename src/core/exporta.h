@@ -17,12 +17,13 @@
 #include "fb/database.h"
 
 // Header: each field name in double quotes; rows: each field's text in double quotes; ';'
-// between them. Quotes and ';' inside values are written as they come.
+// between them. A double quote inside a name or value is doubled (as CSV does); ';' and line
+// breaks inside a quoted value are written as they come.
 void ExportaDataSetTxt(const QString& arquivo, fb::Query& dados, bool silencioso = false);
 // ExportaDataSetSeparador with ";".
 void ExportaDataSetCsv(const QString& arquivo, fb::Query& dados, bool silencioso = false);
-// Header: the field names, bare; rows: each field's text in double quotes; the separator
-// between them.
+// Header: the field names, bare; rows: each field's text in double quotes, a double quote inside
+// doubled; the separator between them.
 void ExportaDataSetSeparador(const QString& arquivo, fb::Query& dados, bool silencioso, const QString& separador);
 // A page with the title, the heading and one table: a header row of field names and one row
 // per record. Numeric fields (fixed-point and floating) are right-aligned and formatted

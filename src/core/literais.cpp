@@ -1,6 +1,7 @@
 #include "core/literais.h"
 
 #include <QRegularExpression>
+#include <limits>
 
 #include "core/rotinasgerais.h"
 #include "fb/error.h"
@@ -15,6 +16,9 @@ bool Branco(const QString& texto) { return Apara(texto).isEmpty(); }
 bool MascaraVazia(const QString& texto) {
   return texto.contains(QLatin1String("__/")) || texto.contains(QLatin1String(" /"));
 }
+
+// A text that reads NULL, in any letter case, blanks around.
+bool LeNulo(const QString& texto) { return Apara(texto).compare(NULO, Qt::CaseInsensitive) == 0; }
 
 // The texts that the date conversion turns into an empty text instead of a date.
 bool DataSemValor(const QString& texto) {
@@ -69,8 +73,7 @@ QString ConverteDataMesDiaAno(const QString& texto) {
 }
 
 QString TrataDataFirebird(const QString& texto) {
-  if (Branco(texto) || MascaraVazia(texto)) return NULO;
-  if (Apara(texto) == NULO) return texto;
+  if (Branco(texto) || MascaraVazia(texto) || LeNulo(texto)) return NULO;
   return QLatin1Char('\'') + ConverteDataMesDiaAno(texto) + QLatin1Char('\'');
 }
 
@@ -136,7 +139,15 @@ QVariant ValorNumero(const QString& texto) {
 }
 
 QVariant ValorData(const QString& texto) {
-  if (Branco(texto) || MascaraVazia(texto) || Apara(texto) == NULO) return QVariant();
-  // "null" or "#NULL#", which the literal turns into '' and the database refuses, fail here too.
+  if (Branco(texto) || MascaraVazia(texto) || LeNulo(texto)) return QVariant();
+  // "#NULL#", which the literal turns into '' and the database refuses, fails here too.
   return LeData(texto);
+}
+
+QVariant ValorChave(const QString& texto) {
+  bool inteiro = false;
+  const qlonglong n = Apara(texto).toLongLong(&inteiro);
+  if (!inteiro) return texto;
+  if (n >= std::numeric_limits<int>::min() && n <= std::numeric_limits<int>::max()) return int(n);
+  return n;
 }

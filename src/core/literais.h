@@ -18,8 +18,8 @@ QString TrataStringFirebird(const QString& texto);  // 'texto', untrimmed, apost
 // which the database refuses.
 QString TrataNumeroFirebird(const QString& texto);
 // 'mm/dd/yyyy' from a day/month/year text (a time after the date is ignored); "NULL" for an empty
-// date or an unfilled mask (" /" or "__/"); a text that reads "NULL" when trimmed comes back
-// unchanged. Throws fb::Error for a text that is no valid date.
+// date, an unfilled mask (" /" or "__/") or a text that reads NULL when trimmed, in any letter
+// case. Throws fb::Error for a text that is no valid date.
 QString TrataDataFirebird(const QString& texto);
 // mm/dd/yyyy from a day/month/year text; empty for "", "NULL", "#NULL#" (any case) or an unfilled
 // mask. Throws fb::Error for a text that is no valid date.
@@ -41,3 +41,7 @@ QVariant ValorTexto(const QString& texto);   // the untrimmed text
 QVariant ValorNumero(const QString& texto);
 bool NumeroValido(const QString& texto);
 QVariant ValorData(const QString& texto);    // a QDate; throws fb::Error where the literal fails
+// A key or parent key that arrives as text (a grid cell, a panel, a layout file): the whole
+// number it holds, blanks around allowed, so that it is bound, and shown, as a number; any other
+// text unchanged, for the database to refuse with its own message.
+QVariant ValorChave(const QString& texto);

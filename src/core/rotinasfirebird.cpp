@@ -94,6 +94,29 @@ int AjustaGenerator(fb::Transaction& tr, const QString& tabela, int valor) {
   return valor;
 }
 
+qint64 ValorGenerator(fb::Transaction& tr, const QString& tabela) {
+  const QString g = NomeGenerator(tabela);
+  ValidaNomeSql(g);
+  fb::Statement s(tr.database(), tr);
+  s.prepare(QStringLiteral("SELECT GEN_ID(%1, 0) FROM RDB$DATABASE").arg(g));
+  s.open();
+  return s.fetch() ? s.value(0).toLongLong() : 0;
+}
+
+int AlcancaMaiorCodigo(fb::Transaction& tr, const QString& tabela) {
+  ValidaNomeSql(tabela);
+  qint64 maior = 0;
+  {
+    fb::Statement s(tr.database(), tr);
+    s.prepare(QStringLiteral("SELECT MAX(CODIGO) FROM ") + tabela);
+    s.open();
+    if (s.fetch() && !s.value(0).isNull()) maior = s.value(0).toLongLong();
+  }
+  const qint64 atual = ValorGenerator(tr, tabela);
+  if (maior <= atual) return int(atual);
+  return AjustaGenerator(tr, tabela, int(maior));
+}
+
 bool ExisteTabela(fb::Transaction& tr, const QString& tabela) {
   return existe(tr, "SELECT RDB$RELATION_NAME FROM RDB$RELATIONS WHERE RDB$RELATION_NAME = ?", tabela);
 }

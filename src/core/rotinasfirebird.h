@@ -28,6 +28,12 @@ QString TextoProcedureGenerator(const QString& generator);
 int ExecutaProcGenerator(fb::Transaction& tr, const QString& tabela);
 // Sets the generator of a table; the next key is valor + 1. Commits retaining.
 int AjustaGenerator(fb::Transaction& tr, const QString& tabela, int valor);
+// Where the generator of a table stands (the last key drawn); does not move it.
+qint64 ValorGenerator(fb::Transaction& tr, const QString& tabela);
+// After rows were written with keys of their own (a load of a file's keys): raises the table's
+// generator to its highest CODIGO when it stands below it, so the next key drawn is free; never
+// lowers it. Returns where the generator stands.
+int AlcancaMaiorCodigo(fb::Transaction& tr, const QString& tabela);
 
 bool ExisteTabela(fb::Transaction& tr, const QString& tabela);
 bool ExisteGenerator(fb::Transaction& tr, const QString& generator);

@@ -5,6 +5,7 @@
 #include "core/geralmovra.h"
 #include "core/leitorlinhas.h"
 #include "core/literais.h"
+#include "core/rotinasfirebird.h"
 #include "core/rotinasgerais.h"
 #include "fb/error.h"
 #include "fb/text1252.h"
@@ -27,7 +28,7 @@ DataSource* consultaNivel(TdmdbMovra& dm, const QString& rotina, const QStringLi
   QVariantList valores;
   if (!filtro.isEmpty()) {
     sql << QStringLiteral("WHERE ") + filtro + QStringLiteral(" = ?");
-    valores << valorFiltro;
+    valores << ValorChave(valorFiltro);
   }
   sql << (ordem.isEmpty() ? ordemPadrao : QStringLiteral("ORDER BY ") + ordem);
   return dm.AbreConsultaPadrao(prefixo, sql, valores);
@@ -72,17 +73,17 @@ const NivelCatalogoEcd& NivelCatalogo(NivelEcd nivel) {
       {NomeTabECD::layBlocos,
        QStringLiteral("EditaDados_OpBlocos"),
        QStringLiteral("BitBtn6"),
-       {c("CODIGO", T::Chave), c("CODVERSAO", T::Numero), c("BLOCO", T::Texto), c("DESCRICAO", T::Texto),
+       {c("CODIGO", T::Chave), c("CODVERSAO", T::Chave), c("BLOCO", T::Texto), c("DESCRICAO", T::Texto),
         c("OBS", T::Texto), c("CONTROLE", T::Numero)}},
       {NomeTabECD::layTabs,
        QStringLiteral("EditaDados_OpTabelas"),
        QStringLiteral("BitBtn8"),
-       {c("CODIGO", T::Chave), c("CODBLOCO", T::Texto), c("TEXTO_REG", T::Texto), c("NOME", T::Texto),
+       {c("CODIGO", T::Chave), c("CODBLOCO", T::Chave), c("TEXTO_REG", T::Texto), c("NOME", T::Texto),
         c("DESCRICAO", T::Texto), c("OCORRENCIAS", T::Texto), c("OBS", T::Texto), c("CONTROLE", T::Numero)}},
       {NomeTabECD::layCpos,
        QStringLiteral("EditaDados_OpCampos"),
        QStringLiteral("BitBtn11"),
-       {c("CODIGO", T::Chave), c("CODTABELA", T::Numero), c("NOME", T::Texto), c("REGISTRO", T::Numero),
+       {c("CODIGO", T::Chave), c("CODTABELA", T::Chave), c("NOME", T::Texto), c("REGISTRO", T::Numero),
         c("ORDEM", T::Numero), c("TIPO", T::Numero), c("TAM", T::Numero), c("DECIMAIS", T::Numero),
         c("DESCRICAO", T::Texto), c("VALORES_VALIDOS", T::Texto), c("OBRIGATORIO", T::Texto),
         c("REGRAS_VALIDACAO", T::Texto), c("CONTROLE", T::Numero)}},
@@ -129,6 +130,8 @@ QVariant valorDaColuna(const ColunaCatalogoEcd& c, const QString& texto) {
       return ValorNumero(texto);
     case TipoColunaEcd::Data:
       return ValorData(texto);
+    case TipoColunaEcd::Chave:
+      return ValorChave(texto);
     default:
       return ValorTexto(texto);
   }
@@ -152,14 +155,14 @@ ComandoCatalogoEcd ComandoOperacaoCatalogo(NivelEcd nivel, int operacao, const Q
   ComandoCatalogoEcd c;
   if (operacao == 3) {
     c.linhas << QStringLiteral("DELETE FROM  ") + n.tabela << QStringLiteral("WHERE CODIGO = ?");
-    c.valores << chave;
+    c.valores << ValorChave(chave);
     return c;
   }
   if (operacao == 1) {
     c.linhas << QStringLiteral("INSERT INTO ") + n.tabela + QStringLiteral(" ( ");
     for (size_t i = 0; i < cols.size(); ++i) c.linhas << cols[i].nome + (i + 1 < cols.size() ? QStringLiteral(",") : QString());
     c.linhas << QStringLiteral(") VALUES (");
-    c.valores << chave;
+    c.valores << ValorChave(chave);
     for (size_t i = 0; i < cols.size(); ++i) {
       c.linhas << QStringLiteral("?") + (i + 1 < cols.size() ? QStringLiteral(",") : QString());
       if (i > 0) c.valores << valorDaColuna(cols[i], textos.value(int(i)));
@@ -173,7 +176,7 @@ ComandoCatalogoEcd ComandoOperacaoCatalogo(NivelEcd nivel, int operacao, const Q
     c.valores << valorDaColuna(cols[i], textos.value(int(i)));
   }
   c.linhas << QString() << QStringLiteral("WHERE CODIGO = ?");
-  c.valores << chave;
+  c.valores << ValorChave(chave);
   return c;
 }
 
@@ -239,10 +242,9 @@ void avisaArquivoNaoAberto(const QString& caminho) {
   dialogos().mostraMensagem(QStringLiteral("arquivo ") + caminho + QStringLiteral(" não pode ser aberto"));
 }
 
-}  // namespace
-
-void CarregaTabelasEcd(TdmdbMovra& dm, const QString& caminho) {
-  const bool aberto = percorreArquivo(caminho, QLatin1Char(';'), 6, 0, [&](const QStringList& f) {
+// The registers loader's walk; false when the file cannot be opened.
+bool carregaTabelas(TdmdbMovra& dm, const QString& caminho) {
+  return percorreArquivo(caminho, QLatin1Char(';'), 6, 0, [&](const QStringList& f) {
     const QString codigo = CompletaEsquerda(f[3], 4, QLatin1Char('0'));
     ComandoCatalogoEcd c;
     c.linhas << QStringLiteral("INSERT INTO ") + NomeTabECD::layTabs << QStringLiteral("(") << QStringLiteral("CODIGO,")
@@ -251,12 +253,28 @@ void CarregaTabelasEcd(TdmdbMovra& dm, const QString& caminho) {
              << QStringLiteral(" )") << QStringLiteral("VALUES (");
     for (int i = 0; i < 6; ++i) c.linhas << QStringLiteral("?, ");
     c.linhas << QStringLiteral("?") << QStringLiteral(")");
-    c.valores << f[0] << ValorTexto(f[1]) << ValorTexto(codigo) << ValorTexto(QStringLiteral("Registro") + codigo)
-              << ValorTexto(f[2]) << ValorTexto(f[5]) << ValorTexto(QStringLiteral("nivel ") + f[4]);
+    c.valores << ValorChave(f[0]) << ValorChave(f[1]) << ValorTexto(codigo)
+              << ValorTexto(QStringLiteral("Registro") + codigo) << ValorTexto(f[2]) << ValorTexto(f[5])
+              << ValorTexto(QStringLiteral("nivel ") + f[4]);
     if (!PerguntaSimNao(c.comLiterais().join(QLatin1Char('\n')))) return false;
     enviaLinhas(dm, c);
     return true;
   });
+}
+
+}  // namespace
+
+void CarregaTabelasEcd(TdmdbMovra& dm, const QString& caminho) {
+  // The rows carry the file's keys: whatever way the loading ends, the table's generator is then
+  // raised to the highest key, so the editor's next "Novo" draws a free one.
+  bool aberto = false;
+  try {
+    aberto = carregaTabelas(dm, caminho);
+  } catch (...) {
+    AlcancaMaiorCodigo(dm.tr, NomeTabECD::layTabs);
+    throw;
+  }
+  AlcancaMaiorCodigo(dm.tr, NomeTabECD::layTabs);
   if (!aberto) avisaArquivoNaoAberto(caminho);
 }
 
@@ -274,7 +292,7 @@ void CarregaCamposEcd(TdmdbMovra& dm, const QString& caminho, const QString& cod
       c.linhas << QStringLiteral("OBRIGATORIO ") << QStringLiteral(" )") << QStringLiteral("VALUES (");
       for (int i = 0; i < 10; ++i) c.linhas << QStringLiteral("?,");
       c.linhas << QStringLiteral("?") << QStringLiteral(")");
-      c.valores << chave << ValorNumero(codTabela) << ValorNumero(f[0]) << ValorNumero(f[0]) << ValorTexto(f[1])
+      c.valores << chave << ValorChave(codTabela) << ValorNumero(f[0]) << ValorNumero(f[0]) << ValorTexto(f[1])
                 << ValorTexto(f[2]) << TipoLayoutEcd(f[3]) << TextoParaInteiro(f[4]) << TextoParaInteiro(f[5])
                 << ValorTexto(f[6]) << ValorTexto(f[7]);
       if (!PerguntaSimNao(c.comLiterais().join(QLatin1Char('\n')))) return false;
@@ -296,7 +314,7 @@ void CarregaBlocosEcd(TdmdbMovra& dm, const QString& caminho, const QString& cod
     c.linhas << QStringLiteral("INSERT INTO ") + NomeTabECD::layBlocos +
                     QStringLiteral(" ( CODIGO, CODVERSAO, BLOCO, DESCRICAO ) VALUES ( ")
              << QStringLiteral("?, ?, ?, ") << QStringLiteral("?") << QStringLiteral(")");
-    c.valores << dm.PegaGenProcedure(NomeTabECD::layBlocos) << ValorNumero(codVersao) << ValorTexto(f[0])
+    c.valores << dm.PegaGenProcedure(NomeTabECD::layBlocos) << ValorChave(codVersao) << ValorTexto(f[0])
               << ValorTexto(f[1]);
     if (PerguntaSimNao(c.comLiterais().join(QLatin1Char('\n')))) enviaLinhas(dm, c);
     return true;

@@ -25,6 +25,7 @@ DataSource* LayoutCamposDaTabelaEcd(TdmdbMovra& dm, const QString& codTabela, co
 // The four levels of the catalogue, as the editor treats them.
 enum class NivelEcd { Versoes = 0, Blocos = 1, Tabelas = 2, Campos = 3 };
 
+// Chave: the row's key (CODIGO) or a parent's key, bound as a whole number.
 enum class TipoColunaEcd { Chave, Texto, Numero, Data };
 
 struct ColunaCatalogoEcd {

@@ -130,7 +130,7 @@ void ImportadorEcd::Importa(const QString& caminho, bool mostraArquivo) {
   importador.Importa(caminho, CodImporta.toInt());
 }
 
-void ExcluiImportacaoEcd(TdmdbMovra& dm, const QString& codImporta) {
+void ExcluiImportacaoEcd(TdmdbMovra& dm, int codImporta) {
   // One unit: either every row of the import goes, or none.
   OperacaoBanco operacao(dm);
   for (const QString& r : ImportadorEcd::Registros())

@@ -35,7 +35,7 @@ class ImportadorEcd {
 };
 
 // Removes an import: its rows of the 19 register tables, then its header row.
-void ExcluiImportacaoEcd(TdmdbMovra& dm, const QString& codImporta);
+void ExcluiImportacaoEcd(TdmdbMovra& dm, int codImporta);
 
 // Query methods of the consultation.
 DataSource* TabEcdImportados(TdmdbMovra& dm, const QString& ordem);

@@ -296,9 +296,15 @@ void TFrSpedECD::BitBtn21Click() {
 
 void TFrSpedECD::BitBtn22Click() {
   CodImporta = TextoDaLinhaAtual(DBGrid6, QStringLiteral("CODIGO"));
+  // An empty list (or no row chosen) is said at once; the question comes only with a code.
+  bool escolhida = false;
+  const int codigo = CodImporta.toInt(&escolhida);
+  if (!escolhida) {
+    dialogos().mostraMensagem(QStringLiteral("nenhuma importação selecionada na lista"));
+    return;
+  }
   if (!PerguntaSimNao(QStringLiteral("exclui a importação código ") + CodImporta)) return;
-  if (CodImporta.isEmpty()) throw fb::Error(QStringLiteral("nenhuma importação selecionada na lista"));
-  ExcluiImportacaoEcd(*dmdbMovra, CodImporta);
+  ExcluiImportacaoEcd(*dmdbMovra, codigo);
   AbreArquivosImportados(QString());
   dialogos().mostraMensagem(QStringLiteral("Ok. exclusão concluída"));
 }

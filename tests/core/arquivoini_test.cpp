@@ -1,10 +1,12 @@
 #include "core/arquivoini.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <QDir>
 #include <QFile>
+#include <QProcess>
 
 #include "core/programa.h"
 #include "fb/error.h"
@@ -19,6 +21,13 @@ void escreve(const QString& caminho, const QByteArray& bytes) {
   QFile f(caminho);
   ASSERT_TRUE(f.open(QIODevice::WriteOnly));
   f.write(bytes);
+}
+
+// The permission bits of a file (0777 mask).
+unsigned modo(const QString& caminho) {
+  struct stat s {};
+  if (::stat(QFile::encodeName(caminho).constData(), &s) != 0) return 0xFFFF;
+  return s.st_mode & 0777;
 }
 
 // The program placed in a temporary folder as "sped.exe", its configuration object bound to it.
@@ -154,6 +163,41 @@ TEST_F(Configuracao, UnreachableFileRaisesAnErrorNamingItAndLosesNothing) {
     EXPECT_THROW(GravaNomeArqImportaECD("/a"), fb::Error);
     QFile::setPermissions(pasta, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
   }
+}
+
+// The file holds the connection's password: owner only, whether the program creates it, rewrites
+// one left readable by everyone, or the build's copy step puts the default one in place.
+TEST_F(Configuracao, TheFileIsReadableByItsOwnerOnly) {
+  GravaNomeArqImportaECD("a");
+  EXPECT_EQ(modo(cfg()), 0600u);
+
+  escreve(cfg(), "[CONEXAO]\nSENHA=segredo\n");
+  ASSERT_TRUE(QFile::setPermissions(cfg(), QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::ReadOther));
+  ASSERT_EQ(modo(cfg()), 0644u);
+  GravaNomeArqImportaECD("b");
+  EXPECT_EQ(modo(cfg()), 0600u);
+  EXPECT_EQ(readFile(cfg()), QByteArray("[CONEXAO]\nSENHA=segredo\n[ARQUIVOS]\nIMPORTA_ECD=b\n"));
+
+  // The build's step: copies the default when missing, never overwrites, leaves either owner-only.
+  const QString origem = dir.file("padrao.cfg");
+  escreve(origem, "[CONEXAO]\nSENHA=padrao\n");
+  QFile::setPermissions(origem, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::ReadOther);
+  auto copia = [&](const QString& destino) {
+    QProcess p;
+    p.start(CMAKE_COMMAND_PATH,
+            {"-DSRC=" + origem, "-DDST=" + destino, "-P", SOURCE_DIR "/scripts/copy-if-missing.cmake"});
+    ASSERT_TRUE(p.waitForFinished(60000));
+    ASSERT_EQ(p.exitCode(), 0) << p.readAllStandardError().toStdString();
+  };
+  const QString nova = dir.file("nova/sped.cfg");
+  ASSERT_TRUE(QDir().mkpath(dir.file("nova")));
+  copia(nova);
+  EXPECT_EQ(readFile(nova), QByteArray("[CONEXAO]\nSENHA=padrao\n"));
+  EXPECT_EQ(modo(nova), 0600u);
+  ASSERT_TRUE(QFile::setPermissions(cfg(), QFile::ReadOwner | QFile::WriteOwner | QFile::ReadOther));
+  copia(cfg());
+  EXPECT_EQ(readFile(cfg()), QByteArray("[CONEXAO]\nSENHA=segredo\n[ARQUIVOS]\nIMPORTA_ECD=b\n"));
+  EXPECT_EQ(modo(cfg()), 0600u);
 }
 
 }  // namespace

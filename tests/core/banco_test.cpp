@@ -146,7 +146,20 @@ TEST(Catalogue, ExistenceTestsDropsAndBatches) {
   EXPECT_TRUE(ExisteCampo(b.dm.tr, "SQLUSER_01_CAD", "TITULO"));
   EXPECT_FALSE(ExisteCampo(b.dm.tr, "SQLUSER_01_CAD", "NADA"));
   EXPECT_FALSE(ExisteCampo(b.dm.tr, "NADA", "TITULO"));
-  EXPECT_TRUE(ExisteIndice(b.dm.tr, "RDB$PRIMARY1") || !ExisteIndice(b.dm.tr, "NAO_HA"));
+  // The index of a table's primary key, by the name the engine gave it; then an index of our own.
+  fb::Statement indice(b.dm.db, b.dm.tr);
+  indice.prepare("SELECT TRIM(RDB$INDEX_NAME) FROM RDB$RELATION_CONSTRAINTS WHERE RDB$RELATION_NAME = ? "
+                 "AND RDB$CONSTRAINT_TYPE = 'PRIMARY KEY'");
+  indice.bind(0, QString("SQLUSER_01_CAD"));
+  indice.open();
+  ASSERT_TRUE(indice.fetch());
+  const QString primaria = indice.value(0).toString();
+  indice.free();
+  EXPECT_TRUE(ExisteIndice(b.dm.tr, primaria));
+  EXPECT_FALSE(ExisteIndice(b.dm.tr, "IX_SQLUSER_TITULO"));
+  b.dm.EnviaComandoDb("CREATE INDEX IX_SQLUSER_TITULO ON SQLUSER_01_CAD (TITULO)");
+  EXPECT_TRUE(ExisteIndice(b.dm.tr, "IX_SQLUSER_TITULO"));
+  EXPECT_FALSE(ExisteIndice(b.dm.tr, "ix_sqluser_titulo"));  // names as the catalogue stores them
 
   b.dm.EnviaComandoDb("CREATE TABLE MEIA (CODIGO INTEGER)");
   b.dm.EnviaComandoDb("CREATE GENERATOR GEN_MEIA");

@@ -45,15 +45,15 @@ TEST_F(Exporta, TextAndSeparatedFormatsWriteExactBytes) {
       {"txt", [](const QString& a, fb::Query& q) { ExportaDataSetTxt(a, q, false); },
        "\"CODIGO\";\"VALOR\";\"NOME\";\"OBS\"\r\n"
        "\"7\";\"1234,5\";\"Concei\xE7\xE3o\";\"\"\r\n"
-       "\"1234\";\"-1234567,89\";\"A&B <c> \"d\";e\";\"x\"\r\n"},
+       "\"1234\";\"-1234567,89\";\"A&B <c> \"\"d\"\";e\";\"x\"\r\n"},
       {"csv", [](const QString& a, fb::Query& q) { ExportaDataSetCsv(a, q, false); },
        "CODIGO;VALOR;NOME;OBS\r\n"
        "\"7\";\"1234,5\";\"Concei\xE7\xE3o\";\"\"\r\n"
-       "\"1234\";\"-1234567,89\";\"A&B <c> \"d\";e\";\"x\"\r\n"},
+       "\"1234\";\"-1234567,89\";\"A&B <c> \"\"d\"\";e\";\"x\"\r\n"},
       {"tab", [](const QString& a, fb::Query& q) { ExportaDataSetSeparador(a, q, false, "\t"); },
        "CODIGO\tVALOR\tNOME\tOBS\r\n"
        "\"7\"\t\"1234,5\"\t\"Concei\xE7\xE3o\"\t\"\"\r\n"
-       "\"1234\"\t\"-1234567,89\"\t\"A&B <c> \"d\";e\"\t\"x\"\r\n"},
+       "\"1234\"\t\"-1234567,89\"\t\"A&B <c> \"\"d\"\";e\"\t\"x\"\r\n"},
   };
   fb::Query& dados = abre();
   for (const Caso& c : casos) {

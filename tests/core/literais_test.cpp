@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "core/dmdbmovra.h"
 #include "fb/error.h"
 
 namespace {
@@ -77,9 +78,10 @@ TEST(Literais, DataDiaMesAno) {
       {"   ", "NULL", nula, false},
       {"__/__/____", "NULL", nula, false},
       {"  /  /    ", "NULL", nula, false},
-      {" NULL", " NULL", nula, false},  // returned unchanged, blank included
-      {"NULL ", "NULL ", nula, false},
-      {"null", "''", nula, true},
+      {" NULL", "NULL", nula, false},  // NULL in any letter case, blanks around
+      {"NULL ", "NULL", nula, false},
+      {"null", "NULL", nula, false},
+      {" Null\t", "NULL", nula, false},
       {"#NULL#", "''", nula, true},
       {"05/03/2020", "'03/05/2020'", QDate(2020, 3, 5), false},
       {"1/2/2020", "'02/01/2020'", QDate(2020, 2, 1), false},
@@ -122,6 +124,32 @@ TEST(Literais, DataInvalidaRecusadaComMensagem) {
       }
     }
     EXPECT_THROW(ValorData(t), fb::Error);
+  }
+}
+
+// A key that arrives as text is bound, and shown, as the number it holds; a text that is no whole
+// number goes on unchanged (the database refuses it with its own message), and a text value keeps
+// its quotes in the shown statement.
+TEST(Literais, ChaveInteiraVaiComoNumero) {
+  struct Caso {
+    QString entrada;
+    QVariant valor;
+    const char* mostrado;
+  } casos[] = {
+      {"1", 1, "WHERE CODIGO = 1 AND NOME = '1'"},
+      {" 42 ", 42, "WHERE CODIGO = 42 AND NOME = '1'"},
+      {"-7", -7, "WHERE CODIGO = -7 AND NOME = '1'"},
+      {"4000000000", qlonglong(4000000000LL), "WHERE CODIGO = 4000000000 AND NOME = '1'"},
+      {"", QString(""), "WHERE CODIGO = '' AND NOME = '1'"},
+      {"1,5", QString("1,5"), "WHERE CODIGO = '1,5' AND NOME = '1'"},
+      {"12a", QString("12a"), "WHERE CODIGO = '12a' AND NOME = '1'"},
+  };
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(c.entrada.toStdString());
+    const QVariant v = ValorChave(c.entrada);
+    EXPECT_EQ(v, c.valor);
+    EXPECT_EQ(v.typeId(), c.valor.typeId());
+    EXPECT_EQ(ComandoComLiterais("WHERE CODIGO = ? AND NOME = ?", {v, QString("1")}), c.mostrado);
   }
 }
 

@@ -3,8 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <QFile>
+#include <deque>
 
 #include "core/dmdbmovra.h"
+#include "core/rotinasfirebird.h"
 #include "ecd/catalogoecd.h"
 #include "fb/error.h"
 #include "support/banco_teste.h"
@@ -146,13 +148,13 @@ TEST(CatalogoEcd, EditorErrorsNameTheirRoutineAndStoreNothing) {
 TEST(CatalogoEcd, UpdateTextLinesUpItsValuesAndDeleteNamesOnlyTheKey) {
   const ComandoCatalogoEcd alt = ComandoOperacaoCatalogo(NivelEcd::Blocos, 2, "4", {"", "1", "K", "Blocão", "", ""});
   EXPECT_EQ(alt.comLiterais(), (QStringList{"UPDATE ECD_0105_LAYBLOCOS", "SET",
-                                            "CODVERSAO                        = '1',",
+                                            "CODVERSAO                        = 1,",
                                             "BLOCO                            = 'K',",
                                             "DESCRICAO                        = 'Blocão',",
                                             "OBS                              = NULL,",
-                                            "CONTROLE                         = NULL", "", "WHERE CODIGO = '4'"}));
+                                            "CONTROLE                         = NULL", "", "WHERE CODIGO = 4"}));
   EXPECT_EQ(ComandoOperacaoCatalogo(NivelEcd::Campos, 3, "9", {}).comLiterais(),
-            (QStringList{"DELETE FROM  ECD_0112_LAYCPOS", "WHERE CODIGO = '9'"}));
+            (QStringList{"DELETE FROM  ECD_0112_LAYCPOS", "WHERE CODIGO = 9"}));
 }
 
 TEST(CatalogoEcd, RegistersLoaderPadsTheCodeAndStopsAtARefusedLine) {
@@ -192,6 +194,37 @@ TEST(CatalogoEcd, RegistersLoaderPadsTheCodeAndStopsAtARefusedLine) {
 
   CarregaTabelasEcd(b.dm, d.file("nao existe.csv"));
   EXPECT_EQ(b.dialogos.mensagens.value(0), "arquivo " + d.file("nao existe.csv") + " não pode ser aberto");
+}
+
+// The loader writes the file's own keys; the editor's next "Novo" must not collide with them,
+// however the loading ended, and a generator already past them is left where it is.
+TEST(CatalogoEcd, RegistersLoaderLeavesTheGeneratorPastTheLoadedKeys) {
+  const QStringList novo{"", "2", "I999", "RegistroI999", "Teste", "1:N", "nivel 3", ""};
+  struct Caso {
+    const char* nome;
+    int geradorAntes;  // -1: as the seeding left it (at the last seeded key, 63)
+    QByteArray arquivo;
+    std::deque<bool> respostas;
+    bool falha;
+    int chaveDoNovo;
+  } casos[] = {
+      {"lido inteiro", -1, "64;2;Um;0000;1;1\n66;2;Dois;0001;1;1\n", {}, false, 67},
+      {"parado por Nao", -1, "64;2;Um;0000;1;1\n66;2;Dois;0001;1;1\n", {true, false}, false, 65},
+      {"linha recusada", -1, "64;2;Um;0000;1;1\n1;2;Repetida;0001;1;1\n", {}, true, 65},
+      {"linha curta", -1, "70;2;Um;0000;1;1\n71;2\n", {}, true, 71},
+      {"gerador adiante", 500, "64;2;Um;0000;1;1\n", {}, false, 501},
+  };
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(c.nome);
+    BancoDeTeste b;
+    if (c.geradorAntes >= 0) AjustaGenerator(b.dm.tr, "ECD_0108_LAYTABS", c.geradorAntes);
+    testing_support::TempDir d;
+    gravaArquivo(d.file("t.csv"), c.arquivo);
+    b.dialogos.respostas = c.respostas;
+    EXPECT_EQ(!erroDe([&] { CarregaTabelasEcd(b.dm, d.file("t.csv")); }).isEmpty(), c.falha);
+    ConfirmaOperacaoCatalogo(b.dm, NivelEcd::Tabelas, 1, QString(), novo);
+    EXPECT_EQ(b.conta("SELECT CODIGO FROM ECD_0108_LAYTABS WHERE TEXTO_REG = 'I999'"), c.chaveDoNovo);
+  }
 }
 
 TEST(CatalogoEcd, FieldsLoaderConvertsTypeAndSizesAndWrapsItsErrors) {

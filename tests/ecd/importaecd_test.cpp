@@ -100,7 +100,7 @@ TEST(ImportaEcd, EveryRegisterLandsWithEveryField) {
   ImportadorEcd outra(b.dm);
   outra.Importa(caminho, false);
   EXPECT_NE(outra.CodImporta, cod);
-  ExcluiImportacaoEcd(b.dm, cod);
+  ExcluiImportacaoEcd(b.dm, cod.toInt());
   EXPECT_EQ(b.conta("SELECT COUNT(*) FROM ECD_CADIMPORTA"), 1);
   for (const QString& r : ImportadorEcd::Registros()) {
     EXPECT_EQ(b.conta("SELECT COUNT(*) FROM ECD_REG_" + r + " WHERE CODIMPORTA = " + cod), 0);
@@ -218,6 +218,12 @@ TEST(JanelaEcd, ImportListChooseShowAndDelete) {
     EXPECT_EQ(b.conta("SELECT COUNT(*) FROM ECD_CADIMPORTA"), 0);
     EXPECT_EQ(b.conta("SELECT COUNT(*) FROM ECD_REG_I155"), 0);
     EXPECT_EQ(w.findChild<QTableView*>("DBGrid6")->model()->rowCount(), 0);
+
+    // With the list empty the button says so at once and asks nothing.
+    const qsizetype perguntas = b.dialogos.perguntas.size();
+    w.findChild<QPushButton*>("BitBtn22")->click();
+    EXPECT_EQ(b.dialogos.mensagens.last(), QString::fromUtf8("nenhuma importação selecionada na lista"));
+    EXPECT_EQ(b.dialogos.perguntas.size(), perguntas);
   }
   dmdbMovra = nullptr;
 }

@@ -1,11 +1,45 @@
-// The tests' entry: a Qt application (offscreen in CI) around GoogleTest.
+// The tests' entry: a Qt application (offscreen in CI) around GoogleTest, with a dialog seam that
+// fails the running test on any message or question it did not expect (a test that expects them
+// installs DialogosGravados over it).
 #include <gtest/gtest.h>
 
 #include <QApplication>
+
+#include "core/dialogos.h"
+
+namespace {
+
+struct DialogosInesperados : Dialogos {
+  static void falha(const char* o_que, const QString& texto) {
+    ADD_FAILURE() << o_que << " inesperado: " << texto.toStdString();
+  }
+  void mostraMensagem(const QString& t) override { falha("mensagem", t); }
+  bool perguntaSimNao(const QString& t, const QString&) override {
+    falha("pergunta", t);
+    return false;
+  }
+  void mostraErroSql(const QString& m, const QStringList& l) override { falha("erro de SQL", m + '\n' + l.join('\n')); }
+  void mostraExcecao(const QString& t) override { falha("exceção", t); }
+  void abreNoDesktop(const QString& c) override { falha("abertura de arquivo", c); }
+  QString arquivoParaAbrir(const QString& titulo, const QString&, const QString&) override {
+    falha("diálogo de abrir arquivo", titulo);
+    return {};
+  }
+  QString arquivoParaSalvar(const QString& titulo, const QString&, const QString&) override {
+    falha("diálogo de salvar arquivo", titulo);
+    return {};
+  }
+};
+
+}  // namespace
 
 int main(int argc, char** argv) {
   if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
   QApplication app(argc, argv);
   ::testing::InitGoogleTest(&argc, argv);
-  return RUN_ALL_TESTS();
+  DialogosInesperados inesperados;
+  defineDialogos(&inesperados);
+  const int r = RUN_ALL_TESTS();
+  defineDialogos(nullptr);
+  return r;
 }
