@@ -5,6 +5,7 @@
 #include "core/arquivoini.h"
 #include "core/definicoestabelas.h"
 #include "core/dialogos.h"
+#include "core/literais.h"
 #include "core/programa.h"
 #include "core/rotinasfirebird.h"
 #include "core/tibtabmovra.h"
@@ -336,7 +337,7 @@ DataSource* TdmdbMovra::exibe(const QString& prefixo, const QString& colunaImpor
   linhas << QStringLiteral("SELECT ") << QStringLiteral("*") << QStringLiteral("FROM ") + tabela;
   if (sempreFiltra || !codimp.isEmpty()) {
     linhas << QStringLiteral("WHERE ") + colunaImport + QStringLiteral(" = ?");
-    valores << codimp;
+    valores << ValorChave(codimp);
   }
   if (!ordem.isEmpty()) linhas << QStringLiteral("ORDER BY ") + ordem;
   else if (ordemPadrao) linhas << QStringLiteral("ORDER BY CODIGO");

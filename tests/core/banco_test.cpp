@@ -256,7 +256,7 @@ TEST(QueryPool, TableViewersWriteTheirLinesAndReportFailures) {
   EXPECT_THROW(b.dm.ExibeTabela("12", "SQLUSER_01_CAD", ""), fb::Error);
   ASSERT_EQ(b.dialogos.linhasSql.size(), 1);
   EXPECT_EQ(b.dialogos.linhasSql[0],
-            QStringList({"SELECT ", "*", "FROM SQLUSER_01_CAD", "WHERE CODIMPORTA = '12'", "ORDER BY CODIGO"}));
+            QStringList({"SELECT ", "*", "FROM SQLUSER_01_CAD", "WHERE CODIMPORTA = 12", "ORDER BY CODIGO"}));
   EXPECT_TRUE(b.dialogos.errosSql[0].startsWith("erro rotina TdmdbMovra::ExibeTabela: "));
   // A sort or table that is not a plain name never reaches the server.
   EXPECT_THROW(b.dm.ExibeTabela("", "SQLUSER_01_CAD", "1; DROP TABLE X"), fb::Error);
