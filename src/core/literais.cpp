@@ -94,6 +94,36 @@ void Split(QStringList& lista, const QString& texto, QChar separador) {
 
 QVariant ValorTexto(const QString& texto) { return Branco(texto) ? QVariant() : QVariant(texto); }
 
+bool NumeroValido(const QString& texto) {
+  if (Branco(texto)) return true;
+  const QString t = Apara(texto);
+  const qsizetype n = t.size();
+  qsizetype i = 0;
+  if (t[0] == u'-') ++i;
+  int noGrupo = 0;  // digits since the start or the last dot
+  bool comPontos = false, algumDigito = false;
+  for (; i < n && t[i] != u','; ++i) {
+    if (t[i] >= u'0' && t[i] <= u'9') {
+      ++noGrupo;
+      algumDigito = true;
+    } else if (t[i] == u'.') {
+      // A dot closes a group: the first of one to three digits, every other of three.
+      if (noGrupo == 0 || noGrupo > 3 || (comPontos && noGrupo != 3)) return false;
+      comPontos = true;
+      noGrupo = 0;
+    } else {
+      return false;
+    }
+  }
+  if (comPontos && noGrupo != 3) return false;
+  if (i < n)  // after the decimal comma, digits only
+    for (++i; i < n; ++i) {
+      if (t[i] < u'0' || t[i] > u'9') return false;
+      algumDigito = true;
+    }
+  return algumDigito;
+}
+
 QVariant ValorNumero(const QString& texto) { return Branco(texto) ? QVariant() : QVariant(NumeroComPonto(texto)); }
 
 QVariant ValorData(const QString& texto) {

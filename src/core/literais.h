@@ -36,4 +36,8 @@ void Split(QStringList& lista, const QString& texto, QChar separador);
 // The same values for binding: a null QVariant where the literal is NULL.
 QVariant ValorTexto(const QString& texto);   // the untrimmed text
 QVariant ValorNumero(const QString& texto);  // the number text with a point, as the literal
+// True for a blank text and for a number as the files write it: digits (plain, or in groups of
+// three joined by dots), at most one decimal comma, a leading minus, blanks around. "1234.56",
+// "1E5" or "NaN" are no numbers: converted, they would store another value than the file's.
+bool NumeroValido(const QString& texto);
 QVariant ValorData(const QString& texto);    // a QDate; throws fb::Error where the literal fails

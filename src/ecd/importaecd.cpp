@@ -141,20 +141,22 @@ void ImportadorEcd::Importa(const QString& caminho, bool mostraArquivo) {
     auto it = despacho.find(pecas[1]);
     if (it == despacho.end()) continue;
     const Registro& reg = *it->first;
-    // A line may lack its last field (it is then NULL); lacking more, it cannot be stored.
-    if (pecas.size() < reg.ultimaPeca) {
+    // A refused line: what came before stays committed, the message window shows the line.
+    auto recusaLinha = [&](const QString& mens) {
       if (aoContar) aoContar(cc_linha);
-      const QString mens = QStringLiteral("erro rotina TFrSpedECD::Importa%1: a linha %2 do arquivo tem %3 campo(s); "
-                                          "o registro %1 tem %4 campos. Importação interrompida; as linhas anteriores "
-                                          "foram gravadas.")
-                               .arg(reg.codigo)
-                               .arg(cc_linha)
-                               .arg(pecas.size() - 1)
-                               .arg(reg.ultimaPeca);
       gravador.Confirma();
       dialogos().mostraErroSql(mens, {linha});
-      throw fb::Error(mens);
-    }
+      return fb::Error(mens);
+    };
+    // A line may lack its last field (it is then NULL); lacking more, it cannot be stored.
+    if (pecas.size() < reg.ultimaPeca)
+      throw recusaLinha(QStringLiteral("erro rotina TFrSpedECD::Importa%1: a linha %2 do arquivo tem %3 campo(s); "
+                                       "o registro %1 tem %4 campos. Importação interrompida; as linhas anteriores "
+                                       "foram gravadas.")
+                            .arg(reg.codigo)
+                            .arg(cc_linha)
+                            .arg(pecas.size() - 1)
+                            .arg(reg.ultimaPeca));
     if (it->second < 0) {
       QStringList colunas = {QStringLiteral("CODIMPORTA")};
       for (const Campo& c : reg.campos) colunas << QString::fromLatin1(c.coluna);
@@ -168,6 +170,14 @@ void ImportadorEcd::Importa(const QString& caminho, bool mostraArquivo) {
           valores << ValorTexto(pecas.value(c.peca));
           break;
         case Fonte::Numero:
+          if (!NumeroValido(pecas.value(c.peca)))
+            throw recusaLinha(QStringLiteral("erro rotina TFrSpedECD::Importa%1: linha %2 do arquivo recusada: o campo %3 "
+                                             "traz \"%4\", que não é um número como o leiaute o escreve (vírgula "
+                                             "decimal, pontos só entre milhares: 1.234,56). Importação interrompida; as "
+                                             "linhas anteriores foram gravadas.")
+                                  .arg(reg.codigo)
+                                  .arg(cc_linha)
+                                  .arg(QString::fromLatin1(c.coluna), pecas.value(c.peca)));
           valores << ValorNumero(pecas.value(c.peca));
           break;
         case Fonte::Linha:
@@ -200,10 +210,12 @@ void ImportadorEcd::Importa(const QString& caminho, bool mostraArquivo) {
   if (aoContar) aoContar(cc_linha);
 }
 
-void ExcluiImportacaoEcd(TdmdbMovra& dm, const QString& codImporta) {
-  for (const QString& r : ImportadorEcd::Registros())
+void ExcluiImportacaoEcd(TdmdbMovra& dm, const QString& codImporta, const std::function<void()>& aCadaTabela) {
+  for (const QString& r : ImportadorEcd::Registros()) {
     dm.EnviaComandoDb(QStringLiteral("DELETE FROM ") + tabelaDoRegistro(r) + QStringLiteral(" WHERE CODIMPORTA = ?"),
                       {codImporta});
+    if (aCadaTabela) aCadaTabela();
+  }
   dm.EnviaComandoDb(QStringLiteral("DELETE FROM ") + NomeTabECD::cadImporta + QStringLiteral(" WHERE CODIGO = ?"),
                     {codImporta});
 }
