@@ -17,14 +17,15 @@ class DialogosPadrao : public Dialogos {
     return QMessageBox::question(QApplication::activeWindow(), titulo, texto, QMessageBox::Yes | QMessageBox::No) ==
            QMessageBox::Yes;
   }
+  void mostraErro(const QString& texto) override {
+    QMessageBox::critical(QApplication::activeWindow(), QApplication::applicationName(), texto);
+  }
   void mostraErroSql(const QString& mensagem, const QStringList& linhas) override {
     QString t = mensagem;
     for (int i = 0; i < linhas.size(); ++i) t += QStringLiteral("\n%1  %2").arg(i + 1).arg(linhas[i]);
     QMessageBox::critical(QApplication::activeWindow(), QApplication::applicationName(), t);
   }
-  void mostraExcecao(const QString& texto) override {
-    QMessageBox::critical(QApplication::activeWindow(), QApplication::applicationName(), texto);
-  }
+  void mostraExcecao(const QString& texto) override { mostraErro(texto); }
   void abreNoDesktop(const QString& caminho) override { QDesktopServices::openUrl(QUrl::fromLocalFile(caminho)); }
   QString arquivoParaAbrir(const QString& titulo, const QString& pasta, const QString& filtro) override {
     return QFileDialog::getOpenFileName(QApplication::activeWindow(), titulo, pasta, filtro);

@@ -1,5 +1,8 @@
 #include "ui/modelodataset.h"
 
+#include "ui/formatograde.h"
+#include "ui/fronteira.h"
+
 ModeloDataSet::ModeloDataSet(fb::Query* q, QObject* parent) : QAbstractTableModel(parent), query_(q) {
   if (q) {
     connect(q, &fb::Query::aboutToClose, this, [this] {
@@ -28,13 +31,8 @@ int ModeloDataSet::columnCount(const QModelIndex& parent) const { return parent.
 
 QVariant ModeloDataSet::data(const QModelIndex& index, int role) const {
   if (!query_ || !index.isValid() || index.row() >= linhas_ || index.column() >= colunas_) return {};
-  if (role == Qt::DisplayRole) return query_->text(index.row(), index.column());
-  if (role == Qt::TextAlignmentRole) {
-    auto t = query_->column(index.column()).type;
-    bool numero = t == fb::FieldType::Integer || t == fb::FieldType::BigInt || t == fb::FieldType::Numeric ||
-                  t == fb::FieldType::Double;
-    return int((numero ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignVCenter);
-  }
+  if (role == Qt::DisplayRole) return TextoGrade(query_->value(index.row(), index.column()), query_->column(index.column()));
+  if (role == Qt::TextAlignmentRole) return int(AlinhamentoGrade(query_->column(index.column())));
   return {};
 }
 
@@ -50,7 +48,8 @@ bool ModeloDataSet::canFetchMore(const QModelIndex& parent) const {
 
 void ModeloDataSet::fetchMore(const QModelIndex& parent) {
   if (parent.isValid() || !query_) return;
-  if (linhas_ >= query_->rowCount()) query_->fetchMore();
+  // Called by the view as it scrolls: a failure to fetch ends here, in the exception box.
+  if (linhas_ >= query_->rowCount()) ExecutaNaFronteira([this] { query_->fetchMore(); });
   int total = query_->rowCount();
   if (total <= linhas_) return;
   beginInsertRows({}, linhas_, total - 1);
