@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Installs the Debian packages the build, the program and the tests need, when missing.
 set -euo pipefail
-packages=(cmake g++ make qt6-base-dev libgl-dev firebird-dev libfbclient2 firebird3.0-server-core
+packages=(cmake g++ make qt6-base-dev qt6-translations-l10n libgl-dev firebird-dev libfbclient2 firebird3.0-server-core
           googletest libgtest-dev libgmock-dev ccache)
 missing=()
 for p in "${packages[@]}"; do

@@ -1,11 +1,15 @@
 // The program's entry: creates the windows and the data module in their order and runs the
-// event loop until the main window closes.
-#include "app/aplicacao.h"
+// event loop until the main window closes. Every handler of the windows ends at the boundary
+// that shows the exception box (ui/fronteira.h), so no exception reaches the event loop.
+#include <QApplication>
+
 #include "app/tfrinisped2.h"
+#include "ui/aparencia.h"
 #include "ui/dialogosjanelas.h"
 
 int main(int argc, char** argv) {
-  AplicacaoSped app(argc, argv);
+  QApplication app(argc, argv);
+  if (!PreparaAparencia()) qWarning("traduções do Qt (qtbase_pt_BR) não encontradas: os diálogos padrão ficam em inglês");
   DialogosJanelas dialogosJanelas;
   defineDialogos(&dialogosJanelas);
   CriaJanelas();

@@ -26,6 +26,7 @@
 #include "sqlbuilder/tfrmontasql.h"
 #include "sqlbuilder/tvardbmontasql.h"
 #include "ui/componentes.h"
+#include "ui/fronteira.h"
 #include "ui/textoarquivo.h"
 #include "ui/tfrajustadbsped.h"
 #include "ui/tfrmenssped.h"
@@ -144,18 +145,18 @@ TFrIniSped2::TFrIniSped2(QWidget* parent) : QMainWindow(parent) {
   statusBar()->addWidget(StatusBar1Painel0);
   statusBar()->addWidget(StatusBar1Painel1, 1);
 
-  connect(Button1, &QPushButton::clicked, this, &TFrIniSped2::Button1Click);
-  connect(Button2, &QPushButton::clicked, this, &TFrIniSped2::Button2Click);
-  connect(Button3, &QPushButton::clicked, this, &TFrIniSped2::Button3Click);
-  connect(Button4, &QPushButton::clicked, this, &TFrIniSped2::Button4Click);
-  connect(Button5, &QPushButton::clicked, this, &TFrIniSped2::Button5Click);
-  connect(Button6, &QPushButton::clicked, this, &TFrIniSped2::Button6Click);
-  connect(Button7, &QPushButton::clicked, this, &TFrIniSped2::Button7Click);
-  connect(Button8, &QPushButton::clicked, this, &TFrIniSped2::Button8Click);
-  connect(Button9, &QPushButton::clicked, this, &TFrIniSped2::Button9Click);
-  connect(Button10, &QPushButton::clicked, this, &TFrIniSped2::Button10Click);
-  connect(BitBtn1, &QPushButton::clicked, this, &TFrIniSped2::BitBtn1Click);
-  connect(Memo1, &QPlainTextEdit::textChanged, this, &TFrIniSped2::Memo1Change);
+  LigaNaFronteira(Button1, &QPushButton::clicked, this, &TFrIniSped2::Button1Click);
+  LigaNaFronteira(Button2, &QPushButton::clicked, this, &TFrIniSped2::Button2Click);
+  LigaNaFronteira(Button3, &QPushButton::clicked, this, &TFrIniSped2::Button3Click);
+  LigaNaFronteira(Button4, &QPushButton::clicked, this, &TFrIniSped2::Button4Click);
+  LigaNaFronteira(Button5, &QPushButton::clicked, this, &TFrIniSped2::Button5Click);
+  LigaNaFronteira(Button6, &QPushButton::clicked, this, &TFrIniSped2::Button6Click);
+  LigaNaFronteira(Button7, &QPushButton::clicked, this, &TFrIniSped2::Button7Click);
+  LigaNaFronteira(Button8, &QPushButton::clicked, this, &TFrIniSped2::Button8Click);
+  LigaNaFronteira(Button9, &QPushButton::clicked, this, &TFrIniSped2::Button9Click);
+  LigaNaFronteira(Button10, &QPushButton::clicked, this, &TFrIniSped2::Button10Click);
+  LigaNaFronteira(BitBtn1, &QPushButton::clicked, this, &TFrIniSped2::BitBtn1Click);
+  LigaNaFronteira(Memo1, &QPlainTextEdit::textChanged, this, &TFrIniSped2::Memo1Change);
   connect(PageControl1, &QStackedWidget::currentChanged, this, [this](int i) {
     if (i == 0) TabSheet1Enter();
   });
@@ -188,7 +189,7 @@ void TFrIniSped2::SalvaLembretes() {
 
 void TFrIniSped2::showEvent(QShowEvent* e) {
   QMainWindow::showEvent(e);
-  if (!e->spontaneous()) FormShow();
+  if (!e->spontaneous()) ExecutaNaFronteira([this] { FormShow(); });
 }
 
 void TFrIniSped2::FormShow() {
@@ -244,8 +245,22 @@ void TFrIniSped2::BitBtn1Click() {
 void TFrIniSped2::Memo1Change() { LembretesAlterados = true; }
 
 void TFrIniSped2::closeEvent(QCloseEvent* e) {
-  if (LembretesAlterados) SalvaLembretes();
-  e->accept();
+  bool salvos = true;
+  if (LembretesAlterados) {
+    salvos = false;
+    ExecutaNaFronteira([&] {
+      SalvaLembretes();
+      salvos = true;
+    });
+  }
+  if (salvos) {
+    e->accept();
+    return;
+  }
+  // The reminders could not be written: the window stays this once, so that the user can keep
+  // the text elsewhere; the next close goes through.
+  LembretesAlterados = false;
+  e->ignore();
 }
 
 void TFrIniSped2::keyPressEvent(QKeyEvent* e) {
@@ -292,13 +307,13 @@ TFrIniMovra::TFrIniMovra(QWidget* parent) : QMainWindow(parent) {
   PageControl1->addWidget(t1);
   PageControl1->addWidget(t2);
   setCentralWidget(PageControl1);
-  connect(b1, &QPushButton::clicked, this, &TFrIniMovra::Button1Click);
-  connect(b2, &QPushButton::clicked, this, &TFrIniMovra::Button2Click);
-  connect(b3, &QPushButton::clicked, this, &TFrIniMovra::Button3Click);
-  connect(b4, &QPushButton::clicked, this, &TFrIniMovra::Button4Click);
-  connect(b5, &QPushButton::clicked, this, &TFrIniMovra::Button5Click);
-  connect(b6, &QPushButton::clicked, this, &TFrIniMovra::Button6Click);
-  connect(r, &QPushButton::clicked, this, &TFrIniMovra::BitBtn1Click);
+  LigaNaFronteira(b1, &QPushButton::clicked, this, &TFrIniMovra::Button1Click);
+  LigaNaFronteira(b2, &QPushButton::clicked, this, &TFrIniMovra::Button2Click);
+  LigaNaFronteira(b3, &QPushButton::clicked, this, &TFrIniMovra::Button3Click);
+  LigaNaFronteira(b4, &QPushButton::clicked, this, &TFrIniMovra::Button4Click);
+  LigaNaFronteira(b5, &QPushButton::clicked, this, &TFrIniMovra::Button5Click);
+  LigaNaFronteira(b6, &QPushButton::clicked, this, &TFrIniMovra::Button6Click);
+  LigaNaFronteira(r, &QPushButton::clicked, this, &TFrIniMovra::BitBtn1Click);
   PageControl1->setCurrentIndex(0);
 }
 

@@ -14,6 +14,9 @@ class Dialogos {
   virtual void mostraMensagem(const QString& texto) = 0;
   // A yes/no box with the given caption and question icon; true on Yes.
   virtual bool perguntaSimNao(const QString& texto, const QString& titulo) = 0;
+  // A failure the user must act on: a box with the error icon and an OK button (a seam without
+  // boxes shows it as a message).
+  virtual void mostraErro(const QString& texto) { mostraMensagem(texto); }
   // The message window: a failure and, numbered, the lines of the SQL that failed.
   virtual void mostraErroSql(const QString& mensagem, const QStringList& linhas) = 0;
   // The application's exception box.

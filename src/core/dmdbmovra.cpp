@@ -36,6 +36,21 @@ QString configuracao(const char* chave, const QString& padrao) {
   return ArquivoConfiguracao->LeTexto(QStringLiteral("CONEXAO"), QString::fromLatin1(chave), padrao);
 }
 
+// Why the connection settings are not ready: the empty setting of section CONEXAO, named.
+QString conexaoIncompleta() {
+  const QString arquivo = ArquivoConfiguracao ? ArquivoConfiguracao->caminho() : QStringLiteral("de configuração");
+  if (VarMovra.Senha.isEmpty())
+    return QStringLiteral("a senha da seção CONEXAO do arquivo %1 está vazia: informe-a na linha SENHA= desse "
+                          "arquivo ou na variável de ambiente ISC_PASSWORD").arg(arquivo);
+  if (VarMovra.Usuario.isEmpty())
+    return QStringLiteral("o usuário da seção CONEXAO do arquivo %1 está vazio: informe-o na linha USUARIO= desse "
+                          "arquivo ou na variável de ambiente ISC_USER").arg(arquivo);
+  if (VarMovra.Servidor.isEmpty())
+    return QStringLiteral("o servidor da seção CONEXAO do arquivo %1 está vazio: informe-o na linha SERVIDOR= desse "
+                          "arquivo (LOCALHOST para o banco neste computador)").arg(arquivo);
+  return QStringLiteral("ERRO ROTINA TdmdbMovra::AbreBancoDeDados\n\na classe VarMovra não está pronta");
+}
+
 QString literal(const QVariant& v) {
   if (v.isNull() || !v.isValid()) return QStringLiteral("NULL");
   switch (v.typeId()) {
@@ -135,8 +150,7 @@ void TdmdbMovra::PreencheVarMovra() const {
 bool TdmdbMovra::AbreBancoDeDados() {
   try {
     if (db.connected()) return true;
-    if (!VarMovra.EstaPreenchida())
-      throw fb::Error(QStringLiteral("ERRO ROTINA TdmdbMovra::AbreBancoDeDados\n\na classe VarMovra não está pronta"));
+    if (!VarMovra.EstaPreenchida()) throw fb::Error(conexaoIncompleta());
     IbTabMovra.SetaDb(&db);
     IbTabMovra.SetaTr(&tr);
     IbTabMovra.SetaUsuario(VarMovra.Usuario);
@@ -159,7 +173,8 @@ bool TdmdbMovra::AbreBancoDeDados() {
     AdaptaBancoDeDados();
     for (const auto& passo : PassosAbertura()) passo();
   } catch (const std::exception& e) {
-    dialogos().mostraMensagem(QStringLiteral("erro rotina TdmdbMovra::AbreBancoDeDados: ") + fb::messageOf(e));
+    dialogos().mostraErro(QStringLiteral("Erro ao abrir o banco de dados ") + PegaCaminhoDb() +
+                          QStringLiteral(".\n\nerro rotina TdmdbMovra::AbreBancoDeDados: ") + fb::messageOf(e));
   }
   return db.connected();
 }

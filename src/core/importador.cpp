@@ -138,7 +138,7 @@ void ImportadorArquivo::Importa(const QString& caminho, const QVariant& codImpor
             try {
               valores << ValorNumero(l.campos.value(c.campo));
             } catch (const fb::Error& e) {
-              throw fb::Error(QStringLiteral("coluna %1 (campo %2): %3").arg(c.coluna).arg(c.campo - 1).arg(e.text()));
+              throw fb::Error(QStringLiteral("coluna %1 (campo %2): %3").arg(c.coluna).arg(c.campo).arg(e.text()));
             }
             break;
           case Origem::Linha:

@@ -100,6 +100,7 @@ QVariant ValorTexto(const QString& texto) { return Branco(texto) ? QVariant() : 
 // Digits, thousands dots in groups of three, one decimal comma, a leading minus, blanks around
 // (checked by hand: it runs for every number field of every imported line).
 bool NumeroValido(const QString& texto) {
+  if (Branco(texto)) return true;  // a blank field is NULL, not a wrong number
   const QChar* p = texto.constData();
   const QChar* fim = p + texto.size();
   auto branco = [](QChar c) { return c == QLatin1Char(' ') || c == QLatin1Char('\t'); };

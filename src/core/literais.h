@@ -39,6 +39,7 @@ QVariant ValorTexto(const QString& texto);   // the untrimmed text
 // one decimal comma, a leading minus and blanks around are a number: anything else ("1234.56",
 // "1E5", "NaN", "1,2,3") throws fb::Error naming the text as it was given.
 QVariant ValorNumero(const QString& texto);
+// True for a blank text (NULL) and for a number as the files write it (see ValorNumero).
 bool NumeroValido(const QString& texto);
 QVariant ValorData(const QString& texto);    // a QDate; throws fb::Error where the literal fails
 // A key or parent key that arrives as text (a grid cell, a panel, a layout file): the whole

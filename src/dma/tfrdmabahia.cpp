@@ -1,11 +1,9 @@
 #include "dma/tfrdmabahia.h"
 
-#include <QLabel>
-#include <QVBoxLayout>
-
 TFrDmaBahia* FrDmaBahia = nullptr;
 
-TFrDmaBahia::TFrDmaBahia(QWidget* parent) : JanelaModulo(QStringLiteral("FrDmaBahia"), QStringLiteral("DMA - BAHIA"), parent) {
-  QVBoxLayout* l = adicionaPagina(QStringLiteral("TabSheet1"));
-  l->addStretch();
+TFrDmaBahia::TFrDmaBahia(QWidget* parent)
+    : JanelaModulo(QStringLiteral("FrDmaBahia"),
+                   CabecalhoModulo{QStringLiteral("DMA - BAHIA"), Qt::blue, Qt::cyan, QPoint(0, 3)}, parent) {
+  adicionaPaginaIndisponivel();
 }

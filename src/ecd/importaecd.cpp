@@ -130,12 +130,14 @@ void ImportadorEcd::Importa(const QString& caminho, bool mostraArquivo) {
   importador.Importa(caminho, CodImporta.toInt());
 }
 
-void ExcluiImportacaoEcd(TdmdbMovra& dm, int codImporta) {
+void ExcluiImportacaoEcd(TdmdbMovra& dm, int codImporta, const std::function<void()>& aCadaTabela) {
   // One unit: either every row of the import goes, or none.
   OperacaoBanco operacao(dm);
-  for (const QString& r : ImportadorEcd::Registros())
+  for (const QString& r : ImportadorEcd::Registros()) {
     dm.EnviaComandoDb(QStringLiteral("DELETE FROM ") + tabelaDoRegistro(r) + QStringLiteral(" WHERE CODIMPORTA = ?"),
                       {codImporta});
+    if (aCadaTabela) aCadaTabela();
+  }
   dm.EnviaComandoDb(QStringLiteral("DELETE FROM ") + NomeTabECD::cadImporta + QStringLiteral(" WHERE CODIGO = ?"),
                     {codImporta});
   operacao.Confirma();

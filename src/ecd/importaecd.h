@@ -34,8 +34,9 @@ class ImportadorEcd {
   TdmdbMovra& dm_;
 };
 
-// Removes an import: its rows of the 19 register tables, then its header row.
-void ExcluiImportacaoEcd(TdmdbMovra& dm, int codImporta);
+// Removes an import: its rows of the 19 register tables, then its header row; aCadaTabela, when
+// given, is called after each table (the window repaints there).
+void ExcluiImportacaoEcd(TdmdbMovra& dm, int codImporta, const std::function<void()>& aCadaTabela = {});
 
 // Query methods of the consultation.
 DataSource* TabEcdImportados(TdmdbMovra& dm, const QString& ordem);

@@ -20,7 +20,9 @@
 #include "ecd/importaecd.h"
 #include "sqlbuilder/tfrmontasql.h"
 #include "ui/componentes.h"
+#include "ui/fronteira.h"
 #include "ui/grade.h"
+#include "ui/trabalholongo.h"
 
 TFrSpedECD* FrSpedECD = nullptr;
 
@@ -38,16 +40,12 @@ QStackedWidget* paginas(QWidget* pai, const char* nome) {
 }
 }  // namespace
 
-TFrSpedECD::TFrSpedECD(QWidget* parent) : JanelaModulo(QStringLiteral("FrSpedECD"), QString(), parent) {
+TFrSpedECD::TFrSpedECD(QWidget* parent)
+    : JanelaModulo(QStringLiteral("FrSpedECD"),
+                   CabecalhoModulo{QStringLiteral("Escrituração Contábil Digital (ECD)"), QColor(0, 255, 0), Qt::yellow,
+                                   QPoint(-3, -3)},
+                   parent) {
   BotaoRetornar->hide();  // every page has its own way back
-  auto* titulo = new QLabel(QStringLiteral("Escrituração Contábil Digital (ECD)"), this);
-  QFont f = titulo->font();
-  f.setBold(true);
-  f.setPixelSize(40);
-  titulo->setFont(f);
-  titulo->setStyleSheet(QStringLiteral("color: lime"));
-  titulo->setAlignment(Qt::AlignCenter);
-  static_cast<QVBoxLayout*>(layout())->insertWidget(0, titulo);
 
   // Menu page.
   TabSheet1 = pagina(PageControl1, "TabSheet1");
@@ -153,19 +151,19 @@ TFrSpedECD::TFrSpedECD(QWidget* parent) : JanelaModulo(QStringLiteral("FrSpedECD
   }
   MontaPaginasCatalogo();
 
-  connect(Button25, &QPushButton::clicked, this, &TFrSpedECD::Button25Click);
-  connect(Button26, &QPushButton::clicked, this, &TFrSpedECD::Button26Click);
-  connect(Button27, &QPushButton::clicked, this, &TFrSpedECD::Button27Click);
-  connect(Button28, &QPushButton::clicked, this, &TFrSpedECD::Button28Click);
-  connect(DBGrid6, &QTableView::doubleClicked, this, &TFrSpedECD::DBGrid6DblClick);
-  connect(DBGrid27, &QTableView::doubleClicked, this, &TFrSpedECD::DBGrid27DblClick);
-  connect(BitBtn16, &QPushButton::clicked, this, &TFrSpedECD::BitBtn16Click);
-  connect(BitBtn17, &QPushButton::clicked, this, &TFrSpedECD::BitBtn17Click);
-  connect(BitBtn20, &QPushButton::clicked, this, &TFrSpedECD::BitBtn20Click);
-  connect(BitBtn21, &QPushButton::clicked, this, &TFrSpedECD::BitBtn21Click);
-  connect(BitBtn22, &QPushButton::clicked, this, &TFrSpedECD::BitBtn22Click);
-  connect(Button32, &QPushButton::clicked, this, &TFrSpedECD::Button32Click);
-  connect(ButtonDma, &QPushButton::clicked, this, &TFrSpedECD::ButtonDmaClick);
+  LigaNaFronteira(Button25, &QPushButton::clicked, this, &TFrSpedECD::Button25Click);
+  LigaNaFronteira(Button26, &QPushButton::clicked, this, &TFrSpedECD::Button26Click);
+  LigaNaFronteira(Button27, &QPushButton::clicked, this, &TFrSpedECD::Button27Click);
+  LigaNaFronteira(Button28, &QPushButton::clicked, this, &TFrSpedECD::Button28Click);
+  LigaNaFronteira(DBGrid6, &QTableView::doubleClicked, this, &TFrSpedECD::DBGrid6DblClick);
+  LigaNaFronteira(DBGrid27, &QTableView::doubleClicked, this, &TFrSpedECD::DBGrid27DblClick);
+  LigaNaFronteira(BitBtn16, &QPushButton::clicked, this, &TFrSpedECD::BitBtn16Click);
+  LigaNaFronteira(BitBtn17, &QPushButton::clicked, this, &TFrSpedECD::BitBtn17Click);
+  LigaNaFronteira(BitBtn20, &QPushButton::clicked, this, &TFrSpedECD::BitBtn20Click);
+  LigaNaFronteira(BitBtn21, &QPushButton::clicked, this, &TFrSpedECD::BitBtn21Click);
+  LigaNaFronteira(BitBtn22, &QPushButton::clicked, this, &TFrSpedECD::BitBtn22Click);
+  LigaNaFronteira(Button32, &QPushButton::clicked, this, &TFrSpedECD::Button32Click);
+  LigaNaFronteira(ButtonDma, &QPushButton::clicked, this, &TFrSpedECD::ButtonDmaClick);
   connect(BitBtnMenuRetornar, &QPushButton::clicked, this, &QDialog::reject);
   PageControl1->setCurrentIndex(0);
 }
@@ -204,6 +202,7 @@ void TFrSpedECD::Button25Click() {
   Label69->clear();
   Edit32->setText(ObtemNomeArqImportaECD(QString()));
   mostra(TabSheet5, PageControlTab5, TabSheet5_1);
+  (Edit32->text().isEmpty() ? Button26 : Button27)->setFocus();
 }
 
 void TFrSpedECD::Button26Click() {
@@ -225,22 +224,22 @@ void TFrSpedECD::Button27Click() {
   }
   GravaNomeArqImportaECD(caminho);
   ImportadorEcd importador(*dmdbMovra);
-  importador.aoContar = [this](qint64 n) {
-    Label69->setText(QString::number(n));
-    Label69->repaint();
-  };
-  try {
-    importador.Importa(caminho);
-  } catch (...) {
-    CodImporta = importador.CodImporta.isEmpty() ? CodImporta : importador.CodImporta;
+  auto guardaContagens = [&] {
+    if (!importador.CodImporta.isEmpty()) CodImporta = importador.CodImporta;
     cc_linha = importador.cc_linha;
     cc_cta_analitica = importador.cc_cta_analitica;
+  };
+  try {
+    TrabalhoLongo trabalho(this);
+    importador.aoContar = [this, &trabalho](qint64 n) { trabalho.MostraContagem(Label69, n); };
+    importador.Importa(caminho);
+  } catch (...) {
+    guardaContagens();
     throw;
   }
-  CodImporta = importador.CodImporta;
-  cc_linha = importador.cc_linha;
-  cc_cta_analitica = importador.cc_cta_analitica;
+  guardaContagens();
   dialogos().mostraMensagem(QStringLiteral("ok. Arquivo lido."));
+  Button28->setFocus();  // what comes next: the list of imported files
 }
 
 void TFrSpedECD::Button28Click() { AbreArquivosImportados(QString()); }
@@ -249,14 +248,18 @@ void TFrSpedECD::AbreArquivosImportados(const QString& ordem) {
   FechaQueryGenerico(DBGrid6);
   LigaGrade(DBGrid6, TabEcdImportados(*dmdbMovra, ordem));
   LimitaTamanhoColunaDBGrid(DBGrid6, 400);
+  MarcaPrimeiraLinha(DBGrid6);
   mostra(TabSheet5, PageControlTab5, TabSheet5_2);
+  DBGrid6->setFocus();
 }
 
 void TFrSpedECD::AbreLayOutsEcd(const QString& ordem) {
   FechaQueryGenerico(DBGrid27);
   LigaGrade(DBGrid27, CsLayOutsEcd(*dmdbMovra, ordem));
   LimitaTamanhoColunaDBGrid(DBGrid27, 300);
+  MarcaPrimeiraLinha(DBGrid27);
   mostra(TabSheet5, PageControlTab5, TabSheet5_3);
+  DBGrid27->setFocus();
 }
 
 void TFrSpedECD::DBGrid6DblClick() {
@@ -267,14 +270,21 @@ void TFrSpedECD::DBGrid6DblClick() {
 void TFrSpedECD::DBGrid27DblClick() {
   const QString reg = TextoDaLinhaAtual(DBGrid27, QStringLiteral("TEXTO_REG")).right(4);
   const QString tabela = QStringLiteral("ECD_REG_") + reg;
+  if (!ImportadorEcd::Registros().contains(reg)) {
+    dialogos().mostraMensagem(QStringLiteral("o registro ") + reg +
+                              QStringLiteral(" não é armazenado pelo sistema: a importação não guarda as suas linhas"));
+    return;
+  }
   FechaQueryGenerico(DBGrid28);
   LigaGrade(DBGrid28, dmdbMovra->ExibeTabela(CodImporta, tabela, QString()));
   LimitaTamanhoColunaDBGrid(DBGrid28, 300);
+  MarcaPrimeiraLinha(DBGrid28);
   Label74->setText(TextoDaLinhaAtual(DBGrid27, QStringLiteral("VERSAO")));
   Label75->setText(TextoDaLinhaAtual(DBGrid27, QStringLiteral("BLOCO")));
   Label76->setText(TextoDaLinhaAtual(DBGrid27, QStringLiteral("TABELA")));
   Label77->setText(TextoDaLinhaAtual(DBGrid27, QStringLiteral("TEXTO_REG")));
   mostra(TabSheet5, PageControlTab5, TabSheet5_4);
+  DBGrid28->setFocus();
 }
 
 void TFrSpedECD::BitBtn16Click() { mostra(TabSheet1); }
@@ -287,11 +297,13 @@ void TFrSpedECD::BitBtn17Click() {
 void TFrSpedECD::BitBtn20Click() {
   FechaQueryGenerico(DBGrid27);
   mostra(TabSheet5, PageControlTab5, TabSheet5_2);
+  DBGrid6->setFocus();
 }
 
 void TFrSpedECD::BitBtn21Click() {
   FechaQueryGenerico(DBGrid28);
   mostra(TabSheet5, PageControlTab5, TabSheet5_3);
+  DBGrid27->setFocus();
 }
 
 void TFrSpedECD::BitBtn22Click() {
@@ -304,9 +316,14 @@ void TFrSpedECD::BitBtn22Click() {
     return;
   }
   if (!PerguntaSimNao(QStringLiteral("exclui a importação código ") + CodImporta)) return;
-  ExcluiImportacaoEcd(*dmdbMovra, codigo);
-  AbreArquivosImportados(QString());
+  {
+    TrabalhoLongo trabalho(this);
+    ExcluiImportacaoEcd(*dmdbMovra, codigo, [&trabalho] { trabalho.Anda(); });
+    AbreArquivosImportados(QString());
+  }
   dialogos().mostraMensagem(QStringLiteral("Ok. exclusão concluída"));
+  // Enter goes to the list again, not to the deletion of the next import.
+  DBGrid6->setFocus();
 }
 
 void TFrSpedECD::Button32Click() { AbreMontaSql(); }

@@ -160,6 +160,7 @@ class TFrSpedECD : public JanelaModulo {
   void OperacaoNivel(int nivel, int operacao);
   void EditaDadosNivel(int nivel);
   void ConfirmaNivel(int nivel);
+  void FechaPainelNivel(int nivel);
   void AbreNivel(int nivel, const QString& ordem);
 };
 

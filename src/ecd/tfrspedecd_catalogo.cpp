@@ -1,6 +1,6 @@
 // The pages of the ECD layout catalogue (browsing, edit panels, loaders), the generated table
 // text and the table browser. The SQL and file work lives in catalogoecd.cpp.
-#include <QFormLayout>
+#include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -21,13 +21,11 @@
 #include "ecd/catalogoecd.h"
 #include "ecd/tfrspedecd.h"
 #include "ui/componentes.h"
+#include "ui/fronteira.h"
 #include "ui/grade.h"
+#include "ui/painelrolavel.h"
 
 namespace {
-
-void marcaPrimeiraLinha(QTableView* g) {
-  if (g->model() && g->model()->rowCount() > 0) g->setCurrentIndex(g->model()->index(0, 0));
-}
 
 // A masked date edit gives its text with the blanks of the mask, as the date conversion expects.
 QString textoDoEdit(const QLineEdit* e) { return e->inputMask().isEmpty() ? e->text() : e->displayText(); }
@@ -142,11 +140,11 @@ void TFrSpedECD::MontaPaginasCatalogo() {
     h->addWidget(DBGrid5, 1);
   }
 
-  connect(ButtonLayouts, &QPushButton::clicked, this, &TFrSpedECD::Button1Click);
-  connect(ButtonTabelas, &QPushButton::clicked, this, &TFrSpedECD::Button22Click);
-  connect(DBGrid1, &QTableView::doubleClicked, this, &TFrSpedECD::DBGrid1DblClick);
-  connect(DBGrid2, &QTableView::doubleClicked, this, &TFrSpedECD::DBGrid2DblClick);
-  connect(DBGrid3, &QTableView::doubleClicked, this, &TFrSpedECD::DBGrid3DblClick);
+  LigaNaFronteira(ButtonLayouts, &QPushButton::clicked, this, &TFrSpedECD::Button1Click);
+  LigaNaFronteira(ButtonTabelas, &QPushButton::clicked, this, &TFrSpedECD::Button22Click);
+  LigaNaFronteira(DBGrid1, &QTableView::doubleClicked, this, &TFrSpedECD::DBGrid1DblClick);
+  LigaNaFronteira(DBGrid2, &QTableView::doubleClicked, this, &TFrSpedECD::DBGrid2DblClick);
+  LigaNaFronteira(DBGrid3, &QTableView::doubleClicked, this, &TFrSpedECD::DBGrid3DblClick);
   const std::pair<QPushButton*, void (TFrSpedECD::*)()> ligacoes[] = {
       {BitBtn1, &TFrSpedECD::BitBtn1Click},     {BitBtn2, &TFrSpedECD::BitBtn2Click},
       {BitBtn3, &TFrSpedECD::BitBtn3Click},     {BitBtn10, &TFrSpedECD::BitBtn10Click},
@@ -166,9 +164,9 @@ void TFrSpedECD::MontaPaginasCatalogo() {
       {Button17, &TFrSpedECD::Button17Click},   {Button24, &TFrSpedECD::Button24Click},
       {BitBtn14, &TFrSpedECD::BitBtn14Click},   {BitBtn15, &TFrSpedECD::BitBtn15Click},
   };
-  for (const auto& [botao, slot] : ligacoes) connect(botao, &QPushButton::clicked, this, slot);
-  connect(ListBox1, &QListWidget::itemDoubleClicked, this, &TFrSpedECD::ListBox1DblClick);
-  connect(DBGrid5->horizontalHeader(), &QHeaderView::sectionClicked, this, &TFrSpedECD::DBGrid5TitleClick);
+  for (const auto& [botao, slot] : ligacoes) LigaNaFronteira(botao, &QPushButton::clicked, this, slot);
+  LigaNaFronteira(ListBox1, &QListWidget::itemDoubleClicked, this, &TFrSpedECD::ListBox1DblClick);
+  LigaNaFronteira(DBGrid5->horizontalHeader(), &QHeaderView::sectionClicked, this, &TFrSpedECD::DBGrid5TitleClick);
   // "EXECUTA" (Button23) and the blocks page's "Importa TXT" (Button7) have no action.
 }
 
@@ -286,31 +284,46 @@ void TFrSpedECD::MontaPaginaNivel(int n) {
   QGroupBox* painel = Cria<QGroupBox>(pagina, p.nomePainel, QStringLiteral(" EDITA DADOS "));
   *p.painel = painel;
   auto* pl = new QVBoxLayout(painel);
+  // The operation and its buttons over the fields, in view however little room the panel has.
+  auto* cabecaPainel = new QHBoxLayout;
   *p.rotulo = Cria<QLabel>(painel, p.nomeRotulo, QStringLiteral("OPERAÇÃO"));
-  pl->addWidget(*p.rotulo);
-  auto* form = new QFormLayout;
+  QFont negrito = (*p.rotulo)->font();
+  negrito.setBold(true);
+  negrito.setPointSizeF(negrito.pointSizeF() * 1.25);
+  (*p.rotulo)->setFont(negrito);
+  cabecaPainel->addWidget(*p.rotulo);
+  pl->addLayout(cabecaPainel);
+  // The fields two by two, so that the panel leaves the grid more rows.
+  auto* form = new QGridLayout;
+  form->setColumnStretch(1, 1);
+  form->setColumnStretch(3, 1);
   const int total = int(p.campos.size());
   for (int i = 0; i < total; ++i) {
     QLineEdit* e = Cria<QLineEdit>(painel, p.campos[i].nome);
     *p.campos[i].membro = e;
     if (somenteExibe(n, i, total)) e->setEnabled(false);
-    if (p.campos[i].rotulo) form->addRow(QString::fromUtf8(p.campos[i].rotulo), e);
-    else form->addRow(e);
+    const int linha = i / 2, coluna = (i % 2) * 2;
+    if (p.campos[i].rotulo) {
+      auto* rotulo = new QLabel(QString::fromUtf8(p.campos[i].rotulo), painel);
+      rotulo->setBuddy(e);
+      form->addWidget(rotulo, linha, coluna);
+    }
+    form->addWidget(e, linha, coluna + 1);
   }
   pl->addLayout(form);
-  auto* botoes = new QHBoxLayout;
+  // Created after the fields, so that Tab goes through the fields first.
   *p.confirma.membro = Cria<QPushButton>(painel, p.confirma.nome, QStringLiteral("&Confirma"));
   *p.cancela.membro = Cria<QPushButton>(painel, p.cancela.nome, QStringLiteral("Ca&ncela"));
-  botoes->addWidget(*p.confirma.membro);
-  botoes->addWidget(*p.cancela.membro);
-  botoes->addStretch();
-  pl->addLayout(botoes);
+  cabecaPainel->addSpacing(24);
+  cabecaPainel->addWidget(*p.confirma.membro);
+  cabecaPainel->addWidget(*p.cancela.membro);
+  cabecaPainel->addStretch();
   // Esc presses the cancel button of the panel in view, before the page's "&Retornar".
   auto* esc = new QShortcut(QKeySequence(Qt::Key_Escape), *p.cancela.membro);
   QPushButton* cancela = *p.cancela.membro;
   connect(esc, &QShortcut::activated, cancela, &QPushButton::click);
   painel->hide();
-  l->addWidget(painel);
+  l->addWidget(PainelRolavel(painel));
 
   QTableView* g = CriaGrade(pagina, nomesGrades[n]);
   (n == 0 ? DBGrid1 : n == 1 ? DBGrid2 : n == 2 ? DBGrid3 : DBGrid4) = g;
@@ -339,9 +352,10 @@ void TFrSpedECD::AbreNivel(int n, const QString& ordem) {
                    : n == 2 ? LayoutTabsDoBlocoEcd(*dmdbMovra, codigo, ordem)
                             : LayoutCamposDaTabelaEcd(*dmdbMovra, codigo, ordem);
   LigaGrade(v.grade, ds);
-  marcaPrimeiraLinha(v.grade);
+  MarcaPrimeiraLinha(v.grade);
   LimitaTamanhoColunaDBGrid(v.grade, 300);
   mostra(TabSheet2, PageControlTab2, v.pagina);
+  v.grade->setFocus();
 
   auto campo = [](QTableView* g, const char* nome) { return TextoDaLinhaAtual(g, QString::fromLatin1(nome)); };
   auto copia = [](std::initializer_list<QLabel*> para, std::initializer_list<QLabel*> de) {
@@ -387,14 +401,17 @@ void TFrSpedECD::BitBtn1Click() {
 void TFrSpedECD::BitBtn2Click() {
   FechaQueryGenerico(DBGrid2);
   mostra(TabSheet2, PageControlTab2, TabSheet2_1);
+  DBGrid1->setFocus();
 }
 void TFrSpedECD::BitBtn3Click() {
   FechaQueryGenerico(DBGrid3);
   mostra(TabSheet2, PageControlTab2, TabSheet2_2);
+  DBGrid2->setFocus();
 }
 void TFrSpedECD::BitBtn10Click() {
   FechaQueryGenerico(DBGrid4);
   mostra(TabSheet2, PageControlTab2, TabSheet2_3);
+  DBGrid3->setFocus();
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -435,9 +452,11 @@ void TFrSpedECD::EditaDadosNivel(int n) {
   for (int i = 0; i < total; ++i) v.edits[i]->setText(TextoDaLinhaAtual(v.grade, colunas[size_t(i)].nome));
   v.painel->show();
   if (*v.operacao == 2) v.edits[v.primeiroEdit]->setFocus();
-  if (*v.operacao == 4) {
+  // EXCLUI and VER show the row as it is: nothing to type.
+  if (*v.operacao == 3 || *v.operacao == 4) {
     for (QLineEdit* e : v.edits) e->setReadOnly(true);
-    v.confirma->hide();
+    v.confirma->setVisible(*v.operacao == 3);
+    if (*v.operacao == 3) v.confirma->setFocus();
   }
 }
 
@@ -445,14 +464,20 @@ void TFrSpedECD::ConfirmaNivel(int n) {
   const Nivel v = nivelDe(this, n);
   if (!PerguntaSimNao(QStringLiteral("você está propondo uma ") + v.rotuloOperacao->text() +
                       QStringLiteral(". Confirma esta operação"))) {
-    v.painel->hide();
+    FechaPainelNivel(n);
     return;
   }
   QStringList textos;
   for (const QLineEdit* e : v.edits) textos << textoDoEdit(e);
   ConfirmaOperacaoCatalogo(*dmdbMovra, NivelEcd(n), *v.operacao, *v.chave, textos);
   AbreNivel(n, QString());
+  FechaPainelNivel(n);
+}
+
+void TFrSpedECD::FechaPainelNivel(int n) {
+  const Nivel v = nivelDe(this, n);
   v.painel->hide();
+  v.grade->setFocus();  // back to the list the panel came from
 }
 
 void TFrSpedECD::EditaDados_OpVersoes() { EditaDadosNivel(0); }
@@ -481,10 +506,10 @@ void TFrSpedECD::BitBtn4Click() { ConfirmaNivel(0); }
 void TFrSpedECD::BitBtn6Click() { ConfirmaNivel(1); }
 void TFrSpedECD::BitBtn8Click() { ConfirmaNivel(2); }
 void TFrSpedECD::BitBtn11Click() { ConfirmaNivel(3); }
-void TFrSpedECD::BitBtn5Click() { GroupBox1->hide(); }
-void TFrSpedECD::BitBtn7Click() { GroupBox2->hide(); }
-void TFrSpedECD::BitBtn9Click() { GroupBox6->hide(); }
-void TFrSpedECD::BitBtn12Click() { GroupBox9->hide(); }
+void TFrSpedECD::BitBtn5Click() { FechaPainelNivel(0); }
+void TFrSpedECD::BitBtn7Click() { FechaPainelNivel(1); }
+void TFrSpedECD::BitBtn9Click() { FechaPainelNivel(2); }
+void TFrSpedECD::BitBtn12Click() { FechaPainelNivel(3); }
 
 // ---------------------------------------------------------------------------------------------
 // The loaders.

@@ -1,11 +1,9 @@
 #include "ecf/tfrspedecf.h"
 
-#include <QLabel>
-#include <QVBoxLayout>
-
 TFrSpedEcf* FrSpedEcf = nullptr;
 
-TFrSpedEcf::TFrSpedEcf(QWidget* parent) : JanelaModulo(QStringLiteral("FrSpedEcf"), QStringLiteral(""), parent) {
-  QVBoxLayout* l = adicionaPagina(QStringLiteral("TabSheet1"));
-  l->addStretch();
+TFrSpedEcf::TFrSpedEcf(QWidget* parent)
+    : JanelaModulo(QStringLiteral("FrSpedEcf"),
+                   CabecalhoModulo{QStringLiteral("Sistema Movra - E. Contábil Fiscal (ECF)"), Qt::blue, Qt::cyan, QPoint(0, 3)}, parent) {
+  adicionaPaginaIndisponivel();
 }

@@ -1,11 +1,9 @@
 #include "efd_contrib/tfrefdcontribuicoes.h"
 
-#include <QLabel>
-#include <QVBoxLayout>
-
 TFrEfdContribuicoes* FrEfdContribuicoes = nullptr;
 
-TFrEfdContribuicoes::TFrEfdContribuicoes(QWidget* parent) : JanelaModulo(QStringLiteral("FrEfdContribuicoes"), QStringLiteral(""), parent) {
-  QVBoxLayout* l = adicionaPagina(QStringLiteral("TabSheet1"));
-  l->addStretch();
+TFrEfdContribuicoes::TFrEfdContribuicoes(QWidget* parent)
+    : JanelaModulo(QStringLiteral("FrEfdContribuicoes"),
+                   CabecalhoModulo{QStringLiteral("SPED   -    EFD-CONTRIBUIÇÕES"), Qt::blue, Qt::cyan, QPoint(0, 3)}, parent) {
+  adicionaPaginaIndisponivel();
 }

@@ -1,11 +1,9 @@
 #include "efd_icms/tfrspedefdicmsipi.h"
 
-#include <QLabel>
-#include <QVBoxLayout>
-
 TFrSpedEfdIcmsIpi* FrSpedEfdIcmsIpi = nullptr;
 
-TFrSpedEfdIcmsIpi::TFrSpedEfdIcmsIpi(QWidget* parent) : JanelaModulo(QStringLiteral("FrSpedEfdIcmsIpi"), QStringLiteral(""), parent) {
-  QVBoxLayout* l = adicionaPagina(QStringLiteral("TabSheet1"));
-  l->addStretch();
+TFrSpedEfdIcmsIpi::TFrSpedEfdIcmsIpi(QWidget* parent)
+    : JanelaModulo(QStringLiteral("FrSpedEfdIcmsIpi"),
+                   CabecalhoModulo{QStringLiteral("Sistema Movra - EFD - ICMS/IPI"), QColor(128, 0, 0), Qt::cyan, QPoint(0, 3)}, parent) {
+  adicionaPaginaIndisponivel();
 }

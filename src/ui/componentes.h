@@ -2,10 +2,13 @@
 // Creating the controls of a window under the names the rest of the program finds them by.
 
 #include <QAbstractItemView>
+#include <QHeaderView>
 #include <QLabel>
 #include <QPushButton>
 #include <QTableView>
 #include <utility>
+
+#include "ui/navegacaograde.h"
 
 // A widget of type W with the given object name (extra arguments go before the parent).
 template <class W, class... Args>
@@ -23,11 +26,18 @@ inline QLabel* CriaRotulo(QWidget* pai, const char* nome, const QString& texto =
   return Cria<QLabel>(pai, nome, texto);
 }
 
-// A read-only grid whose rows are selected whole, one at a time.
+// A read-only grid of one line per row, whose rows are selected whole, one at a time; Ctrl+End
+// reaches its last row. It takes the room its page leaves, down to a few rows, and never makes
+// the window grow.
 inline QTableView* CriaGrade(QWidget* pai, const char* nome) {
   auto* g = Cria<QTableView>(pai, nome);
+  g->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Ignored);
+  g->setMinimumHeight(g->fontMetrics().height() * 10);
+  g->setWordWrap(false);
+  g->verticalHeader()->setDefaultSectionSize(g->fontMetrics().height() + 8);
   g->setSelectionBehavior(QAbstractItemView::SelectRows);
   g->setSelectionMode(QAbstractItemView::SingleSelection);
   g->setEditTriggers(QAbstractItemView::NoEditTriggers);
+  NavegacaoGrade(g);
   return g;
 }

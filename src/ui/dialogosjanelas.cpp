@@ -25,14 +25,16 @@ bool DialogosJanelas::perguntaSimNao(const QString& texto, const QString& titulo
          QMessageBox::Yes;
 }
 
+void DialogosJanelas::mostraErro(const QString& texto) {
+  QMessageBox::critical(pai(), NomeArquivoPrograma(), texto);
+}
+
 void DialogosJanelas::mostraErroSql(const QString& mensagem, const QStringList& linhas) {
   if (FrMensSped) FrMensSped->Execute(mensagem, linhas);
   else QMessageBox::critical(pai(), NomeArquivoPrograma(), mensagem + QStringLiteral("\n\n") + linhas.join('\n'));
 }
 
-void DialogosJanelas::mostraExcecao(const QString& texto) {
-  QMessageBox::critical(pai(), NomeArquivoPrograma(), texto);
-}
+void DialogosJanelas::mostraExcecao(const QString& texto) { mostraErro(texto); }
 
 void DialogosJanelas::abreNoDesktop(const QString& caminho) { QDesktopServices::openUrl(QUrl::fromLocalFile(caminho)); }
 

@@ -7,6 +7,7 @@ class DialogosJanelas : public Dialogos {
  public:
   void mostraMensagem(const QString& texto) override;
   bool perguntaSimNao(const QString& texto, const QString& titulo) override;
+  void mostraErro(const QString& texto) override;
   void mostraErroSql(const QString& mensagem, const QStringList& linhas) override;
   void mostraExcecao(const QString& texto) override;
   void abreNoDesktop(const QString& caminho) override;

@@ -2,14 +2,53 @@
 
 #include <QKeyEvent>
 #include <QLabel>
+#include <QPainter>
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include <algorithm>
+#include <cstdlib>
+
 #include "core/programa.h"
+
+namespace {
+
+// A title label that paints its shadow (the same text, moved, in another colour) under itself.
+class TituloSombreado : public QLabel {
+ public:
+  TituloSombreado(const CabecalhoModulo& c, QWidget* pai) : QLabel(c.texto, pai), c_(c) {
+    QFont f = font();
+    f.setBold(true);
+    f.setPixelSize(40);
+    setFont(f);
+    setAlignment(Qt::AlignCenter);
+    const int folga = std::max(std::abs(c.deslocamentoSombra.x()), std::abs(c.deslocamentoSombra.y()));
+    setContentsMargins(folga, folga, folga, folga);
+    setMinimumWidth(0);
+    setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
+  }
+
+ protected:
+  void paintEvent(QPaintEvent*) override {
+    QPainter p(this);
+    p.setFont(font());
+    const QRect r = contentsRect();
+    p.setPen(c_.sombra);
+    p.drawText(r.translated(c_.deslocamentoSombra), int(alignment()), text());
+    p.setPen(c_.cor);
+    p.drawText(r, int(alignment()), text());
+  }
+
+ private:
+  CabecalhoModulo c_;
+};
+
+}  // namespace
 
 JanelaModulo::JanelaModulo(const QString& nomeObjeto, const QString& titulo, QWidget* parent)
     : QDialog(parent), titulo_(titulo) {
   setObjectName(nomeObjeto);
+  setWindowFlags(windowFlags() | Qt::WindowMinMaxButtonsHint | Qt::WindowCloseButtonHint);
   auto* layout = new QVBoxLayout(this);
   PageControl1 = new QStackedWidget(this);
   PageControl1->setObjectName(QStringLiteral("PageControl1"));
@@ -18,7 +57,15 @@ JanelaModulo::JanelaModulo(const QString& nomeObjeto, const QString& titulo, QWi
   BotaoRetornar->setObjectName(QStringLiteral("BotaoRetornar"));
   layout->addWidget(BotaoRetornar, 0, Qt::AlignLeft);
   connect(BotaoRetornar, &QPushButton::clicked, this, &QDialog::reject);
+  // The size when the user restores the window from maximized.
   resize(1000, 700);
+}
+
+JanelaModulo::JanelaModulo(const QString& nomeObjeto, const CabecalhoModulo& cabecalho, QWidget* parent)
+    : JanelaModulo(nomeObjeto, cabecalho.texto.simplified(), parent) {
+  Cabecalho = new TituloSombreado(cabecalho, this);
+  Cabecalho->setObjectName(QStringLiteral("Cabecalho"));
+  static_cast<QVBoxLayout*>(layout())->insertWidget(0, Cabecalho);
 }
 
 QVBoxLayout* JanelaModulo::adicionaPagina(const QString& nome) {
@@ -29,9 +76,25 @@ QVBoxLayout* JanelaModulo::adicionaPagina(const QString& nome) {
   return l;
 }
 
+void JanelaModulo::adicionaPaginaIndisponivel() {
+  QVBoxLayout* l = adicionaPagina(QStringLiteral("TabSheet1"));
+  auto* aviso = new QLabel(QStringLiteral("As telas deste módulo ainda não estão disponíveis nesta versão do sistema."),
+                           PageControl1->widget(PageControl1->count() - 1));
+  aviso->setObjectName(QStringLiteral("LabelIndisponivel"));
+  aviso->setAlignment(Qt::AlignCenter);
+  l->addWidget(aviso);
+  l->addStretch();
+}
+
+QString JanelaModulo::Legenda() const {
+  if (titulo_.isEmpty()) return TituloVersaoPrograma();
+  return Cabecalho ? titulo_ + QStringLiteral(" - ") + TituloVersaoPrograma() : titulo_;
+}
+
 int JanelaModulo::Execute() {
-  setWindowTitle(titulo_.isEmpty() ? TituloVersaoPrograma() : titulo_);
+  setWindowTitle(Legenda());
   if (PageControl1->count() > 0) PageControl1->setCurrentIndex(0);
+  if (abreMaximizada_) setWindowState(windowState() | Qt::WindowMaximized);
   return exec();
 }
 

@@ -1,27 +1,51 @@
 #pragma once
 // What every module window shares: a modal window whose pages (PageControl1) change only by its
-// buttons, a way back ("&Retornar", and Esc), and Execute, which shows the first page.
+// buttons, a way back ("&Retornar", and Esc), and Execute, which shows the first page. A module
+// window opens maximized, with its module's title over its pages and a caption naming it; its
+// layouts give the room of a panel that opens from the grids, never from the screen.
 
+#include <QColor>
 #include <QDialog>
+#include <QPoint>
 #include <QStackedWidget>
 
+class QLabel;
 class QPushButton;
 class QVBoxLayout;
+
+// The title over a module window's pages: its text drawn in one colour over a copy in another,
+// moved by a few pixels, as its shadow.
+struct CabecalhoModulo {
+  QString texto;
+  QColor cor;
+  QColor sombra;
+  QPoint deslocamentoSombra;
+};
 
 class JanelaModulo : public QDialog {
   Q_OBJECT
  public:
-  // titulo: the caption shown when the window keeps its own (empty: the program's version caption).
+  // A window that keeps its own caption (titulo; empty: the program's version caption).
   JanelaModulo(const QString& nomeObjeto, const QString& titulo, QWidget* parent = nullptr);
-  // Caption, first page, shown modally; returns when the user closes it.
+  // A module window: the title over its pages, and as caption the module's name followed by the
+  // program's version caption.
+  JanelaModulo(const QString& nomeObjeto, const CabecalhoModulo& cabecalho, QWidget* parent = nullptr);
+  // Caption, first page, shown modally (maximized, for the windows that open so); returns when
+  // the user closes it.
   virtual int Execute();
+  // The caption that Execute gives the window.
+  QString Legenda() const;
 
   QStackedWidget* PageControl1;
   QPushButton* BotaoRetornar;
+  QLabel* Cabecalho = nullptr;  // the module's title (null in a window without one)
 
  protected:
   // Adds a page (a widget named nome) to PageControl1 and returns its layout.
   QVBoxLayout* adicionaPagina(const QString& nome);
+  // A first page for a module whose screens this version does not have yet.
+  void adicionaPaginaIndisponivel();
   void keyPressEvent(QKeyEvent* e) override;
   QString titulo_;
+  bool abreMaximizada_ = true;  // false for the small windows (messages, a declarant's data)
 };

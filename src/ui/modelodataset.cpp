@@ -1,8 +1,7 @@
 #include "ui/modelodataset.h"
 
-#include <QTimer>
-
-#include "core/dialogos.h"
+#include "ui/formatograde.h"
+#include "ui/fronteira.h"
 
 ModeloDataSet::ModeloDataSet(fb::Query* q, QObject* parent) : QAbstractTableModel(parent) {
   if (q && q->active()) {
@@ -24,13 +23,8 @@ int ModeloDataSet::columnCount(const QModelIndex& parent) const { return parent.
 
 QVariant ModeloDataSet::data(const QModelIndex& index, int role) const {
   if (!query_ || !index.isValid() || index.row() >= linhas_ || index.column() >= colunas_) return {};
-  if (role == Qt::DisplayRole) return query_->text(index.row(), index.column());
-  if (role == Qt::TextAlignmentRole) {
-    auto t = query_->column(index.column()).type;
-    bool numero = t == fb::FieldType::Integer || t == fb::FieldType::BigInt || t == fb::FieldType::Numeric ||
-                  t == fb::FieldType::Double;
-    return int((numero ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignVCenter);
-  }
+  if (role == Qt::DisplayRole) return TextoGrade(query_->value(index.row(), index.column()), query_->column(index.column()));
+  if (role == Qt::TextAlignmentRole) return int(AlinhamentoGrade(query_->column(index.column())));
   return {};
 }
 
@@ -46,15 +40,15 @@ bool ModeloDataSet::canFetchMore(const QModelIndex& parent) const {
 
 void ModeloDataSet::fetchMore(const QModelIndex& parent) {
   if (parent.isValid() || !query_) return;
+  // Called by the view as it scrolls: a failure to fetch ends here, in the exception box, and the
+  // grid keeps the rows it has without asking again.
   if (linhas_ >= query_->rowCount()) {
-    try {
+    falhou_ = true;
+    ExecutaNaFronteira([this] {
       query_->fetchMore();
-    } catch (const std::exception& e) {
-      // Nothing may cross the view's machinery; the grid keeps the rows it has and says why.
-      falhou_ = true;
-      QTimer::singleShot(0, this, [m = fb::messageOf(e)] { dialogos().mostraMensagem(m); });
-      return;
-    }
+      falhou_ = false;
+    });
+    if (falhou_) return;
   }
   int total = query_->rowCount();
   if (total <= linhas_) return;

@@ -19,7 +19,9 @@
 #include "core/rotinasgerais.h"
 #include "core/definicoestabelas.h"
 #include "ui/componentes.h"
+#include "ui/fronteira.h"
 #include "ui/grade.h"
+#include "ui/trabalholongo.h"
 
 TFrAjustaDbSped* FrAjustaDbSped = nullptr;
 
@@ -108,13 +110,13 @@ TFrAjustaDbSped::TFrAjustaDbSped(QWidget* parent) : QDialog(parent) {
   ProgressBar1->setValue(0);
   layout->addWidget(ProgressBar1);
 
-  connect(Button1, &QPushButton::clicked, this, &TFrAjustaDbSped::Button1Click);
-  connect(Button2, &QPushButton::clicked, this, &TFrAjustaDbSped::Button2Click);
-  connect(Button3, &QPushButton::clicked, this, &TFrAjustaDbSped::Button3Click);
-  connect(Button4, &QPushButton::clicked, this, &TFrAjustaDbSped::Button4Click);
-  connect(Button5, &QPushButton::clicked, this, &TFrAjustaDbSped::Button5Click);
-  connect(Button6, &QPushButton::clicked, this, &TFrAjustaDbSped::Button6Click);
-  connect(Button7, &QPushButton::clicked, this, &TFrAjustaDbSped::Button7Click);
+  LigaNaFronteira(Button1, &QPushButton::clicked, this, &TFrAjustaDbSped::Button1Click);
+  LigaNaFronteira(Button2, &QPushButton::clicked, this, &TFrAjustaDbSped::Button2Click);
+  LigaNaFronteira(Button3, &QPushButton::clicked, this, &TFrAjustaDbSped::Button3Click);
+  LigaNaFronteira(Button4, &QPushButton::clicked, this, &TFrAjustaDbSped::Button4Click);
+  LigaNaFronteira(Button5, &QPushButton::clicked, this, &TFrAjustaDbSped::Button5Click);
+  LigaNaFronteira(Button6, &QPushButton::clicked, this, &TFrAjustaDbSped::Button6Click);
+  LigaNaFronteira(Button7, &QPushButton::clicked, this, &TFrAjustaDbSped::Button7Click);
   PageControl1->setCurrentIndex(0);
   resize(1000, 600);
 }
@@ -122,6 +124,7 @@ TFrAjustaDbSped::TFrAjustaDbSped(QWidget* parent) : QDialog(parent) {
 int TFrAjustaDbSped::Execute() {
   setWindowTitle(QStringLiteral("AJUSTA DB SPED"));
   PageControl1->setCurrentIndex(0);
+  setWindowState(windowState() | Qt::WindowMaximized);
   return exec();
 }
 
@@ -150,6 +153,16 @@ QStringList TFrAjustaDbSped::tabelasComCodigoImportacao(const QStringList& prefi
   return r;
 }
 
+void TFrAjustaDbSped::apagaComProgresso(const QStringList& tabelas) {
+  ProgressBar1->setValue(0);
+  ProgressBar1->setMaximum(int(tabelas.size()));
+  TrabalhoLongo trabalho(this);
+  for (const QString& t : tabelas) {
+    ApagaDadosTabela(t);
+    trabalho.Anda();
+  }
+}
+
 void TFrAjustaDbSped::Button1Click() {
   if (!PerguntaSimNao(QStringLiteral("apagar todas as tabelas e seus dados relativas às ECFs ICMS/IPI"))) return;
   if (!PerguntaSimNao(QStringLiteral("todos os dados serão perdidos ECFs ICMS/IPI. É isso mesmo"))) return;
@@ -157,10 +170,7 @@ void TFrAjustaDbSped::Button1Click() {
   const QStringList lista = TabelasEfdIcms();
   const QStringList extras =
       tabelasComCodigoImportacao({QStringLiteral("EFD_ICMS_"), QStringLiteral("EFD_I0_")}, QStringLiteral("CODIMPORTA"), lista);
-  ProgressBar1->setValue(0);
-  ProgressBar1->setMaximum(int(lista.size() + extras.size()));
-  for (const QString& t : lista) ApagaDadosTabela(t);
-  for (const QString& t : extras) ApagaDadosTabela(t);
+  apagaComProgresso(lista + extras);
   operacao.Confirma();
   dialogos().mostraMensagem(QStringLiteral("Nem adianta chorar: operação concluída"));
 }
@@ -172,10 +182,7 @@ void TFrAjustaDbSped::Button6Click() {
   const QStringList lista = TabelasEfdContrib();
   const QStringList extras =
       tabelasComCodigoImportacao({QStringLiteral("EFD_CTRIB_")}, QStringLiteral("COD_IMP_EFD"), lista);
-  ProgressBar1->setValue(0);
-  ProgressBar1->setMaximum(int(lista.size() + extras.size()));
-  for (const QString& t : lista) ApagaDadosTabela(t);
-  for (const QString& t : extras) ApagaDadosTabela(t);
+  apagaComProgresso(lista + extras);
   operacao.Confirma();
   dialogos().mostraMensagem(QStringLiteral("Nem adianta chorar: a operação foi concluída com sucesso"));
 }
@@ -186,13 +193,18 @@ void TFrAjustaDbSped::Button7Click() {
     return;
   OperacaoBanco operacao(*dmdbMovra);
   const QStringList lista = TabelasEfdContrib();
-  const QStringList extras =
-      tabelasComCodigoImportacao({QStringLiteral("EFD_CTRIB_")}, QStringLiteral("COD_IMP_EFD"), lista);
-  for (const QString& t : extras) ExecutaComando(dmdbMovra->tr, QStringLiteral("DELETE FROM ") + t);
-  for (const QString& t : lista) ExcluirTabelaPadrao2(dmdbMovra->tr, t);
-  const QString indice = QStringLiteral("EFD_CTRIB_0150") + QStringLiteral("_X1");
-  if (ExisteIndice(dmdbMovra->tr, indice)) dmdbMovra->EnviaComandoDb(QStringLiteral("DROP INDEX ") + indice);
-  dmdbMovra->ConfirmaTransacao();
+  {
+    TrabalhoLongo trabalho(this);
+    const QStringList extras =
+        tabelasComCodigoImportacao({QStringLiteral("EFD_CTRIB_")}, QStringLiteral("COD_IMP_EFD"), lista);
+    for (const QString& t : extras) ExecutaComando(dmdbMovra->tr, QStringLiteral("DELETE FROM ") + t);
+    for (const QString& t : lista) {
+      ExcluirTabelaPadrao2(dmdbMovra->tr, t);
+      trabalho.Anda();
+    }
+    const QString indice = QStringLiteral("EFD_CTRIB_0150") + QStringLiteral("_X1");
+    if (ExisteIndice(dmdbMovra->tr, indice)) dmdbMovra->EnviaComandoDb(QStringLiteral("DROP INDEX ") + indice);
+  }
   operacao.Confirma();
   dialogos().mostraMensagem(QStringLiteral("Nem adianta chorar: a operação foi concluída com sucesso"));
 }
@@ -200,7 +212,13 @@ void TFrAjustaDbSped::Button7Click() {
 void TFrAjustaDbSped::Button4Click() {
   if (!PerguntaSimNao(QStringLiteral("apaga os dados das DMAs importadas"))) return;
   OperacaoBanco operacao(*dmdbMovra);
-  for (const QString& t : TabelasDmaApagar()) dmdbMovra->EnviaComandoDb(QStringLiteral("DELETE FROM ") + t);
+  {
+    TrabalhoLongo trabalho(this);
+    for (const QString& t : TabelasDmaApagar()) {
+      dmdbMovra->EnviaComandoDb(QStringLiteral("DELETE FROM ") + t);
+      trabalho.Anda();
+    }
+  }
   operacao.Confirma();
   dialogos().mostraMensagem(QStringLiteral("FEITO. Dados das tabelas de dados das DMAs importadas foram apagados"));
 }
@@ -210,12 +228,17 @@ void TFrAjustaDbSped::Button5Click() {
   if (!PerguntaSimNao(QStringLiteral("CUIDADO! Tem certeza que quer EXCLUIR as tabelas DMAs"))) return;
   OperacaoBanco operacao(*dmdbMovra);
   const QStringList lista = TabelasDmaExcluir();
-  // The import numbering starts again when the tables come back, so the rows of the other DMA
-  // tables that carry an import code go too.
-  for (const QString& t : tabelasComCodigoImportacao({QStringLiteral("DMA_")}, QStringLiteral("COD_DMAIMP"), lista))
-    ExecutaComando(dmdbMovra->tr, QStringLiteral("DELETE FROM ") + t);
-  for (const QString& t : lista) ExcluirTabelaPadrao2(dmdbMovra->tr, t);
-  dmdbMovra->ConfirmaTransacao();
+  {
+    TrabalhoLongo trabalho(this);
+    // The import numbering starts again when the tables come back, so the rows of the other DMA
+    // tables that carry an import code go too.
+    for (const QString& t : tabelasComCodigoImportacao({QStringLiteral("DMA_")}, QStringLiteral("COD_DMAIMP"), lista))
+      ExecutaComando(dmdbMovra->tr, QStringLiteral("DELETE FROM ") + t);
+    for (const QString& t : lista) {
+      ExcluirTabelaPadrao2(dmdbMovra->tr, t);
+      trabalho.Anda();
+    }
+  }
   operacao.Confirma();
   dialogos().mostraMensagem(QStringLiteral("FEITO. Dados das tabelas de dados das DMAs importadas foram EXCLUIDAS"));
 }

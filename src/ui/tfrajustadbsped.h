@@ -45,6 +45,8 @@ class TFrAjustaDbSped : public QDialog {
  private:
   // Tables of a module outside its list that carry its import code: emptied with the list, so
   // that no row stays tied to an import number that will be handed out again.
+  // Empties the tables in order, the progress bar and the window following.
+  void apagaComProgresso(const QStringList& tabelas);
   QStringList tabelasComCodigoImportacao(const QStringList& prefixos, const QString& colunaImport,
                                          const QStringList& lista);
 };

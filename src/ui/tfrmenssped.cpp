@@ -14,6 +14,7 @@
 #include "core/dialogos.h"
 #include "core/programa.h"
 #include "fb/error.h"
+#include "ui/fronteira.h"
 #include "ui/textoarquivo.h"
 
 TFrMensSped* FrMensSped = nullptr;
@@ -27,6 +28,7 @@ TFrMensSped::TFrMensSped(QWidget* parent) : QDialog(parent) {
   BitBtn1->setObjectName(QStringLiteral("BitBtn1"));
   Button1 = new QPushButton(QStringLiteral("Salvar"), this);
   Button1->setObjectName(QStringLiteral("Button1"));
+  BitBtn1->setDefault(true);  // Enter closes the window
   barra->addWidget(BitBtn1);
   barra->addWidget(Button1);
   barra->addStretch();
@@ -43,8 +45,8 @@ TFrMensSped::TFrMensSped(QWidget* parent) : QDialog(parent) {
   divisor->addWidget(StringGrid1);
   divisor->setSizes({121, 400});
   layout->addWidget(divisor, 1);
-  connect(BitBtn1, &QPushButton::clicked, this, &TFrMensSped::BitBtn1Click);
-  connect(Button1, &QPushButton::clicked, this, &TFrMensSped::Button1Click);
+  LigaNaFronteira(BitBtn1, &QPushButton::clicked, this, &TFrMensSped::BitBtn1Click);
+  LigaNaFronteira(Button1, &QPushButton::clicked, this, &TFrMensSped::Button1Click);
 }
 
 void TFrMensSped::Preenche(const QString& mensagem, const QStringList& linhas) {
@@ -64,6 +66,7 @@ void TFrMensSped::Preenche(const QString& mensagem, const QStringList& linhas) {
 
 void TFrMensSped::Execute(const QString& mensagem, const QStringList& linhas) {
   Preenche(mensagem, linhas);
+  BitBtn1->setFocus();
   exec();
 }
 
@@ -110,6 +113,7 @@ void TFrMensSped::Salva(const QString& arquivoEscolhido) {
 
 void TFrMensSped::Button1Click() {
   QString nome = dialogos().arquivoParaSalvar(QStringLiteral("Salvar"), QString(), QString());
-  if (nome.isEmpty()) return;
-  Salva(nome);
+  if (!nome.isEmpty()) Salva(nome);
+  // Enter closes the window again, as before "Salvar".
+  BitBtn1->setFocus();
 }

@@ -1,6 +1,7 @@
 // The main window driven as a user would, offscreen, by the object names of its controls.
 #include <gtest/gtest.h>
 
+#include <QDir>
 #include <QFile>
 #include <QKeyEvent>
 #include <QLabel>
@@ -47,21 +48,35 @@ TEST(JanelaPrincipal, OpensTheDatabaseOpensEachModuleAndReturns) {
   EXPECT_EQ(p.achar<QLabel>("StatusBar1Painel0")->text(), "LOCALHOST");
   EXPECT_EQ(p.achar<QLabel>("StatusBar1Painel1")->text(), p.dir.path() + "/DADOS  -  DBMOVRA.GDB");
 
+  // Each window opens maximized; a module window's caption and header title name its module.
   struct Caso {
     const char* botao;
     const char* janela;
-  } casos[] = {{"Button2", "FrSpedECD"},          {"Button3", "FrSpedEcf"},  {"Button4", "FrSpedEfdIcmsIpi"},
-               {"Button8", "FrEfdContribuicoes"}, {"Button5", "FrDmaBahia"}, {"Button6", "FrMontaSql"},
-               {"Button7", "FrAjustaDbSped"}};
+    const char* legenda;
+    const char* cabecalho;  // null: a window without the module title
+  } casos[] = {
+      {"Button2", "FrSpedECD", "Escrituração Contábil Digital (ECD) - sped, Versão de ", "Escrituração Contábil Digital (ECD)"},
+      {"Button3", "FrSpedEcf", "Sistema Movra - E. Contábil Fiscal (ECF) - sped, Versão de ",
+       "Sistema Movra - E. Contábil Fiscal (ECF)"},
+      {"Button4", "FrSpedEfdIcmsIpi", "Sistema Movra - EFD - ICMS/IPI - sped, Versão de ", "Sistema Movra - EFD - ICMS/IPI"},
+      {"Button8", "FrEfdContribuicoes", "SPED - EFD-CONTRIBUIÇÕES - sped, Versão de ", "SPED   -    EFD-CONTRIBUIÇÕES"},
+      {"Button5", "FrDmaBahia", "DMA - BAHIA - sped, Versão de ", "DMA - BAHIA"},
+      {"Button6", "FrMontaSql", "MONTA CONSULTAS SQL", nullptr},
+      {"Button7", "FrAjustaDbSped", "AJUSTA DB SPED", nullptr}};
   for (const Caso& c : casos) {
-    QString aberta, titulo;
+    QString aberta, titulo, cabecalho;
+    bool maximizada = false;
     NaProximaJanelaModal([&](QDialog* d) {
       aberta = d->objectName();
       titulo = d->windowTitle();
+      maximizada = d->windowState() & Qt::WindowMaximized;
+      if (auto* l = d->findChild<QLabel*>("Cabecalho")) cabecalho = l->text();
     });
     p.achar<QPushButton>(c.botao)->click();
     EXPECT_EQ(aberta, c.janela);
-    EXPECT_FALSE(titulo.isEmpty());
+    EXPECT_TRUE(titulo.startsWith(QString::fromUtf8(c.legenda))) << titulo.toStdString();
+    EXPECT_TRUE(maximizada) << c.janela;
+    EXPECT_EQ(cabecalho, c.cabecalho ? QString::fromUtf8(c.cabecalho) : QString()) << c.janela;
   }
   EXPECT_TRUE(p.dialogos.excecoes.isEmpty()) << p.dialogos.excecoes.join("\n").toStdString();
 
@@ -101,9 +116,19 @@ TEST(JanelaPrincipal, AFailedOpeningStaysOnTheFirstPage) {
   FrIniSped2->show();
   p.achar<QPushButton>("Button1")->click();
   EXPECT_EQ(p.achar<QStackedWidget>("PageControl1")->currentIndex(), 0);
-  ASSERT_EQ(p.dialogos.mensagens.size(), 1);
-  EXPECT_TRUE(p.dialogos.mensagens[0].contains("a classe VarMovra não está pronta"));
+  ASSERT_EQ(p.dialogos.erros.size(), 1);
+  EXPECT_TRUE(p.dialogos.erros[0].contains("a senha da seção CONEXAO do arquivo " + p.dir.path() + "/sped.cfg está vazia"))
+      << p.dialogos.erros[0].toStdString();
   EXPECT_TRUE(p.achar<QLabel>("StatusBar1Painel1")->text().isEmpty());
+}
+
+TEST(JanelaPrincipal, AFailureWhileShowingReachesTheExceptionBox) {
+  Programa p;
+  QDir(p.dir.path()).mkdir("LembretesSped.txt");  // a folder where the reminders file should be
+  FrIniSped2->show();
+  ASSERT_EQ(p.dialogos.excecoes.size(), 1);
+  EXPECT_TRUE(p.dialogos.excecoes[0].contains("LembretesSped.txt")) << p.dialogos.excecoes[0].toStdString();
+  EXPECT_TRUE(FrIniSped2->isVisible());
 }
 
 TEST(JanelaMensagens, NumbersTheLinesAndSavesTwoFiles) {
@@ -122,6 +147,26 @@ TEST(JanelaMensagens, NumbersTheLinesAndSavesTwoFiles) {
   EXPECT_EQ(testing_support::readFile(d.file("erro.txt2.txt")),
             QByteArray("1,\"SELECT a, b\"\r\n2,(\r\n3,\"FROM \"\"T\"\"\"\r\n"));
   w.Button1Click();  // cancelled: nothing written
+}
+
+TEST(JanelaMensagens, AfterSavingEnterClosesTheWindow) {
+  testing_support::TempDir d;
+  DialogosGravados dialogos;
+  TFrMensSped w;
+  bool fechou = false;
+  QObject::connect(&w, &QDialog::rejected, [&] { fechou = true; });
+  w.Preenche("erro rotina X: falhou", {"SELECT 1"});
+  w.show();
+  w.activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+  dialogos.arquivos.push_back(d.file("erro.txt"));
+  QTest::mouseClick(w.Button1, Qt::LeftButton);
+  EXPECT_TRUE(QFile::exists(d.file("erro.txt1.txt")));
+  EXPECT_TRUE(w.BitBtn1->hasFocus());
+  EXPECT_FALSE(w.Button1->isDefault());
+  QTest::keyClick(&w, Qt::Key_Return);
+  EXPECT_TRUE(fechou);
+  EXPECT_EQ(dialogos.arquivos.size(), 0u);  // no second "Salvar"
 }
 
 }  // namespace

@@ -243,6 +243,7 @@ TEST(SementeCatalogo, LaterOpeningsFillWhatIsEmptyOrUnfinishedAndKeepTheUsersEdi
     BancoDeTeste b;
     reabreApos(b, c.comandos);
     EXPECT_TRUE(b.dialogos.mensagens.isEmpty()) << b.dialogos.mensagens.join("\n").toStdString();
+    EXPECT_TRUE(b.dialogos.erros.isEmpty()) << b.dialogos.erros.join("\n").toStdString();
     confereCatalogos(b, c.depois);
   }
 }
@@ -251,9 +252,10 @@ TEST(SementeCatalogo, AFailedSeedingLeavesNothingBehindAndTheNextOpeningFillsThe
   BancoDeTeste b;
   reabreApos(b, {"DELETE FROM ECD_0108_LAYTABS", "SET GENERATOR GEN_ECD_0108_LAYTABS TO 0", "DELETE FROM EFD_I0_0122_TABS",
                  "ALTER TABLE ECD_0108_LAYTABS ADD CONSTRAINT RECUSA_30 CHECK (CODIGO <> 30)"});
-  ASSERT_EQ(b.dialogos.mensagens.size(), 1);
-  const QString m = b.dialogos.mensagens[0];
-  EXPECT_TRUE(m.startsWith("erro rotina TdmdbMovra::AbreBancoDeDados: ERRO ROTINA TdmdbMovra::PreencheTabelas: "
+  ASSERT_EQ(b.dialogos.erros.size(), 1);
+  const QString m = b.dialogos.erros[0];
+  EXPECT_TRUE(m.startsWith("Erro ao abrir o banco de dados " + b.caminhoBanco() +
+                           ".\n\nerro rotina TdmdbMovra::AbreBancoDeDados: ERRO ROTINA TdmdbMovra::PreencheTabelas: "
                            "ERRO ROTINA TdmdbMovra::PreencheTabBlocosEcd: "
                            "ERRO ROTINA TdmdbMovra::EnviaComandoDb( AnsiString ): "))
       << m.toStdString();
@@ -266,9 +268,10 @@ TEST(SementeCatalogo, AFailedSeedingLeavesNothingBehindAndTheNextOpeningFillsThe
   EXPECT_EQ(gerador(b, "ECD_0108_LAYTABS"), 0);
   EXPECT_EQ(b.conta("SELECT COUNT(*) FROM EFD_I0_0122_TABS"), 0);
 
-  b.dialogos.mensagens.clear();
+  b.dialogos.erros.clear();
   reabreApos(b, {"ALTER TABLE ECD_0108_LAYTABS DROP CONSTRAINT RECUSA_30"});
   EXPECT_TRUE(b.dialogos.mensagens.isEmpty()) << b.dialogos.mensagens.join("\n").toStdString();
+  EXPECT_TRUE(b.dialogos.erros.isEmpty()) << b.dialogos.erros.join("\n").toStdString();
   confereCatalogos(b);
 }
 

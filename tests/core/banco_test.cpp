@@ -47,9 +47,12 @@ TEST(AbreBancoDeDados, RefusesIncompleteSettingsAndUnopenableFiles) {
   b.dm.PreencheVarMovra();
   VarMovra.Senha.clear();
   EXPECT_FALSE(b.dm.AbreBancoDeDados());
-  EXPECT_EQ(b.dialogos.mensagens.value(0),
-            "erro rotina TdmdbMovra::AbreBancoDeDados: ERRO ROTINA TdmdbMovra::AbreBancoDeDados\n\n"
-            "a classe VarMovra não está pronta");
+  // The empty setting is named, in an error box.
+  EXPECT_TRUE(b.dialogos.mensagens.isEmpty());
+  EXPECT_EQ(b.dialogos.erros.value(0),
+            "Erro ao abrir o banco de dados " + b.dir.path() + "/DADOS/DBMOVRA.GDB.\n\n"
+            "erro rotina TdmdbMovra::AbreBancoDeDados: a senha da seção CONEXAO do arquivo " + b.dir.path() +
+            "/sped.cfg está vazia: informe-a na linha SENHA= desse arquivo ou na variável de ambiente ISC_PASSWORD");
 
   // A file that exists but is no database: the real error, and the file is left alone.
   QDir().mkpath(b.dir.path() + "/DADOS");
@@ -57,11 +60,14 @@ TEST(AbreBancoDeDados, RefusesIncompleteSettingsAndUnopenableFiles) {
   ASSERT_TRUE(f.open(QIODevice::WriteOnly));
   f.write(QByteArray(8192, 'x'));
   f.close();
-  b.dialogos.mensagens.clear();
+  b.dialogos.erros.clear();
   EXPECT_FALSE(b.abre());
-  ASSERT_EQ(b.dialogos.mensagens.size(), 1);
-  EXPECT_TRUE(b.dialogos.mensagens[0].startsWith("erro rotina TdmdbMovra::AbreBancoDeDados: "));
-  EXPECT_FALSE(b.dialogos.mensagens[0].contains("criado"));
+  EXPECT_TRUE(b.dialogos.mensagens.isEmpty());  // nothing "criado"
+  ASSERT_EQ(b.dialogos.erros.size(), 1);
+  // A Portuguese sentence naming the file, then the engine's own text.
+  EXPECT_TRUE(b.dialogos.erros[0].startsWith("Erro ao abrir o banco de dados " + b.caminhoBanco() +
+                                             ".\n\nerro rotina TdmdbMovra::AbreBancoDeDados: "))
+      << b.dialogos.erros[0].toStdString();
   EXPECT_EQ(testing_support::readFile(b.caminhoBanco()), QByteArray(8192, 'x'));
 }
 

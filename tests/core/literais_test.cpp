@@ -67,6 +67,16 @@ TEST(Literais, NumeroEmNotacaoBrasileira) {
   }
 }
 
+// What the files write as a number; anything else would be stored as another value.
+TEST(Literais, NumeroComoOsArquivosOEscrevem) {
+  for (const char* valido : {"", "  ", "0", "1234", "1234,56", "1.234,56", "-1.234.567,5", " 12,00 ", ",5", "5,",
+                             "123.456", "-0,01"})
+    EXPECT_TRUE(NumeroValido(QString::fromUtf8(valido))) << valido;
+  for (const char* invalido : {"1234.56", "1.23", "12.3456", "1,2,3", "1E5", "NaN", "+7", "1-2", "1 2", "-", ",",
+                               ".5", "1..234", "1.234.56", "1.2345,00", "١٢٣"})
+    EXPECT_FALSE(NumeroValido(QString::fromUtf8(invalido))) << invalido;
+}
+
 TEST(Literais, DataDiaMesAno) {
   const QDate nula;
   struct Caso {

@@ -16,64 +16,15 @@
 
 #include "core/dmdbmovra.h"
 #include "ecd/tfrspedecd.h"
+#include "ecd/janela_ecd.h"
 #include "support/banco_teste.h"
 
 using testing_support::BancoDeTeste;
 
 namespace {
 
-struct Janela {
-  BancoDeTeste b;
-  TFrSpedECD* w;
-  Janela() {
-    dmdbMovra = &b.dm;
-    w = new TFrSpedECD;
-  }
-  ~Janela() {
-    delete w;
-    dmdbMovra = nullptr;
-  }
-  template <class T = QPushButton>
-  T* achar(const char* nome) {
-    T* o = w->findChild<T*>(nome);
-    EXPECT_NE(o, nullptr) << nome;
-    return o;
-  }
-  void clica(const char* nome) { achar(nome)->click(); }
-  QString texto(const char* rotulo) { return achar<QLabel>(rotulo)->text(); }
-  QString pagina() { return w->PageControl1->currentWidget()->objectName(); }
-  QString paginaCatalogo() { return achar<QStackedWidget>("PageControlTab2")->currentWidget()->objectName(); }
-  int linhas(const char* grade) {
-    QTableView* g = achar<QTableView>(grade);
-    return g->model() ? g->model()->rowCount() : -1;
-  }
-  // Marks a row of a grid as its current row, then double-clicks it.
-  void marca(const char* grade, int linha) {
-    QTableView* g = achar<QTableView>(grade);
-    g->setCurrentIndex(g->model()->index(linha, 0));
-  }
-  void duploClique(const char* grade, int linha) {
-    marca(grade, linha);
-    QTableView* g = achar<QTableView>(grade);
-    emit g->doubleClicked(g->currentIndex());
-  }
-  QString celula(const char* grade, int linha, const char* campo) {
-    QTableView* g = achar<QTableView>(grade);
-    for (int c = 0; c < g->model()->columnCount(); ++c)
-      if (g->model()->headerData(c, Qt::Horizontal).toString() == QLatin1String(campo))
-        return g->model()->index(linha, c).data().toString();
-    return QStringLiteral("<sem coluna>");
-  }
-  int consultasEmUso() {
-    int n = 0;
-    for (fb::Query* q : b.dm.qr) n += q->active();
-    return n;
-  }
-  void digita(const char* edit, const QString& t) { achar<QLineEdit>(edit)->setText(t); }
-};
-
 TEST(CatalogoEcdJanela, WalksDownToTheFieldsWithTheirHeadersAndBack) {
-  Janela j;
+  JanelaEcd j;
   j.clica("ButtonLayouts");
   EXPECT_EQ(j.pagina(), "TabSheet2");
   EXPECT_EQ(j.paginaCatalogo(), "TabSheet2_1");
@@ -119,7 +70,7 @@ TEST(CatalogoEcdJanela, WalksDownToTheFieldsWithTheirHeadersAndBack) {
 }
 
 TEST(CatalogoEcdJanela, EditPanelsActOnTheRowTheyLoaded) {
-  Janela j;
+  JanelaEcd j;
   j.clica("ButtonLayouts");
   j.duploClique("DBGrid1", 0);
   j.duploClique("DBGrid2", 0);
@@ -193,7 +144,9 @@ TEST(CatalogoEcdJanela, EditPanelsActOnTheRowTheyLoaded) {
   j.clica("BitBtn2");
   j.clica("Button3");
   j.digita("Edit3", "01/01/2020");
-  EXPECT_THROW(j.clica("BitBtn4"), std::exception);  // no description
+  j.clica("BitBtn4");  // no description: the failure ends at the handler's boundary, in the exception box
+  ASSERT_EQ(j.b.dialogos.excecoes.size(), 1);
+  EXPECT_FALSE(j.b.dialogos.excecoes[0].isEmpty());
   EXPECT_TRUE(j.achar<QGroupBox>("GroupBox1")->isVisibleTo(j.w));
   EXPECT_EQ(j.linhas("DBGrid1"), 1);
   j.digita("Edit2", "Nova versão");
@@ -202,7 +155,7 @@ TEST(CatalogoEcdJanela, EditPanelsActOnTheRowTheyLoaded) {
 }
 
 TEST(CatalogoEcdJanela, EscClosesTheOpenPanelBeforeLeavingThePage) {
-  Janela j;
+  JanelaEcd j;
   j.w->show();
   j.w->activateWindow();
   ASSERT_TRUE(QTest::qWaitForWindowActive(j.w));
@@ -217,7 +170,7 @@ TEST(CatalogoEcdJanela, EscClosesTheOpenPanelBeforeLeavingThePage) {
 }
 
 TEST(CatalogoEcdJanela, RegistersLoaderFillsTheGridOfTheBlock) {
-  Janela j;
+  JanelaEcd j;
   j.clica("ButtonLayouts");
   j.duploClique("DBGrid1", 0);
   j.duploClique("DBGrid2", 1);
@@ -230,7 +183,7 @@ TEST(CatalogoEcdJanela, RegistersLoaderFillsTheGridOfTheBlock) {
 }
 
 TEST(CatalogoEcdJanela, TableBrowserListsEcdTablesAndSortsByTheClickedTitle) {
-  Janela j;
+  JanelaEcd j;
   j.clica("ButtonTabelas");
   j.clica("BitBtn15");
   j.clica("ButtonTabelas");

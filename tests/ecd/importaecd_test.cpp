@@ -113,7 +113,10 @@ TEST(ImportaEcd, RefusedOrShortLinesStopTheImportAndKeepWhatCameBefore) {
     const char* linha;
     const char* esperado;
   } casos[] = {
-      {"|I155|1.01|10|1,500,00|D|300,00|200,00|1600,00|D|", "\"1,500,00\""},    // a number that is not one, as written
+      // Numbers that are not written as the layout writes them: never stored as another value.
+      {"|I155|1.01|10|1,500,00|D|300,00|200,00|1600,00|D|", "coluna VL_SLD_INI (campo 4): valor numérico inválido: \"1,500,00\""},
+      {"|I155|1.01|10|1500.00|D|300,00|200,00|1600,00|D|", "coluna VL_SLD_INI (campo 4): valor numérico inválido: \"1500.00\""},
+      {"|I155|1.01|10|1500,00|D|1E5|200,00|1600,00|D|", "coluna VL_DEB (campo 6): valor numérico inválido: \"1E5\""},
       {"|I155|1.01|10|1500,00|D|300,00|", "tem 9 campos"},                       // too short
       {"|I051||1.01.01.001|", "validation error"},                               // today's I051: no COD_PLAN_REF
   };

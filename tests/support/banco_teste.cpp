@@ -65,7 +65,7 @@ QString modelo() {
       DialogosGravados d;
       TdmdbMovra dm;
       dm.PreencheVarMovra();
-      if (!dm.AbreBancoDeDados()) throw std::runtime_error(d.mensagens.join("\n").toStdString());
+      if (!dm.AbreBancoDeDados()) throw std::runtime_error((d.mensagens + d.erros).join("\n").toStdString());
       dm.FechaBancoDeDados();
     }
     QDir().mkpath(base + "/DADOS");
@@ -84,7 +84,7 @@ BancoDeTeste::BancoDeTeste(bool abrir, bool copiar) {
     QFile::copy(m, caminhoBanco());
     QFile(caminhoBanco()).setPermissions(QFile::ReadOwner | QFile::WriteOwner);
   }
-  if (abrir && !abre()) throw std::runtime_error(dialogos.mensagens.join("\n").toStdString());
+  if (abrir && !abre()) throw std::runtime_error((dialogos.mensagens + dialogos.erros).join("\n").toStdString());
 }
 
 BancoDeTeste::~BancoDeTeste() {

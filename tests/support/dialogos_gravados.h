@@ -8,7 +8,7 @@
 #include "core/dialogos.h"
 
 struct DialogosGravados : Dialogos {
-  QStringList mensagens, perguntas, titulosPerguntas, errosSql, excecoes, abertos;
+  QStringList mensagens, erros, perguntas, titulosPerguntas, errosSql, excecoes, abertos;
   QList<QStringList> linhasSql;
   std::deque<bool> respostas;
   std::deque<QString> arquivos;
@@ -26,6 +26,7 @@ struct DialogosGravados : Dialogos {
     respostas.pop_front();
     return r;
   }
+  void mostraErro(const QString& t) override { erros << t; }
   void mostraErroSql(const QString& m, const QStringList& l) override {
     errosSql << m;
     linhasSql << l;

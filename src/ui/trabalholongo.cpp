@@ -1,0 +1,59 @@
+#include "ui/trabalholongo.h"
+
+#include <QApplication>
+#include <QDialog>
+#include <QEvent>
+#include <QLabel>
+#include <QWidget>
+
+TrabalhoLongo::TrabalhoLongo(QWidget* janela) : janela_(janela ? janela->window() : nullptr) {
+  QApplication::setOverrideCursor(Qt::WaitCursor);
+  qApp->installEventFilter(this);
+  Anda();  // the question box that started the work leaves the screen at once
+}
+
+TrabalhoLongo::~TrabalhoLongo() {
+  qApp->removeEventFilter(this);
+  for (; dialogosAbertos_ > 0; --dialogosAbertos_) QApplication::setOverrideCursor(Qt::WaitCursor);
+  QApplication::restoreOverrideCursor();
+}
+
+void TrabalhoLongo::Anda() { QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents); }
+
+void TrabalhoLongo::MostraContagem(QLabel* rotulo, qint64 contagem) {
+  const QString texto = QString::number(contagem);
+  rotulo->setText(texto);
+  // The label grows with the count (and keeps its width while the work runs), even before its
+  // layout has had a turn.
+  const int largura = rotulo->fontMetrics().horizontalAdvance(texto) + 2 * rotulo->margin() + 4;
+  if (rotulo->minimumWidth() < largura) rotulo->setMinimumWidth(largura);
+  Anda();
+}
+
+bool TrabalhoLongo::eventFilter(QObject* o, QEvent* e) {
+  switch (e->type()) {
+    case QEvent::Close:
+      // The window manager's close button would end the window in the middle of the work.
+      if (o == janela_) {
+        e->ignore();
+        return true;
+      }
+      break;
+    case QEvent::Show:
+    case QEvent::Hide: {
+      auto* d = qobject_cast<QDialog*>(o);
+      if (!d || d == janela_ || !d->isModal() || e->spontaneous()) break;
+      if (e->type() == QEvent::Show) {
+        QApplication::restoreOverrideCursor();
+        ++dialogosAbertos_;
+      } else if (dialogosAbertos_ > 0) {
+        QApplication::setOverrideCursor(Qt::WaitCursor);
+        --dialogosAbertos_;
+      }
+      break;
+    }
+    default:
+      break;
+  }
+  return QObject::eventFilter(o, e);
+}

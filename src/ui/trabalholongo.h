@@ -1,0 +1,32 @@
+#pragma once
+// Long work run from a window (an import, a deletion): while an object of this class lives the
+// program shows the wait cursor (not over a message box that the work opens) and the window
+// cannot be closed; the work calls Anda (or MostraContagem, for a line counter) every so often so
+// that the windows keep painting. Input to the windows stays blocked until the work ends: no click
+// or key is handled meanwhile.
+
+#include <QObject>
+#include <QPointer>
+
+class QLabel;
+class QWidget;
+
+class TrabalhoLongo : public QObject {
+ public:
+  explicit TrabalhoLongo(QWidget* janela);
+  ~TrabalhoLongo() override;
+  TrabalhoLongo(const TrabalhoLongo&) = delete;
+  TrabalhoLongo& operator=(const TrabalhoLongo&) = delete;
+
+  // Lets the windows repaint and lay themselves out, without handling user input.
+  void Anda();
+  // Shows the running count in a counter label, whole whatever its number of digits, then Anda.
+  void MostraContagem(QLabel* rotulo, qint64 contagem);
+
+ protected:
+  bool eventFilter(QObject* o, QEvent* e) override;
+
+ private:
+  QPointer<QWidget> janela_;
+  int dialogosAbertos_ = 0;  // message boxes opened by the work: the normal cursor over them
+};

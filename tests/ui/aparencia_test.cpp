@@ -1,0 +1,194 @@
+// What every window shows the same way: grid cells as an accountant reads them, Qt's dialogs in
+// Portuguese, failures of a handler in the exception box, the wait cursor and a live window during
+// long work, and Ctrl+End reaching the last row of a long grid.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QLabel>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTableView>
+#include <QTest>
+#include <QHBoxLayout>
+
+#include "fb/error.h"
+#include "support/banco_teste.h"
+#include "support/modal.h"
+#include "ui/aparencia.h"
+#include "ui/componentes.h"
+#include "ui/dialogosjanelas.h"
+#include "ui/formatograde.h"
+#include "ui/fronteira.h"
+#include "ui/grade.h"
+#include "ui/trabalholongo.h"
+
+using testing_support::BancoDeTeste;
+
+namespace {
+
+fb::Column coluna(const char* nome, fb::FieldType tipo, int escala = 0) {
+  fb::Column c;
+  c.name = QString::fromLatin1(nome);
+  c.type = tipo;
+  c.scale = escala;
+  return c;
+}
+
+TEST(FormatoGrade, AmountsKeepTheirScaleAndDatesTheirEightDigits) {
+  using T = fb::FieldType;
+  struct Caso {
+    fb::Column coluna;
+    QVariant valor;
+    const char* texto;
+  } casos[] = {
+      {coluna("VL_DC", T::Numeric, -2), qint64(100000), "1.000,00"},
+      {coluna("VL_DC", T::Numeric, -2), qint64(-150), "-1,50"},
+      {coluna("VL_DC", T::Numeric, -2), qint64(6170), "61,70"},
+      {coluna("VL_DC", T::Numeric, -2), qint64(-5), "-0,05"},
+      {coluna("VL_DC", T::Numeric, -2), qint64(0), "0,00"},
+      {coluna("VL_DC", T::Numeric, -2), qint64(123456789012345678), "1.234.567.890.123.456,78"},
+      {coluna("VL_DC", T::Numeric, -2), qint64(-999999), "-9.999,99"},
+      {coluna("PERC", T::Numeric, -4), qint64(125), "0,0125"},
+      {coluna("QTD", T::Numeric, 0), qint64(1234567), "1234567"},
+      {coluna("TAXA", T::Double), 1234.5, "1.234,5"},
+      {coluna("TAXA", T::Double), -0.25, "-0,25"},
+      // Keys, codes and counts are no amounts.
+      {coluna("CODIGO", T::Integer), 1234567, "1234567"},
+      {coluna("COD_MUN", T::Integer), 3550308, "3550308"},
+      {coluna("LINHA_TXT", T::BigInt), qint64(300000), "300000"},
+      // Dates of the files kept as DDMMYYYY integers.
+      {coluna("DT_INI", T::Integer), 1012023, "01012023"},
+      {coluna("DT_FIN", T::Integer), 31122023, "31122023"},
+      {coluna("DT_LCTO", T::Integer), 5032021, "05032021"},
+      {coluna("DAT_ABERT", T::Integer), 1022020, "01022020"},
+      {coluna("VIG_INI", T::Integer), 9092019, "09092019"},
+      {coluna("DATA", T::Integer), 2012024, "02012024"},
+      {coluna("DT_ALT", T::Integer), 0, "0"},  // no date: shown as it is
+      {coluna("DT_INI", T::Text), QStringLiteral("1012023"), "1012023"},  // a text column keeps its text
+      {coluna("INICIO_VIGENCIA", T::Date), QDate(2000, 1, 2), "02/01/2000"},
+      {coluna("VL_DC", T::Numeric, -2), QVariant(), ""},
+      {coluna("DT_INI", T::Integer), QVariant(), ""},
+  };
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(c.coluna.name.toStdString() + " " + c.valor.toString().toStdString());
+    EXPECT_EQ(TextoGrade(c.valor, c.coluna), QString::fromUtf8(c.texto));
+  }
+  for (const char* nome : {"CODIGO", "CODIMPORTA", "IND_DAD", "ANO", "NIVEL", "COD_NAT", "DATAS"})
+    EXPECT_FALSE(ColunaDataInteira(coluna(nome, T::Integer))) << nome;
+}
+
+TEST(FormatoGrade, AGridShowsAQueryAsAnAccountantReadsIt) {
+  BancoDeTeste b;
+  dmdbMovra = &b.dm;
+  QTableView grade;
+  LigaGrade(&grade, b.dm.AbreConsultaPadrao(
+                        "teste: ", {"SELECT CAST(1000 AS DECIMAL(18,2)) AS VL_DC, CAST(-1.5 AS DECIMAL(18,2)) AS VL_CRED,",
+                                    "CAST(1012023 AS INTEGER) AS DT_INI, CAST(1234567 AS INTEGER) AS CODIGO,",
+                                    "DATE '2023-01-02' AS DATA_IMP, CAST('I250' AS VARCHAR(4)) AS REG FROM RDB$DATABASE"}));
+  QAbstractItemModel* m = grade.model();
+  const char* esperado[] = {"1.000,00", "-1,50", "01012023", "1234567", "02/01/2023", "I250"};
+  for (int c = 0; c < 6; ++c) EXPECT_EQ(m->index(0, c).data().toString(), esperado[c]) << c;
+  for (int c = 0; c < 4; ++c)
+    EXPECT_EQ(m->index(0, c).data(Qt::TextAlignmentRole).toInt(), int(Qt::AlignRight | Qt::AlignVCenter)) << c;
+  EXPECT_EQ(m->index(0, 5).data(Qt::TextAlignmentRole).toInt(), int(Qt::AlignLeft | Qt::AlignVCenter));
+  // What other code reads of the row keeps the plain form (keys, the edit panels, exports).
+  grade.setCurrentIndex(m->index(0, 0));
+  EXPECT_EQ(TextoDaLinhaAtual(&grade, "VL_DC"), "1000");
+  EXPECT_EQ(TextoDaLinhaAtual(&grade, "DT_INI"), "1012023");
+  FechaQueryGenerico(&grade);
+  dmdbMovra = nullptr;
+}
+
+TEST(Aparencia, QuestionBoxesAndStandardButtonsSpeakPortuguese) {
+  ASSERT_TRUE(PreparaAparencia()) << "qtbase_pt_BR.qm não encontrado (pacote qt6-translations-l10n)";
+  DialogosJanelas dialogos;
+  QStringList botoes;
+  testing_support::NaProximaJanelaModal([&](QDialog* d) {
+    auto* caixa = qobject_cast<QMessageBox*>(d);
+    ASSERT_NE(caixa, nullptr);
+    for (QAbstractButton* b : caixa->buttons()) botoes << b->text().remove('&');
+  });
+  EXPECT_FALSE(dialogos.perguntaSimNao("exclui a importação código 1?", "INFORME"));
+  botoes.sort();
+  EXPECT_EQ(botoes, QStringList({"Não", "Sim"}));
+}
+
+struct Janela : QWidget {
+  int vezes = 0;
+  void falha() {
+    ++vezes;
+    throw fb::Error("a tabela ECD_REG_I250 não pôde ser lida");
+  }
+  void recebe(bool marcado) { vezes += marcado ? 10 : 100; }
+};
+
+TEST(Fronteira, AFailingHandlerEndsInTheExceptionBoxAndTheProgramGoesOn) {
+  DialogosGravados dialogos;
+  Janela janela;
+  QPushButton botao(&janela);
+  LigaNaFronteira(&botao, &QPushButton::clicked, &janela, &Janela::falha);
+  LigaNaFronteira(&botao, &QPushButton::pressed, &janela, &Janela::falha);
+  EXPECT_NO_THROW(botao.click());
+  EXPECT_EQ(janela.vezes, 2);
+  EXPECT_EQ(dialogos.excecoes, QStringList({"a tabela ECD_REG_I250 não pôde ser lida", "a tabela ECD_REG_I250 não pôde ser lida"}));
+  // The handler receives the signal's arguments it asks for.
+  LigaNaFronteira(&botao, &QPushButton::toggled, &janela, &Janela::recebe);
+  botao.setCheckable(true);
+  botao.setChecked(true);
+  EXPECT_EQ(janela.vezes, 12);
+}
+
+TEST(TrabalhoLongo, WaitCursorLiveCounterAndNoCloseWhileTheWorkRuns) {
+  DialogosGravados dialogos;
+  QWidget janela;
+  auto* l = new QHBoxLayout(&janela);
+  auto* rotulo = new QLabel(&janela);
+  l->addWidget(rotulo);
+  l->addStretch();
+  janela.resize(400, 60);
+  janela.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&janela));
+  ASSERT_EQ(QApplication::overrideCursor(), nullptr);
+  {
+    TrabalhoLongo trabalho(&janela);
+    ASSERT_NE(QApplication::overrideCursor(), nullptr);
+    EXPECT_EQ(QApplication::overrideCursor()->shape(), Qt::WaitCursor);
+    for (qint64 n : {4, 45, 456, 4567, 45678, 456789}) {
+      trabalho.MostraContagem(rotulo, n);
+      EXPECT_EQ(rotulo->text(), QString::number(n));
+      EXPECT_GE(rotulo->width(), rotulo->fontMetrics().horizontalAdvance(rotulo->text())) << n;
+    }
+    // A message box opened by the work has the normal cursor; the wait cursor comes back after it.
+    testing_support::NaProximaJanelaModal([](QDialog*) { EXPECT_EQ(QApplication::overrideCursor(), nullptr); });
+    QMessageBox::information(&janela, "sped", "arquivo lido");
+    ASSERT_NE(QApplication::overrideCursor(), nullptr);
+    EXPECT_FALSE(janela.close());
+    EXPECT_TRUE(janela.isVisible());
+  }
+  EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+  EXPECT_TRUE(janela.close());
+}
+
+TEST(NavegacaoGrade, CtrlEndReachesTheLastRowAtOnce) {
+  BancoDeTeste b;
+  dmdbMovra = &b.dm;
+  QWidget janela;
+  QTableView* grade = CriaGrade(&janela, "DBGrid1");
+  // 3,600 rows, more than the first chunks the grid fetches.
+  LigaGrade(grade, b.dm.AbreConsultaPadrao(
+                       "teste: ", {"WITH RECURSIVE N (I) AS (SELECT 0 FROM RDB$DATABASE UNION ALL",
+                                   "SELECT I + 1 FROM N WHERE I < 59)",
+                                   "SELECT A.I * 60 + B.I AS LINHA FROM N A CROSS JOIN N B ORDER BY 1"}));
+  grade->setCurrentIndex(grade->model()->index(0, 0));
+  ASSERT_LT(grade->model()->rowCount(), 3600);
+  QTest::keyClick(grade, Qt::Key_End, Qt::ControlModifier);
+  EXPECT_EQ(grade->currentIndex().row(), 3599);
+  EXPECT_EQ(grade->currentIndex().data().toString(), "3599");
+  EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+  QTest::keyClick(grade, Qt::Key_Home, Qt::ControlModifier);
+  EXPECT_EQ(grade->currentIndex().row(), 0);
+  FechaQueryGenerico(grade);
+  dmdbMovra = nullptr;
+}
+
+}  // namespace
