@@ -143,8 +143,14 @@ bool TdmdbMovra::AbreBancoDeDados() {
     IbTabMovra.SetaServidor(VarMovra.Servidor);
     IbTabMovra.SetaDiretorio(VarMovra.Diretorio);
     IbTabMovra.SetaArquivo(VarMovra.Arquivo);
+    // A new database runs the opening's steps before it takes its name; an existing one after.
+    const auto passos = [this] {
+      AdaptaBancoDeDados();
+      for (const auto& passo : PassosAbertura()) passo();
+    };
+    bool criado = false;
     try {
-      IbTabMovra.ConectaOuCriaBanco();
+      criado = IbTabMovra.ConectaOuCriaBanco(passos);
     } catch (...) {
       // A schema that could not be completed is not handed to the windows; what was created
       // and committed stays, and the next opening completes the rest.
@@ -155,8 +161,7 @@ bool TdmdbMovra::AbreBancoDeDados() {
       }
       throw;
     }
-    AdaptaBancoDeDados();
-    for (const auto& passo : PassosAbertura()) passo();
+    if (!criado) passos();
   } catch (const std::exception& e) {
     dialogos().mostraMensagem(QStringLiteral("erro rotina TdmdbMovra::AbreBancoDeDados: ") + fb::messageOf(e));
   }
