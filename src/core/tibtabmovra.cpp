@@ -171,18 +171,21 @@ bool TIbTabMovra::ConectaOuCriaBanco(const std::function<void()>& completaNovo) 
   try {
     CriaTabelasFaltantes();
   } catch (const std::exception& e) {
+    // Its data are untouched: a table creation undoes itself. A kill of the engine in the middle
+    // of one can still leave the file refusing every later creation of tables; a backup and
+    // restore mends that, and the message says how.
     throw fb::Error(QStringLiteral("o banco de dados %1 abriu, mas não pôde ser completado: %2\n\n%3")
-                        .arg(PegaDatabaseName(), fb::messageOf(e), TextoReparo(PegaCaminhoArquivo())));
+                        .arg(PegaDatabaseName(), fb::messageOf(e), TextoReparo(PegaDatabaseName())));
   }
   return false;
 }
 
 QString TextoReparo(const QString& arquivo) {
   return QStringLiteral(
-             "Os dados já gravados não foram alterados. Se o erro se repetir ao abrir, feche o programa e refaça o "
-             "arquivo com as ferramentas do próprio Firebird: uma cópia de segurança seguida de restauração "
-             "(gbak -b %1 copia.fbk, depois gbak -c copia.fbk novo.gdb) dá um banco de dados sadio; ponha-o no "
-             "lugar do arquivo original.")
+             "Os dados já gravados não foram alterados. Se o erro se repetir a cada abertura, o arquivo fica sadio com "
+             "uma cópia de segurança seguida de restauração, feitas com as ferramentas do próprio Firebird e com o "
+             "programa fechado: gbak -b -user SYSDBA \"%1\" copia.fbk, depois gbak -c -user SYSDBA copia.fbk "
+             "novo.gdb, e o novo arquivo no lugar do original.")
       .arg(arquivo);
 }
 
@@ -376,7 +379,7 @@ void TIbTabMovra::CriaTabela(int ix) {
     tr->commit();
     ++Commits;
     tr->start();
-  } catch (...) {
+  } catch (const std::exception& e) {
     // What this table's creation left uncommitted is undone, so no table stays without its key.
     if (tr->active()) {
       try {
@@ -385,7 +388,9 @@ void TIbTabMovra::CriaTabela(int ix) {
       } catch (...) {
       }
     }
-    throw;
+    const auto* fe = dynamic_cast<const fb::Error*>(&e);
+    throw fb::Error(QStringLiteral("a tabela %1 não pôde ser criada: %2").arg(nometab, fb::messageOf(e)),
+                    fe ? fe->code() : 0);
   }
 }
 
