@@ -8,6 +8,7 @@
 #include <QMap>
 #include <QProcess>
 #include <QThread>
+#include <functional>
 
 #include "core/rotinasfirebird.h"
 #include "core/tibtabmovra.h"
@@ -20,28 +21,39 @@ using testing_support::TempDir;
 
 namespace {
 
-// What a database file holds, read through a plain connection (no opening step runs): its schema
-// objects, the rows of every table (the catalogue rows, in a new database) and its forced writes.
-QMap<QString, qint64> retrato(const QString& arquivo) {
+// The first value of each query, named, run on a database file through a plain connection (no
+// opening step runs); consultas gets the connection to list what it asks.
+QMap<QString, qint64> valores(const QString& arquivo,
+                              const std::function<QMap<QString, QString>(fb::Transaction&)>& consultas) {
   fb::Database db;
   db.attach(arquivo, "SYSDBA", "embutido");
   fb::Transaction tr(db);
   QMap<QString, qint64> r;
-  auto conta = [&](const QString& nome, const QString& sql) {
+  const QMap<QString, QString> c = consultas(tr);
+  for (auto it = c.cbegin(); it != c.cend(); ++it) {
     fb::Statement s(db, tr);
-    s.prepare(sql);
+    s.prepare(it.value());
     s.open();
-    r[nome] = s.fetch() ? s.value(0).toLongLong() : -1;
-  };
-  const QString usuario = QStringLiteral(" WHERE COALESCE(RDB$SYSTEM_FLAG, 0) = 0");
-  conta("(tabelas)", "SELECT COUNT(*) FROM RDB$RELATIONS" + usuario);
-  conta("(generators)", "SELECT COUNT(*) FROM RDB$GENERATORS" + usuario);
-  conta("(procedures)", "SELECT COUNT(*) FROM RDB$PROCEDURES" + usuario);
-  conta("(indices)", "SELECT COUNT(*) FROM RDB$INDICES" + usuario);
-  conta("(dominios)", "SELECT COUNT(*) FROM RDB$FIELDS WHERE RDB$FIELD_NAME IN ('CAMPOVALOR', 'CAMPOALIQUOTA')");
-  conta("(escrita forcada)", "SELECT MON$FORCED_WRITES FROM MON$DATABASE");
-  for (const QString& t : db.tableNames(tr)) conta(t, "SELECT COUNT(*) FROM " + t);
+    r[it.key()] = s.fetch() ? s.value(0).toLongLong() : -1;
+  }
   return r;
+}
+
+// What a database file holds: its schema objects, the rows of every table (the catalogue rows, in
+// a new database) and its forced writes.
+QMap<QString, qint64> retrato(const QString& arquivo) {
+  return valores(arquivo, [](fb::Transaction& tr) {
+    const QString usuario = QStringLiteral(" WHERE COALESCE(RDB$SYSTEM_FLAG, 0) = 0");
+    QMap<QString, QString> c{
+        {"(tabelas)", "SELECT COUNT(*) FROM RDB$RELATIONS" + usuario},
+        {"(generators)", "SELECT COUNT(*) FROM RDB$GENERATORS" + usuario},
+        {"(procedures)", "SELECT COUNT(*) FROM RDB$PROCEDURES" + usuario},
+        {"(indices)", "SELECT COUNT(*) FROM RDB$INDICES" + usuario},
+        {"(dominios)", "SELECT COUNT(*) FROM RDB$FIELDS WHERE RDB$FIELD_NAME IN ('CAMPOVALOR', 'CAMPOALIQUOTA')"},
+        {"(escrita forcada)", "SELECT MON$FORCED_WRITES FROM MON$DATABASE"}};
+    for (const QString& t : tr.database().tableNames(tr)) c[t] = "SELECT COUNT(*) FROM " + t;
+    return c;
+  });
 }
 
 // Starts the opening program on the folder; kills it after the delay (ms) unless it ends first.
@@ -108,26 +120,15 @@ TEST(CriacaoDoBanco, AKillAtAnyMomentLeavesNoDatabaseAndTheNextOpeningCreatesItW
   EXPECT_EQ(retrato(final), modelo);
 }
 
-}  // namespace
-
-namespace {
-
 // The imported rows of a database file: count and sum of keys of the ECD tables.
 QMap<QString, qint64> dadosImportados(const QString& arquivo) {
-  fb::Database db;
-  db.attach(arquivo, "SYSDBA", "embutido");
-  fb::Transaction tr(db);
-  QMap<QString, qint64> r;
-  QStringList tabelas{"ECD_CADIMPORTA"};
-  for (const QString& reg : ImportadorEcd::Registros()) tabelas << "ECD_REG_" + reg;
-  for (const QString& t : tabelas) {
-    fb::Statement s(db, tr);
-    s.prepare("SELECT COUNT(*), COALESCE(SUM(CODIGO), 0) FROM " + t);
-    s.open();
-    s.fetch();
-    r[t] = s.value(0).toLongLong() * 1000000 + s.value(1).toLongLong();
-  }
-  return r;
+  return valores(arquivo, [](fb::Transaction&) {
+    QMap<QString, QString> c;
+    QStringList tabelas{"ECD_CADIMPORTA"};
+    for (const QString& reg : ImportadorEcd::Registros()) tabelas << "ECD_REG_" + reg;
+    for (const QString& t : tabelas) c[t] = "SELECT COUNT(*) * 1000000 + COALESCE(SUM(CODIGO), 0) FROM " + t;
+    return c;
+  });
 }
 
 // An ECD file of a few hundred lines: a plan of accounts, balances and entries.
