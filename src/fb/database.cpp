@@ -132,11 +132,13 @@ void insertWrites(ThrowStatusWrapper* st, IXpbBuilder* dpb, ForcedWrites writes)
   if (writes != ForcedWrites::Keep) dpb->insertInt(st, isc_dpb_force_write, writes == ForcedWrites::On ? 1 : 0);
 }
 
-// Whether the failure carries the system's "no such file" (the server's I/O error on open of a
-// missing file says so after its own codes).
+// Whether the failure is the system's "no such file" on open. Locally the status carries the
+// system's code; from a server it carries the server system's text instead (a Linux or a Windows
+// server in its own language is not recognised, and its I/O error is reported as it is).
 bool fileMissing(IStatus* status) {
   const intptr_t* v = status->getErrors();
   if (!v || firstCode(status) != isc_io_error) return false;
+  static const char* const texts[] = {"No such file or directory", "The system cannot find the file specified."};
   for (const intptr_t* p = v; *p != isc_arg_end;) {
     const intptr_t type = *p++;
     if (type == isc_arg_cstring) {
@@ -144,6 +146,9 @@ bool fileMissing(IStatus* status) {
       continue;
     }
     if (type == isc_arg_unix && *p == ENOENT) return true;
+    if (type == isc_arg_interpreted)
+      for (const char* t : texts)
+        if (std::strcmp(reinterpret_cast<const char*>(*p), t) == 0) return true;
     ++p;
   }
   return false;
