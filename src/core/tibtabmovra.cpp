@@ -177,6 +177,21 @@ bool TIbTabMovra::ConectaOuCriaBanco(const std::function<void()>& completaNovo) 
     throw fb::Error(QStringLiteral("o banco de dados %1 abriu, mas não pôde ser completado: %2\n\n%3")
                         .arg(PegaDatabaseName(), fb::messageOf(e), TextoReparo(PegaDatabaseName())));
   }
+  // A creation on a server that was interrupted (the program killed) left forced writes off: the
+  // opening that completes the tables switches them on.
+  if (TabelasCriadas > 0 && !ServidorEhLocal(servidor)) {
+    fb::Statement s(*db, *tr);
+    s.prepare(QStringLiteral("SELECT MON$FORCED_WRITES FROM MON$DATABASE"));
+    s.open();
+    const bool desligada = s.fetch() && s.value(0).toInt() == 0;
+    s.free();
+    if (desligada) {
+      tr->commit();
+      db->detach();
+      db->attach(PegaDatabaseName(), usuario, senha, fb::ForcedWrites::On);
+      tr->start();
+    }
+  }
   return false;
 }
 
@@ -321,11 +336,13 @@ void TIbTabMovra::CriaTabelasFaltantes() {
   QList<int> faltantes;
   for (int ix = 0; ix < TabEsperadas.size(); ++ix)
     if (!encontradas.contains(TabEsperadas[ix].toUpper()) && DefinicaoDaTabela(TabEsperadas[ix])) faltantes << ix;
+  TabelasCriadas = 0;
   if (!faltantes.isEmpty()) {
     generatorsExistentes_ = nomesDoCatalogo(*tr, "SELECT RDB$GENERATOR_NAME FROM RDB$GENERATORS");
     proceduresExistentes_ = nomesDoCatalogo(*tr, "SELECT RDB$PROCEDURE_NAME FROM RDB$PROCEDURES");
     for (int i = 0; i < faltantes.size(); ++i) {
       CriaTabela(faltantes[i]);
+      TabelasCriadas = i + 1;
       if (progresso) progresso(i + 1, faltantes.size());
     }
   }

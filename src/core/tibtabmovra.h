@@ -67,6 +67,8 @@ class TIbTabMovra {
   int ComandosDdl = 0;
   // Commits made by table creation since the counter was last reset.
   int Commits = 0;
+  // Tables that the last completion of an existing database created.
+  int TabelasCriadas = 0;
 
  private:
   void ddl(const QString& sql);

@@ -6,6 +6,8 @@
 
 #include <QDir>
 #include <QFile>
+#include <QProcess>
+#include <QThread>
 
 #include "core/definicoestabelas.h"
 #include "core/tibtabmovra.h"
@@ -135,6 +137,29 @@ TEST(Servidor, CreatesCompletesImportsAndReadsBackThroughTheServerByName) {
   EXPECT_FALSE(m.contains(kSenha) || m.contains("senha-errada")) << "a password is never shown";
   EXPECT_FALSE(m.contains("criado"));
   EXPECT_EQ(testing_support::readFile(p.arquivo()), antes);
+}
+
+TEST(Servidor, ACreationKilledHalfWayIsCompletedByTheNextOpeningWithForcedWritesOn) {
+  ServidorFirebird servidor(kSenha);
+  ProgramaNoServidor p(servidor, kSenha);
+  // The program that creates is killed a moment after the server made the file.
+  QProcess filho;
+  filho.setProcessChannelMode(QProcess::ForwardedChannels);
+  filho.start(QStringLiteral(ABRE_BANCO_PROGRAMA), {p.pasta});
+  ASSERT_TRUE(filho.waitForStarted());
+  for (int i = 0; i < 3000 && !QFile::exists(p.arquivo()) && filho.state() == QProcess::Running; ++i) QThread::msleep(10);
+  QThread::msleep(300);
+  ASSERT_EQ(filho.state(), QProcess::Running) << "the creation ended before the kill";
+  filho.kill();
+  filho.waitForFinished();
+
+  ASSERT_TRUE(p.abre()) << p.dialogos.mensagens.join("\n").toStdString();
+  EXPECT_GT(IbTabMovra.TabelasCriadas, 0);
+  int definidas = 0;
+  for (const QString& t : IbTabMovra.TabEsperadas) definidas += DefinicaoDaTabela(t) ? 1 : 0;
+  EXPECT_EQ(p.valor("SELECT COUNT(*) FROM RDB$RELATIONS WHERE COALESCE(RDB$SYSTEM_FLAG, 0) = 0").toInt(), definidas);
+  EXPECT_EQ(p.valor("SELECT MON$FORCED_WRITES FROM MON$DATABASE").toInt(), 1);
+  EXPECT_GT(p.valor("SELECT COUNT(*) FROM ECD_0108_LAYTABS").toInt(), 0);
 }
 
 TEST(Servidor, AFailedCreationLeavesNoHalfMadeDatabase) {
