@@ -204,24 +204,33 @@ QString TextoReparo(const QString& arquivo) {
       .arg(arquivo);
 }
 
+fb::Error TIbTabMovra::explica(const fb::Error& e) const {
+  const long isc_login = 335544472L, isc_network_error = 335544721L, isc_bad_dpb_content = 335544325L;
+  QString o;
+  if (e.code() == isc_login)
+    o = QStringLiteral("o servidor %1 recusou o usuário \"%2\" ou a senha: confira USUARIO e SENHA na seção CONEXAO do "
+                       "arquivo de configuração (ou ISC_USER e ISC_PASSWORD).")
+            .arg(servidor, usuario);
+  else if (e.code() == isc_network_error)
+    o = QStringLiteral("não foi possível falar com o servidor %1: confira SERVIDOR na seção CONEXAO do arquivo de "
+                       "configuração e se o Firebird está rodando nele.")
+            .arg(servidor);
+  else if (e.code() == isc_bad_dpb_content && e.text().contains(QStringLiteral("CHARACTER SET WIN1252")))
+    // The engine ignores its character-set module when it is reached through a symbolic link.
+    o = QStringLiteral("o Firebird que abre o banco de dados não conhece o conjunto de caracteres WIN1252: falta a ele o "
+                       "módulo intl/libfbintl.so, ou este é um link simbólico, que o Firebird recusa.");
+  else
+    return e;
+  return fb::Error(o + QLatin1Char('\n') + e.text(), e.code());
+}
+
 void TIbTabMovra::conecta(const QString& nome) {
   try {
     db->attach(nome, usuario, senha);
   } catch (const fb::DatabaseNotFound&) {
     throw;
   } catch (const fb::Error& e) {
-    const long isc_login = 335544472L, isc_network_error = 335544721L;
-    if (e.code() == isc_login)
-      throw fb::Error(QStringLiteral("o servidor %1 recusou o usuário \"%2\" ou a senha: confira USUARIO e SENHA na "
-                                     "seção CONEXAO do arquivo de configuração (ou ISC_USER e ISC_PASSWORD).\n%3")
-                          .arg(servidor, usuario, e.text()),
-                      e.code());
-    if (e.code() == isc_network_error)
-      throw fb::Error(QStringLiteral("não foi possível falar com o servidor %1: confira SERVIDOR na seção CONEXAO do "
-                                     "arquivo de configuração e se o Firebird está rodando nele.\n%2")
-                          .arg(servidor, e.text()),
-                      e.code());
-    throw;
+    throw explica(e);
   }
 }
 
@@ -304,7 +313,7 @@ void TIbTabMovra::criaBancoRemoto(const std::function<void()>& completa) {
         } catch (...) {
         }
       }
-      throw;
+      throw explica(e);
     }
     try {
       criaConteudo(completa);

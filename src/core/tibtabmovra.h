@@ -73,6 +73,8 @@ class TIbTabMovra {
  private:
   void ddl(const QString& sql);
   void conecta(const QString& nome);
+  // The failure to connect with what the user can do before the engine's text, when known.
+  fb::Error explica(const fb::Error& e) const;
   void criaBancoLocal(const std::function<void()>& completa);
   void criaBancoRemoto(const std::function<void()>& completa);
   void criaConteudo(const std::function<void()>& completa);

@@ -172,6 +172,9 @@ TEST(Servidor, AFailedCreationLeavesNoHalfMadeDatabase) {
     ASSERT_EQ(p.dialogos.mensagens.size(), 1);
     EXPECT_TRUE(p.dialogos.mensagens[0].contains("não pôde ser criado; nada ficou no lugar dele"))
         << p.dialogos.mensagens[0].toStdString();
+    EXPECT_TRUE(p.dialogos.mensagens[0].contains("não conhece o conjunto de caracteres WIN1252: falta a ele o módulo "
+                                                 "intl/libfbintl.so, ou este é um link simbólico"))
+        << p.dialogos.mensagens[0].toStdString();
     EXPECT_TRUE(p.dialogos.mensagens[0].contains("CHARACTER SET WIN1252 is not defined"))
         << p.dialogos.mensagens[0].toStdString();
     EXPECT_FALSE(QFile::exists(p.arquivo()));
