@@ -9,6 +9,7 @@
 #include <map>
 
 #include "core/arquivoini.h"
+#include "core/definicoestabelas.h"
 #include "core/dialogos.h"
 #include "core/dmdbmovra.h"
 #include "core/gravadorlinhas.h"
@@ -62,18 +63,83 @@ bool abre(TdmdbMovra& dm) {
   return dm.AbreBancoDeDados();
 }
 
-int opendb(const QStringList& args) {
-  programaEm(opcao(args, "--dir"));
+// The first opening as the program made it before: forced writes on from the start and a
+// synchronous commit after each step of each table (the table with its key and indexes, the
+// generator, its reset, the key procedure, the table's own), then the opening's steps. Returns
+// the seconds and counts the commits.
+double aberturaAntiga(const QString& pasta, int& commits) {
+  QDir().mkpath(pasta);
   TdmdbMovra dm;
+  dm.PreencheVarMovra();
+  IbTabMovra.SetaDb(&dm.db);
+  IbTabMovra.SetaTr(&dm.tr);
+  QElapsedTimer t;
+  t.start();
+  dm.db.create(pasta + "/DBMOVRA.GDB", VarMovra.Usuario, VarMovra.Senha, 4096, fb::ForcedWrites::On);
+  commits = 0;
+  auto confirma = [&] {
+    dm.tr.commit();
+    dm.tr.start();
+    ++commits;
+  };
+  dm.tr.start();
+  for (const char* d : {"CREATE DOMAIN CAMPOVALOR AS NUMERIC(16,2)", "CREATE DOMAIN CAMPOALIQUOTA AS NUMERIC(8,4)"}) {
+    ExecutaComando(dm.tr, d);
+    confirma();
+  }
+  for (const QString& tabela : IbTabMovra.TabEsperadas) {
+    const DefinicaoTabela* def = DefinicaoDaTabela(tabela);
+    if (!def) continue;
+    for (const QString& c : ComandosTabela(*def)) ExecutaComando(dm.tr, c);
+    CriaGenerator_Procedure2(dm.tr, tabela);  // three commits
+    commits += 3;
+    confirma();
+  }
+  dm.AdaptaBancoDeDados();
+  for (const auto& passo : PassosAbertura()) passo();
+  dm.tr.commit();
+  const double s = t.nsecsElapsed() / 1e9;
+  dm.db.detach();
+  return s;
+}
+
+// Loads the engine and its plugins once, so that neither way measured pays for it.
+void aqueceMotor(const QString& pasta) {
+  fb::Database db;
+  db.create(pasta + "/AQUECE.GDB", VarMovra.Usuario, VarMovra.Senha, 4096, fb::ForcedWrites::Off);
+  db.drop();
+}
+
+// The first opening of the program in the folder (its database is created when missing). When it
+// created the database, the old way is measured in the same run, in a folder beside it, and the
+// speed-up is their ratio.
+int opendb(const QStringList& args) {
+  const QString dir = opcao(args, "--dir");
+  programaEm(dir);
+  TdmdbMovra dm;
+  dm.PreencheVarMovra();
+  const QString comparacao = QDir(dir).absoluteFilePath("comparacao-opendb");
+  QDir(comparacao).removeRecursively();
+  QDir().mkpath(comparacao);
+  aqueceMotor(comparacao);
+  const bool criar = !QFile::exists(QDir(dir).absoluteFilePath("DADOS/DBMOVRA.GDB"));
   QElapsedTimer t;
   t.start();
   IbTabMovra.Commits = 0;
-  if (!abre(dm)) falha("o banco de dados não pôde ser aberto");
-  double s = t.nsecsElapsed() / 1e9;
+  if (!dm.AbreBancoDeDados()) falha("o banco de dados não pôde ser aberto");
+  const double s = t.nsecsElapsed() / 1e9;
+  const int commits = IbTabMovra.Commits;
   QStringList tabelas;
   dm.PegaNomesTabelas(tabelas);
-  std::printf("opendb tables=%lld seconds=%.3f table_commits=%d\n", static_cast<long long>(tabelas.size()), s,
-              IbTabMovra.Commits);
+  dm.FechaBancoDeDados();
+  std::printf("opendb tables=%lld seconds=%.3f table_commits=%d", static_cast<long long>(tabelas.size()), s, commits);
+  if (criar) {
+    int commitsAntigos = 0;
+    const double antigo = aberturaAntiga(comparacao, commitsAntigos);
+    std::printf(" old_seconds=%.3f old_table_commits=%d speedup=%.2f", antigo, commitsAntigos, antigo / s);
+  }
+  std::printf("\n");
+  QDir(comparacao).removeRecursively();
   return 0;
 }
 
@@ -310,7 +376,7 @@ int main(int argc, char** argv) {
   }
   if (args.isEmpty() || !comandos.count(args[0])) {
     std::fprintf(stderr,
-                 "uso: sped-bench opendb --dir PASTA\n"
+                 "uso: sped-bench opendb --dir PASTA   (a primeira abertura também mede a forma antiga)\n"
                  "     sped-bench rows --dir PASTA --rows N\n"
                  "     sped-bench generate ecd --lines N --out ARQUIVO\n"
                  "     sped-bench import ecd --file ARQUIVO --dir PASTA\n");

@@ -1,15 +1,41 @@
 #!/usr/bin/env bash
 # Installs the Debian packages the build, the program and the tests need, when missing.
+# The Firebird server package serves the tests of the server road, which start a private server
+# of their own: the system service that the package would start is never left running.
 set -euo pipefail
 packages=(cmake g++ make qt6-base-dev qt6-translations-l10n libgl-dev firebird-dev libfbclient2 firebird3.0-server-core
-          googletest libgtest-dev libgmock-dev ccache)
+          firebird3.0-server firebird3.0-utils googletest libgtest-dev libgmock-dev ccache)
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
 done
+SUDO=""; [ "$(id -u)" -ne 0 ] && SUDO="sudo"
 if ((${#missing[@]})); then
   echo "instalando: ${missing[*]}"
-  SUDO=""; [ "$(id -u)" -ne 0 ] && SUDO="sudo"
   export DEBIAN_FRONTEND=noninteractive
-  $SUDO apt-get install -y "${missing[@]}" || { $SUDO apt-get update && $SUDO apt-get install -y "${missing[@]}"; }
+  # The server package's scripts start its service after installing: a policy that refuses every
+  # start is put in place for the install (only when the machine has none of its own).
+  policy=/usr/sbin/policy-rc.d
+  own_policy=""
+  if [ ! -e "$policy" ]; then
+    printf '#!/bin/sh\nexit 101\n' | $SUDO tee "$policy" >/dev/null
+    $SUDO chmod 755 "$policy"
+    own_policy=1
+  fi
+  status=0
+  { $SUDO apt-get install -y "${missing[@]}" || { $SUDO apt-get update && $SUDO apt-get install -y "${missing[@]}"; }; } ||
+    status=$?
+  [ -n "$own_policy" ] && $SUDO rm -f "$policy"
+  [ "$status" -eq 0 ] || exit "$status"
+fi
+# However the server package came (an earlier install, a policy that let it start), its system
+# service is stopped and kept from starting at boot.
+if [ -x /etc/init.d/firebird3.0 ]; then
+  if [ -d /run/systemd/system ]; then
+    $SUDO systemctl disable --now firebird3.0.service >/dev/null 2>&1 || true
+  else
+    $SUDO /etc/init.d/firebird3.0 stop >/dev/null 2>&1 || true
+    $SUDO update-rc.d firebird3.0 disable >/dev/null 2>&1 || true
+    $SUDO deb-systemd-helper disable firebird3.0.service >/dev/null 2>&1 || true
+  fi
 fi

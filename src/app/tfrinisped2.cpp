@@ -12,6 +12,8 @@
 #include <QVBoxLayout>
 
 #include "core/arquivoini.h"
+#include "core/dialogos.h"
+#include "core/tibtabmovra.h"
 #include "core/dmdbmovra.h"
 #include "core/programa.h"
 #include "dma/tfrcadastros.h"
@@ -52,8 +54,65 @@ QLabel* titulo(QWidget* pai, const char* nome, const QString& texto, const char*
   return l;
 }
 
-void abreBanco() {
+// The seam while the database opens: every message shows with the normal cursor, and the wait
+// cursor comes back after it.
+class DialogosDuranteEspera : public Dialogos {
+ public:
+  explicit DialogosDuranteEspera(Dialogos& d) : d_(d) {}
+  void mostraMensagem(const QString& t) override { semEspera([&] { d_.mostraMensagem(t); }); }
+  bool perguntaSimNao(const QString& t, const QString& c) override {
+    bool r = false;
+    semEspera([&] { r = d_.perguntaSimNao(t, c); });
+    return r;
+  }
+  void mostraErro(const QString& t) override { semEspera([&] { d_.mostraErro(t); }); }
+  void mostraErroSql(const QString& m, const QStringList& l) override { semEspera([&] { d_.mostraErroSql(m, l); }); }
+  void mostraExcecao(const QString& t) override { semEspera([&] { d_.mostraExcecao(t); }); }
+  void abreNoDesktop(const QString& c) override { d_.abreNoDesktop(c); }
+  QString arquivoParaAbrir(const QString& t, const QString& p, const QString& f) override {
+    QString r;
+    semEspera([&] { r = d_.arquivoParaAbrir(t, p, f); });
+    return r;
+  }
+  QString arquivoParaSalvar(const QString& t, const QString& p, const QString& f) override {
+    QString r;
+    semEspera([&] { r = d_.arquivoParaSalvar(t, p, f); });
+    return r;
+  }
+
+ private:
+  template <class F>
+  void semEspera(F f) {
+    QApplication::restoreOverrideCursor();
+    struct Volta {
+      ~Volta() { QApplication::setOverrideCursor(Qt::WaitCursor); }
+    } volta;
+    f();
+  }
+  Dialogos& d_;
+};
+
+// "Abre Banco de Dados": the settings, then the opening under a wait cursor (restored on every
+// path). While tables are created the window keeps painting, takes no input, and aviso (when
+// given) counts them.
+bool abreBanco(QLabel* aviso = nullptr) {
   dmdbMovra->PreencheVarMovra();
+  QApplication::setOverrideCursor(Qt::WaitCursor);
+  DialogosDuranteEspera espera(dialogos());
+  Dialogos* antes = defineDialogos(&espera);
+  struct Restaura {
+    Dialogos* antes;
+    ~Restaura() {
+      defineDialogos(antes);
+      IbTabMovra.progresso = nullptr;
+      QApplication::restoreOverrideCursor();
+    }
+  } restaura{antes};
+  IbTabMovra.progresso = [aviso](int feitas, int total) {
+    if (aviso) aviso->setText(QStringLiteral("criando as tabelas do banco de dados: %1 de %2").arg(feitas).arg(total));
+    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+  };
+  return dmdbMovra->AbreBancoDeDados();
 }
 }  // namespace
 
@@ -212,8 +271,9 @@ void TFrIniSped2::TabSheet1Enter() {
 
 void TFrIniSped2::Button1Click() {
   VarMovra.LimpaDados();
-  abreBanco();
-  if (dmdbMovra->AbreBancoDeDados()) {
+  const bool aberto = abreBanco(StatusBar1Painel1);
+  LimpaStatus();
+  if (aberto) {
     MostraConexao();
     PageControl1->setCurrentIndex(1);
   }
@@ -319,8 +379,7 @@ TFrIniMovra::TFrIniMovra(QWidget* parent) : QMainWindow(parent) {
 
 void TFrIniMovra::Button1Click() {
   VarMovra.LimpaDados();
-  abreBanco();
-  if (dmdbMovra->AbreBancoDeDados()) PageControl1->setCurrentIndex(1);
+  if (abreBanco()) PageControl1->setCurrentIndex(1);
 }
 void TFrIniMovra::Button2Click() { FrSpedECD->Execute(); }
 void TFrIniMovra::Button3Click() { FrSpedEcf->Execute(); }

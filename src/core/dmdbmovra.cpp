@@ -158,8 +158,14 @@ bool TdmdbMovra::AbreBancoDeDados() {
     IbTabMovra.SetaServidor(VarMovra.Servidor);
     IbTabMovra.SetaDiretorio(VarMovra.Diretorio);
     IbTabMovra.SetaArquivo(VarMovra.Arquivo);
+    // A new database runs the opening's steps before it takes its name; an existing one after.
+    const auto passos = [this] {
+      AdaptaBancoDeDados();
+      for (const auto& passo : PassosAbertura()) passo();
+    };
+    bool criado = false;
     try {
-      IbTabMovra.ConectaOuCriaBanco();
+      criado = IbTabMovra.ConectaOuCriaBanco(passos);
     } catch (...) {
       // A schema that could not be completed is not handed to the windows; what was created
       // and committed stays, and the next opening completes the rest.
@@ -170,8 +176,7 @@ bool TdmdbMovra::AbreBancoDeDados() {
       }
       throw;
     }
-    AdaptaBancoDeDados();
-    for (const auto& passo : PassosAbertura()) passo();
+    if (!criado) passos();
   } catch (const std::exception& e) {
     dialogos().mostraErro(QStringLiteral("Erro ao abrir o banco de dados ") + PegaCaminhoDb() +
                           QStringLiteral(".\n\nerro rotina TdmdbMovra::AbreBancoDeDados: ") + fb::messageOf(e));

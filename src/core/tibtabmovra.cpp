@@ -1,6 +1,12 @@
 #include "core/tibtabmovra.h"
 
+#include <QFile>
 #include <QSet>
+
+#ifdef Q_OS_UNIX
+#include <fcntl.h>
+#include <unistd.h>
+#endif
 
 #include "core/definicoestabelas.h"
 #include "core/dialogos.h"
@@ -132,51 +138,203 @@ void TIbTabMovra::CriaDominios() {
 
 void TIbTabMovra::CriaDominiosNovos() {
   ddl(QStringLiteral("CREATE DOMAIN CAMPOVALOR AS NUMERIC(16,2)"));
-  tr->commit();
-  tr->start();
   ddl(QStringLiteral("CREATE DOMAIN CAMPOALIQUOTA AS NUMERIC(8,4)"));
   tr->commit();
   tr->start();
-  Commits += 2;
+  ++Commits;
 }
 
-void TIbTabMovra::CriaBanco() {
-  if (tr->active()) tr->rollback();
-  db->detach();
-  db->create(PegaDatabaseName(), usuario, senha, 4096);
-  tr->start();
-}
+QString TIbTabMovra::PegaCaminhoTemporario() { return PegaCaminhoArquivo() + QStringLiteral(".criando"); }
 
-void TIbTabMovra::ConectaOuCriaBanco() {
+bool TIbTabMovra::ConectaOuCriaBanco(const std::function<void()>& completaNovo) {
   if (!db) throw fb::Error(QStringLiteral("Objeto db está nulo"));
   if (!tr) throw fb::Error(QStringLiteral("Objeto tr está nulo"));
   if (tr->active()) tr->rollback();
   db->detach();
-  const QString nome = PegaDatabaseName();
-  // The database is created only when its file is missing: any other failure to connect
-  // (a wrong password, a damaged file, a stopped server) is reported as it is.
-  bool criar = false;
+  // The database is created only when it does not exist: any other failure to connect (a wrong
+  // password, a damaged file, a stopped server) is reported as it is.
   if (ServidorEhLocal(servidor)) {
-    criar = !ExisteArquivo(PegaCaminhoArquivo());
-  }
-  if (!criar) {
+    if (!ExisteArquivo(PegaCaminhoArquivo())) {
+      criaBancoLocal(completaNovo);
+      return true;
+    }
+    conecta(PegaDatabaseName());
+  } else {
     try {
-      db->attach(nome, usuario, senha);
-    } catch (const fb::Error& e) {
-      // On a remote server the file's absence shows only as the server's I/O error on open.
-      const long isc_io_error = 335544344L;
-      if (ServidorEhLocal(servidor) || e.code() != isc_io_error) throw;
-      criar = true;
+      conecta(PegaDatabaseName());
+    } catch (const fb::DatabaseNotFound&) {
+      criaBancoRemoto(completaNovo);
+      return true;
     }
   }
-  if (criar) {
-    CriaBanco();
-    CriaTodasTabelas();
-    dialogos().mostraMensagem(QStringLiteral("banco de dados ") + nome + QStringLiteral(" criado"));
-    return;
-  }
   tr->start();
-  CriaTabelasFaltantes();
+  try {
+    CriaTabelasFaltantes();
+  } catch (const std::exception& e) {
+    // Its data are untouched: a table creation undoes itself. A kill of the engine in the middle
+    // of one can still leave the file refusing every later creation of tables; a backup and
+    // restore mends that, and the message says how.
+    throw fb::Error(QStringLiteral("o banco de dados %1 abriu, mas não pôde ser completado: %2\n\n%3")
+                        .arg(PegaDatabaseName(), fb::messageOf(e), TextoReparo(PegaDatabaseName())));
+  }
+  // A creation on a server that was interrupted (the program killed) left forced writes off: the
+  // opening that completes the tables switches them on.
+  if (TabelasCriadas > 0 && !ServidorEhLocal(servidor)) {
+    fb::Statement s(*db, *tr);
+    s.prepare(QStringLiteral("SELECT MON$FORCED_WRITES FROM MON$DATABASE"));
+    s.open();
+    const bool desligada = s.fetch() && s.value(0).toInt() == 0;
+    s.free();
+    if (desligada) {
+      tr->commit();
+      db->detach();
+      db->attach(PegaDatabaseName(), usuario, senha, fb::ForcedWrites::On);
+      tr->start();
+    }
+  }
+  return false;
+}
+
+QString TextoReparo(const QString& arquivo) {
+  return QStringLiteral(
+             "Os dados já gravados não foram alterados. Se o erro se repetir a cada abertura, o arquivo fica sadio com "
+             "uma cópia de segurança seguida de restauração, feitas com as ferramentas do próprio Firebird e com o "
+             "programa fechado: gbak -b -user SYSDBA \"%1\" copia.fbk, depois gbak -c -user SYSDBA copia.fbk "
+             "novo.gdb, e o novo arquivo no lugar do original.")
+      .arg(arquivo);
+}
+
+fb::Error TIbTabMovra::explica(const fb::Error& e) const {
+  const long isc_login = 335544472L, isc_network_error = 335544721L, isc_bad_dpb_content = 335544325L;
+  QString o;
+  if (e.code() == isc_login)
+    o = QStringLiteral("o servidor %1 recusou o usuário \"%2\" ou a senha: confira USUARIO e SENHA na seção CONEXAO do "
+                       "arquivo de configuração (ou ISC_USER e ISC_PASSWORD).")
+            .arg(servidor, usuario);
+  else if (e.code() == isc_network_error)
+    o = QStringLiteral("não foi possível falar com o servidor %1: confira SERVIDOR na seção CONEXAO do arquivo de "
+                       "configuração e se o Firebird está rodando nele.")
+            .arg(servidor);
+  else if (e.code() == isc_bad_dpb_content && e.text().contains(QStringLiteral("CHARACTER SET WIN1252")))
+    // The engine ignores its character-set module when it is reached through a symbolic link.
+    o = QStringLiteral("o Firebird que abre o banco de dados não conhece o conjunto de caracteres WIN1252: falta a ele o "
+                       "módulo intl/libfbintl.so, ou este é um link simbólico, que o Firebird recusa.");
+  else
+    return e;
+  return fb::Error(o + QLatin1Char('\n') + e.text(), e.code());
+}
+
+void TIbTabMovra::conecta(const QString& nome) {
+  try {
+    db->attach(nome, usuario, senha);
+  } catch (const fb::DatabaseNotFound&) {
+    throw;
+  } catch (const fb::Error& e) {
+    throw explica(e);
+  }
+}
+
+void TIbTabMovra::criaConteudo(const std::function<void()>& completa) {
+  tr->start();
+  CriaTodasTabelas();
+  if (completa) completa();
+  tr->commit();
+}
+
+void TIbTabMovra::avisaCriado(const QString& nome) {
+  tr->start();
+  dialogos().mostraMensagem(QStringLiteral("banco de dados ") + nome + QStringLiteral(" criado"));
+}
+
+namespace {
+
+// Writes to the disk what the system still holds of a file (or a folder's entries).
+void sincroniza(const QString& caminho) {
+#ifdef Q_OS_UNIX
+  const int fd = ::open(QFile::encodeName(caminho).constData(), O_RDONLY);
+  if (fd < 0) return;
+  ::fsync(fd);
+  ::close(fd);
+#else
+  Q_UNUSED(caminho);
+#endif
+}
+
+fb::Error falhaNaCriacao(const QString& nome, const std::exception& e) {
+  return fb::Error(QStringLiteral("o banco de dados %1 não pôde ser criado; nada ficou no lugar dele e a próxima "
+                                  "abertura tenta de novo: %2")
+                       .arg(nome, fb::messageOf(e)));
+}
+
+}  // namespace
+
+void TIbTabMovra::criaBancoLocal(const std::function<void()>& completa) {
+  const QString final = PegaCaminhoArquivo(), temporario = PegaCaminhoTemporario();
+  try {
+    // What an interrupted creation left is never a database: it is built again.
+    if (ExisteArquivo(temporario) && !QFile::remove(temporario))
+      throw fb::Error(QStringLiteral("o arquivo %1, deixado por uma criação interrompida, não pôde ser removido")
+                          .arg(temporario));
+    db->create(temporario, usuario, senha, 4096, fb::ForcedWrites::Off);
+    criaConteudo(completa);
+    db->detach();
+    // Forced writes on, the pages on the disk, then the name: the file is whole before it has it.
+    db->attach(temporario, usuario, senha, fb::ForcedWrites::On);
+    db->detach();
+    sincroniza(temporario);
+    if (!QFile::rename(temporario, final))
+      throw fb::Error(QStringLiteral("o arquivo %1 não pôde receber o nome %2").arg(temporario, final));
+    sincroniza(PegaDiretorio());
+  } catch (const std::exception& e) {
+    try {
+      if (tr->active()) tr->rollback();
+      db->detach();
+    } catch (...) {
+    }
+    QFile::remove(temporario);
+    throw falhaNaCriacao(final, e);
+  }
+  conecta(final);
+  avisaCriado(final);
+}
+
+void TIbTabMovra::criaBancoRemoto(const std::function<void()>& completa) {
+  const QString nome = PegaDatabaseName();
+  try {
+    try {
+      db->create(nome, usuario, senha, 4096, fb::ForcedWrites::Off);
+    } catch (const fb::Error& e) {
+      // The server may have made the file before failing; an I/O error means it made none (or
+      // the file is someone else's, made meanwhile), and then nothing is dropped.
+      const long isc_io_error = 335544344L;
+      if (e.code() != isc_io_error) {
+        try {
+          fb::Database::drop(nome, usuario, senha);
+        } catch (...) {
+        }
+      }
+      throw explica(e);
+    }
+    try {
+      criaConteudo(completa);
+      db->detach();
+      db->attach(nome, usuario, senha, fb::ForcedWrites::On);
+    } catch (...) {
+      try {
+        if (tr->active()) tr->rollback();
+      } catch (...) {
+      }
+      try {
+        if (db->connected()) db->drop();
+        else fb::Database::drop(nome, usuario, senha);
+      } catch (...) {
+      }
+      throw;
+    }
+  } catch (const std::exception& e) {
+    throw falhaNaCriacao(nome, e);
+  }
+  avisaCriado(nome);
 }
 
 void TIbTabMovra::CriaTabelasFaltantes() {
@@ -184,45 +342,70 @@ void TIbTabMovra::CriaTabelasFaltantes() {
   TabEncontradas = db->tableNames(*tr, false);
   QSet<QString> encontradas;
   for (const QString& t : TabEncontradas) encontradas.insert(t.toUpper());
-  for (int ix = 0; ix < TabEsperadas.size(); ++ix) {
-    if (encontradas.contains(TabEsperadas[ix].toUpper())) continue;
-    if (!DefinicaoDaTabela(TabEsperadas[ix])) continue;  // no module defines it
-    CriaTabela(ix);
+  QList<int> faltantes;
+  for (int ix = 0; ix < TabEsperadas.size(); ++ix)
+    if (!encontradas.contains(TabEsperadas[ix].toUpper()) && DefinicaoDaTabela(TabEsperadas[ix])) faltantes << ix;
+  TabelasCriadas = 0;
+  if (!faltantes.isEmpty()) {
+    generatorsExistentes_ = nomesDoCatalogo(*tr, "SELECT RDB$GENERATOR_NAME FROM RDB$GENERATORS");
+    proceduresExistentes_ = nomesDoCatalogo(*tr, "SELECT RDB$PROCEDURE_NAME FROM RDB$PROCEDURES");
+    for (int i = 0; i < faltantes.size(); ++i) {
+      CriaTabela(faltantes[i]);
+      TabelasCriadas = i + 1;
+      if (progresso) progresso(i + 1, faltantes.size());
+    }
   }
   CompletaTabelasExistentes();
 }
 
 void TIbTabMovra::CriaTodasTabelas() {
   CriaDominiosNovos();
+  generatorsExistentes_.clear();
+  proceduresExistentes_.clear();
+  QList<int> definidas;
   for (int ix = 0; ix < TabEsperadas.size(); ++ix)
-    if (DefinicaoDaTabela(TabEsperadas[ix])) CriaTabela(ix);
+    if (DefinicaoDaTabela(TabEsperadas[ix])) definidas << ix;
+  for (int i = 0; i < definidas.size(); ++i) {
+    CriaTabela(definidas[i]);
+    if (progresso) progresso(i + 1, definidas.size());
+  }
 }
 
-void TIbTabMovra::criaIndice(const QString& tabela, const QString& nome, const QString& colunas) {
-  ddl(QStringLiteral("CREATE INDEX ") + nome + QStringLiteral(" ON ") + tabela + QStringLiteral("( ") + colunas +
-      QStringLiteral(" )"));
+namespace {
+QString textoIndice(const QString& tabela, const IndiceTabela& i) {
+  return QStringLiteral("CREATE INDEX ") + i.nome + QStringLiteral(" ON ") + tabela + QStringLiteral("( ") + i.colunas +
+         QStringLiteral(" )");
+}
+}  // namespace
+
+QStringList ComandosTabela(const DefinicaoTabela& def) {
+  QStringList linhas;
+  linhas << QStringLiteral("CREATE TABLE ") + def.nome << QStringLiteral("(");
+  linhas << def.colunas;
+  linhas << QStringLiteral(");");
+  QStringList comandos{linhas.join(QLatin1Char('\n')),
+                       QStringLiteral("ALTER TABLE ") + def.nome + QStringLiteral(" ADD PRIMARY KEY ( CODIGO )")};
+  for (const IndiceTabela& i : def.indices) comandos << textoIndice(def.nome, i);
+  return comandos;
 }
 
 void TIbTabMovra::CriaTabela(int ix) {
   const QString nometab = TabEsperadas.at(ix);
   const DefinicaoTabela* def = DefinicaoDaTabela(nometab);
   if (!def) throw fb::Error(QStringLiteral("a tabela %1 não tem definição").arg(nometab));
+  const QString g = NomeGenerator(nometab);
+  ValidaNomeSql(g);
   try {
-    QStringList linhas;
-    linhas << QStringLiteral("CREATE TABLE ") + nometab << QStringLiteral("(");
-    linhas << def->colunas;
-    linhas << QStringLiteral(");");
-    ddl(linhas.join(QLatin1Char('\n')));
-    ddl(QStringLiteral("ALTER TABLE ") + nometab + QStringLiteral(" ADD PRIMARY KEY ( CODIGO )"));
-    for (const IndiceTabela& i : def->indices) criaIndice(nometab, i.nome, i.colunas);
-    // The generator's first commit also commits the table, its key and its indexes.
-    CriaGenerator_Procedure2(*tr, nometab);
-    Commits += 3;
-    ComandosDdl += 3;
+    for (const QString& c : ComandosTabela(*def)) ddl(c);
+    // A generator left from an earlier table of that name is reused, from 0.
+    if (generatorsExistentes_.contains(g)) ddl(QStringLiteral("SET GENERATOR \"%1\" TO 0").arg(g));
+    else ddl(QStringLiteral("CREATE GENERATOR \"%1\"").arg(g));
+    if (!proceduresExistentes_.contains(NomeProcedure(g))) ddl(TextoProcedureGenerator(g));
+    // One commit: the table, its key, indexes, generator and procedure, or none of them.
     tr->commit();
     ++Commits;
     tr->start();
-  } catch (...) {
+  } catch (const std::exception& e) {
     // What this table's creation left uncommitted is undone, so no table stays without its key.
     if (tr->active()) {
       try {
@@ -231,7 +414,9 @@ void TIbTabMovra::CriaTabela(int ix) {
       } catch (...) {
       }
     }
-    throw;
+    const auto* fe = dynamic_cast<const fb::Error*>(&e);
+    throw fb::Error(QStringLiteral("a tabela %1 não pôde ser criada: %2").arg(nometab, fb::messageOf(e)),
+                    fe ? fe->code() : 0);
   }
 }
 
@@ -266,7 +451,7 @@ void TIbTabMovra::CompletaTabelasExistentes() {
     if (const DefinicaoTabela* def = DefinicaoDaTabela(t)) {
       for (const IndiceTabela& i : def->indices) {
         if (indices.contains(i.nome)) continue;
-        criaIndice(t, i.nome, i.colunas);
+        ddl(textoIndice(t, i));
         tr->commit();
         tr->start();
       }

@@ -2,8 +2,10 @@
 // The schema engine: connects to the database or creates it, and creates every expected table
 // that is missing, with its primary key, generator, key procedure and indexes.
 
+#include <QSet>
 #include <QString>
 #include <QStringList>
+#include <functional>
 
 #include "fb/database.h"
 
@@ -32,16 +34,25 @@ class TIbTabMovra {
   void CriaDominios();       // the missing ones
   void CriaDominiosNovos();  // both, on a new database
 
-  // Connects, or creates the database when its file does not exist; then creates what is
-  // missing. Any other failure to connect reaches the caller with the server's text.
-  void ConectaOuCriaBanco();
-  void CriaBanco();
+  // Connects, or creates the database when it does not exist; then creates what is missing. Any
+  // other failure to connect reaches the caller with a Portuguese text and the server's.
+  // A new local database is built in a temporary file beside the final one, with forced writes
+  // off, and takes its name only when every table and key, and what completaNovo writes (the
+  // opening's own steps: catalogue rows), are committed and forced writes are on: an interrupted
+  // creation leaves no database, and the next opening starts afresh. On a server, where no file
+  // can be renamed, a creation that fails drops what it made. Returns true when it created.
+  bool ConectaOuCriaBanco(const std::function<void()>& completaNovo = {});
+  QString PegaCaminhoTemporario();  // where a new local database is built
   void CriaTabelasFaltantes();
   void CriaTodasTabelas();
-  // Creates the expected table at position ix (its definition must be registered).
+  // Creates the expected table at position ix (its definition must be registered) with its key,
+  // generator, key procedure and indexes, in one transaction: all of it or none.
   void CriaTabela(int ix);
   // Gives every expected table that exists its generator, key procedure and indexes when missing.
   void CompletaTabelasExistentes();
+
+  // Called after each table created (tables done, tables to create): the window keeps painting.
+  std::function<void(int, int)> progresso;
 
   fb::Database* db = nullptr;
   fb::Transaction* tr = nullptr;
@@ -56,10 +67,29 @@ class TIbTabMovra {
   int ComandosDdl = 0;
   // Commits made by table creation since the counter was last reset.
   int Commits = 0;
+  // Tables that the last completion of an existing database created.
+  int TabelasCriadas = 0;
 
  private:
   void ddl(const QString& sql);
-  void criaIndice(const QString& tabela, const QString& nome, const QString& colunas);
+  void conecta(const QString& nome);
+  // The failure to connect with what the user can do before the engine's text, when known.
+  fb::Error explica(const fb::Error& e) const;
+  void criaBancoLocal(const std::function<void()>& completa);
+  void criaBancoRemoto(const std::function<void()>& completa);
+  void criaConteudo(const std::function<void()>& completa);
+  void avisaCriado(const QString& nome);
+  // Generators and procedures that exist, for a table created in an existing database (a leftover
+  // generator is reused); both empty on a new database.
+  QSet<QString> generatorsExistentes_, proceduresExistentes_;
 };
 
 extern TIbTabMovra IbTabMovra;
+
+struct DefinicaoTabela;
+// The statements that create a table as defined: the table, its primary key, its indexes.
+QStringList ComandosTabela(const DefinicaoTabela& def);
+
+// What the user can do when a database that holds data could not be completed: its data are
+// untouched, and a backup and restore with Firebird's own tools makes it sound again.
+QString TextoReparo(const QString& arquivo);

@@ -3,6 +3,7 @@
 #include <firebird/Interface.h>
 
 #include <QLocale>
+#include <cerrno>
 #include <cstring>
 
 #include "fb/text1252.h"
@@ -144,63 +145,143 @@ Database::~Database() {
   }
 }
 
-static IXpbBuilder* makeDpb(ThrowStatusWrapper* st, const QString& user, const QString& password) {
+namespace {
+
+// The connection's parameters. Every text goes as UTF-8, which isc_dpb_utf8_filename announces
+// for the file name and the other strings alike.
+IXpbBuilder* makeDpb(ThrowStatusWrapper* st, const QString& user, const QString& password, bool characterSet = true) {
   IXpbBuilder* dpb = master()->getUtilInterface()->getXpbBuilder(st, IXpbBuilder::DPB, nullptr, 0);
-  QByteArray u = toWin1252(user), p = toWin1252(password);
-  dpb->insertString(st, isc_dpb_user_name, u.constData());
-  dpb->insertString(st, isc_dpb_password, p.constData());
-  dpb->insertString(st, isc_dpb_lc_ctype, "WIN1252");
-  // A page cache of 64 MB: imports keep their tables' index pages in memory as the tables grow.
-  dpb->insertInt(st, isc_dpb_num_buffers, 16384);
+  try {
+    dpb->insertTag(st, isc_dpb_utf8_filename);
+    dpb->insertString(st, isc_dpb_user_name, user.toUtf8().constData());
+    dpb->insertString(st, isc_dpb_password, password.toUtf8().constData());
+    if (characterSet) {
+      dpb->insertString(st, isc_dpb_lc_ctype, "WIN1252");
+      // A page cache of 64 MB: imports keep their tables' index pages in memory as the tables grow.
+      dpb->insertInt(st, isc_dpb_num_buffers, 16384);
+    }
+  } catch (...) {
+    dpb->dispose();
+    throw;
+  }
   return dpb;
 }
 
-void Database::create(const QString& name, const QString& user, const QString& password, int pageSize) {
+void insertWrites(ThrowStatusWrapper* st, IXpbBuilder* dpb, ForcedWrites writes) {
+  if (writes != ForcedWrites::Keep) dpb->insertInt(st, isc_dpb_force_write, writes == ForcedWrites::On ? 1 : 0);
+}
+
+// Whether the failure is the system's "no such file" on open. Locally the status carries the
+// system's code; from a server it carries the server system's text instead (a Linux or a Windows
+// server in its own language is not recognised, and its I/O error is reported as it is).
+bool fileMissing(IStatus* status) {
+  const intptr_t* v = status->getErrors();
+  if (!v || firstCode(status) != isc_io_error) return false;
+  static const char* const texts[] = {"No such file or directory", "The system cannot find the file specified."};
+  for (const intptr_t* p = v; *p != isc_arg_end;) {
+    const intptr_t type = *p++;
+    if (type == isc_arg_cstring) {
+      p += 2;
+      continue;
+    }
+    if (type == isc_arg_unix && *p == ENOENT) return true;
+    if (type == isc_arg_interpreted)
+      for (const char* t : texts)
+        if (std::strcmp(reinterpret_cast<const char*>(*p), t) == 0) return true;
+    ++p;
+  }
+  return false;
+}
+
+// Attaches by the given DPB, disposing of it on every path.
+IAttachment* attachWith(const QString& name, ThrowStatusWrapper* st, IXpbBuilder* dpb) {
+  try {
+    IAttachment* a = master()->getDispatcher()->attachDatabase(st, name.toUtf8().constData(),
+                                                              dpb->getBufferLength(st), dpb->getBuffer(st));
+    dpb->dispose();
+    return a;
+  } catch (...) {
+    dpb->dispose();
+    throw;
+  }
+}
+
+}  // namespace
+
+void Database::create(const QString& name, const QString& user, const QString& password, int pageSize,
+                      ForcedWrites writes) {
   if (attachment_) detach();
   Status st;
-  IXpbBuilder* dpb = nullptr;
   try {
-    dpb = makeDpb(&st, user, password);
-    dpb->insertInt(&st, isc_dpb_page_size, pageSize);
-    dpb->insertInt(&st, isc_dpb_sql_dialect, kDialect);
-    dpb->insertString(&st, isc_dpb_set_db_charset, "WIN1252");
-    QByteArray n = toWin1252(name);
-    attachment_ = master()->getDispatcher()->createDatabase(&st, n.constData(), dpb->getBufferLength(&st),
-                                                             dpb->getBuffer(&st));
+    IXpbBuilder* dpb = makeDpb(&st, user, password);
+    try {
+      dpb->insertInt(&st, isc_dpb_page_size, pageSize);
+      dpb->insertInt(&st, isc_dpb_sql_dialect, kDialect);
+      dpb->insertString(&st, isc_dpb_set_db_charset, "WIN1252");
+      insertWrites(&st, dpb, writes);
+      attachment_ = master()->getDispatcher()->createDatabase(&st, name.toUtf8().constData(),
+                                                               dpb->getBufferLength(&st), dpb->getBuffer(&st));
+    } catch (...) {
+      dpb->dispose();
+      throw;
+    }
     dpb->dispose();
     name_ = name;
   } catch (const FbException& e) {
-    if (dpb) dpb->dispose();
     raise(e);
   }
 }
 
-void Database::attach(const QString& name, const QString& user, const QString& password) {
+void Database::attach(const QString& name, const QString& user, const QString& password, ForcedWrites writes) {
   if (attachment_) detach();
   Status st;
-  IXpbBuilder* dpb = nullptr;
   try {
-    dpb = makeDpb(&st, user, password);
-    QByteArray n = toWin1252(name);
-    attachment_ = master()->getDispatcher()->attachDatabase(&st, n.constData(), dpb->getBufferLength(&st),
-                                                             dpb->getBuffer(&st));
-    dpb->dispose();
+    IXpbBuilder* dpb = makeDpb(&st, user, password);
+    try {
+      insertWrites(&st, dpb, writes);
+    } catch (...) {
+      dpb->dispose();
+      throw;
+    }
+    attachment_ = attachWith(name, &st, dpb);
     name_ = name;
   } catch (const FbException& e) {
-    if (dpb) dpb->dispose();
+    if (fileMissing(e.getStatus())) throw DatabaseNotFound(statusText(e.getStatus()), isc_io_error);
     raise(e);
   }
 }
 
-void Database::detach() {
-  if (!attachment_) return;
-  IAttachment* a = attachment_;
-  attachment_ = nullptr;
+namespace {
+// Ends an attachment, detaching or dropping its database; the object is released on failure too.
+void endAttachment(IAttachment*& attachment, bool dropDatabase) {
+  if (!attachment) return;
+  IAttachment* a = attachment;
+  attachment = nullptr;
   Status st;
   try {
-    a->detach(&st);
+    if (dropDatabase) a->dropDatabase(&st);
+    else a->detach(&st);
   } catch (const FbException& e) {
     a->release();
+    raise(e);
+  }
+}
+}  // namespace
+
+void Database::detach() { endAttachment(attachment_, false); }
+void Database::drop() { endAttachment(attachment_, true); }
+
+void Database::drop(const QString& name, const QString& user, const QString& password) {
+  Status st;
+  try {
+    IAttachment* a = attachWith(name, &st, makeDpb(&st, user, password, false));
+    try {
+      a->dropDatabase(&st);
+    } catch (...) {
+      a->release();
+      throw;
+    }
+  } catch (const FbException& e) {
     raise(e);
   }
 }

@@ -46,6 +46,17 @@ struct Column {
 // dd/mm/yyyy dates). A null gives an empty text.
 QString displayText(const QVariant& value, const Column& column);
 
+// How the engine writes a database's pages. On: each page reaches the disk before the engine goes
+// on (what a database in use needs). Off: the system writes them when it likes (fast; for a new
+// database built in a file that takes its name only when complete). Keep: as the file says.
+enum class ForcedWrites { Keep, On, Off };
+
+// Raised by attach when the database's file does not exist (locally or on the server).
+class DatabaseNotFound : public Error {
+ public:
+  using Error::Error;
+};
+
 class Database {
  public:
   Database();
@@ -53,10 +64,20 @@ class Database {
   Database(const Database&) = delete;
   Database& operator=(const Database&) = delete;
 
+  // Names and texts of the connection reach the client as UTF-8 (its UTF-8 file-name option), so
+  // a database in a folder with accents opens. A name is a path or "server:path".
   // Creates the file (page size, dialect 3, default character set WIN1252) and stays attached.
-  void create(const QString& name, const QString& user, const QString& password, int pageSize = 4096);
-  void attach(const QString& name, const QString& user, const QString& password);
+  void create(const QString& name, const QString& user, const QString& password, int pageSize = 4096,
+              ForcedWrites writes = ForcedWrites::On);
+  // Attaches; writes other than Keep also switch the database's forced writes (owner or SYSDBA).
+  void attach(const QString& name, const QString& user, const QString& password,
+              ForcedWrites writes = ForcedWrites::Keep);
   void detach();  // nothing when not attached
+  // Drops the attached database: the engine removes its file.
+  void drop();
+  // Drops a database that is not attached, attaching without the connection's character set: a
+  // creation that failed half-way may have left a file that does not know it yet.
+  static void drop(const QString& name, const QString& user, const QString& password);
   bool connected() const { return attachment_ != nullptr; }
   const QString& name() const { return name_; }
 

@@ -10,6 +10,7 @@
 #include <QStackedWidget>
 #include <QTableWidget>
 #include <QTest>
+#include <QTimer>
 
 #include "app/tfrinisped2.h"
 #include "core/dmdbmovra.h"
@@ -89,6 +90,53 @@ TEST(JanelaPrincipal, OpensTheDatabaseOpensEachModuleAndReturns) {
   p.achar<QPushButton>("Button1")->click();
   EXPECT_EQ(paginas->currentIndex(), 1);
   EXPECT_EQ(p.dialogos.mensagens.size(), 1);  // only the creation message of the first opening
+}
+
+TEST(JanelaPrincipal, TheOpeningShowsAWaitCursorKeepsPaintingAndRestoresTheCursorOnEveryPath) {
+  Programa p;
+  // Messages record the cursor they were shown with.
+  struct DialogosComCursor : DialogosGravados {
+    QList<int> cursores;
+    void mostraMensagem(const QString& t) override {
+      cursores << (QApplication::overrideCursor() ? int(QApplication::overrideCursor()->shape()) : -1);
+      DialogosGravados::mostraMensagem(t);
+    }
+    void mostraErro(const QString& t) override {
+      cursores << (QApplication::overrideCursor() ? int(QApplication::overrideCursor()->shape()) : -1);
+      DialogosGravados::mostraErro(t);
+    }
+  } dialogos;
+  FrIniSped2->show();
+  auto* status = p.achar<QLabel>("StatusBar1Painel1");
+  // A timer runs only while the event loop turns: during the creation, the window keeps painting.
+  QList<int> cursores;
+  QStringList textos;
+  QTimer relogio;
+  QObject::connect(&relogio, &QTimer::timeout, [&] {
+    cursores << (QApplication::overrideCursor() ? int(QApplication::overrideCursor()->shape()) : -1);
+    textos << status->text();
+  });
+  relogio.start(0);
+  p.achar<QPushButton>("Button1")->click();
+  relogio.stop();
+  ASSERT_EQ(p.achar<QStackedWidget>("PageControl1")->currentIndex(), 1) << dialogos.mensagens.join("\n").toStdString();
+  ASSERT_FALSE(cursores.isEmpty());
+  EXPECT_EQ(cursores, QList<int>(cursores.size(), int(Qt::WaitCursor)));
+  EXPECT_TRUE(textos.contains("criando as tabelas do banco de dados: 563 de 563")) << textos.join("|").toStdString();
+  EXPECT_EQ(dialogos.cursores, QList<int>{-1});  // "criado", shown with the normal cursor
+  EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+  EXPECT_EQ(status->text(), p.dir.path() + "/DADOS  -  DBMOVRA.GDB");
+
+  // A failed opening gives the cursor back too.
+  p.achar<QPushButton>("BitBtn1")->click();
+  QFile f(p.dir.path() + "/DADOS/DBMOVRA.GDB");
+  ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+  f.write(QByteArray(8192, 'x'));
+  f.close();
+  p.achar<QPushButton>("Button1")->click();
+  EXPECT_EQ(p.achar<QStackedWidget>("PageControl1")->currentIndex(), 0);
+  EXPECT_EQ(dialogos.cursores, (QList<int>{-1, -1}));
+  EXPECT_EQ(QApplication::overrideCursor(), nullptr);
 }
 
 TEST(JanelaPrincipal, KeepsTheRemindersInTheirFile) {

@@ -27,4 +27,10 @@ QByteArray readFile(const QString& path) {
   return f.readAll();
 }
 
+void TravasProprias(QProcess& processo, const TempDir& travas) {
+  QProcessEnvironment ambiente = QProcessEnvironment::systemEnvironment();
+  ambiente.insert(QStringLiteral("FIREBIRD_LOCK"), travas.path());
+  processo.setProcessEnvironment(ambiente);
+}
+
 }  // namespace testing_support

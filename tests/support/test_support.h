@@ -1,6 +1,7 @@
 #pragma once
 // What the tests share: temporary folders and fresh databases on the embedded engine.
 
+#include <QProcess>
 #include <QString>
 #include <QTemporaryDir>
 #include <memory>
@@ -28,6 +29,11 @@ struct FreshDatabase {
   FreshDatabase();
   void exec(const QString& sql);  // runs and commits retaining
 };
+
+// A program the tests start keeps the engine's lock files in the given folder of its own: one
+// killed while it holds the engine's shared locks would otherwise leave every other process of the
+// machine that uses the embedded engine waiting on them.
+void TravasProprias(QProcess& processo, const TempDir& travas);
 
 // Reads a whole file's bytes.
 QByteArray readFile(const QString& path);

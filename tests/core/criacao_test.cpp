@@ -1,0 +1,234 @@
+// A new database is made whole or not at all, and one that holds imports keeps them: the program
+// that creates or completes the database is killed at moments spread over its work, and the next
+// opening creates it afresh, or completes it, or says how to mend the file.
+#include <gtest/gtest.h>
+
+#include <QElapsedTimer>
+#include <QFile>
+#include <QMap>
+#include <QProcess>
+#include <QThread>
+#include <algorithm>
+#include <functional>
+
+#include "core/rotinasfirebird.h"
+#include "core/tibtabmovra.h"
+#include "ecd/importaecd.h"
+#include "support/banco_teste.h"
+
+using testing_support::BancoDeTeste;
+using testing_support::ProgramaEm;
+using testing_support::TempDir;
+
+namespace {
+
+// The first value of each query, named, run on a database file through a plain connection (no
+// opening step runs); consultas gets the connection to list what it asks.
+QMap<QString, qint64> valores(const QString& arquivo,
+                              const std::function<QMap<QString, QString>(fb::Transaction&)>& consultas) {
+  fb::Database db;
+  db.attach(arquivo, "SYSDBA", "embutido");
+  fb::Transaction tr(db);
+  QMap<QString, qint64> r;
+  const QMap<QString, QString> c = consultas(tr);
+  for (auto it = c.cbegin(); it != c.cend(); ++it) {
+    fb::Statement s(db, tr);
+    s.prepare(it.value());
+    s.open();
+    r[it.key()] = s.fetch() ? s.value(0).toLongLong() : -1;
+  }
+  return r;
+}
+
+// What a database file holds: its schema objects, the rows of every table (the catalogue rows, in
+// a new database) and its forced writes.
+QMap<QString, qint64> retrato(const QString& arquivo) {
+  return valores(arquivo, [](fb::Transaction& tr) {
+    const QString usuario = QStringLiteral(" WHERE COALESCE(RDB$SYSTEM_FLAG, 0) = 0");
+    QMap<QString, QString> c{
+        {"(tabelas)", "SELECT COUNT(*) FROM RDB$RELATIONS" + usuario},
+        {"(generators)", "SELECT COUNT(*) FROM RDB$GENERATORS" + usuario},
+        {"(procedures)", "SELECT COUNT(*) FROM RDB$PROCEDURES" + usuario},
+        {"(indices)", "SELECT COUNT(*) FROM RDB$INDICES" + usuario},
+        {"(dominios)", "SELECT COUNT(*) FROM RDB$FIELDS WHERE RDB$FIELD_NAME IN ('CAMPOVALOR', 'CAMPOALIQUOTA')"},
+        {"(escrita forcada)", "SELECT MON$FORCED_WRITES FROM MON$DATABASE"}};
+    for (const QString& t : tr.database().tableNames(tr)) c[t] = "SELECT COUNT(*) FROM " + t;
+    return c;
+  });
+}
+
+// Starts the opening program on the folder; kills it after the delay (ms) unless it ends first.
+// Returns true when it ended by itself, with success; saida gets what it printed.
+bool abreEmOutroProcesso(const QString& pasta, int msAteMatar = -1, QString* saida = nullptr) {
+  TempDir travas;
+  QProcess p;
+  testing_support::TravasProprias(p, travas);
+  p.setProcessChannelMode(QProcess::MergedChannels);
+  p.start(QStringLiteral(ABRE_BANCO_PROGRAMA), {pasta});
+  if (!p.waitForStarted()) throw std::runtime_error("o programa de abertura não iniciou");
+  bool terminou = true;
+  if (msAteMatar >= 0 && !p.waitForFinished(msAteMatar)) {
+    p.kill();  // SIGKILL: nothing of the program runs after it
+    terminou = false;
+  }
+  p.waitForFinished(300000);
+  if (saida) *saida = QString::fromUtf8(p.readAll());
+  return terminou && p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0;
+}
+
+TEST(CriacaoDoBanco, AKillAtAnyMomentLeavesNoDatabaseAndTheNextOpeningCreatesItWhole) {
+  QMap<QString, qint64> modelo;
+  {
+    BancoDeTeste b(false, true);
+    modelo = retrato(b.caminhoBanco());
+  }
+  ASSERT_EQ(modelo.value("(escrita forcada)"), 1);
+  ASSERT_GT(modelo.value("ECD_0108_LAYTABS"), 0);
+
+  // A whole creation in another process: how long it takes here, and what it makes.
+  TempDir inteira;
+  { ProgramaEm p(inteira.path()); }
+  QElapsedTimer t;
+  t.start();
+  ASSERT_TRUE(abreEmOutroProcesso(inteira.path()));
+  const int duracao = int(t.elapsed());
+  EXPECT_EQ(retrato(inteira.path() + "/DADOS/DBMOVRA.GDB"), modelo);
+
+  // Kills spread over a creation, each on what the one before left, in a folder with accents.
+  TempDir base;
+  const QString pasta = base.path() + QString::fromUtf8("/joão/Área de Trabalho");
+  ASSERT_TRUE(QDir().mkpath(pasta));
+  ProgramaEm programa(pasta);
+  const QString final = pasta + "/DADOS/DBMOVRA.GDB", temporario = final + ".criando";
+  int interrompidas = 0;
+  int duracaoAtual = duracao;
+  for (double fracao : {0.02, 0.1, 0.2, 0.3, 0.4, 0.5, 0.6, 0.7, 0.8, 0.9}) {
+    SCOPED_TRACE(fracao);
+    t.restart();
+    if (abreEmOutroProcesso(pasta, int(fracao * duracaoAtual)) || QFile::exists(final)) {
+      // It got to the end first (the machine got faster): the database it named is whole.
+      duracaoAtual = std::min(duracaoAtual, int(t.elapsed()));
+      EXPECT_EQ(retrato(final), modelo);
+      QFile::remove(final);
+      continue;
+    }
+    if (QFile::exists(temporario)) ++interrompidas;
+  }
+  EXPECT_GE(interrompidas, 3) << "few kills fell inside the creation";
+
+  DialogosGravados d;
+  TdmdbMovra dm;
+  dm.PreencheVarMovra();
+  ASSERT_TRUE(dm.AbreBancoDeDados()) << d.mensagens.join("\n").toStdString();
+  EXPECT_EQ(d.mensagens, QStringList{"banco de dados " + final + " criado"});
+  dm.FechaBancoDeDados();
+  EXPECT_FALSE(QFile::exists(temporario));
+  EXPECT_EQ(retrato(final), modelo);
+}
+
+// The imported rows of a database file: count and sum of keys of the ECD tables.
+QMap<QString, qint64> dadosImportados(const QString& arquivo) {
+  return valores(arquivo, [](fb::Transaction&) {
+    QMap<QString, QString> c;
+    QStringList tabelas{"ECD_CADIMPORTA"};
+    for (const QString& reg : ImportadorEcd::Registros()) tabelas << "ECD_REG_" + reg;
+    for (const QString& t : tabelas) c[t] = "SELECT COUNT(*) * 1000000 + COALESCE(SUM(CODIGO), 0) FROM " + t;
+    return c;
+  });
+}
+
+// An ECD file of a few hundred lines: a plan of accounts, balances and entries.
+QString arquivoEcd(const TempDir& d) {
+  QByteArray a = "|0000|LECD|01012023|31122023|COM\xC9RCIO D'OESTE LTDA|01234567000189|BA|012345678|2927408||0|0|1|0||N|0||0|N|\r\n";
+  for (int c = 1; c <= 60; ++c) {
+    const QByteArray cod = "1.01." + QByteArray::number(c).rightJustified(3, '0');
+    a += "|I050|01012023|01|A|3|" + cod + "|1.01|CONTA N\xBA " + QByteArray::number(c) + "|\r\n";
+    a += "|I051|1|10|" + cod + "|\r\n";
+  }
+  a += "|I150|01012023|31122023|\r\n";
+  for (int c = 1; c <= 60; ++c)
+    a += "|I155|1.01." + QByteArray::number(c).rightJustified(3, '0') + "|10|" + QByteArray::number(c) + ",50|D|1,00|2,00|" +
+         QByteArray::number(c) + ",00|D|\r\n";
+  for (int l = 1; l <= 100; ++l) {
+    a += "|I200|L" + QByteArray::number(l) + "|05032023|" + QByteArray::number(l) + ",00|N||\r\n";
+    a += "|I250|1.01.001|10|" + QByteArray::number(l) + ",00|D|NF|H01|PAGTO D'\xC1GUA " + QByteArray::number(l) + "|P1|\r\n";
+  }
+  a += "|9999|" + QByteArray::number(a.count('\n') + 1) + "|\r\n";
+  QFile f(d.file("ecd.txt"));
+  if (!f.open(QIODevice::WriteOnly)) throw std::runtime_error("ecd.txt");
+  f.write(a);
+  return f.fileName();
+}
+
+bool roda(const QString& programa, const QStringList& argumentos) {
+  TempDir travas;
+  QProcess p;
+  testing_support::TravasProprias(p, travas);
+  p.setProcessChannelMode(QProcess::ForwardedChannels);
+  p.start(programa, argumentos);
+  return p.waitForFinished(120000) && p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0;
+}
+
+TEST(CompletaBanco, AKillWhileMissingTablesAreAddedKeepsTheDataAndAnyLockOutIsNamedAndMendedByBackupAndRestore) {
+  // A database holding an import, that lacks one module's tables (as after an update of the program).
+  TempDir preparo;
+  const QString base = preparo.file("BASE.GDB");
+  qint64 todasTabelas = 0;
+  {
+    BancoDeTeste b;
+    todasTabelas = b.conta("SELECT COUNT(*) FROM RDB$RELATIONS WHERE COALESCE(RDB$SYSTEM_FLAG, 0) = 0");
+    ImportadorEcd imp(b.dm);
+    imp.Importa(arquivoEcd(preparo), false);
+    for (const QString& t : IbTabMovra.TabEsperadas)
+      if (t.startsWith("DMA_REG")) ExcluirTabelaPadrao2(b.dm.tr, t);
+    b.dm.tr.commit();
+    b.dm.FechaBancoDeDados();
+    ASSERT_TRUE(QFile::copy(b.caminhoBanco(), base));
+  }
+  const QMap<QString, qint64> dados = dadosImportados(base);
+  ASSERT_GT(dados.value("ECD_REG_I250"), 100 * 1000000);
+  auto prepara = [&](const TempDir& d) {
+    ProgramaEm p(d.path());
+    QDir().mkpath(d.path() + "/DADOS");
+    QFile::copy(base, d.path() + "/DADOS/DBMOVRA.GDB");
+    QFile(d.path() + "/DADOS/DBMOVRA.GDB").setPermissions(QFile::ReadOwner | QFile::WriteOwner);
+    return d.path() + "/DADOS/DBMOVRA.GDB";
+  };
+
+  TempDir inteira;
+  const QString arquivoInteiro = prepara(inteira);
+  QElapsedTimer t;
+  t.start();
+  ASSERT_TRUE(abreEmOutroProcesso(inteira.path()));
+  const int duracao = int(t.elapsed());
+  EXPECT_EQ(retrato(arquivoInteiro).value("(tabelas)"), todasTabelas);
+
+  int travados = 0;
+  for (double fracao : {0.15, 0.3, 0.45, 0.6, 0.75, 0.9}) {
+    SCOPED_TRACE(fracao);
+    TempDir d;
+    const QString arquivo = prepara(d);
+    abreEmOutroProcesso(d.path(), int(fracao * duracao));
+    EXPECT_EQ(dadosImportados(arquivo), dados);
+    QString saida;
+    if (!abreEmOutroProcesso(d.path(), -1, &saida)) {
+      // The engine died inside a table's creation and the file now refuses new tables: the
+      // message names the table and the mend, and the mend works.
+      ++travados;
+      EXPECT_TRUE(saida.contains("abriu, mas não pôde ser completado: a tabela DMA_REG")) << saida.toStdString();
+      EXPECT_TRUE(saida.contains("Os dados já gravados não foram alterados")) << saida.toStdString();
+      EXPECT_TRUE(saida.contains("gbak -b -user SYSDBA \"" + arquivo + "\" copia.fbk")) << saida.toStdString();
+      EXPECT_EQ(dadosImportados(arquivo), dados);
+      ASSERT_TRUE(roda("gbak", {"-b", "-user", "SYSDBA", arquivo, d.file("copia.fbk")}));
+      ASSERT_TRUE(roda("gbak", {"-c", "-user", "SYSDBA", d.file("copia.fbk"), d.file("novo.gdb")}));
+      ASSERT_TRUE(QFile::remove(arquivo) && QFile::rename(d.file("novo.gdb"), arquivo));
+      ASSERT_TRUE(abreEmOutroProcesso(d.path(), -1, &saida)) << saida.toStdString();
+    }
+    EXPECT_EQ(dadosImportados(arquivo), dados);
+    EXPECT_EQ(retrato(arquivo).value("(tabelas)"), todasTabelas);
+  }
+  RecordProperty("travados", travados);
+  std::fprintf(stderr, "travados %d de 6 (duracao %d ms)\n", travados, duracao);
+}
+
+}  // namespace
