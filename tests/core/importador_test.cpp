@@ -207,11 +207,7 @@ TEST(ImportadorArquivo, AFormPicksTheColumnsOfEachLine) {
   g.formas = {{"G", "T_REG", {ColLinha(), ColTexto("REG", 1), ColTexto("TXT", 2), ColNumero("VAL", 3)}, -1, {}, {}, 0},
               {"G", "T_REG", {ColLinha(), ColTexto("REG", 1), ColNumero("VAL", 2)}, -1, {}, {}, 0}};
   g.forma = [](LinhaLida& l) { return l.vinculo(1).toString() == "2" ? 1 : 0; };
-  const QString caminho = d.b.dir.file("formas.txt");
-  QFile a(caminho);
-  a.open(QIODevice::WriteOnly);
-  a.write("|G|um|1,5|\n|V|2|\n|G|7|\n|V|1|\n|G|tres|\n|G|\n|G|nunca|9|\n");
-  a.close();
+  const QString caminho = d.b.dir.write("formas.txt", "|G|um|1,5|\n|V|2|\n|G|7|\n|V|1|\n|G|tres|\n|G|\n|G|nunca|9|\n");
   ImportadorArquivo imp(d.b.dm, "Teste::Importa", "CODIMPORTA", {v, g}, 2);
   try {
     imp.Importa(caminho, 1);
