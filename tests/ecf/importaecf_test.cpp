@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <QFile>
+#include <QProcess>
 #include <QRegularExpression>
 
 #include "core/definicoestabelas.h"
@@ -449,6 +450,31 @@ TEST(ImportaEcf, DeletingAnImportRemovesItFromEveryTableAndKeepsTheOthers) {
   }
   ExcluiImportacaoEcf(b.dm, segunda.CodImporta.toInt());
   EXPECT_EQ(UltimoCodImportaECF(b.dm), "");
+}
+
+// The benchmark's synthetic file (every block the generator writes, periods, accounts, signs,
+// accents, apostrophes, a long Y800) imports whole: one row per register line.
+TEST(ImportaEcf, AGeneratedFileImportsWhole) {
+  BancoDeTeste b;
+  const QString caminho = b.dir.file("gerado.txt");
+  QProcess gerador;
+  gerador.start(QStringLiteral(BUILD_DIR) + "/bin/sped-bench",
+                {"generate", "ecf", "--lines", "3000", "--out", caminho});
+  ASSERT_TRUE(gerador.waitForFinished(60000));
+  ASSERT_EQ(gerador.exitCode(), 0) << gerador.readAllStandardError().toStdString();
+  QHash<QString, qint64> porRegistro;
+  const QStringList arquivo = linhasDoArquivo(caminho);
+  for (const QString& l : arquivo) ++porRegistro[l.section('|', 1, 1)];
+  ImportadorEcf imp(b.dm);
+  imp.Importa(caminho, false);
+  EXPECT_EQ(imp.cc_linha, arquivo.size());
+  EXPECT_GT(porRegistro.size(), 100);
+  for (const RegistroEcf& r : RegistrosEcf())
+    EXPECT_EQ(b.conta("SELECT COUNT(*) FROM " + r.tabela + " WHERE CODIMPORTA = " + imp.CodImporta),
+              porRegistro.value(r.codigo))
+        << r.codigo.toStdString();
+  EXPECT_EQ(b.conta("SELECT COUNT(*) FROM ECF_REG_K155 F JOIN ECF_REG_K030 P ON P.CODIGO = F.CODPERIODO"),
+            porRegistro["K155"]);
 }
 
 }  // namespace
