@@ -64,8 +64,9 @@ void ImportadorEcf::Importa(const QString& caminho, bool mostraArquivo) {
   importador.Importa(caminho, CodImporta.toInt());
 }
 
-void ExcluiImportacaoEcf(TdmdbMovra& dm, int codImporta) {
-  ExcluiImportacao(dm, ImportadorEcf::Tabelas(), QStringLiteral("CODIMPORTA"), NomeTabECF::cadImporta, codImporta);
+void ExcluiImportacaoEcf(TdmdbMovra& dm, int codImporta, const std::function<void()>& aCadaTabela) {
+  ExcluiImportacao(dm, ImportadorEcf::Tabelas(), QStringLiteral("CODIMPORTA"), NomeTabECF::cadImporta, codImporta,
+                   aCadaTabela);
 }
 
 DataSource* TabECFImportados(TdmdbMovra& dm, const QString& ordem) {

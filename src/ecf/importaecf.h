@@ -42,8 +42,9 @@ class ImportadorEcf {
   TdmdbMovra& dm_;
 };
 
-// Removes an import as one unit: its rows of the 179 register tables, then its header row.
-void ExcluiImportacaoEcf(TdmdbMovra& dm, int codImporta);
+// Removes an import as one unit: its rows of the 179 register tables, then its header row;
+// aCadaTabela, when given, is called after each table (the window repaints there).
+void ExcluiImportacaoEcf(TdmdbMovra& dm, int codImporta, const std::function<void()>& aCadaTabela = {});
 
 // Query methods of the imported-files pages.
 DataSource* TabECFImportados(TdmdbMovra& dm, const QString& ordem);
