@@ -24,6 +24,7 @@
 #include "ui/componentes.h"
 #include "ui/fronteira.h"
 #include "ui/grade.h"
+#include "ui/importacaojanela.h"
 #include "ui/trabalholongo.h"
 
 TFrSpedEcf* FrSpedEcf = nullptr;
@@ -247,14 +248,7 @@ void TFrSpedEcf::Button31Click() {
   for (QString* p : {&CodPeriodoC150, &CodPeriodoE030, &CodPeriodoK030, &CodPeriodoL030, &CodPeriodoM030, &CodPeriodoN030})
     p->clear();
   const QString caminho = Edit32->text();
-  if (caminho.isEmpty()) {
-    dialogos().mostraMensagem(QStringLiteral("arquivo origem não definido"));
-    return;
-  }
-  if (!ExisteArquivo(caminho)) {
-    dialogos().mostraMensagem(QStringLiteral("arquivo ") + caminho + QStringLiteral(" não encontrado"));
-    return;
-  }
+  if (!ArquivoParaImportar(caminho)) return;
   GravaNomeArqImportaECF(caminho);
   ImportadorEcf imp(*dmdbMovra);
   // What the import leaves is kept, whether it ends or stops at a line.
@@ -332,31 +326,18 @@ void TFrSpedEcf::ExibeTabelaImportada(const QString& ordem) {
 }
 
 void TFrSpedEcf::DBGrid10TitleClick(int coluna) {
-  DataSource* ds = DataSourceDaGrade(DBGrid10);
-  if (!ds || coluna < 0 || coluna >= ds->dataSet()->fieldCount()) return;
-  const QString campo = ds->dataSet()->column(coluna).name;  // a copy: the query is closed before it is used
-  ExibeTabelaImportada(campo);
+  const QString campo = NomeDoCampo(DBGrid10, coluna);
+  if (!campo.isEmpty()) ExibeTabelaImportada(campo);
 }
 
 void TFrSpedEcf::Button42Click() {
-  CodImporta = TextoDaLinhaAtual(DBGrid8, QStringLiteral("CODIGO"));
-  // An empty list (or no row chosen) is said at once; the question comes only with a code.
-  bool escolhida = false;
-  const int codigo = CodImporta.toInt(&escolhida);
-  if (!escolhida) {
-    dialogos().mostraMensagem(QStringLiteral("nenhuma importação selecionada na lista"));
-    return;
-  }
-  if (!PerguntaSimNao(QStringLiteral("exclui a importação código ") + CodImporta)) return;
-  {
-    TrabalhoLongo trabalho(this);
-    ExcluiImportacaoEcf(*dmdbMovra, codigo, [&trabalho] { trabalho.Anda(); });
-    AbreArquivosImportados(QString());
-  }
-  CodImporta = UltimoCodImportaECF(*dmdbMovra);
-  dialogos().mostraMensagem(QStringLiteral("Ok. exclusão concluída"));
-  // Enter goes to the list again, not to the deletion of the next import.
-  DBGrid8->setFocus();
+  ExcluiImportacaoDaLista(
+      this, DBGrid8, CodImporta,
+      [](int codigo, const std::function<void()>& anda) { ExcluiImportacaoEcf(*dmdbMovra, codigo, anda); },
+      [this] {
+        AbreArquivosImportados(QString());
+        CodImporta = UltimoCodImportaECF(*dmdbMovra);
+      });
 }
 
 void TFrSpedEcf::BitBtn20Click() {
