@@ -296,8 +296,10 @@ long picoMemoriaKbEcf() {
 
 int importaEcf(const QStringList& args, const std::function<void(const QString&)>& programaEm,
                const std::function<double(int)>& teto) {
+  // The path as given, before the program's folder (created now, and made current) changes its meaning.
   const QString arquivo = opcaoEcf(args, "--file");
   if (arquivo.isEmpty()) return erroEcf("informe --file ARQUIVO");
+  const QString caminho = QFileInfo(arquivo).absoluteFilePath();
   programaEm(opcaoEcf(args, "--dir"));
   TdmdbMovra dm;
   dm.PreencheVarMovra();
@@ -305,7 +307,7 @@ int importaEcf(const QStringList& args, const std::function<void(const QString&)
   ImportadorEcf imp(dm);
   QElapsedTimer t;
   t.start();
-  imp.Importa(QFileInfo(arquivo).absoluteFilePath(), false);
+  imp.Importa(caminho, false);
   const double s = t.nsecsElapsed() / 1e9;
   const long memoria = picoMemoriaKbEcf();
   // Every register line is a row: the rows stored, counted table by table.
