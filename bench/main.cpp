@@ -360,6 +360,9 @@ int rows(const QStringList& args) {
 
 }  // namespace
 
+int BenchEcf(const QStringList& args, const std::function<void(const QString&)>& programaEm,
+             const std::function<double(int)>& teto);  // bench/ecf.cpp
+
 int main(int argc, char** argv) {
   QCoreApplication app(argc, argv);
   DialogosDoBench dialogosBench;
@@ -367,6 +370,11 @@ int main(int argc, char** argv) {
   const QStringList args = app.arguments().mid(1);
   std::map<QString, std::function<int(const QStringList&)>> comandos = {{"opendb", opendb}, {"rows", rows}};
   if (args.size() >= 2 && args[0] == "generate" && args[1] == "ecd") return generateEcd(args.mid(2));
+  if (args.size() >= 2 && args[1] == "ecf")
+    return BenchEcf(args, programaEm, [](int n) {
+      BancoRascunho rascunho;
+      return tetoInsercoes(rascunho, n);
+    });
   if (args.size() >= 2 && args[0] == "import" && args[1] == "ecd") {
     try {
       return importEcd(args.mid(2));
@@ -379,7 +387,9 @@ int main(int argc, char** argv) {
                  "uso: sped-bench opendb --dir PASTA   (a primeira abertura também mede a forma antiga)\n"
                  "     sped-bench rows --dir PASTA --rows N\n"
                  "     sped-bench generate ecd --lines N --out ARQUIVO\n"
-                 "     sped-bench import ecd --file ARQUIVO --dir PASTA\n");
+                 "     sped-bench import ecd --file ARQUIVO --dir PASTA\n"
+                 "     sped-bench generate ecf --lines N --out ARQUIVO\n"
+                 "     sped-bench import ecf --file ARQUIVO --dir PASTA\n");
     return 2;
   }
   try {

@@ -18,6 +18,29 @@ ColunaImportada ColCalculada(const QString& coluna, std::function<QVariant(Linha
   return {coluna, Origem::Calculado, 0, -1, std::move(calcula)};
 }
 
+int GravaCabecalhoImportacao(TdmdbMovra& dm, const QString& tabela, const QString& caminho, bool mostraArquivo,
+                             const QStringList& colunas, const QVariantList& valores) {
+  const qsizetype corte = std::max(caminho.lastIndexOf(QLatin1Char('/')), caminho.lastIndexOf(QLatin1Char(':')));
+  const QString pasta = caminho.left(corte + 1);
+  const QString nome = caminho.mid(corte + 1);
+  if (mostraArquivo) dialogos().mostraMensagem(pasta + QLatin1Char('\n') + nome);
+  QStringList todas = {QStringLiteral("CODIGO"), QStringLiteral("ARQUIVO_DIR"), QStringLiteral("ARQUIVO_NOME")};
+  todas << colunas;
+  const QString sql = QStringLiteral("INSERT INTO %1 ( %2 ) VALUES ( %3 )")
+                          .arg(tabela, todas.join(QStringLiteral(", ")), QStringList(todas.size(), QStringLiteral("?")).join(QStringLiteral(", ")));
+  const int chave = dm.PegaGenProcedure(tabela);
+  QVariantList todos = {chave, ValorTexto(pasta), ValorTexto(nome)};
+  todos << valores;
+  try {
+    dm.EnviaComandoDb(sql, todos);
+  } catch (const std::exception& e) {
+    const QString mens = QStringLiteral("ERRO ROTINA TdmdbMovra::EnviaComandoDb( TStringList* ): \n") + fb::messageOf(e);
+    dialogos().mostraErroSql(mens, ComandoComLiterais(sql, todos).split(QLatin1Char('\n')));
+    throw fb::Error(mens);
+  }
+  return chave;
+}
+
 ImportadorArquivo::ImportadorArquivo(TdmdbMovra& dm, QString rotina, QString colunaImportacao,
                                      std::vector<RegistroImportado> registros, int vinculos)
     : dm_(dm),
@@ -25,11 +48,13 @@ ImportadorArquivo::ImportadorArquivo(TdmdbMovra& dm, QString rotina, QString col
       colunaImportacao_(std::move(colunaImportacao)),
       registros_(std::move(registros)),
       nVinculos_(vinculos) {
-  for (RegistroImportado& r : registros_) {
-    if (r.camposMinimos > 0) continue;
+  std::function<void(RegistroImportado&)> minimos = [&minimos](RegistroImportado& r) {
+    for (RegistroImportado& f : r.formas) minimos(f);
+    if (r.camposMinimos > 0) return;
     for (const ColunaImportada& c : r.colunas)
       if (c.origem == Origem::Texto || c.origem == Origem::Numero) r.camposMinimos = std::max(r.camposMinimos, c.campo);
-  }
+  };
+  for (RegistroImportado& r : registros_) minimos(r);
 }
 
 ImportadorArquivo::~ImportadorArquivo() = default;
@@ -38,6 +63,7 @@ qint64 ImportadorArquivo::UltimaLinhaGravada() const { return gravador_ ? gravad
 
 void ImportadorArquivo::falha(const QString& registro, const QString& motivo, const QStringList& comando) {
   if (aoContar) aoContar(linha_);
+  if (aoTerminar) aoTerminar(linha_, vinculos_);
   const qint64 gravada = UltimaLinhaGravada();
   const QString mens =
       QStringLiteral("erro rotina %1%2: %3\nImportação interrompida na linha %4; %5")
@@ -57,9 +83,23 @@ void ImportadorArquivo::Importa(const QString& caminho, const QVariant& codImpor
 
   gravador_ = std::make_unique<GravadorLinhas>(dm_);
   GravadorLinhas& gravador = *gravador_;
-  // Dispatch by register code; each table's INSERT is prepared when its first line comes.
-  QHash<QString, std::pair<const RegistroImportado*, int>> despacho;
-  for (const RegistroImportado& r : registros_) despacho.insert(r.codigo, {&r, -1});
+  // Dispatch by register code; each table's INSERT is prepared when its first line comes. A
+  // register with forms has an entry per form, after its own.
+  struct Entrada {
+    const RegistroImportado* reg;
+    int preparado = -1;
+    int primeiraForma = -1;
+  };
+  std::vector<Entrada> entradas;
+  QHash<QString, size_t> despacho;
+  for (const RegistroImportado& r : registros_) {
+    despacho.insert(r.codigo, entradas.size());
+    entradas.push_back({&r});
+    if (!r.formas.empty()) {
+      entradas.back().primeiraForma = int(entradas.size());
+      for (const RegistroImportado& f : r.formas) entradas.push_back({&f});
+    }
+  }
 
   vinculos_.assign(size_t(std::max(nVinculos_, 0)), QVariant());
   std::vector<QVariant>& vinculos = vinculos_;
@@ -107,7 +147,14 @@ void ImportadorArquivo::Importa(const QString& caminho, const QVariant& codImpor
         if (naoPrevisto) naoPrevisto(l, gravador);
         continue;
       }
-      const RegistroImportado& reg = *it->first;
+      Entrada* entrada = &entradas[*it];
+      if (entrada->reg->forma) {
+        const int f = entrada->reg->forma(l);
+        if (f < 0 || size_t(f) >= entrada->reg->formas.size())
+          throw fb::Error(QStringLiteral("forma %1 do registro %2 não prevista").arg(f).arg(entrada->reg->codigo));
+        entrada = &entradas[size_t(entrada->primeiraForma + f)];
+      }
+      const RegistroImportado& reg = *entrada->reg;
       atual = &reg;
       // A line may lack its last field (it is then NULL); lacking more, it cannot be stored.
       if (l.campos.size() < reg.camposMinimos) {
@@ -122,10 +169,10 @@ void ImportadorArquivo::Importa(const QString& caminho, const QVariant& codImpor
       }
       for (int v : reg.limpaVinculos) vinculos[size_t(v)] = QVariant();
       if (reg.antes) reg.antes(l);
-      if (it->second < 0) {
+      if (entrada->preparado < 0) {
         QStringList colunas = {colunaImportacao_};
         for (const ColunaImportada& c : reg.colunas) colunas << c.coluna;
-        it->second = gravador.Tabela(reg.tabela, colunas);
+        entrada->preparado = gravador.Tabela(reg.tabela, colunas);
       }
       valores.clear();
       valores << codImporta;
@@ -152,7 +199,7 @@ void ImportadorArquivo::Importa(const QString& caminho, const QVariant& codImpor
             break;
         }
       }
-      const int chave = gravador.Insere(it->second, valores, linha_);
+      const int chave = gravador.Insere(entrada->preparado, valores, linha_);
       if (reg.guardaChave >= 0) vinculos[size_t(reg.guardaChave)] = chave;
     } catch (const ErroImportacao&) {
       throw;
@@ -177,4 +224,5 @@ void ImportadorArquivo::Importa(const QString& caminho, const QVariant& codImpor
     falha(QString(), fb::messageOf(e), {});
   }
   if (aoContar) aoContar(linha_);
+  if (aoTerminar) aoTerminar(linha_, vinculos_);
 }

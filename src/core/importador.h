@@ -67,6 +67,11 @@ struct RegistroImportado {
   std::function<void(LinhaLida&)> antes;
   // The fields the line must have: the highest field a column reads (computed when zero).
   int camposMinimos = 0;
+  // A register whose layout changed between versions of the file: forma picks, for each line,
+  // which of formas (each a whole register of the same code and table, with its own columns)
+  // builds the row. Empty forma: this register itself.
+  std::function<int(LinhaLida&)> forma = {};
+  std::vector<RegistroImportado> formas = {};
 };
 
 // The line being imported, as the columns and the module's hooks see it.
@@ -78,6 +83,13 @@ struct LinhaLida {
   std::vector<QVariant>* vinculos = nullptr;
   QVariant& vinculo(int i) { return (*vinculos)[size_t(i)]; }
 };
+
+// The header row of an imported file in its module's table: CODIGO from the table's generator,
+// ARQUIVO_DIR (the folder, with its final '/'), ARQUIVO_NOME and the extra columns given. When
+// mostraArquivo, the folder and the name are shown first, one per line. Returns the key. A
+// refused row shows the message window with the statement and throws fb::Error.
+int GravaCabecalhoImportacao(TdmdbMovra& dm, const QString& tabela, const QString& caminho, bool mostraArquivo,
+                             const QStringList& colunas = {}, const QVariantList& valores = {});
 
 class ImportadorArquivo {
  public:
@@ -94,6 +106,9 @@ class ImportadorArquivo {
   std::function<void(LinhaLida&, GravadorLinhas&)> porLinha;
   // Called for a register code the list does not hold.
   std::function<void(LinhaLida&, GravadorLinhas&)> naoPrevisto;
+  // Called once the file is read, or once a line has stopped the import (before the error is
+  // shown), with the lines read and the links as the import left them.
+  std::function<void(qint64, const std::vector<QVariant>&)> aoTerminar;
 
   // Reads the file and stores its lines under the import codImporta. On a refused or short line
   // or a read error, the rows before it stay committed, the message window shows the error with

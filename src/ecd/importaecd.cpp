@@ -6,6 +6,7 @@
 #include "core/dialogos.h"
 #include "core/dmdbmovra.h"
 #include "core/geralmovra.h"
+#include "core/importacoes.h"
 #include "core/importador.h"
 #include "core/literais.h"
 #include "fb/text1252.h"
@@ -91,22 +92,7 @@ const QStringList& ImportadorEcd::Registros() {
 }
 
 QString ImportadorEcd::CriaRegistroImportaECD(const QString& caminho, bool mostraArquivo) {
-  int corte = std::max(caminho.lastIndexOf(QLatin1Char('/')), caminho.lastIndexOf(QLatin1Char(':')));
-  const QString pasta = caminho.left(corte + 1);
-  const QString nome = caminho.mid(corte + 1);
-  if (mostraArquivo) dialogos().mostraMensagem(pasta + QLatin1Char('\n') + nome);
-  const QString sql = QStringLiteral("INSERT INTO %1 ( CODIGO, ARQUIVO_DIR, ARQUIVO_NOME ) VALUES ( ?, ?, ? )")
-                          .arg(NomeTabECD::cadImporta);
-  const int chave = dm_.PegaGenProcedure(NomeTabECD::cadImporta);
-  const QVariantList valores = {chave, ValorTexto(pasta), ValorTexto(nome)};
-  try {
-    dm_.EnviaComandoDb(sql, valores);
-  } catch (const std::exception& e) {
-    QString mens = QStringLiteral("ERRO ROTINA TdmdbMovra::EnviaComandoDb( TStringList* ): \n") + fb::messageOf(e);
-    dialogos().mostraErroSql(mens, ComandoComLiterais(sql, valores).split(QLatin1Char('\n')));
-    throw fb::Error(mens);
-  }
-  return QString::number(chave);
+  return QString::number(GravaCabecalhoImportacao(dm_, NomeTabECD::cadImporta, caminho, mostraArquivo));
 }
 
 void ImportadorEcd::Importa(const QString& caminho, bool mostraArquivo) {
@@ -118,50 +104,24 @@ void ImportadorEcd::Importa(const QString& caminho, bool mostraArquivo) {
   CodImporta = CriaRegistroImportaECD(caminho, mostraArquivo);
   ImportadorArquivo importador(dm_, QStringLiteral("TFrSpedECD::Importa"), QStringLiteral("CODIMPORTA"), registros(), 1);
   importador.aoContar = aoContar;
-  struct Totais {
-    ImportadorEcd& ecd;
-    ImportadorArquivo& imp;
-    ~Totais() {
-      ecd.cc_linha = imp.LinhasLidas();
-      const auto& v = imp.Vinculos();
-      ecd.cc_cta_analitica = v.size() > size_t(kContaAnalitica) ? v[kContaAnalitica].toInt() : 0;
-    }
-  } totais{*this, importador};
+  importador.aoTerminar = [this](qint64 lidas, const std::vector<QVariant>& v) {
+    cc_linha = lidas;
+    cc_cta_analitica = v[kContaAnalitica].toInt();
+  };
   importador.Importa(caminho, CodImporta.toInt());
 }
 
 void ExcluiImportacaoEcd(TdmdbMovra& dm, int codImporta, const std::function<void()>& aCadaTabela) {
-  // One unit: either every row of the import goes, or none.
-  OperacaoBanco operacao(dm);
-  for (const QString& r : ImportadorEcd::Registros()) {
-    dm.EnviaComandoDb(QStringLiteral("DELETE FROM ") + tabelaDoRegistro(r) + QStringLiteral(" WHERE CODIMPORTA = ?"),
-                      {codImporta});
-    if (aCadaTabela) aCadaTabela();
-  }
-  dm.EnviaComandoDb(QStringLiteral("DELETE FROM ") + NomeTabECD::cadImporta + QStringLiteral(" WHERE CODIGO = ?"),
-                    {codImporta});
-  operacao.Confirma();
+  QStringList tabelas;
+  for (const QString& r : ImportadorEcd::Registros()) tabelas << tabelaDoRegistro(r);
+  ExcluiImportacao(dm, tabelas, QStringLiteral("CODIMPORTA"), NomeTabECD::cadImporta, codImporta, aCadaTabela);
 }
 
 DataSource* TabEcdImportados(TdmdbMovra& dm, const QString& ordem) {
-  if (!ordem.isEmpty()) ValidaOrdem(ordem);
-  return dm.AbreConsultaPadrao(QStringLiteral("erro rotina TdmdbMovra::TabEcdImportados: "),
-                               {QStringLiteral("SELECT "), QStringLiteral("*"), QStringLiteral("FROM ") + NomeTabECD::cadImporta,
-                                ordem.isEmpty() ? QStringLiteral("ORDER BY CODIGO") : QStringLiteral("ORDER BY ") + ordem});
+  return ListaImportacoes(dm, QStringLiteral("TdmdbMovra::TabEcdImportados"), NomeTabECD::cadImporta, ordem);
 }
 
 DataSource* CsLayOutsEcd(TdmdbMovra& dm, const QString& ordem) {
-  if (!ordem.isEmpty()) ValidaOrdem(ordem);
-  return dm.AbreConsultaPadrao(
-      QStringLiteral("erro rotina TdmdbMovra::CsLayOutsEcd: "),
-      {QStringLiteral("SELECT "), QStringLiteral("A.CODIGO,"), QStringLiteral("C.DESCRICAO VERSAO,"),
-       QStringLiteral("B.DESCRICAO BLOCO,"), QStringLiteral("A.DESCRICAO TABELA,"), QStringLiteral("A.TEXTO_REG,"),
-       QStringLiteral("A.CODBLOCO,"), QStringLiteral("A.NOME,"), QStringLiteral("C.CODIGO,"),
-       QStringLiteral("C.INICIO_VIGENCIA,"), QStringLiteral("C.FIM_VIGENCIA"),
-       QStringLiteral("FROM ") + NomeTabECD::layTabs + QStringLiteral(" A"),
-       QStringLiteral("LEFT OUTER JOIN ") + NomeTabECD::layBlocos + QStringLiteral(" B"),
-       QStringLiteral("    ON ( B.CODIGO = A.CODBLOCO )"),
-       QStringLiteral("LEFT OUTER JOIN ") + NomeTabECD::versao + QStringLiteral(" C"),
-       QStringLiteral("    ON ( C.CODIGO = B.CODVERSAO )"),
-       ordem.isEmpty() ? QStringLiteral("ORDER BY C.CODIGO,B.CODIGO,A.TEXTO_REG") : QStringLiteral("ORDER BY ") + ordem});
+  return ListaRegistrosCatalogo(dm, QStringLiteral("TdmdbMovra::CsLayOutsEcd"), NomeTabECD::versao,
+                                NomeTabECD::layBlocos, NomeTabECD::layTabs, ordem);
 }

@@ -22,6 +22,7 @@
 #include "ui/componentes.h"
 #include "ui/fronteira.h"
 #include "ui/grade.h"
+#include "ui/importacaojanela.h"
 #include "ui/trabalholongo.h"
 
 TFrSpedECD* FrSpedECD = nullptr;
@@ -214,14 +215,7 @@ void TFrSpedECD::Button27Click() {
   cc_cta_analitica = 0;
   cc_linha = 0;
   const QString caminho = Edit32->text();
-  if (caminho.isEmpty()) {
-    dialogos().mostraMensagem(QStringLiteral("arquivo origem não definido"));
-    return;
-  }
-  if (!ExisteArquivo(caminho)) {
-    dialogos().mostraMensagem(QStringLiteral("arquivo ") + caminho + QStringLiteral(" não encontrado"));
-    return;
-  }
+  if (!ArquivoParaImportar(caminho)) return;
   GravaNomeArqImportaECD(caminho);
   ImportadorEcd importador(*dmdbMovra);
   auto guardaContagens = [&] {
@@ -307,23 +301,10 @@ void TFrSpedECD::BitBtn21Click() {
 }
 
 void TFrSpedECD::BitBtn22Click() {
-  CodImporta = TextoDaLinhaAtual(DBGrid6, QStringLiteral("CODIGO"));
-  // An empty list (or no row chosen) is said at once; the question comes only with a code.
-  bool escolhida = false;
-  const int codigo = CodImporta.toInt(&escolhida);
-  if (!escolhida) {
-    dialogos().mostraMensagem(QStringLiteral("nenhuma importação selecionada na lista"));
-    return;
-  }
-  if (!PerguntaSimNao(QStringLiteral("exclui a importação código ") + CodImporta)) return;
-  {
-    TrabalhoLongo trabalho(this);
-    ExcluiImportacaoEcd(*dmdbMovra, codigo, [&trabalho] { trabalho.Anda(); });
-    AbreArquivosImportados(QString());
-  }
-  dialogos().mostraMensagem(QStringLiteral("Ok. exclusão concluída"));
-  // Enter goes to the list again, not to the deletion of the next import.
-  DBGrid6->setFocus();
+  ExcluiImportacaoDaLista(
+      this, DBGrid6, CodImporta,
+      [](int codigo, const std::function<void()>& anda) { ExcluiImportacaoEcd(*dmdbMovra, codigo, anda); },
+      [this] { AbreArquivosImportados(QString()); });
 }
 
 void TFrSpedECD::Button32Click() { AbreMontaSql(); }

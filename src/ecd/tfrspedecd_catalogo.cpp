@@ -586,10 +586,8 @@ void TFrSpedECD::AbreTabelaEcd(const QString& ordem) {
 void TFrSpedECD::ListBox1DblClick() { AbreTabelaEcd(QString()); }
 
 void TFrSpedECD::DBGrid5TitleClick(int coluna) {
-  DataSource* ds = DataSourceDaGrade(DBGrid5);
-  if (!ds || coluna < 0 || coluna >= ds->dataSet()->fieldCount()) return;
-  const QString campo = ds->dataSet()->column(coluna).name;  // a copy: the query is closed before it is used
-  AbreTabelaEcd(campo);
+  const QString campo = NomeDoCampo(DBGrid5, coluna);
+  if (!campo.isEmpty()) AbreTabelaEcd(campo);
 }
 
 void TFrSpedECD::BitBtn15Click() {

@@ -486,6 +486,7 @@ void Statement::prepare(const QString& sql) {
     for (unsigned i = 0; i < nIn; ++i) {
       described_[i].type = inMeta_->getType(&st, i) & ~1u;
       described_[i].length = inMeta_->getLength(&st, i);
+      described_[i].scale = inMeta_->getScale(&st, i);
       described_[i].field = QString::fromLatin1(inMeta_->getField(&st, i)).trimmed();
     }
     outMeta_ = stmt_->getOutputMetadata(&st);
@@ -608,6 +609,34 @@ void Statement::checkTextFits(unsigned i) {
   throw ValueError(QStringLiteral("valor de %1 caracteres longo demais %2").arg(p.bytes.size()).arg(where), int(i));
 }
 
+// A number written as text for an exact numeric column (INTEGER, DECIMAL) with more decimal places
+// than the column keeps: the engine would round it (1.5 into an INTEGER is stored as 2), so the row
+// would hold another value than it was given. Zeros at the end of the decimals do not count.
+// Texts of any other form are left to the engine's own conversion.
+void Statement::checkTextScale(unsigned i) {
+  const Param& p = params_[i];
+  const Described& d = described_[i];
+  if (d.type != SQL_SHORT && d.type != SQL_LONG && d.type != SQL_INT64) return;
+  const QByteArray t = p.bytes.trimmed();
+  qsizetype k = (t.startsWith('-') || t.startsWith('+')) ? 1 : 0;
+  while (k < t.size() && t[k] >= '0' && t[k] <= '9') ++k;
+  if (k == t.size() || t[k] != '.') return;
+  qsizetype fim = t.size();
+  for (qsizetype j = k + 1; j < fim; ++j)
+    if (t[j] < '0' || t[j] > '9') return;
+  while (fim > k + 1 && t[fim - 1] == '0') --fim;
+  const qsizetype casas = fim - k - 1;
+  if (casas <= -d.scale) return;
+  const QString where = d.field.isEmpty() ? QStringLiteral("o parâmetro %1").arg(i + 1)
+                                          : QStringLiteral("o campo %1").arg(d.field);
+  throw ValueError(QStringLiteral("o valor %1 tem %2 casa(s) decimal(is), mais do que as %3 que %4 guarda")
+                       .arg(QString::fromLatin1(t))
+                       .arg(casas)
+                       .arg(-d.scale)
+                       .arg(where),
+                   int(i));
+}
+
 // The message sent with the parameters: each parameter's type follows its value (a text goes
 // as VARCHAR and the server converts it to the column's type), a null keeps the described type.
 void Statement::buildInput() {
@@ -624,6 +653,7 @@ void Statement::buildInput() {
       if (described_[i].type == SQL_BLOB) kind = 10;
       else {
         checkTextFits(i);
+        if (refusesRounding_) checkTextScale(i);
         kind = 1;
         len = int(p.bytes.size());
         // Round up so that most rows share one message layout.

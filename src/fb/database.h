@@ -146,6 +146,9 @@ class Statement {
   void bind(int index, QByteArray win1252Text);
   void bindNull(int index);
   void clearBindings();
+  // A number given as text for an exact numeric column (INTEGER, DECIMAL) with more decimal
+  // places than the column keeps is refused (ValueError) instead of rounded by the engine.
+  void setRefusesRounding(bool on) { refusesRounding_ = on; }
 
   // Runs a statement that returns no cursor (returns the single row of EXECUTE PROCEDURE).
   void execute();
@@ -160,10 +163,12 @@ class Statement {
   void free();
 
  private:
+  bool refusesRounding_ = false;
   // What the statement expects at a marker: type, length in bytes, and the column it feeds.
   struct Described {
     unsigned type = 0;
     unsigned length = 0;
+    int scale = 0;  // of an exact number: the value is raw * 10^scale
     QString field;
   };
   struct Param {
@@ -176,6 +181,7 @@ class Statement {
   void readRow();
   void checkOpen(const char* what) const;
   void checkTextFits(unsigned index);
+  void checkTextScale(unsigned index);
 
   Database& db_;
   Transaction& tr_;

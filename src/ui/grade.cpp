@@ -57,6 +57,12 @@ QString TextoDaLinhaAtual(QTableView* grade, const QString& campo) {
   return q->text(linha, coluna);
 }
 
+QString NomeDoCampo(QTableView* grade, int coluna) {
+  DataSource* ds = DataSourceDaGrade(grade);
+  if (!ds || coluna < 0 || coluna >= ds->dataSet()->fieldCount()) return QString();
+  return ds->dataSet()->column(coluna).name;
+}
+
 void LimitaTamanhoColunaDBGrid(QTableView* grade, int largura) {
   if (!grade || !grade->model()) return;
   for (int c = 0; c < grade->model()->columnCount(); ++c)

@@ -18,6 +18,9 @@ DataSource* DataSourceDaGrade(QTableView* grade);
 // The display text of a column in the grid's current row (the first row when none is marked);
 // empty when the grid shows no row or has no such column.
 QString TextoDaLinhaAtual(QTableView* grade, const QString& campo);
+// The field name of a grid's column (a copy: a title click closes the query before it uses the
+// name); empty when the grid shows no query or has no such column.
+QString NomeDoCampo(QTableView* grade, int coluna);
 // Every column wider than largura gets exactly that width.
 void LimitaTamanhoColunaDBGrid(QTableView* grade, int largura);
 void LimitaTamanhoColunaDBGrid2(QTableView* grade, int largura);

@@ -197,6 +197,31 @@ TEST(ImportadorArquivo, AFailedCommitIsReportedWithTheLastLineStored) {
   EXPECT_EQ(d.b.conta("SELECT COUNT(*) FROM T_REG"), 0);
 }
 
+// A register whose layout changed between versions: a V line names the version, and each G line
+// is built by the form of the version in force, with that form's fields and its own length check.
+TEST(ImportadorArquivo, AFormPicksTheColumnsOfEachLine) {
+  Driver d;
+  RegistroImportado v{"V", "T_REG", {ColLinha(), ColTexto("REG", 1), ColTexto("TXT", 2)}, -1, {}, {}, 0};
+  v.antes = [](LinhaLida& l) { l.vinculo(1) = l.campos.value(2); };
+  RegistroImportado g{"G", "T_REG", {}, -1, {}, {}, 0};
+  g.formas = {{"G", "T_REG", {ColLinha(), ColTexto("REG", 1), ColTexto("TXT", 2), ColNumero("VAL", 3)}, -1, {}, {}, 0},
+              {"G", "T_REG", {ColLinha(), ColTexto("REG", 1), ColNumero("VAL", 2)}, -1, {}, {}, 0}};
+  g.forma = [](LinhaLida& l) { return l.vinculo(1).toString() == "2" ? 1 : 0; };
+  const QString caminho = d.b.dir.write("formas.txt", "|G|um|1,5|\n|V|2|\n|G|7|\n|V|1|\n|G|tres|\n|G|\n|G|nunca|9|\n");
+  ImportadorArquivo imp(d.b.dm, "Teste::Importa", "CODIMPORTA", {v, g}, 2);
+  try {
+    imp.Importa(caminho, 1);
+    FAIL() << "linha curta aceita";
+  } catch (const ErroImportacao& e) {
+    EXPECT_TRUE(e.text().contains("na linha 6")) << e.what();
+    EXPECT_TRUE(e.text().contains("o registro G tem 3 campos")) << e.what();
+  }
+  EXPECT_EQ(d.b.dm.ConsultaValor("", {"SELECT LIST(LINHA_TXT || ':' || COALESCE(TXT, '-') || ':' || COALESCE(VAL, '-'), ' ') "
+                                      "FROM (SELECT * FROM T_REG WHERE REG = 'G' ORDER BY LINHA_TXT)"})
+                .toString(),
+            "1:um:1.50 3:-:7.00 5:tres:-");
+}
+
 TEST(ImportadorArquivo, AReadErrorStopsTheImportWithTheSystemsMessage) {
   Driver d;
   ImportadorArquivo imp(d.b.dm, "Teste::Importa", "CODIMPORTA", d.registros(), 1);

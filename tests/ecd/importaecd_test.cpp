@@ -53,13 +53,6 @@ QByteArray arquivoEcd() {
   return a;
 }
 
-QString grava(const testing_support::TempDir& d, const QString& nome, const QByteArray& bytes) {
-  QFile f(d.file(nome));
-  f.open(QIODevice::WriteOnly);
-  f.write(bytes);
-  return f.fileName();
-}
-
 QVariant valor(BancoDeTeste& b, const QString& sql) { return b.dm.ConsultaValor("teste: ", {sql}); }
 
 TEST(ImportaEcd, EveryRegisterLandsWithEveryField) {
@@ -67,7 +60,7 @@ TEST(ImportaEcd, EveryRegisterLandsWithEveryField) {
   ImportadorEcd imp(b.dm);
   qint64 contado = 0;
   imp.aoContar = [&](qint64 n) { contado = n; };
-  const QString caminho = grava(b.dir, "ecd.txt", arquivoEcd());
+  const QString caminho = b.dir.write("ecd.txt", arquivoEcd());
   imp.Importa(caminho);
   EXPECT_EQ(contado, 25);  // every line read, blank and signature lines too
   EXPECT_EQ(b.dialogos.mensagens.value(0), b.dir.path() + "/\necd.txt");
@@ -125,7 +118,7 @@ TEST(ImportaEcd, RefusedOrShortLinesStopTheImportAndKeepWhatCameBefore) {
     QByteArray a = "|0007|00|SP123|\n|I150|01012021|31012021|\n" + QByteArray(c.linha) + "\n|I350|31122021|\n";
     ImportadorEcd imp(b.dm);
     try {
-      imp.Importa(grava(b.dir, "ecd.txt", a), false);
+      imp.Importa(b.dir.write("ecd.txt", a), false);
       ADD_FAILURE() << c.linha;
     } catch (const fb::Error& e) {
       EXPECT_TRUE(e.text().contains("linha 3")) << e.what();
@@ -162,7 +155,7 @@ TEST(ImportaEcd, ARealFileOfTodaysLayoutStopsWhereTheTablesRefuseIt) {
   QByteArray resto = f.readAll();
   resto = resto.mid(resto.indexOf('\n') + 1);
   ImportadorEcd imp2(b.dm);
-  EXPECT_THROW(imp2.Importa(grava(b.dir, "resto.txt", resto), false), fb::Error);
+  EXPECT_THROW(imp2.Importa(b.dir.write("resto.txt", resto), false), fb::Error);
   EXPECT_EQ(imp2.cc_linha, 5);
   EXPECT_EQ(b.conta("SELECT COUNT(*) FROM ECD_REG_I050 WHERE CODIMPORTA = " + imp2.CodImporta), 1);
   EXPECT_EQ(valor(b, "SELECT CTA || '|' || NIVEL || '|' || DT_ALT FROM ECD_REG_I050").toString(), "ATIVO|1|1012024");
@@ -180,7 +173,7 @@ TEST(JanelaEcd, ImportListChooseShowAndDelete) {
     w.findChild<QPushButton*>("Button27")->click();
     EXPECT_EQ(b.dialogos.mensagens.last(), "arquivo origem não definido");
 
-    b.dialogos.arquivos.push_back(grava(b.dir, "ecd.txt", arquivoEcd()));
+    b.dialogos.arquivos.push_back(b.dir.write("ecd.txt", arquivoEcd()));
     w.findChild<QPushButton*>("Button26")->click();
     w.findChild<QPushButton*>("Button27")->click();
     EXPECT_EQ(b.dialogos.mensagens.last(), "ok. Arquivo lido.");

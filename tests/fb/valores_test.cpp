@@ -17,6 +17,18 @@ QString textoDe(FreshDatabase& f, const QString& sql) {
   return s.fetch() ? s.value(0).toString() : QStringLiteral("<nenhuma linha>");
 }
 
+// Binds v, whose value at coluna the layer must refuse before anything is sent, naming trecho.
+void esperaRecusa(fb::Statement& ins, const QVariantList& v, int coluna, const QString& trecho) {
+  try {
+    ins.bindAll(v);
+    ins.execute();
+    ADD_FAILURE() << "aceito";
+  } catch (const fb::ValueError& e) {
+    EXPECT_EQ(e.parameter(), coluna);
+    EXPECT_TRUE(e.text().contains(trecho)) << e.what();
+  }
+}
+
 TEST(Valores, ATextTooLongForItsColumnIsRefusedWithItsOwnLength) {
   FreshDatabase f;
   f.exec("CREATE TABLE T (ID INTEGER, S VARCHAR(10), C CHAR(2), L VARCHAR(32000), N NUMERIC(15,2), "
@@ -31,14 +43,7 @@ TEST(Valores, ATextTooLongForItsColumnIsRefusedWithItsOwnLength) {
     SCOPED_TRACE(c.tamanho);
     QVariantList v = {1, QVariant(), QVariant(), QVariant(), QVariant(), QVariant()};
     v[c.coluna] = QString(c.tamanho, QChar('x'));
-    try {
-      ins.bindAll(v);
-      ins.execute();
-      ADD_FAILURE() << "aceito";
-    } catch (const fb::ValueError& e) {
-      EXPECT_EQ(e.parameter(), c.coluna);
-      EXPECT_TRUE(e.text().contains(QString::number(c.tamanho))) << e.what();
-    }
+    esperaRecusa(ins, v, c.coluna, QString::number(c.tamanho));
   }
   EXPECT_EQ(textoDe(f, "SELECT COUNT(*) FROM T"), "0");
 
@@ -52,6 +57,29 @@ TEST(Valores, ATextTooLongForItsColumnIsRefusedWithItsOwnLength) {
   EXPECT_EQ(textoDe(f, "SELECT C FROM T WHERE ID = 2"), "AB");
   EXPECT_EQ(textoDe(f, "SELECT L FROM T WHERE ID = 2"), longo);
   EXPECT_EQ(textoDe(f, "SELECT M FROM T WHERE ID = 2"), memo);
+}
+
+TEST(Valores, ANumberWithMoreDecimalsThanItsColumnKeepsIsRefusedNotRounded) {
+  FreshDatabase f;
+  f.exec("CREATE TABLE T (I INTEGER, D DECIMAL(18,2), Q DECIMAL(18,4))");
+  fb::Statement ins(f.db, f.tr);
+  ins.prepare("INSERT INTO T (I, D, Q) VALUES (?, ?, ?)");
+  ins.setRefusesRounding(true);
+  struct Caso {
+    int coluna;
+    const char* valor;
+  } recusados[] = {{0, "1.5"}, {0, ".5"}, {1, "-1234.567"}, {2, "0.00001"}};
+  for (const Caso& c : recusados) {
+    SCOPED_TRACE(c.valor);
+    QVariantList v = {QVariant(), QVariant(), QVariant()};
+    v[c.coluna] = QString(c.valor);
+    esperaRecusa(ins, v, c.coluna, c.valor);
+  }
+  EXPECT_EQ(textoDe(f, "SELECT COUNT(*) FROM T"), "0");
+  // Zeros past the column's scale are no decimals of their own; a value that fits is stored as given.
+  ins.bindAll({QString("12.000"), QString("-1234.50"), QString("0.1234")});
+  ins.execute();
+  EXPECT_EQ(textoDe(f, "SELECT I || ' ' || D || ' ' || Q FROM T"), "12 -1234.50 0.1234");
 }
 
 TEST(Valores, AValueCountThatDiffersFromTheMarkersIsAnError) {

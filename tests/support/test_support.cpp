@@ -9,6 +9,13 @@ TempDir::TempDir() {
   if (!dir_.isValid()) throw std::runtime_error("temporary folder");
 }
 
+QString TempDir::write(const QString& name, const QByteArray& bytes) const {
+  QFile f(file(name));
+  if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate) || f.write(bytes) != bytes.size())
+    throw std::runtime_error("writing a test file");
+  return f.fileName();
+}
+
 FreshDatabase::FreshDatabase() {
   db.create(dir.file("TESTE.GDB"), "SYSDBA", "masterkey");
   tr.start();

@@ -16,6 +16,8 @@ class TempDir {
   TempDir();
   QString path() const { return dir_.path(); }
   QString file(const QString& name) const { return dir_.filePath(name); }
+  // Writes the bytes to a file of the folder (replacing it) and returns its path.
+  QString write(const QString& name, const QByteArray& bytes) const;
 
  private:
   QTemporaryDir dir_;

@@ -1,0 +1,52 @@
+#include "core/importacoes.h"
+
+#include "core/dmdbmovra.h"
+
+namespace {
+QString linhaOrdem(const QString& ordem, const QString& padrao) {
+  if (ordem.isEmpty()) return QStringLiteral("ORDER BY ") + padrao;
+  ValidaOrdem(ordem);
+  return QStringLiteral("ORDER BY ") + ordem;
+}
+}  // namespace
+
+DataSource* ListaImportacoes(TdmdbMovra& dm, const QString& rotina, const QString& tabela, const QString& ordem) {
+  return dm.AbreConsultaPadrao(QStringLiteral("erro rotina ") + rotina + QStringLiteral(": "),
+                               {QStringLiteral("SELECT "), QStringLiteral("*"), QStringLiteral("FROM ") + tabela,
+                                linhaOrdem(ordem, QStringLiteral("CODIGO"))});
+}
+
+QString UltimoCodigoImportacao(TdmdbMovra& dm, const QString& rotina, const QString& tabela) {
+  const QVariant v = dm.ConsultaValor(QStringLiteral("erro rotina ") + rotina + QStringLiteral(": "),
+                                      {QStringLiteral("SELECT "), QStringLiteral("CODIGO"),
+                                       QStringLiteral("FROM ") + tabela, QStringLiteral("ORDER BY CODIGO DESC")});
+  return v.isNull() ? QString() : v.toString();
+}
+
+DataSource* ListaRegistrosCatalogo(TdmdbMovra& dm, const QString& rotina, const QString& versoes,
+                                   const QString& blocos, const QString& registros, const QString& ordem) {
+  return dm.AbreConsultaPadrao(
+      QStringLiteral("erro rotina ") + rotina + QStringLiteral(": "),
+      {QStringLiteral("SELECT "), QStringLiteral("A.CODIGO,"), QStringLiteral("C.DESCRICAO VERSAO,"),
+       QStringLiteral("B.DESCRICAO BLOCO,"), QStringLiteral("A.DESCRICAO TABELA,"), QStringLiteral("A.TEXTO_REG,"),
+       QStringLiteral("A.CODBLOCO,"), QStringLiteral("A.NOME,"), QStringLiteral("C.CODIGO,"),
+       QStringLiteral("C.INICIO_VIGENCIA,"), QStringLiteral("C.FIM_VIGENCIA"),
+       QStringLiteral("FROM ") + registros + QStringLiteral(" A"),
+       QStringLiteral("LEFT OUTER JOIN ") + blocos + QStringLiteral(" B"), QStringLiteral("    ON ( B.CODIGO = A.CODBLOCO )"),
+       QStringLiteral("LEFT OUTER JOIN ") + versoes + QStringLiteral(" C"),
+       QStringLiteral("    ON ( C.CODIGO = B.CODVERSAO )"),
+       linhaOrdem(ordem, QStringLiteral("C.CODIGO,B.CODIGO,A.TEXTO_REG"))});
+}
+
+void ExcluiImportacao(TdmdbMovra& dm, const QStringList& tabelas, const QString& colunaImportacao,
+                      const QString& cabecalho, int codImporta, const std::function<void()>& aCadaTabela) {
+  OperacaoBanco operacao(dm);
+  for (const QString& t : tabelas) {
+    dm.EnviaComandoDb(QStringLiteral("DELETE FROM ") + t + QStringLiteral(" WHERE ") + colunaImportacao +
+                          QStringLiteral(" = ?"),
+                      {codImporta});
+    if (aCadaTabela) aCadaTabela();
+  }
+  dm.EnviaComandoDb(QStringLiteral("DELETE FROM ") + cabecalho + QStringLiteral(" WHERE CODIGO = ?"), {codImporta});
+  operacao.Confirma();
+}
