@@ -87,7 +87,7 @@ double aberturaAntiga(const QString& pasta, int& commits) {
     ExecutaComando(dm.tr, d);
     confirma();
   }
-  for (const QString& tabela : IbTabMovra.TabEsperadas) {
+  for (const QString& tabela : IbTabMovra.TabEsperadas()) {
     const DefinicaoTabela* def = DefinicaoDaTabela(tabela);
     if (!def) continue;
     for (const QString& c : ComandosTabela(*def)) ExecutaComando(dm.tr, c);

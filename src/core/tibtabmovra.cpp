@@ -17,52 +17,12 @@ TIbTabMovra IbTabMovra;
 
 namespace {
 
-// The 563 expected tables, in creation order.
+// The expected tables: every table a module defines, in name order (the modules register their
+// definitions as the program starts, so the list is made at its first use).
 QStringList tabelasEsperadas() {
   QStringList l;
-  l << "DMA_101_LAYOUT_CPOS" << "DMA_102_LAYOUT_TAB" << "DMA_111_IMPORTA" << "DMA_112_NAOPREVISTO";
-  l << NomesComPrefixo("DMA_REG", "00 01 08 09 10 11 12 13 14 15 16 17 18 19 20 21 22 30 31 99");
-  l << "ECD_0001_REGRASVALID" << "ECD_0101_VERSAO" << "ECD_0105_LAYBLOCOS" << "ECD_0108_LAYTABS"
-    << "ECD_0109_VALIDA_TAB" << "ECD_0110_NOTAS_TAB" << "ECD_0112_LAYCPOS";
-  l << "ECD_CADIMPORTA";
-  l << NomesComPrefixo("ECD_REG_", "0000 0007 I050 I051 I052 I053 I075 I100 I150 I151 I155 I157 I200 I250 I350 I355 J005 J100 J150");
-  l << "ECF_0101_VERSAO" << "ECF_0105_LAYBLOCOS" << "ECF_0108_LAYTABS" << "ECF_0112_LAYCPOS" << "ECF_0201_RVALID11";
-  l << "ECF_1010_CADIMPORTA" << "ECF_1020_ORDEM_REGS";
-  l << NomesComPrefixo("ECF_REG_",
-             "0000 0001 0010 0020 0021 0030 0035 0930 0990 9001 9100 9900 9990 9999 C001 C040 C050 C051 C053 C100 "
-             "C150 C155 C157 C350 C355 C990 E001 E010 E015 E020 E030 E155 E355 E990 J001 J050 J051 J053 J100 J990 "
-             "K001 K030 K155 K156 K355 K356 K915 K935 K990 L001 L030 L100 L200 L210 L300 L990 M001 M010 M030 M300 "
-             "M305 M310 M312 M315 M350 M355 M360 M362 M365 M410 M415 M500 M990 N001 N030 N500 N600 N610 N615 N620 "
-             "N630 N650 N660 N670 N990 P001 P030 P100 P130 P150 P200 P230 P300 P400 P500 P990 Q001 Q100 Q990 T001 "
-             "T030 T120 T150 T170 T181 T990 U001 U030 U100 U150 U180 U182 U990 V001 V010 V020 V030 V100 V990 W001 "
-             "W100 W200 W250 W300 W990 X001 X280 X291 X292 X300 X310 X320 X330 X340 X350 X351 X352 X353 X354 X355 "
-             "X356 X357 X390 X400 X410 X420 X430 X450 X460 X470 X480 X490 X500 X510 X990 Y001 Y520 Y540 Y550 Y560 "
-             "Y570 Y580 Y590 Y600 Y612 Y620 Y630 Y640 Y650 Y660 Y671 Y672 Y680 Y681 Y682 Y690 Y720 Y800 Y990");
-  l << "EFDCT_TAB_0_CATALOGO" << "EFDCT_TAB_4_3_18" << "EFDCT_TAB_4_3_3" << "EFDCT_TAB_4_3_4";
-  l << "EFD_CTRIB_0120_VER" << "EFD_CTRIB_0121_BLOCOS" << "EFD_CTRIB_0122_TABS" << "EFD_CTRIB_0123_CAMPOS";
-  l << "EFD_CTRIB_0128_IMPORTA" << "EFD_CTRIB_0132_TEXTO";
-  l << NomesComPrefixo("EFD_CTRIB_",
-             "0000 0001 0100 0110 0111 0140 0150 0190 0200 0400 0450 0500 0990 A001 A010 A100 A110 A170 A990 C001 "
-             "C010 C100 C110 C170 C395 C396 C500 C501 C505 C990 D001 D010 D100 D101 D105 D990 F001 F010 F100 F150 "
-             "F600 F990 I001 I010 I100 I990 M001 M100 M105 M200 M205 M210 M500 M505 M600 M605 M610 M990 P001 P990 "
-             "1001 1300 1700 1990 9001 9900 9990 9999 YYYY");
-  l << "EFD_I0_0120_VERSAO" << "EFD_I0_0121_BLOCOS" << "EFD_I0_0122_TABS" << "EFD_I0_0123_CAMPOS";
-  l << "EFD_I0_0128_IMPORTA";
-  l << NomesComPrefixo("EFD_ICMS_",
-             "0000 0001 0005 0015 0100 0150 0175 0190 0200 0205 0206 0210 0220 0300 0305 0400 0450 0460 0500 0600 "
-             "0990 1001 1010 1100 1105 1110 1200 1210 1300 1310 1320 1350 1360 1370 1390 1391 1400 1500 1510 1600 "
-             "1700 1710 1800 1900 1910 1920 1921 1922 1923 1925 1926 1960 1970 1975 1980 1990 9001 9900 9990 9999 "
-             "B001 B020 B025 B030 B035 B350 B420 B440 B460 B470 B500 B510 B990 C001 C100 C101 C105 C110 C111 C112 "
-             "C113 C114 C115 C116 C120 C130 C140 C141 C160 C165 C170 C171 C172 C173 C174 C175 C176 C177 C178 C179 "
-             "C190 C191 C195 C197 C300 C310 C320 C321 C350 C370 C390 C400 C405 C410 C420 C425 C460 C465 C470 C490 "
-             "C495 C500 C510 C590 C600 C601 C610 C690 C700 C790 C791 C800 C850 C860 C890 C990 D001 D100 D101 D110 "
-             "D120 D130 D140 D150 D160 D161 D162 D170 D180 D190 D195 D197 D300 D301 D310 D350 D355 D360 D365 D370 "
-             "D390 D400 D410 D411 D420 D500 D510 D530 D590 D600 D610 D690 D695 D696 D697 D990 E001 E100 E110 E111 "
-             "E112 E113 E115 E116 E200 E210 E220 E230 E240 E250 E300 E310 E311 E312 E313 E316 E500 E510 E520 E530 "
-             "E531 E990 G001 G110 G125 G126 G130 G140 G990 H001 H005 H010 H020 H030 H990 K001 K100 K200 K210 K215 "
-             "K220 K230 K235 K250 K255 K260 K265 K270 K275 K280 K290 K291 K292 K300 K301 K302 K990 YYYY XNAODEFIN "
-             "XTEXTO");
-  l << "SQLUSER_01_CAD" << "SQLUSER_02_DET";
+  for (const DefinicaoTabela* d : DefinicoesRegistradas()) l << d->nome;
+  l.sort();
   return l;
 }
 
@@ -88,7 +48,12 @@ QSet<QString> nomesDoCatalogo(fb::Transaction& tr, const char* sql) {
 
 }  // namespace
 
-TIbTabMovra::TIbTabMovra() : TabEsperadas(tabelasEsperadas()) {}
+TIbTabMovra::TIbTabMovra() = default;
+
+const QStringList& TIbTabMovra::TabEsperadas() const {
+  if (tabEsperadas_.isEmpty()) tabEsperadas_ = tabelasEsperadas();
+  return tabEsperadas_;
+}
 
 bool TIbTabMovra::ServidorEhLocal(const QString& s) {
   return s.toUpper() == QStringLiteral("LOCALHOST") || s.isEmpty() || s == QStringLiteral("127.0.0.1");
@@ -343,8 +308,8 @@ void TIbTabMovra::CriaTabelasFaltantes() {
   QSet<QString> encontradas;
   for (const QString& t : TabEncontradas) encontradas.insert(t.toUpper());
   QList<int> faltantes;
-  for (int ix = 0; ix < TabEsperadas.size(); ++ix)
-    if (!encontradas.contains(TabEsperadas[ix].toUpper()) && DefinicaoDaTabela(TabEsperadas[ix])) faltantes << ix;
+  for (int ix = 0; ix < TabEsperadas().size(); ++ix)
+    if (!encontradas.contains(TabEsperadas()[ix].toUpper()) && DefinicaoDaTabela(TabEsperadas()[ix])) faltantes << ix;
   TabelasCriadas = 0;
   if (!faltantes.isEmpty()) {
     generatorsExistentes_ = nomesDoCatalogo(*tr, "SELECT RDB$GENERATOR_NAME FROM RDB$GENERATORS");
@@ -363,8 +328,8 @@ void TIbTabMovra::CriaTodasTabelas() {
   generatorsExistentes_.clear();
   proceduresExistentes_.clear();
   QList<int> definidas;
-  for (int ix = 0; ix < TabEsperadas.size(); ++ix)
-    if (DefinicaoDaTabela(TabEsperadas[ix])) definidas << ix;
+  for (int ix = 0; ix < TabEsperadas().size(); ++ix)
+    if (DefinicaoDaTabela(TabEsperadas()[ix])) definidas << ix;
   for (int i = 0; i < definidas.size(); ++i) {
     CriaTabela(definidas[i]);
     if (progresso) progresso(i + 1, definidas.size());
@@ -390,7 +355,7 @@ QStringList ComandosTabela(const DefinicaoTabela& def) {
 }
 
 void TIbTabMovra::CriaTabela(int ix) {
-  const QString nometab = TabEsperadas.at(ix);
+  const QString nometab = TabEsperadas().at(ix);
   const DefinicaoTabela* def = DefinicaoDaTabela(nometab);
   if (!def) throw fb::Error(QStringLiteral("a tabela %1 não tem definição").arg(nometab));
   const QString g = NomeGenerator(nometab);
@@ -426,7 +391,7 @@ void TIbTabMovra::CompletaTabelasExistentes() {
   const QSet<QString> generators = nomesDoCatalogo(*tr, "SELECT RDB$GENERATOR_NAME FROM RDB$GENERATORS");
   const QSet<QString> procedures = nomesDoCatalogo(*tr, "SELECT RDB$PROCEDURE_NAME FROM RDB$PROCEDURES");
   const QSet<QString> indices = nomesDoCatalogo(*tr, "SELECT RDB$INDEX_NAME FROM RDB$INDICES");
-  for (const QString& t : TabEsperadas) {
+  for (const QString& t : TabEsperadas()) {
     if (!tabelas.contains(t)) continue;
     const QString g = NomeGenerator(t);
     if (!generators.contains(g)) {

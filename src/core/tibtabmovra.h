@@ -57,7 +57,8 @@ class TIbTabMovra {
   fb::Database* db = nullptr;
   fb::Transaction* tr = nullptr;
   QStringList TabEncontradas;
-  QStringList TabEsperadas;
+  // Every table the modules define, in name order.
+  const QStringList& TabEsperadas() const;
   QString servidor;
   QString usuario = QStringLiteral("SYSDBA");
   QString senha;
@@ -71,6 +72,7 @@ class TIbTabMovra {
   int TabelasCriadas = 0;
 
  private:
+  mutable QStringList tabEsperadas_;
   void ddl(const QString& sql);
   void conecta(const QString& nome);
   // The failure to connect with what the user can do before the engine's text, when known.

@@ -108,15 +108,15 @@ TEST(SchemaEngine, ConnectionStringAndPaths) {
   e.SetaServidor("SRV1");
   EXPECT_EQ(e.PegaDatabaseName(), "SRV1:" + d.path() + "/DADOS/DBMOVRA.GDB");
   EXPECT_TRUE(ExisteDiretorio(d.path() + "/DADOS"));
-  EXPECT_EQ(e.TabEsperadas.size(), 563);
-  EXPECT_EQ(e.TabEsperadas.first(), "DMA_101_LAYOUT_CPOS");
-  EXPECT_EQ(e.TabEsperadas.last(), "SQLUSER_02_DET");
-  EXPECT_EQ(e.TabEsperadas.indexOf("ECD_CADIMPORTA"), 31);
-  EXPECT_EQ(e.TabEsperadas.indexOf("ECF_1010_CADIMPORTA"), 56);
-  EXPECT_EQ(e.TabEsperadas.indexOf("EFD_CTRIB_0128_IMPORTA"), 245);
-  EXPECT_EQ(e.TabEsperadas.indexOf("EFD_I0_0128_IMPORTA"), 320);
-  EXPECT_EQ(e.TabEsperadas.removeDuplicates(), 0);
-  for (const QString& t : e.TabEsperadas) EXPECT_LE(NomeProcedureGenerator(t).size(), 31) << t.toStdString();
+  EXPECT_EQ(e.TabEsperadas().size(), 563);
+  EXPECT_EQ(e.TabEsperadas().first(), "DMA_101_LAYOUT_CPOS");
+  EXPECT_EQ(e.TabEsperadas().last(), "SQLUSER_02_DET");
+  QStringList copia = e.TabEsperadas();
+  EXPECT_EQ(copia.removeDuplicates(), 0);
+  for (const char* t : {"ECD_CADIMPORTA", "ECF_1010_CADIMPORTA", "EFD_CTRIB_0128_IMPORTA", "EFD_I0_0128_IMPORTA",
+                        "EFD_ICMS_XTEXTO", "DMA_112_NAOPREVISTO", "SQLUSER_01_CAD"})
+    EXPECT_TRUE(e.TabEsperadas().contains(t)) << t;
+  for (const QString& t : e.TabEsperadas()) EXPECT_LE(NomeProcedureGenerator(t).size(), 31) << t.toStdString();
   fb::Database db;
   e.SetaDb(&db);
   try {

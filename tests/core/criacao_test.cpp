@@ -179,7 +179,7 @@ TEST(CompletaBanco, AKillWhileMissingTablesAreAddedKeepsTheDataAndAnyLockOutIsNa
     todasTabelas = b.conta("SELECT COUNT(*) FROM RDB$RELATIONS WHERE COALESCE(RDB$SYSTEM_FLAG, 0) = 0");
     ImportadorEcd imp(b.dm);
     imp.Importa(arquivoEcd(preparo), false);
-    for (const QString& t : IbTabMovra.TabEsperadas)
+    for (const QString& t : IbTabMovra.TabEsperadas())
       if (t.startsWith("DMA_REG")) ExcluirTabelaPadrao2(b.dm.tr, t);
     b.dm.tr.commit();
     b.dm.FechaBancoDeDados();

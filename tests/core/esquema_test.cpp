@@ -42,7 +42,7 @@ QString tipoDefinido(QString t) {
 
 TEST(Esquema, EveryDefinedTableIsCreatedExactlyAsDefined) {
   BancoDeTeste b;
-  const QStringList esperadas = IbTabMovra.TabEsperadas;
+  const QStringList esperadas = IbTabMovra.TabEsperadas();
   QStringList existentes;
   b.dm.PegaNomesTabelas(existentes);
   const QSet<QString> tabelas(existentes.begin(), existentes.end());

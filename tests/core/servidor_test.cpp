@@ -91,7 +91,7 @@ TEST(Servidor, CreatesCompletesImportsAndReadsBackThroughTheServerByName) {
             "TCPv4");
   EXPECT_EQ(p.valor("SELECT MON$FORCED_WRITES FROM MON$DATABASE").toInt(), 1);
   int definidas = 0;
-  for (const QString& t : IbTabMovra.TabEsperadas) definidas += DefinicaoDaTabela(t) ? 1 : 0;
+  for (const QString& t : IbTabMovra.TabEsperadas()) definidas += DefinicaoDaTabela(t) ? 1 : 0;
   EXPECT_EQ(p.valor("SELECT COUNT(*) FROM RDB$RELATIONS WHERE COALESCE(RDB$SYSTEM_FLAG, 0) = 0").toInt(), definidas);
   EXPECT_GT(p.valor("SELECT COUNT(*) FROM ECD_0108_LAYTABS").toInt(), 0);
 
@@ -158,7 +158,7 @@ TEST(Servidor, ACreationKilledHalfWayIsCompletedByTheNextOpeningWithForcedWrites
   ASSERT_TRUE(p.abre()) << p.dialogos.mensagens.join("\n").toStdString();
   EXPECT_GT(IbTabMovra.TabelasCriadas, 0);
   int definidas = 0;
-  for (const QString& t : IbTabMovra.TabEsperadas) definidas += DefinicaoDaTabela(t) ? 1 : 0;
+  for (const QString& t : IbTabMovra.TabEsperadas()) definidas += DefinicaoDaTabela(t) ? 1 : 0;
   EXPECT_EQ(p.valor("SELECT COUNT(*) FROM RDB$RELATIONS WHERE COALESCE(RDB$SYSTEM_FLAG, 0) = 0").toInt(), definidas);
   EXPECT_EQ(p.valor("SELECT MON$FORCED_WRITES FROM MON$DATABASE").toInt(), 1);
   EXPECT_GT(p.valor("SELECT COUNT(*) FROM ECD_0108_LAYTABS").toInt(), 0);

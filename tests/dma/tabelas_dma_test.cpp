@@ -15,7 +15,7 @@ using testing_support::BancoDeTeste;
 namespace {
 
 TEST(TabelasDma, EveryPlaceOfTheModuleHasADefinition) {
-  const QStringList& esperadas = IbTabMovra.TabEsperadas;
+  const QStringList& esperadas = IbTabMovra.TabEsperadas();
   ASSERT_GE(esperadas.size(), 24);
   for (int i = 0; i < 24; ++i) {
     EXPECT_TRUE(esperadas[i].startsWith("DMA_")) << i;

@@ -8,7 +8,7 @@
 namespace {
 
 TEST(TabelasEcd, EveryEcdImportTableOfTheListAndNoOtherIsDefined) {
-  const QStringList& l = IbTabMovra.TabEsperadas;
+  const QStringList& l = IbTabMovra.TabEsperadas();
   ASSERT_EQ(l.value(31), "ECD_CADIMPORTA");
   ASSERT_EQ(l.value(50), "ECD_REG_J150");
   for (int i = 31; i <= 50; ++i) EXPECT_NE(DefinicaoDaTabela(l[i]), nullptr) << l[i].toStdString();

@@ -11,7 +11,7 @@ using testing_support::BancoDeTeste;
 namespace {
 
 TEST(TabelasEcf, EveryEcfNameOfTheListAndNoOtherIsDefined) {
-  const QStringList& l = IbTabMovra.TabEsperadas;
+  const QStringList& l = IbTabMovra.TabEsperadas();
   ASSERT_EQ(l.value(56), "ECF_1010_CADIMPORTA");
   ASSERT_EQ(l.value(57), "ECF_1020_ORDEM_REGS");
   ASSERT_EQ(l.value(236), "ECF_REG_Y990");

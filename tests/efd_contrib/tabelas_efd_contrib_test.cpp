@@ -42,7 +42,7 @@ std::string texto(BancoDeTeste& b, const QString& tabela, const QString& coluna)
 }
 
 TEST(TabelasEfdContrib, EveryPlaceOfTheModuleHasADefinition) {
-  const QStringList& esperadas = IbTabMovra.TabEsperadas;
+  const QStringList& esperadas = IbTabMovra.TabEsperadas();
   ASSERT_GE(esperadas.size(), 316);
   for (int i = 237; i <= 315; ++i) {
     if (i >= 241 && i <= 244) continue;  // the layout catalogue of the module

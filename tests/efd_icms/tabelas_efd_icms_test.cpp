@@ -19,18 +19,16 @@ bool ehDoModulo(const QString& nome) {
 }
 
 TEST(TabelasEfdIcms, DefinesEveryTableOfItsPlacesAndNoneOutsideTheList) {
-  const QStringList& esperadas = IbTabMovra.TabEsperadas;
-  const int inicio = esperadas.indexOf(QStringLiteral("EFD_I0_0128_IMPORTA"));
-  const int fim = esperadas.indexOf(QStringLiteral("EFD_ICMS_XTEXTO"));
-  EXPECT_EQ(inicio, 320);
-  EXPECT_EQ(fim, 560);
-  for (int i = inicio; i <= fim; ++i)
-    EXPECT_NE(DefinicaoDaTabela(esperadas[i]), nullptr) << i << " " << esperadas[i].toStdString();
-  // A misspelt name would be registered and never created.
+  // The header, the 237 register tables, the raw and unforeseen lines and the texts: 241 tables,
+  // each created by the schema engine.
+  const QStringList& esperadas = IbTabMovra.TabEsperadas();
+  int doModulo = 0;
   for (const DefinicaoTabela* d : DefinicoesRegistradas()) {
     if (!ehDoModulo(d->nome)) continue;
+    ++doModulo;
     EXPECT_TRUE(esperadas.contains(d->nome)) << d->nome.toStdString();
   }
+  EXPECT_EQ(doModulo, 241);
 }
 
 // Deleting an import sends "DELETE FROM <table> WHERE CODIMPORTA = <code>" to every table whose

@@ -36,7 +36,7 @@ namespace {
 // processes from making it at once.
 QString chaveDoModelo() {
   QCryptographicHash h(QCryptographicHash::Sha1);
-  for (const QString& t : IbTabMovra.TabEsperadas) {
+  for (const QString& t : IbTabMovra.TabEsperadas()) {
     h.addData(t.toUtf8());
     if (const DefinicaoTabela* d = DefinicaoDaTabela(t)) {
       h.addData(d->colunas.join('|').toUtf8());
