@@ -294,6 +294,8 @@ int rows(const QStringList& args) {
 
 }  // namespace
 
+int BenchEfdIcms(const QStringList& args);  // bench/efd_icms.cpp
+
 int main(int argc, char** argv) {
   QCoreApplication app(argc, argv);
   DialogosDoBench dialogosBench;
@@ -301,6 +303,7 @@ int main(int argc, char** argv) {
   const QStringList args = app.arguments().mid(1);
   std::map<QString, std::function<int(const QStringList&)>> comandos = {{"opendb", opendb}, {"rows", rows}};
   if (args.size() >= 2 && args[0] == "generate" && args[1] == "ecd") return generateEcd(args.mid(2));
+  if (args.size() >= 2 && args[1] == "efd-icms") return BenchEfdIcms(args);
   if (args.size() >= 2 && args[0] == "import" && args[1] == "ecd") {
     try {
       return importEcd(args.mid(2));
@@ -313,7 +316,9 @@ int main(int argc, char** argv) {
                  "uso: sped-bench opendb --dir PASTA\n"
                  "     sped-bench rows --dir PASTA --rows N\n"
                  "     sped-bench generate ecd --lines N --out ARQUIVO\n"
-                 "     sped-bench import ecd --file ARQUIVO --dir PASTA\n");
+                 "     sped-bench import ecd --file ARQUIVO --dir PASTA\n"
+                 "     sped-bench generate efd-icms --lines N --out ARQUIVO\n"
+                 "     sped-bench import efd-icms --file ARQUIVO --dir PASTA\n");
     return 2;
   }
   try {

@@ -1,14 +1,10 @@
 #include "ecd/importaecd.h"
 
-#include <QFile>
 #include <vector>
 
-#include "core/dialogos.h"
 #include "core/dmdbmovra.h"
 #include "core/geralmovra.h"
 #include "core/importador.h"
-#include "core/literais.h"
-#include "fb/text1252.h"
 
 namespace {
 
@@ -91,30 +87,12 @@ const QStringList& ImportadorEcd::Registros() {
 }
 
 QString ImportadorEcd::CriaRegistroImportaECD(const QString& caminho, bool mostraArquivo) {
-  int corte = std::max(caminho.lastIndexOf(QLatin1Char('/')), caminho.lastIndexOf(QLatin1Char(':')));
-  const QString pasta = caminho.left(corte + 1);
-  const QString nome = caminho.mid(corte + 1);
-  if (mostraArquivo) dialogos().mostraMensagem(pasta + QLatin1Char('\n') + nome);
-  const QString sql = QStringLiteral("INSERT INTO %1 ( CODIGO, ARQUIVO_DIR, ARQUIVO_NOME ) VALUES ( ?, ?, ? )")
-                          .arg(NomeTabECD::cadImporta);
-  const int chave = dm_.PegaGenProcedure(NomeTabECD::cadImporta);
-  const QVariantList valores = {chave, ValorTexto(pasta), ValorTexto(nome)};
-  try {
-    dm_.EnviaComandoDb(sql, valores);
-  } catch (const std::exception& e) {
-    QString mens = QStringLiteral("ERRO ROTINA TdmdbMovra::EnviaComandoDb( TStringList* ): \n") + fb::messageOf(e);
-    dialogos().mostraErroSql(mens, ComandoComLiterais(sql, valores).split(QLatin1Char('\n')));
-    throw fb::Error(mens);
-  }
-  return QString::number(chave);
+  return QString::number(GravaCabecalhoImportacao(dm_, NomeTabECD::cadImporta, caminho, mostraArquivo));
 }
 
 void ImportadorEcd::Importa(const QString& caminho, bool mostraArquivo) {
   cc_linha = 0;
   cc_cta_analitica = 0;
-  // A file that cannot be read leaves no header row behind.
-  if (QFile arquivo(caminho); !arquivo.open(QIODevice::ReadOnly))
-    throw fb::Error(QStringLiteral("arquivo %1 não pode ser aberto: %2").arg(caminho, arquivo.errorString()));
   CodImporta = CriaRegistroImportaECD(caminho, mostraArquivo);
   ImportadorArquivo importador(dm_, QStringLiteral("TFrSpedECD::Importa"), QStringLiteral("CODIMPORTA"), registros(), 1);
   importador.aoContar = aoContar;
