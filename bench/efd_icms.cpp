@@ -7,6 +7,7 @@
 #include <QFileInfo>
 #include <QMap>
 #include <cstdio>
+#include <cstring>
 #include <sys/resource.h>
 
 #include "core/arquivoini.h"
@@ -159,7 +160,7 @@ int generateEfdIcms(const QStringList& args) {
   l("|H001|0|");
   l("|H005|31122022|" + dinheiro(inventario * 12500) + "|01|");
   for (qint64 i = 1; i <= inventario; ++i)
-    l("|H010|I" + zeros(i, 6) + "|UN|10,000|12,50|125,00|0||||1.1.03.001|125,00|");
+    l("|H010|I" + zeros(i, 6) + "|UN|10,000|12,50|125,00|0|||1.1.03.001|125,00|");
   l("|H990|" + QByteArray::number(inventario + 3) + "|");
   l("|K001|1|");
   l("|K990|2|");
@@ -183,47 +184,68 @@ int generateEfdIcms(const QStringList& args) {
   return 0;
 }
 
+// The processor time of the process so far (user and system), in seconds.
+double tempoProcessador() {
+  rusage r{};
+  getrusage(RUSAGE_SELF, &r);
+  return r.ru_utime.tv_sec + r.ru_stime.tv_sec + (r.ru_utime.tv_usec + r.ru_stime.tv_usec) / 1e6;
+}
+
 long picoMemoria() {
   rusage r{};
   getrusage(RUSAGE_SELF, &r);
   return r.ru_maxrss;
 }
 
-// The engine's ceiling, in the same database and run: n rows of a register table of the module
-// (EFD_ICMS_C190: keys, codes, amounts, with its indexes) through one prepared INSERT with
-// values already typed, in one transaction, then undone.
-double tetoInsercoes(TdmdbMovra& dm, qint64 n) {
+// The engine's ceiling, in the same database and run, for the two kinds of rows an import
+// writes for each line: its raw row (EFD_ICMS_XTEXTO, a text of the file's mean line length) and
+// a register row (EFD_ICMS_C190: keys, codes and amounts), both tables with their indexes. n rows,
+// half of each, through one prepared INSERT per table with values already typed, in one
+// transaction, then undone.
+double tetoInsercoes(TdmdbMovra& dm, qint64 n, int tamanhoLinha, double* taxaProcessador) {
   dm.ConfirmaTransacao();
   fb::Transaction tr(dm.db);
   tr.start();
-  fb::Statement s(dm.db, tr);
-  s.prepare(
+  fb::Statement bruta(dm.db, tr), registro(dm.db, tr);
+  bruta.prepare("INSERT INTO EFD_ICMS_XTEXTO (CODIGO, CODIMPORTA, REG, NUM_LINHA_TXT, LINHA_TXT) VALUES (?, ?, ?, ?, ?)");
+  registro.prepare(
       "INSERT INTO EFD_ICMS_C190 (CODIGO, CODIMPORTA, CODNOTA, REG, NUM_LINHA_TXT, CST_ICMS, CFOP, ALIQ_ICMS, VL_OPR, "
       "VL_BC_ICMS, VL_ICMS, VL_BC_ICMS_ST, VL_ICMS_ST, VL_RED_BC, VL_IPI, COD_OBS) "
       "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)");
+  QByteArray texto(std::max(tamanhoLinha, 8), 'x');
   QElapsedTimer t;
   t.start();
-  for (qint64 i = 0; i < n; ++i) {
+  const double cpu0 = tempoProcessador();
+  for (qint64 i = 0; i < n / 2; ++i) {
     const double valor = double(1000 + (i * 37) % 500000) / 100.0;
-    s.bind(0, -1 - int(i));
-    s.bind(1, -1);
-    s.bind(2, int(i / 2));
-    s.bind(3, QByteArray("C190"));
-    s.bind(4, int(i + 1));
-    s.bind(5, int(i % 3) * 20);
-    s.bind(6, (i % 3) ? 1102 : 5102);
-    s.bind(7, 18.0);
-    s.bind(8, valor);
-    s.bind(9, valor);
-    s.bind(10, valor * 0.18);
-    s.bind(11, 0.0);
-    s.bind(12, 0.0);
-    s.bind(13, (i % 10) ? 0.0 : -1.0);
-    s.bind(14, 0.0);
-    s.bind(15, (i % 50) ? QVariant() : QVariant(QByteArray("OBS1")));
-    s.execute();
+    std::memcpy(texto.data(), "|C190|", 6);
+    texto[6] = char('0' + i % 10);
+    bruta.bind(0, -1 - int(i));
+    bruta.bind(1, -1);
+    bruta.bind(2, QByteArray("C190"));
+    bruta.bind(3, int(i + 1));
+    bruta.bind(4, texto);
+    bruta.execute();
+    registro.bind(0, -1 - int(i));
+    registro.bind(1, -1);
+    registro.bind(2, int(i / 2));
+    registro.bind(3, QByteArray("C190"));
+    registro.bind(4, int(i + 1));
+    registro.bind(5, int(i % 3) * 20);
+    registro.bind(6, (i % 3) ? 1102 : 5102);
+    registro.bind(7, 18.0);
+    registro.bind(8, valor);
+    registro.bind(9, valor);
+    registro.bind(10, valor * 0.18);
+    registro.bind(11, 0.0);
+    registro.bind(12, 0.0);
+    registro.bind(13, (i % 10) ? 0.0 : -1.0);
+    registro.bind(14, 0.0);
+    registro.bind(15, (i % 50) ? QVariant() : QVariant(QByteArray("OBS1")));
+    registro.execute();
   }
-  const double taxa = n / (t.nsecsElapsed() / 1e9);
+  const double taxa = (n / 2 * 2) / (t.nsecsElapsed() / 1e9);
+  *taxaProcessador = (n / 2 * 2) / (tempoProcessador() - cpu0);
   tr.rollback();
   return taxa;
 }
@@ -246,17 +268,21 @@ int importEfdIcms(const QStringList& args) {
     ImportadorEfdIcms imp(dm);
     QElapsedTimer t;
     t.start();
+    const double cpu0 = tempoProcessador();
     imp.Importa(caminho, false);
     const double s = t.nsecsElapsed() / 1e9;
+    const double cpu = tempoProcessador() - cpu0;
     const long memoria = picoMemoria();
     const qint64 linhas = imp.RegistrosGravados;
     const double taxa = linhas / s;
-    const double teto = tetoInsercoes(dm, std::min<qint64>(linhas, 1000000));
+    const int tamanhoLinha = imp.cc_linha > 0 ? int(QFileInfo(caminho).size() / imp.cc_linha) - 2 : 100;
+    double tetoProcessador = 0;
+    const double teto = tetoInsercoes(dm, std::min<qint64>(linhas, 1000000), tamanhoLinha, &tetoProcessador);
     std::printf(
         "import efd-icms lines=%lld rows=%lld seconds=%.2f lines_per_s=%.0f rows_per_s=%.0f ceiling_rows_per_s=%.0f "
-        "peak_rss_kb=%ld ratio=%.2f\n",
+        "peak_rss_kb=%ld ratio=%.2f cpu_ratio=%.2f\n",
         static_cast<long long>(imp.cc_linha), static_cast<long long>(linhas), s, imp.cc_linha / s, taxa, teto, memoria,
-        taxa / teto);
+        taxa / teto, (linhas / cpu) / tetoProcessador);
     return 0;
   } catch (const std::exception& e) {
     return erro(fb::messageOf(e));
