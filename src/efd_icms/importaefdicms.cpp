@@ -186,15 +186,16 @@ void ExcluiImportacaoEfdIcms(TdmdbMovra& dm, int codImporta, const std::function
   dm.PegaTabelasEfdIcms(tabelas);
   // One unit: either every row of the import goes, or none.
   OperacaoBanco operacao(dm);
-  int feitas = 0;
-  for (const QString& t : tabelas) {
-    if (t.startsWith(QStringLiteral("EFD_ICMS"))) {
-      dm.EnviaComandoDb(QStringLiteral("DELETE FROM ") + t + QStringLiteral(" WHERE CODIMPORTA = ?"), {codImporta});
-      ++feitas;
+  int esvaziadas = 0;
+  for (int i = 0; i < tabelas.size(); ++i) {
+    if (tabelas[i].startsWith(QStringLiteral("EFD_ICMS"))) {
+      dm.EnviaComandoDb(QStringLiteral("DELETE FROM ") + tabelas[i] + QStringLiteral(" WHERE CODIMPORTA = ?"),
+                        {codImporta});
+      ++esvaziadas;
     }
-    if (progresso) progresso(feitas, int(tabelas.size()));
+    if (progresso) progresso(i + 1, int(tabelas.size()));
   }
-  if (feitas > 0)
+  if (esvaziadas > 0)
     dm.EnviaComandoDb(QStringLiteral("DELETE FROM ") + NomeTabEfdIcms::cadImporta + QStringLiteral(" WHERE CODIGO = ?"),
                       {codImporta});
   operacao.Confirma();

@@ -53,8 +53,9 @@ QString RecusaImportacaoEfdIcms(TdmdbMovra& dm, const QString& caminho);
 bool EFD_ICMS_ArqJaImportado(TdmdbMovra& dm, const QString& nomeArquivo);
 
 // Removes an import as one unit: its rows of every table whose name begins EFD_ICMS (register
-// tables, raw and unforeseen lines), then its header row. progresso gets the tables done and
-// their total after each table.
+// tables, raw and unforeseen lines), then its header row. progresso gets, after each table of
+// the module's list (its catalogue and header tables, which keep their rows, counted too), the
+// tables passed and their total.
 void ExcluiImportacaoEfdIcms(TdmdbMovra& dm, int codImporta,
                              const std::function<void(int feitas, int total)>& progresso = {});
 
