@@ -201,7 +201,7 @@ long picoMemoria() {
 // writes for each line: its raw row (EFD_ICMS_XTEXTO, a text of the file's mean line length) and
 // a register row (EFD_ICMS_C190: keys, codes and amounts), both tables with their indexes. n rows,
 // half of each, through one prepared INSERT per table with values already typed, in one
-// transaction, then undone.
+// transaction, one commit; then the rows (under import code -1) are deleted again.
 double tetoInsercoes(TdmdbMovra& dm, qint64 n, int tamanhoLinha, double* taxaProcessador) {
   dm.ConfirmaTransacao();
   fb::Transaction tr(dm.db);
@@ -244,9 +244,11 @@ double tetoInsercoes(TdmdbMovra& dm, qint64 n, int tamanhoLinha, double* taxaPro
     registro.bind(15, (i % 50) ? QVariant() : QVariant(QByteArray("OBS1")));
     registro.execute();
   }
+  tr.commit();
   const double taxa = (n / 2 * 2) / (t.nsecsElapsed() / 1e9);
   *taxaProcessador = (n / 2 * 2) / (tempoProcessador() - cpu0);
-  tr.rollback();
+  dm.EnviaComandoDb(QStringLiteral("DELETE FROM EFD_ICMS_XTEXTO WHERE CODIMPORTA = -1"));
+  dm.EnviaComandoDb(QStringLiteral("DELETE FROM EFD_ICMS_C190 WHERE CODIMPORTA = -1"));
   return taxa;
 }
 

@@ -33,6 +33,7 @@ int GravadorLinhas::Tabela(const QString& nome, const QStringList& colunas) {
                    NomeGenerator(t), colunas.isEmpty() ? QString() : QStringLiteral(", "), marcas.join(QStringLiteral(", ")));
   d.stmt = std::make_unique<fb::Statement>(dm_.db, dm_.tr);
   d.stmt->prepare(d.sql);
+  d.stmt->setExactNumbers(true);  // a value is stored as the file has it, or its row is refused
   destinos_.push_back(std::move(d));
   return int(destinos_.size()) - 1;
 }

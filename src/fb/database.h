@@ -125,6 +125,10 @@ class Statement {
   void bind(int index, QByteArray win1252Text);
   void bindNull(int index);
   void clearBindings();
+  // A decimal text bound to an integer or fixed-point column goes as that number. By default a
+  // value with more decimals than the column keeps is rounded by the engine, as its literal would
+  // be; with exact numbers on it is refused instead (an import stores only what its file says).
+  void setExactNumbers(bool exact) { exactNumbers_ = exact; }
 
   // Runs a statement that returns no cursor (returns the single row of EXECUTE PROCEDURE).
   void execute();
@@ -143,6 +147,7 @@ class Statement {
   struct Described {
     unsigned type = 0;
     unsigned length = 0;
+    int scale = 0;
     QString field;
   };
   struct Param {
@@ -155,6 +160,7 @@ class Statement {
   void readRow();
   void checkOpen(const char* what) const;
   void checkTextFits(unsigned index);
+  bool fixedPointValue(unsigned index, qint64& value);
 
   Database& db_;
   Transaction& tr_;
@@ -167,6 +173,7 @@ class Statement {
   std::vector<int> sendShape_;
   std::vector<unsigned char> inBuf_, outBuf_;
   std::vector<Param> params_;
+  bool exactNumbers_ = false;
   std::vector<Described> described_;
   std::vector<Column> columns_;
   std::vector<unsigned> outOffsets_, outNullOffsets_;

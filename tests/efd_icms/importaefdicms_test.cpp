@@ -399,6 +399,8 @@ TEST(ImportaEfdIcms, ALineThatCannotBeStoredStopsTheImportNamingIt) {
       {"|0150|" + QByteArray(101, 'X') + "|NOME|01058||||||||||", "texto de 101 caracteres", 1},
       {"|C100|0|1|F001|55|00|1|", "o registro C100 tem 28 campos", 0},  // too short
       {"|H005|31122022|15000,00||", "MOT_INV", 1},                     // required by its table
+      // A unit value of six decimals, as the layout allows, in a column of two: never rounded.
+      {"|H010|P001|UN|10,000|12,345678|123,46|0||||112233|123,46|", "12.345678 tem mais casas decimais", 1},
       // Raw lines that do not fit the raw-line table.
       {"|0460|" + QByteArray(5000, 'o') + "|", "coluna LINHA_TXT: texto de 5007 caracteres", 0},
       {"|C1000|longo|", "coluna REG: texto de 5 caracteres", 0},
