@@ -362,6 +362,7 @@ int rows(const QStringList& args) {
 
 int BenchEcf(const QStringList& args, const std::function<void(const QString&)>& programaEm,
              const std::function<double(int)>& teto);  // bench/ecf.cpp
+int BenchEfdIcms(const QStringList& args);  // bench/efd_icms.cpp
 
 int main(int argc, char** argv) {
   QCoreApplication app(argc, argv);
@@ -375,6 +376,7 @@ int main(int argc, char** argv) {
       BancoRascunho rascunho;
       return tetoInsercoes(rascunho, n);
     });
+  if (args.size() >= 2 && args[1] == "efd-icms") return BenchEfdIcms(args);
   if (args.size() >= 2 && args[0] == "import" && args[1] == "ecd") {
     try {
       return importEcd(args.mid(2));
@@ -389,7 +391,9 @@ int main(int argc, char** argv) {
                  "     sped-bench generate ecd --lines N --out ARQUIVO\n"
                  "     sped-bench import ecd --file ARQUIVO --dir PASTA\n"
                  "     sped-bench generate ecf --lines N --out ARQUIVO\n"
-                 "     sped-bench import ecf --file ARQUIVO --dir PASTA\n");
+                 "     sped-bench import ecf --file ARQUIVO --dir PASTA\n"
+                 "     sped-bench generate efd-icms --lines N --out ARQUIVO\n"
+                 "     sped-bench import efd-icms --file ARQUIVO --dir PASTA\n");
     return 2;
   }
   try {

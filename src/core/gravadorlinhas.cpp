@@ -32,9 +32,8 @@ int GravadorLinhas::Tabela(const QString& nome, const QStringList& colunas) {
               .arg(t, colunas.isEmpty() ? QString() : QStringLiteral(", "), colunas.join(QStringLiteral(", ")),
                    NomeGenerator(t), colunas.isEmpty() ? QString() : QStringLiteral(", "), marcas.join(QStringLiteral(", ")));
   d.stmt = std::make_unique<fb::Statement>(dm_.db, dm_.tr);
-  // A file's number is stored as written or the line is refused, never rounded to the column.
-  d.stmt->setRefusesRounding(true);
   d.stmt->prepare(d.sql);
+  d.stmt->setExactNumbers(true);  // a value is stored as the file has it, or its row is refused
   destinos_.push_back(std::move(d));
   return int(destinos_.size()) - 1;
 }

@@ -1,6 +1,7 @@
 #include "core/importador.h"
 
 #include <QElapsedTimer>
+#include <QFile>
 #include <QList>
 
 #include "core/dialogos.h"
@@ -8,6 +9,7 @@
 #include "core/gravadorlinhas.h"
 #include "core/leitorlinhas.h"
 #include "core/literais.h"
+#include "core/rotinasfirebird.h"
 #include "fb/text1252.h"
 
 ColunaImportada ColTexto(const QString& coluna, int campo) { return {coluna, Origem::Texto, campo, -1, {}}; }
@@ -16,29 +18,6 @@ ColunaImportada ColLinha(const QString& coluna) { return {coluna, Origem::Linha,
 ColunaImportada ColVinculo(const QString& coluna, int vinculo) { return {coluna, Origem::Vinculo, 0, vinculo, {}}; }
 ColunaImportada ColCalculada(const QString& coluna, std::function<QVariant(LinhaLida&)> calcula) {
   return {coluna, Origem::Calculado, 0, -1, std::move(calcula)};
-}
-
-int GravaCabecalhoImportacao(TdmdbMovra& dm, const QString& tabela, const QString& caminho, bool mostraArquivo,
-                             const QStringList& colunas, const QVariantList& valores) {
-  const qsizetype corte = std::max(caminho.lastIndexOf(QLatin1Char('/')), caminho.lastIndexOf(QLatin1Char(':')));
-  const QString pasta = caminho.left(corte + 1);
-  const QString nome = caminho.mid(corte + 1);
-  if (mostraArquivo) dialogos().mostraMensagem(pasta + QLatin1Char('\n') + nome);
-  QStringList todas = {QStringLiteral("CODIGO"), QStringLiteral("ARQUIVO_DIR"), QStringLiteral("ARQUIVO_NOME")};
-  todas << colunas;
-  const QString sql = QStringLiteral("INSERT INTO %1 ( %2 ) VALUES ( %3 )")
-                          .arg(tabela, todas.join(QStringLiteral(", ")), QStringList(todas.size(), QStringLiteral("?")).join(QStringLiteral(", ")));
-  const int chave = dm.PegaGenProcedure(tabela);
-  QVariantList todos = {chave, ValorTexto(pasta), ValorTexto(nome)};
-  todos << valores;
-  try {
-    dm.EnviaComandoDb(sql, todos);
-  } catch (const std::exception& e) {
-    const QString mens = QStringLiteral("ERRO ROTINA TdmdbMovra::EnviaComandoDb( TStringList* ): \n") + fb::messageOf(e);
-    dialogos().mostraErroSql(mens, ComandoComLiterais(sql, todos).split(QLatin1Char('\n')));
-    throw fb::Error(mens);
-  }
-  return chave;
 }
 
 ImportadorArquivo::ImportadorArquivo(TdmdbMovra& dm, QString rotina, QString colunaImportacao,
@@ -60,17 +39,20 @@ ImportadorArquivo::ImportadorArquivo(TdmdbMovra& dm, QString rotina, QString col
 ImportadorArquivo::~ImportadorArquivo() = default;
 
 qint64 ImportadorArquivo::UltimaLinhaGravada() const { return gravador_ ? gravador_->UltimaLinhaGravada() : 0; }
+qint64 ImportadorArquivo::RegistrosGravados() const { return gravador_ ? gravador_->Total() : 0; }
 
 void ImportadorArquivo::falha(const QString& registro, const QString& motivo, const QStringList& comando) {
   if (aoContar) aoContar(linha_);
   if (aoTerminar) aoTerminar(linha_, vinculos_);
-  const qint64 gravada = UltimaLinhaGravada();
+  // A line that left some of its rows before it was refused is not counted as stored.
+  const qint64 gravada = std::min(UltimaLinhaGravada(), linha_ - 1);
   const QString mens =
       QStringLiteral("erro rotina %1%2: %3\nImportação interrompida na linha %4; %5")
           .arg(rotina_, registro, motivo)
           .arg(linha_)
           .arg(gravada > 0 ? QStringLiteral("as linhas anteriores foram gravadas (última linha gravada: %1).").arg(gravada)
-                           : QStringLiteral("nenhuma linha do arquivo foi gravada."));
+                           : QStringLiteral("nenhuma linha do arquivo foi gravada.")) +
+      (notaFalha.isEmpty() ? QString() : QStringLiteral("\n") + notaFalha);
   dialogos().mostraErroSql(mens, comando);
   throw ErroImportacao(mens);
 }
@@ -141,9 +123,9 @@ void ImportadorArquivo::Importa(const QString& caminho, const QVariant& codImpor
     if (codigo == QLatin1String("9999")) fimDoArquivo = true;
     atual = nullptr;
     try {
-      if (porLinha) porLinha(l, gravador);
       auto it = despacho.find(codigo);
       if (it == despacho.end()) {
+        if (porLinha) porLinha(l, gravador);
         if (naoPrevisto) naoPrevisto(l, gravador);
         continue;
       }
@@ -199,8 +181,11 @@ void ImportadorArquivo::Importa(const QString& caminho, const QVariant& codImpor
             break;
         }
       }
+      // The line's values are read and its parent found: only now does anything of it go out.
+      if (porLinha) porLinha(l, gravador);
       const int chave = gravador.Insere(entrada->preparado, valores, linha_);
       if (reg.guardaChave >= 0) vinculos[size_t(reg.guardaChave)] = chave;
+      if (reg.depois) reg.depois(l, gravador);
     } catch (const ErroImportacao&) {
       throw;
     } catch (const ErroLinha& e) {
@@ -225,4 +210,32 @@ void ImportadorArquivo::Importa(const QString& caminho, const QVariant& codImpor
   }
   if (aoContar) aoContar(linha_);
   if (aoTerminar) aoTerminar(linha_, vinculos_);
+}
+
+int GravaCabecalhoImportacao(TdmdbMovra& dm, const QString& tabela, const QString& caminho, bool mostraArquivo,
+                             const QStringList& colunasExtras, const QVariantList& valoresExtras) {
+  // A file that cannot be read leaves no header row behind.
+  if (QFile arquivo(caminho); !arquivo.open(QIODevice::ReadOnly))
+    throw fb::Error(QStringLiteral("arquivo %1 não pode ser aberto: %2").arg(caminho, arquivo.errorString()));
+  const int corte = std::max(caminho.lastIndexOf(QLatin1Char('/')), caminho.lastIndexOf(QLatin1Char(':')));
+  const QString pasta = caminho.left(corte + 1);
+  const QString nome = caminho.mid(corte + 1);
+  if (mostraArquivo) dialogos().mostraMensagem(pasta + QLatin1Char('\n') + nome);
+  ValidaNomeSql(tabela);
+  for (const QString& c : colunasExtras) ValidaNomeSql(c);
+  const QStringList colunas = QStringList{QStringLiteral("CODIGO"), QStringLiteral("ARQUIVO_DIR"),
+                                          QStringLiteral("ARQUIVO_NOME")} + colunasExtras;
+  const QString sql = QStringLiteral("INSERT INTO %1 ( %2 ) VALUES ( %3 )")
+                          .arg(tabela, colunas.join(QStringLiteral(", ")),
+                               QStringList(colunas.size(), QStringLiteral("?")).join(QStringLiteral(", ")));
+  const int chave = dm.PegaGenProcedure(tabela);
+  const QVariantList valores = QVariantList{chave, ValorTexto(pasta), ValorTexto(nome)} + valoresExtras;
+  try {
+    dm.EnviaComandoDb(sql, valores);
+  } catch (const std::exception& e) {
+    const QString mens = QStringLiteral("ERRO ROTINA TdmdbMovra::EnviaComandoDb( TStringList* ): \n") + fb::messageOf(e);
+    dialogos().mostraErroSql(mens, ComandoComLiterais(sql, valores).split(QLatin1Char('\n')));
+    throw fb::Error(mens);
+  }
+  return chave;
 }

@@ -72,6 +72,8 @@ struct RegistroImportado {
   // builds the row. Empty forma: this register itself.
   std::function<int(LinhaLida&)> forma = {};
   std::vector<RegistroImportado> formas = {};
+  // Runs once the row is stored, for what else the line leaves (a row in another table).
+  std::function<void(LinhaLida&, GravadorLinhas&)> depois = {};
 };
 
 // The line being imported, as the columns and the module's hooks see it.
@@ -84,12 +86,6 @@ struct LinhaLida {
   QVariant& vinculo(int i) { return (*vinculos)[size_t(i)]; }
 };
 
-// The header row of an imported file in its module's table: CODIGO from the table's generator,
-// ARQUIVO_DIR (the folder, with its final '/'), ARQUIVO_NOME and the extra columns given. When
-// mostraArquivo, the folder and the name are shown first, one per line. Returns the key. A
-// refused row shows the message window with the statement and throws fb::Error.
-int GravaCabecalhoImportacao(TdmdbMovra& dm, const QString& tabela, const QString& caminho, bool mostraArquivo,
-                             const QStringList& colunas = {}, const QVariantList& valores = {});
 
 class ImportadorArquivo {
  public:
@@ -101,14 +97,17 @@ class ImportadorArquivo {
 
   // Called with the count of lines read, about ten times a second and with the final or failing line.
   std::function<void(qint64)> aoContar;
-  // Called for every line that holds a register (after the |9999| stop, none), before dispatch,
-  // registered or not: a module that keeps every raw line stores it here.
+  // Called for every line that holds a register (after the |9999| stop, none), registered or
+  // not, before the line's own row is sent and after its values were read, so that a line refused
+  // for its values leaves nothing: a module that keeps every raw line stores it here.
   std::function<void(LinhaLida&, GravadorLinhas&)> porLinha;
   // Called for a register code the list does not hold.
   std::function<void(LinhaLida&, GravadorLinhas&)> naoPrevisto;
   // Called once the file is read, or once a line has stopped the import (before the error is
   // shown), with the lines read and the links as the import left them.
   std::function<void(qint64, const std::vector<QVariant>&)> aoTerminar;
+  // Closes the message of a stopped import: what the user has to do next.
+  QString notaFalha;
 
   // Reads the file and stores its lines under the import codImporta. On a refused or short line
   // or a read error, the rows before it stay committed, the message window shows the error with
@@ -120,6 +119,8 @@ class ImportadorArquivo {
   const std::vector<QVariant>& Vinculos() const { return vinculos_; }
   // The highest line number whose row is committed (0 when none).
   qint64 UltimaLinhaGravada() const;
+  // The rows the import sent (register rows and the rows of the module's hooks).
+  qint64 RegistrosGravados() const;
   const std::vector<RegistroImportado>& Registros() const { return registros_; }
 
  private:
@@ -133,3 +134,12 @@ class ImportadorArquivo {
   std::vector<QVariant> vinculos_;
   std::unique_ptr<GravadorLinhas> gravador_;
 };
+
+// Writes the header row of an imported file into tabela and returns its key (the import code),
+// once the file is known to open (a file that cannot be read leaves no header row):
+// CODIGO, the table's next key; ARQUIVO_DIR, the path's folder with its final separator;
+// ARQUIVO_NOME, the file's name; then the extra columns with their values. The folder and the
+// name are shown first when mostraArquivo is true. A refused row is shown with its statement in
+// the message window and thrown; nothing of it stays.
+int GravaCabecalhoImportacao(TdmdbMovra& dm, const QString& tabela, const QString& caminho, bool mostraArquivo,
+                             const QStringList& colunasExtras = {}, const QVariantList& valoresExtras = {});

@@ -10,7 +10,12 @@ namespace {
 
 const QString NULO = QStringLiteral("NULL");
 
-bool Branco(const QString& texto) { return Apara(texto).isEmpty(); }
+// Nothing but characters of code 32 or less (checked in place: it runs for every field read).
+bool Branco(const QString& texto) {
+  for (QChar c : texto)
+    if (c.unicode() > 32) return false;
+  return true;
+}
 
 // The marks that an unfilled date mask leaves: a blank or two underscores before a slash.
 bool MascaraVazia(const QString& texto) {
@@ -41,18 +46,30 @@ QDate LeData(const QString& texto) {
 // The number text of a non-blank value: digits and commas, the first comma as a point, the
 // minus sign of a negative value in front.
 QString NumeroComPonto(const QString& texto) {
-  QString r;
-  bool virgula = false;
+  QString r(texto.size() + 1, Qt::Uninitialized);
+  QChar* d = r.data();
+  qsizetype n = 0;
+  bool virgula = false, negativo = false, primeiro = true;
   for (QChar c : texto) {
+    if (c.unicode() <= 32) continue;
+    if (primeiro && c == QLatin1Char('-')) negativo = true;
+    primeiro = false;
     if (c >= QLatin1Char('0') && c <= QLatin1Char('9')) {
-      r += c;
+      d[++n] = c;
     } else if (c == QLatin1Char(',')) {
-      r += virgula ? c : QLatin1Char('.');
+      d[++n] = virgula ? c : QLatin1Char('.');
       virgula = true;
     }
   }
-  if (r.isEmpty()) return QStringLiteral("0");
-  if (Apara(texto).startsWith(QLatin1Char('-'))) r.prepend(QLatin1Char('-'));
+  if (n == 0) return QStringLiteral("0");
+  // d[0] holds the sign when there is one.
+  if (negativo) {
+    d[0] = QLatin1Char('-');
+    r.truncate(n + 1);
+    return r;
+  }
+  r.truncate(n + 1);
+  r.remove(0, 1);
   return r;
 }
 

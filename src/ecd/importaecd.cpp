@@ -1,15 +1,11 @@
 #include "ecd/importaecd.h"
 
-#include <QFile>
 #include <vector>
 
-#include "core/dialogos.h"
 #include "core/dmdbmovra.h"
 #include "core/geralmovra.h"
 #include "core/importacoes.h"
 #include "core/importador.h"
-#include "core/literais.h"
-#include "fb/text1252.h"
 
 namespace {
 
@@ -98,9 +94,6 @@ QString ImportadorEcd::CriaRegistroImportaECD(const QString& caminho, bool mostr
 void ImportadorEcd::Importa(const QString& caminho, bool mostraArquivo) {
   cc_linha = 0;
   cc_cta_analitica = 0;
-  // A file that cannot be read leaves no header row behind.
-  if (QFile arquivo(caminho); !arquivo.open(QIODevice::ReadOnly))
-    throw fb::Error(QStringLiteral("arquivo %1 não pode ser aberto: %2").arg(caminho, arquivo.errorString()));
   CodImporta = CriaRegistroImportaECD(caminho, mostraArquivo);
   ImportadorArquivo importador(dm_, QStringLiteral("TFrSpedECD::Importa"), QStringLiteral("CODIMPORTA"), registros(), 1);
   importador.aoContar = aoContar;

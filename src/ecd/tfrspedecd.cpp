@@ -27,20 +27,6 @@
 
 TFrSpedECD* FrSpedECD = nullptr;
 
-namespace {
-QWidget* pagina(QStackedWidget* pai, const char* nome) {
-  auto* p = new QWidget(pai);
-  p->setObjectName(QString::fromLatin1(nome));
-  pai->addWidget(p);
-  return p;
-}
-QStackedWidget* paginas(QWidget* pai, const char* nome) {
-  auto* s = new QStackedWidget(pai);
-  s->setObjectName(QString::fromLatin1(nome));
-  return s;
-}
-}  // namespace
-
 TFrSpedECD::TFrSpedECD(QWidget* parent)
     : JanelaModulo(QStringLiteral("FrSpedECD"),
                    CabecalhoModulo{QStringLiteral("Escrituração Contábil Digital (ECD)"), QColor(0, 255, 0), Qt::yellow,
@@ -49,7 +35,7 @@ TFrSpedECD::TFrSpedECD(QWidget* parent)
   BotaoRetornar->hide();  // every page has its own way back
 
   // Menu page.
-  TabSheet1 = pagina(PageControl1, "TabSheet1");
+  TabSheet1 = CriaPagina(PageControl1, "TabSheet1");
   {
     auto* l = new QHBoxLayout(TabSheet1);
     auto* coluna = new QVBoxLayout;
@@ -68,17 +54,17 @@ TFrSpedECD::TFrSpedECD(QWidget* parent)
     l->addWidget(ButtonDma, 0, Qt::AlignTop);
     l->addStretch();
   }
-  TabSheet2 = pagina(PageControl1, "TabSheet2");
-  PageControlTab2 = paginas(TabSheet2, "PageControlTab2");
-  TabSheet3 = pagina(PageControl1, "TabSheet3");
-  TabSheet4 = pagina(PageControl1, "TabSheet4");
-  PageControlTab4 = paginas(TabSheet4, "PageControlTab4");
+  TabSheet2 = CriaPagina(PageControl1, "TabSheet2");
+  PageControlTab2 = Cria<QStackedWidget>(TabSheet2, "PageControlTab2");
+  TabSheet3 = CriaPagina(PageControl1, "TabSheet3");
+  TabSheet4 = CriaPagina(PageControl1, "TabSheet4");
+  PageControlTab4 = Cria<QStackedWidget>(TabSheet4, "PageControlTab4");
 
   // Import and consultation.
-  TabSheet5 = pagina(PageControl1, "TabSheet5");
-  PageControlTab5 = paginas(TabSheet5, "PageControlTab5");
+  TabSheet5 = CriaPagina(PageControl1, "TabSheet5");
+  PageControlTab5 = Cria<QStackedWidget>(TabSheet5, "PageControlTab5");
   (new QVBoxLayout(TabSheet5))->addWidget(PageControlTab5);
-  TabSheet5_1 = pagina(PageControlTab5, "TabSheet5_1");
+  TabSheet5_1 = CriaPagina(PageControlTab5, "TabSheet5_1");
   {
     auto* l = new QVBoxLayout(TabSheet5_1);
     BitBtn16 = CriaBotao(TabSheet5_1, "BitBtn16", QStringLiteral("&Retornar"));
@@ -106,7 +92,7 @@ TFrSpedECD::TFrSpedECD(QWidget* parent)
     l->addWidget(grupo);
     l->addStretch();
   }
-  TabSheet5_2 = pagina(PageControlTab5, "TabSheet5_2");
+  TabSheet5_2 = CriaPagina(PageControlTab5, "TabSheet5_2");
   {
     auto* l = new QVBoxLayout(TabSheet5_2);
     auto* b = new QHBoxLayout;
@@ -119,7 +105,7 @@ TFrSpedECD::TFrSpedECD(QWidget* parent)
     DBGrid6 = CriaGrade(TabSheet5_2, "DBGrid6");
     l->addWidget(DBGrid6, 1);
   }
-  TabSheet5_3 = pagina(PageControlTab5, "TabSheet5_3");
+  TabSheet5_3 = CriaPagina(PageControlTab5, "TabSheet5_3");
   {
     auto* l = new QVBoxLayout(TabSheet5_3);
     auto* b = new QHBoxLayout;
@@ -133,7 +119,7 @@ TFrSpedECD::TFrSpedECD(QWidget* parent)
     DBGrid27 = CriaGrade(TabSheet5_3, "DBGrid27");
     l->addWidget(DBGrid27, 1);
   }
-  TabSheet5_4 = pagina(PageControlTab5, "TabSheet5_4");
+  TabSheet5_4 = CriaPagina(PageControlTab5, "TabSheet5_4");
   {
     auto* l = new QVBoxLayout(TabSheet5_4);
     BitBtn21 = CriaBotao(TabSheet5_4, "BitBtn21", QStringLiteral("&Retornar"));

@@ -528,7 +528,6 @@ void Statement::bind(int index, const QVariant& value) {
     throw Error(QStringLiteral("parâmetro %1 fora do comando (%2 parâmetros)").arg(index + 1).arg(params_.size()));
   Param& p = params_[index];
   p.isText = false;
-  p.bytes.clear();
   if (value.isNull() || !value.isValid()) {
     p.isNull = true;
     p.value = QVariant();
@@ -537,11 +536,16 @@ void Statement::bind(int index, const QVariant& value) {
   p.isNull = false;
   if (value.typeId() == QMetaType::QString) {
     p.isText = true;
-    try {
-      p.bytes = toWin1252(value.toString());
-    } catch (const Error& e) {
-      p = Param{};
-      throw ValueError(e.text(), index);
+    // The buffer of the parameter's last value is reused: a statement bound row after row
+    // allocates nothing for its texts.
+    p.bytes.resize(0);
+    if (!appendWin1252(p.bytes, *static_cast<const QString*>(value.constData()))) {
+      try {
+        toWin1252(value.toString());
+      } catch (const Error& e) {
+        p = Param{};
+        throw ValueError(e.text(), index);
+      }
     }
     p.value = QVariant();
   } else if (value.typeId() == QMetaType::QByteArray) {
@@ -609,51 +613,78 @@ void Statement::checkTextFits(unsigned i) {
   throw ValueError(QStringLiteral("valor de %1 caracteres longo demais %2").arg(p.bytes.size()).arg(where), int(i));
 }
 
-// A number written as text for an exact numeric column (INTEGER, DECIMAL) with more decimal places
-// than the column keeps: the engine would round it (1.5 into an INTEGER is stored as 2), so the row
-// would hold another value than it was given. Zeros at the end of the decimals do not count.
-// Texts of any other form are left to the engine's own conversion.
-void Statement::checkTextScale(unsigned i) {
-  const Param& p = params_[i];
+// A decimal text ("-1234.5") bound to an integer or fixed-point column: the number at the
+// column's scale, so that the engine stores it without reading text. False for any other text,
+// which goes as text for the engine to convert or refuse (blanks around, a sign '+', more digits
+// than 18). A decimal with digits that are not zeros beyond the column's scale goes as text too,
+// for the engine to round, unless the statement wants exact numbers: then it is refused.
+bool Statement::fixedPointValue(unsigned i, qint64& value) {
   const Described& d = described_[i];
-  if (d.type != SQL_SHORT && d.type != SQL_LONG && d.type != SQL_INT64) return;
-  const QByteArray t = p.bytes.trimmed();
-  qsizetype k = (t.startsWith('-') || t.startsWith('+')) ? 1 : 0;
-  while (k < t.size() && t[k] >= '0' && t[k] <= '9') ++k;
-  if (k == t.size() || t[k] != '.') return;
-  qsizetype fim = t.size();
-  for (qsizetype j = k + 1; j < fim; ++j)
-    if (t[j] < '0' || t[j] > '9') return;
-  while (fim > k + 1 && t[fim - 1] == '0') --fim;
-  const qsizetype casas = fim - k - 1;
-  if (casas <= -d.scale) return;
-  const QString where = d.field.isEmpty() ? QStringLiteral("o parâmetro %1").arg(i + 1)
-                                          : QStringLiteral("o campo %1").arg(d.field);
-  throw ValueError(QStringLiteral("o valor %1 tem %2 casa(s) decimal(is), mais do que as %3 que %4 guarda")
-                       .arg(QString::fromLatin1(t))
-                       .arg(casas)
-                       .arg(-d.scale)
-                       .arg(where),
-                   int(i));
+  if (d.type != SQL_SHORT && d.type != SQL_LONG && d.type != SQL_INT64) return false;
+  const QByteArray& t = params_[i].bytes;
+  const int casas = -d.scale;
+  qsizetype pos = 0;
+  const bool negative = t.startsWith('-');
+  if (negative) ++pos;
+  qint64 v = 0;
+  int digits = 0, decimals = 0;
+  bool point = false, beyond = false;
+  for (; pos < t.size(); ++pos) {
+    const char c = t.at(pos);
+    if (c == '.' && !point) {
+      point = true;
+      continue;
+    }
+    if (c < '0' || c > '9') return false;
+    if (point && decimals >= casas) {
+      beyond = beyond || c != '0';
+      continue;
+    }
+    if (++digits > 18) return false;
+    v = v * 10 + (c - '0');
+    if (point) ++decimals;
+  }
+  if (beyond) {
+    if (!exactNumbers_) return false;
+    const QString where = d.field.isEmpty() ? QStringLiteral("no parâmetro %1").arg(i + 1)
+                                            : QStringLiteral("no campo %1").arg(d.field);
+    throw ValueError(QStringLiteral("o número %1 tem mais casas decimais do que as %2 que cabem %3")
+                         .arg(QString::fromLatin1(t))
+                         .arg(casas)
+                         .arg(where),
+                     int(i));
+  }
+  if (digits == 0) return false;
+  for (; decimals < casas; ++decimals) {
+    if (++digits > 18) return false;
+    v *= 10;
+  }
+  value = negative ? -v : v;
+  return true;
 }
 
 // The message sent with the parameters: each parameter's type follows its value (a text goes
-// as VARCHAR and the server converts it to the column's type), a null keeps the described type.
+// as VARCHAR and the server converts it to the column's type, but a decimal text bound to an
+// integer or fixed-point column goes as that number), a null keeps the described type.
 void Statement::buildInput() {
   Status st;
   const unsigned n = unsigned(params_.size());
   if (n == 0) return;
-  // Shape: per parameter, (kind, length); the metadata is rebuilt only when it changes.
+  // Shape: per parameter, (kind, length or scale); the metadata is rebuilt only when it changes.
   std::vector<int> shape(size_t(n) * 2);
+  std::vector<qint64> fixedPoint(n);
   for (unsigned i = 0; i < n; ++i) {
     const Param& p = params_[i];
     int kind = 0, len = 0;
     if (p.isNull) kind = 0;
     else if (p.isText) {
       if (described_[i].type == SQL_BLOB) kind = 10;
-      else {
+      else if (qint64 v; fixedPointValue(i, v)) {
+        kind = 8;
+        len = described_[i].scale;
+        fixedPoint[i] = v;
+      } else {
         checkTextFits(i);
-        if (refusesRounding_) checkTextScale(i);
         kind = 1;
         len = int(p.bytes.size());
         // Round up so that most rows share one message layout.
@@ -689,6 +720,11 @@ void Statement::buildInput() {
             b->setScale(&st, i, 0);
             break;
           case 2: b->setType(&st, i, SQL_INT64 + 1); b->setLength(&st, i, 8); b->setScale(&st, i, 0); break;
+          case 8:
+            b->setType(&st, i, SQL_INT64 + 1);
+            b->setLength(&st, i, 8);
+            b->setScale(&st, i, shape[i * 2 + 1]);
+            break;
           case 3: b->setType(&st, i, SQL_DOUBLE + 1); b->setLength(&st, i, 8); b->setScale(&st, i, 0); break;
           case 4: b->setType(&st, i, SQL_TYPE_DATE + 1); b->setLength(&st, i, 4); b->setScale(&st, i, 0); break;
           case 5: b->setType(&st, i, SQL_TYPE_TIME + 1); b->setLength(&st, i, 4); b->setScale(&st, i, 0); break;
@@ -739,6 +775,9 @@ void Statement::buildInput() {
           std::memcpy(data, &v, sizeof v);
           break;
         }
+        case 8:
+          std::memcpy(data, &fixedPoint[i], sizeof(qint64));
+          break;
         case 3: {
           double v = p.value.toDouble();
           std::memcpy(data, &v, sizeof v);

@@ -146,9 +146,10 @@ class Statement {
   void bind(int index, QByteArray win1252Text);
   void bindNull(int index);
   void clearBindings();
-  // A number given as text for an exact numeric column (INTEGER, DECIMAL) with more decimal
-  // places than the column keeps is refused (ValueError) instead of rounded by the engine.
-  void setRefusesRounding(bool on) { refusesRounding_ = on; }
+  // A decimal text bound to an integer or fixed-point column goes as that number. By default a
+  // value with more decimals than the column keeps is rounded by the engine, as its literal would
+  // be; with exact numbers on it is refused instead (an import stores only what its file says).
+  void setExactNumbers(bool exact) { exactNumbers_ = exact; }
 
   // Runs a statement that returns no cursor (returns the single row of EXECUTE PROCEDURE).
   void execute();
@@ -163,12 +164,11 @@ class Statement {
   void free();
 
  private:
-  bool refusesRounding_ = false;
   // What the statement expects at a marker: type, length in bytes, and the column it feeds.
   struct Described {
     unsigned type = 0;
     unsigned length = 0;
-    int scale = 0;  // of an exact number: the value is raw * 10^scale
+    int scale = 0;
     QString field;
   };
   struct Param {
@@ -181,7 +181,7 @@ class Statement {
   void readRow();
   void checkOpen(const char* what) const;
   void checkTextFits(unsigned index);
-  void checkTextScale(unsigned index);
+  bool fixedPointValue(unsigned index, qint64& value);
 
   Database& db_;
   Transaction& tr_;
@@ -194,6 +194,7 @@ class Statement {
   std::vector<int> sendShape_;
   std::vector<unsigned char> inBuf_, outBuf_;
   std::vector<Param> params_;
+  bool exactNumbers_ = false;
   std::vector<Described> described_;
   std::vector<Column> columns_;
   std::vector<unsigned> outOffsets_, outNullOffsets_;

@@ -62,14 +62,22 @@ bool isValidUtf8WithMultibyte(const unsigned char* p, qsizetype n) {
 
 bool appendWin1252(QByteArray& out, const QString& text) {
   const qsizetype start = out.size();
-  out.reserve(start + text.size());
-  for (QChar qc : text) {
-    int b = toByte(qc.unicode());
+  const qsizetype n = text.size();
+  out.resize(start + n);
+  char* d = out.data() + start;
+  const QChar* s = text.constData();
+  for (qsizetype i = 0; i < n; ++i) {
+    const char16_t c = s[i].unicode();
+    if (c < 0x80) {
+      d[i] = static_cast<char>(c);
+      continue;
+    }
+    const int b = toByte(c);
     if (b < 0) {
       out.truncate(start);
       return false;
     }
-    out.append(static_cast<char>(b));
+    d[i] = static_cast<char>(b);
   }
   return true;
 }

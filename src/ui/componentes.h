@@ -5,6 +5,7 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QPushButton>
+#include <QStackedWidget>
 #include <QTableView>
 #include <utility>
 
@@ -16,6 +17,13 @@ W* Cria(QWidget* pai, const char* nome, Args&&... args) {
   auto* w = new W(std::forward<Args>(args)..., pai);
   w->setObjectName(QString::fromLatin1(nome));
   return w;
+}
+
+// A page (a widget named nome) added at the end of a page control whose tabs are hidden.
+inline QWidget* CriaPagina(QStackedWidget* paginas, const char* nome) {
+  auto* p = Cria<QWidget>(paginas, nome);
+  paginas->addWidget(p);
+  return p;
 }
 
 inline QPushButton* CriaBotao(QWidget* pai, const char* nome, const QString& texto) {

@@ -7,6 +7,7 @@
 #include <QBuffer>
 #include <QFile>
 
+#include "core/gravadorlinhas.h"
 #include "core/leitorlinhas.h"
 #include "core/rotinasfirebird.h"
 #include "support/banco_teste.h"
@@ -103,9 +104,9 @@ struct Driver {
     CriaGenerator_Procedure2(b.dm.tr, "T_FILHO");
   }
   std::vector<RegistroImportado> registros() {
-    RegistroImportado p{"P", "T_REG", {ColLinha(), ColTexto("REG", 1), ColTexto("TXT", 2), ColNumero("VAL", 3)}, 0, {}, {}, 0};
-    RegistroImportado f{"F", "T_FILHO", {ColLinha(), ColVinculo("PAI", 0), ColTexto("TXT", 2)}, -1, {}, {}, 0};
-    RegistroImportado z{"9999", "T_REG", {ColLinha(), ColTexto("REG", 1)}, -1, {}, {}, 0};
+    RegistroImportado p{"P", "T_REG", {ColLinha(), ColTexto("REG", 1), ColTexto("TXT", 2), ColNumero("VAL", 3)}, 0, {}, {}, 0, {}};
+    RegistroImportado f{"F", "T_FILHO", {ColLinha(), ColVinculo("PAI", 0), ColTexto("TXT", 2)}, -1, {}, {}, 0, {}};
+    RegistroImportado z{"9999", "T_REG", {ColLinha(), ColTexto("REG", 1)}, -1, {}, {}, 0, {}};
     return {p, f, z};
   }
   // Imports the bytes; the text of the error, or "" when it went through.
@@ -220,6 +221,33 @@ TEST(ImportadorArquivo, AFormPicksTheColumnsOfEachLine) {
                                       "FROM (SELECT * FROM T_REG WHERE REG = 'G' ORDER BY LINHA_TXT)"})
                 .toString(),
             "1:um:1.50 3:-:7.00 5:tres:-");
+}
+
+// What a module adds: a second row after a register's own, and the closing note of a failure.
+TEST(ImportadorArquivo, ARegisterMayLeaveASecondRowAndAFailureEndsWithTheModulesNote) {
+  Driver d;
+  std::vector<RegistroImportado> regs = d.registros();
+  regs[0].depois = [](LinhaLida& l, GravadorLinhas& g) {
+    g.Insere(g.Tabela("T_FILHO", {"CODIMPORTA", "LINHA_TXT", "PAI", "TXT"}), {l.codImporta, l.numero, 0, "eco"}, l.numero);
+  };
+  const QString caminho = d.b.dir.file("eco.txt");
+  QFile a(caminho);
+  a.open(QIODevice::WriteOnly);
+  a.write("|P|a|1|\n|F|b|\n|P|c|x|\n");
+  a.close();
+  ImportadorArquivo imp(d.b.dm, "Teste::Importa", "CODIMPORTA", regs, 1);
+  imp.notaFalha = "Exclua a importação parcial.";
+  try {
+    imp.Importa(caminho, 5);
+    FAIL();
+  } catch (const ErroImportacao& e) {
+    EXPECT_TRUE(e.text().contains("na linha 3")) << e.what();
+    EXPECT_TRUE(e.text().endsWith("\nExclua a importação parcial.")) << e.what();
+  }
+  // The second row follows its line's own and is kept with it; the refused line leaves neither.
+  EXPECT_EQ(d.b.conta("SELECT COUNT(*) FROM T_FILHO WHERE TXT = 'eco' AND LINHA_TXT = 1 AND CODIMPORTA = 5"), 1);
+  EXPECT_EQ(d.b.conta("SELECT COUNT(*) FROM T_FILHO"), 2);
+  EXPECT_EQ(d.b.conta("SELECT COUNT(*) FROM T_REG"), 1);
 }
 
 TEST(ImportadorArquivo, AReadErrorStopsTheImportWithTheSystemsMessage) {

@@ -1,65 +1,12 @@
 #pragma once
-// The ECD window of a test, on a database of its own, and what the tests do with it: find a
-// control by name, click it, mark and double-click a grid's row, read a cell by column name.
+// The ECD window of a test, on a database of its own.
 
-#include <gtest/gtest.h>
-
-#include <QLabel>
-#include <QLineEdit>
-#include <QPushButton>
 #include <QStackedWidget>
-#include <QTableView>
 
-#include "core/dmdbmovra.h"
 #include "ecd/tfrspedecd.h"
-#include "support/banco_teste.h"
+#include "support/janela_teste.h"
 
-struct JanelaEcd {
-  testing_support::BancoDeTeste b;
-  TFrSpedECD* w;
-  JanelaEcd() {
-    dmdbMovra = &b.dm;
-    w = new TFrSpedECD;
-  }
-  ~JanelaEcd() {
-    delete w;
-    dmdbMovra = nullptr;
-  }
-  template <class T = QPushButton>
-  T* achar(const char* nome) {
-    T* o = w->findChild<T*>(nome);
-    EXPECT_NE(o, nullptr) << nome;
-    return o;
-  }
-  void clica(const char* nome) { achar(nome)->click(); }
-  QString texto(const char* rotulo) { return achar<QLabel>(rotulo)->text(); }
+struct JanelaEcd : JanelaDeTeste<TFrSpedECD> {
   QString pagina() { return w->PageControl1->currentWidget()->objectName(); }
   QString paginaCatalogo() { return achar<QStackedWidget>("PageControlTab2")->currentWidget()->objectName(); }
-  int linhas(const char* grade) {
-    QTableView* g = achar<QTableView>(grade);
-    return g->model() ? g->model()->rowCount() : -1;
-  }
-  // Marks a row of a grid as its current row, then double-clicks it.
-  void marca(const char* grade, int linha) {
-    QTableView* g = achar<QTableView>(grade);
-    g->setCurrentIndex(g->model()->index(linha, 0));
-  }
-  void duploClique(const char* grade, int linha) {
-    marca(grade, linha);
-    QTableView* g = achar<QTableView>(grade);
-    emit g->doubleClicked(g->currentIndex());
-  }
-  QString celula(const char* grade, int linha, const char* campo) {
-    QTableView* g = achar<QTableView>(grade);
-    for (int c = 0; c < g->model()->columnCount(); ++c)
-      if (g->model()->headerData(c, Qt::Horizontal).toString() == QLatin1String(campo))
-        return g->model()->index(linha, c).data().toString();
-    return QStringLiteral("<sem coluna>");
-  }
-  int consultasEmUso() {
-    int n = 0;
-    for (fb::Query* q : b.dm.qr) n += q->active();
-    return n;
-  }
-  void digita(const char* edit, const QString& t) { achar<QLineEdit>(edit)->setText(t); }
 };

@@ -64,7 +64,7 @@ TEST(Valores, ANumberWithMoreDecimalsThanItsColumnKeepsIsRefusedNotRounded) {
   f.exec("CREATE TABLE T (I INTEGER, D DECIMAL(18,2), Q DECIMAL(18,4))");
   fb::Statement ins(f.db, f.tr);
   ins.prepare("INSERT INTO T (I, D, Q) VALUES (?, ?, ?)");
-  ins.setRefusesRounding(true);
+  ins.setExactNumbers(true);
   struct Caso {
     int coluna;
     const char* valor;
@@ -80,6 +80,54 @@ TEST(Valores, ANumberWithMoreDecimalsThanItsColumnKeepsIsRefusedNotRounded) {
   ins.bindAll({QString("12.000"), QString("-1234.50"), QString("0.1234")});
   ins.execute();
   EXPECT_EQ(textoDe(f, "SELECT I || ' ' || D || ' ' || Q FROM T"), "12 -1234.50 0.1234");
+}
+
+// A number written as text for an integer or fixed-point column is stored exactly as written; one
+// that the column would round is rounded as its literal would be, or, where the statement wants
+// exact numbers, refused; a text that is not a plain decimal is left to the engine.
+TEST(Valores, ADecimalTextIsStoredExactlyOrRefusedWhereTheColumnWouldRoundIt) {
+  FreshDatabase f;
+  f.exec("CREATE TABLE T (ID INTEGER, I INTEGER, S SMALLINT, B BIGINT, N NUMERIC(16,2), D DECIMAL(10,6))");
+  fb::Statement ins(f.db, f.tr);
+  ins.prepare("INSERT INTO T (ID, I, S, B, N, D) VALUES (?, ?, ?, ?, ?, ?)");
+  ins.bindAll({9, QString("2.5"), QVariant(), QVariant(), QString("0.8625"), QVariant()});
+  ins.execute();
+  EXPECT_EQ(textoDe(f, "SELECT I || ' ' || N FROM T WHERE ID = 9"), "3 0.86");
+  f.exec("DELETE FROM T");
+  ins.setExactNumbers(true);
+  ins.bindAll({1, QString("060"), QString("-7"), QString("99999999999999"), QString("12345678901234.56"),
+               QString("18.5")});
+  ins.execute();
+  ins.bindAll({2, QString("1.000"), QString(" 3 "), QString("-0"), QString("-0.5"), QString("0.1234560000")});
+  ins.execute();
+  EXPECT_EQ(textoDe(f, "SELECT I || ' ' || S || ' ' || B || ' ' || N || ' ' || D FROM T WHERE ID = 1"),
+            "60 -7 99999999999999 12345678901234.56 18.500000");
+  EXPECT_EQ(textoDe(f, "SELECT I || ' ' || S || ' ' || B || ' ' || N || ' ' || D FROM T WHERE ID = 2"),
+            "1 3 0 -0.50 0.123456");
+  struct Caso {
+    int coluna;
+    const char* valor;
+    const char* esperado;
+  } casos[] = {
+      {4, "12.345", "12.345 tem mais casas decimais do que as 2"},
+      {1, "1.5", "1.5 tem mais casas decimais do que as 0"},
+      {5, "0.1234567", "as 6"},
+      {1, "99999999999", "overflow"},  // out of the column's range: the engine's refusal
+      {4, "1,5", "conversion error"},   // not a decimal: the engine reads it and refuses it
+  };
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(c.valor);
+    QVariantList v = {3, QVariant(), QVariant(), QVariant(), QVariant(), QVariant()};
+    v[c.coluna] = QString::fromLatin1(c.valor);
+    try {
+      ins.bindAll(v);
+      ins.execute();
+      ADD_FAILURE() << "aceito";
+    } catch (const fb::Error& e) {
+      EXPECT_TRUE(e.text().contains(QString::fromLatin1(c.esperado))) << e.what();
+    }
+  }
+  EXPECT_EQ(textoDe(f, "SELECT COUNT(*) FROM T"), "2");
 }
 
 TEST(Valores, AValueCountThatDiffersFromTheMarkersIsAnError) {

@@ -1,0 +1,221 @@
+#include "efd_icms/importaefdicms.h"
+
+#include <QDate>
+#include <QFileInfo>
+#include <QHash>
+#include <vector>
+
+#include "core/definicoestabelas.h"
+#include "core/dmdbmovra.h"
+#include "core/geralmovra.h"
+#include "core/gravadorlinhas.h"
+#include "core/importador.h"
+#include "core/literais.h"
+#include "core/programa.h"
+#include "core/rotinasgerais.h"
+
+namespace {
+
+// The register's row holds every column of its table but CODIGO and CONTROLE, in the table's
+// order: REG is the register code, NUM_LINHA_TXT the line's number, a parent-key column the key
+// of the parent row kept from an earlier line, and every other column the next field of the line
+// (field 2 onwards), as a number where the column is numeric and as text elsewhere, so that codes
+// and identifiers kept as text keep their zeros. A table with no field column stores only the
+// fact that the register occurred in the import.
+
+// Parent keys held between lines: the column that carries one and the register that sets it.
+struct Vinculo {
+  const char* coluna;
+  const char* pai;
+};
+constexpr Vinculo kVinculos[] = {{"CODNOTA", "C100"}, {"COD_E100", "E100"}, {"COD_E200", "E200"}};
+constexpr int kNota = 0, kE100 = 1, kE200 = 2;
+constexpr int kNumVinculos = int(std::size(kVinculos));
+
+// Registers whose lines are also kept among the unforeseen ones: their tables store none of
+// their fields.
+const QStringList kTambemNaoPrevistos = {"0175", "0205", "0206", "0210", "0220", "0300", "0305"};
+
+const QStringList kColunasLinha = {"CODIMPORTA", "REG", "NUM_LINHA_TXT", "LINHA_TXT"};
+
+bool numerica(const QString& tipo) {
+  static const QStringList tipos = {"INTEGER", "BIGINT", "SMALLINT", "DECIMAL", "NUMERIC", "DOUBLE", "FLOAT"};
+  for (const QString& t : tipos)
+    if (tipo.startsWith(t)) return true;
+  return false;
+}
+
+// The whole line (decoded, without its line end) with its register code and number.
+void gravaLinha(const QString& tabela, LinhaLida& l, GravadorLinhas& g) {
+  const int destino = g.Tabela(tabela, kColunasLinha);
+  g.Insere(destino, {l.codImporta, ValorTexto(l.campos[1]), l.numero, ValorTexto(l.texto)}, l.numero);
+}
+
+// A child line needs its parent before it in the same file.
+std::function<void(LinhaLida&)> exigePai(int vinculo) {
+  return [vinculo](LinhaLida& l) {
+    if (l.vinculo(vinculo).isNull())
+      throw fb::Error(QStringLiteral("o registro %1 não tem antes dele, neste arquivo, o registro %2 a que pertence.")
+                          .arg(l.campos[1], QString::fromLatin1(kVinculos[vinculo].pai)));
+  };
+}
+
+RegistroImportado registroDaTabela(const QString& codigo) {
+  RegistroImportado r;
+  r.codigo = codigo;
+  r.tabela = QStringLiteral("EFD_ICMS_") + codigo;
+  const DefinicaoTabela* def = DefinicaoDaTabela(r.tabela);
+  if (!def) throw fb::Error(QStringLiteral("a tabela %1 não está definida").arg(r.tabela));
+  int campo = 2;
+  for (const ColunaDefinida& c : ColunasDefinidas(*def)) {
+    if (c.nome == QLatin1String("CODIGO") || c.nome == QLatin1String("CODIMPORTA") ||
+        c.nome == QLatin1String("CONTROLE"))
+      continue;
+    if (c.nome == QLatin1String("REG")) {
+      r.colunas.push_back(ColTexto(c.nome, 1));
+      continue;
+    }
+    if (c.nome == QLatin1String("NUM_LINHA_TXT")) {
+      r.colunas.push_back(ColLinha(c.nome));
+      continue;
+    }
+    int vinculo = -1;
+    for (int v = 0; v < kNumVinculos; ++v)
+      if (c.nome == QLatin1String(kVinculos[v].coluna)) vinculo = v;
+    if (vinculo >= 0) {
+      r.colunas.push_back(ColVinculo(c.nome, vinculo));
+      r.antes = exigePai(vinculo);
+      continue;
+    }
+    r.colunas.push_back(numerica(c.tipo) ? ColNumero(c.nome, campo) : ColTexto(c.nome, campo));
+    ++campo;
+  }
+  for (int v = 0; v < kNumVinculos; ++v)
+    if (codigo == QLatin1String(kVinculos[v].pai)) r.guardaChave = v;
+  if (kTambemNaoPrevistos.contains(codigo))
+    r.depois = [](LinhaLida& l, GravadorLinhas& g) { gravaLinha(NomeTabEfdIcms::regXNAODEFIN, l, g); };
+  return r;
+}
+
+const std::vector<RegistroImportado>& registros() {
+  static const std::vector<RegistroImportado> r = [] {
+    std::vector<RegistroImportado> l;
+    for (const QString& c : ImportadorEfdIcms::Registros()) l.push_back(registroDaTabela(c));
+    return l;
+  }();
+  return r;
+}
+
+}  // namespace
+
+const QStringList& ImportadorEfdIcms::Registros() {
+  static const QStringList l = [] {
+    QStringList r;
+#define SPED_CODIGO(codigo) r << QStringLiteral(#codigo);
+    SPED_REGISTROS_EFD_ICMS(SPED_CODIGO)
+#undef SPED_CODIGO
+    // The one register whose table has no name constant.
+    r.insert(r.indexOf(QStringLiteral("H020")) + 1, QStringLiteral("H030"));
+    return r;
+  }();
+  return l;
+}
+
+QStringList ImportadorEfdIcms::ColunasDoRegistro(const QString& codigo) {
+  QStringList r;
+  for (const RegistroImportado& reg : registros())
+    if (reg.codigo == codigo)
+      for (const ColunaImportada& c : reg.colunas) r << c.coluna;
+  return r;
+}
+
+QString ImportadorEfdIcms::CriaRegistroImportaEfdIcms(const QString& caminho, bool mostraArquivo) {
+  return QString::number(GravaCabecalhoImportacao(dm_, NomeTabEfdIcms::cadImporta, caminho, mostraArquivo,
+                                                  {QStringLiteral("DATA_IMPORTA"), QStringLiteral("HORA_IMPORTA")},
+                                                  {QDate::currentDate(), HoraAtualTexto()}));
+}
+
+void ImportadorEfdIcms::Importa(const QString& caminho, bool mostraArquivo) {
+  cc_linha = 0;
+  RegistrosGravados = 0;
+  CodImporta = CriaRegistroImportaEfdIcms(caminho, mostraArquivo);
+  ImportadorArquivo importador(dm_, QStringLiteral("TFrSpedEfdIcmsIpi::Importa"), QStringLiteral("CODIMPORTA"),
+                               registros(), kNumVinculos);
+  importador.aoContar = aoContar;
+  importador.porLinha = [](LinhaLida& l, GravadorLinhas& g) { gravaLinha(NomeTabEfdIcms::regXTEXTO, l, g); };
+  importador.naoPrevisto = [](LinhaLida& l, GravadorLinhas& g) { gravaLinha(NomeTabEfdIcms::regXNAODEFIN, l, g); };
+  importador.notaFalha = QStringLiteral(
+                             "A importação parcial (código %1) fica gravada: exclua-a antes de importar de novo o "
+                             "arquivo %2.")
+                             .arg(CodImporta, QFileInfo(caminho).fileName());
+  // What the import left, also when it stopped.
+  struct Estado {
+    ImportadorEfdIcms& efd;
+    ImportadorArquivo& imp;
+    ~Estado() {
+      efd.cc_linha = imp.LinhasLidas();
+      const auto& v = imp.Vinculos();
+      efd.CodNota = v[kNota].isNull() ? QString() : v[kNota].toString();
+      efd.CodE100 = v[kE100].toInt();
+      efd.CodE200 = v[kE200].toInt();
+      efd.RegistrosGravados = imp.RegistrosGravados();
+    }
+  } estado{*this, importador};
+  importador.Importa(caminho, CodImporta.toInt());
+}
+
+QString RecusaImportacaoEfdIcms(TdmdbMovra& dm, const QString& caminho) {
+  if (caminho.isEmpty()) return QStringLiteral("arquivo origem não definido");
+  if (!ExisteArquivo(caminho)) return QStringLiteral("arquivo ") + caminho + QStringLiteral(" não encontrado");
+  const QString nome = QFileInfo(caminho).fileName();
+  if (EFD_ICMS_ArqJaImportado(dm, nome))
+    return QStringLiteral("arquivo EFD-ICMS ") + nome + QStringLiteral(" já importado");
+  return {};
+}
+
+bool EFD_ICMS_ArqJaImportado(TdmdbMovra& dm, const QString& nomeArquivo) {
+  return !dm.ConsultaValor(QStringLiteral("erro rotina dmdbMovra::EFD_ICMS_ArqJaImportado:"),
+                           {QStringLiteral("SELECT FIRST 1 CODIGO from ") + NomeTabEfdIcms::cadImporta,
+                            QStringLiteral("WHERE ARQUIVO_NOME = ?")},
+                           {ValorTexto(nomeArquivo)})
+              .isNull();
+}
+
+void ExcluiImportacaoEfdIcms(TdmdbMovra& dm, int codImporta, const std::function<void(int, int)>& progresso) {
+  QStringList tabelas;
+  dm.PegaTabelasEfdIcms(tabelas);
+  // One unit: either every row of the import goes, or none.
+  OperacaoBanco operacao(dm);
+  int esvaziadas = 0;
+  for (int i = 0; i < tabelas.size(); ++i) {
+    if (tabelas[i].startsWith(QStringLiteral("EFD_ICMS"))) {
+      dm.EnviaComandoDb(QStringLiteral("DELETE FROM ") + tabelas[i] + QStringLiteral(" WHERE CODIMPORTA = ?"),
+                        {codImporta});
+      ++esvaziadas;
+    }
+    if (progresso) progresso(i + 1, int(tabelas.size()));
+  }
+  if (esvaziadas > 0)
+    dm.EnviaComandoDb(QStringLiteral("DELETE FROM ") + NomeTabEfdIcms::cadImporta + QStringLiteral(" WHERE CODIGO = ?"),
+                      {codImporta});
+  operacao.Confirma();
+}
+
+DataSource* EFD_ICMS_CsImportacoes(TdmdbMovra& dm, const QString& ordem) {
+  if (!ordem.isEmpty()) ValidaOrdem(ordem);
+  return dm.AbreConsultaPadrao(
+      QStringLiteral("erro rotina dmdbMovra::EFD_ICMS_CsImportacoes:"),
+      {QStringLiteral("SELECT "), QStringLiteral("SUBSTRING( B.DT_INI FROM 5 FOR 4 ) ANO,"),
+       QStringLiteral("SUBSTRING( B.DT_FIN FROM 3 FOR 2 ) MES,"), QStringLiteral("A.CODIGO,"),
+       QStringLiteral("B.COD_VER,"), QStringLiteral("B.COD_FIN,"), QStringLiteral("B.DT_INI,"),
+       QStringLiteral("B.DT_FIN,"), QStringLiteral("B.NOME,"), QStringLiteral("B.CNPJ,"),
+       QStringLiteral("A.ARQUIVO_DIR,"), QStringLiteral("A.ARQUIVO_NOME,"), QStringLiteral("A.DATA_IMPORTA,"),
+       QStringLiteral("A.HORA_IMPORTA,"), QStringLiteral("B.CODIGO CODIGO_EM_R0000,"),
+       QStringLiteral("B.CODIMPORTA,"), QStringLiteral("B.REG,"), QStringLiteral("B.CPF,"), QStringLiteral("B.UF,"),
+       QStringLiteral("B.IE,"), QStringLiteral("B.COD_MUN,"), QStringLiteral("B.IM,"), QStringLiteral("B.SUFRAMA,"),
+       QStringLiteral("B.IND_PERFIL,"), QStringLiteral("B.IND_ATIV"),
+       QStringLiteral("FROM ") + NomeTabEfdIcms::cadImporta + QStringLiteral(" A"),
+       QStringLiteral("LEFT OUTER JOIN ") + NomeTabEfdIcms::reg0000 + QStringLiteral(" B"),
+       QStringLiteral("    ON ( B.CODIMPORTA = A.CODIGO )"),
+       ordem.isEmpty() ? QStringLiteral("ORDER BY ANO, MES, A.CODIGO") : QStringLiteral("ORDER BY ") + ordem});
+}

@@ -1,0 +1,509 @@
+// The EFD ICMS/IPI import from file to rows: real files of three layouts checked line by line
+// against what they say, the failures of a line and of a file, and the deletion of an import.
+#include "efd_icms/importaefdicms.h"
+
+#include <gtest/gtest.h>
+
+#include <QBuffer>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QHash>
+#include <QSet>
+
+#include "core/definicoestabelas.h"
+#include "core/dmdbmovra.h"
+#include "core/importador.h"
+#include "core/leitorlinhas.h"
+#include "core/literais.h"
+#include "efd_icms/arquivo_efd.h"
+#include "fb/text1252.h"
+#include "support/banco_teste.h"
+
+using testing_support::BancoDeTeste;
+
+namespace {
+
+// The fields of the registers stored with their fields, after the register code, in the order of
+// the layout; every other register keeps only its code (and, in blocks H and K, its line number).
+struct Layout {
+  const char* codigo;
+  const char* campos;
+  const char* pai;  // the column of the parent's key, if any
+};
+
+const Layout kLayouts[] = {
+    {"0000", "COD_VER COD_FIN DT_INI DT_FIN NOME CNPJ CPF UF IE COD_MUN IM SUFRAMA IND_PERFIL IND_ATIV", ""},
+    {"0001", "IND_MOV", ""},
+    {"0005", "FANTASIA CEP ENDER NUM COMPL BAIRRO FONE FAX EMAIL", ""},
+    {"0015", "UF_ST IE_ST", ""},
+    {"0100", "NOME CPF CRC CNPJ CEP ENDER NUM COMPL BAIRRO FONE FAX EMAIL COD_MUN", ""},
+    {"0150", "COD_PART NOME COD_PAIS CNPJ CPF IE COD_MUN SUFRAMA ENDER NUM COMPL BAIRRO", ""},
+    {"0190", "UNID DESCR", ""},
+    {"0200", "COD_ITEM DESCR_ITEM COD_BARRA COD_ANT_ITEM UNID_INV TIPO_ITEM COD_NCM EX_IPI COD_GEN COD_LST ALIQ_ICMS CEST",
+     ""},
+    {"C100",
+     "IND_OPER IND_EMIT COD_PART COD_MOD COD_SIT SER NUM_DOC CHV_NFE DT_DOC DT_E_S VL_DOC IND_PGTO VL_DESC VL_ABAT_NT "
+     "VL_MERC IND_FRT VL_FRT VL_SEG VL_OUT_DA VL_BC_ICMS VL_ICMS VL_BC_ICMS_ST VL_ICMS_ST VL_IPI VL_PIS VL_COFINS "
+     "VL_PIS_ST",
+     ""},
+    {"C170",
+     "NUM_ITEM COD_ITEM DESCR_COMPL QTD UNID VL_ITEM VL_DESC IND_MOV CST_ICMS CFOP COD_NAT VL_BC_ICMS ALIQ_ICMS VL_ICMS "
+     "VL_BC_ICMS_ST ALIQ_ST VL_ICMS_ST IND_APUR CST_IPI COD_ENQ VL_BC_IPI ALIQ_IPI VL_IPI CST_PIS VL_BC_PIS ALIQ_PIS "
+     "QUANT_BC_PIS VALOR_PIS VL_PIS CST_COFINS VL_BC_COFINS ALIQ_COFINS QUANT_BC_COFINS VALOR_COFINS VL_COFINS COD_CTA "
+     "VL_ABAT_NT",
+     "CODNOTA"},
+    {"C190", "CST_ICMS CFOP ALIQ_ICMS VL_OPR VL_BC_ICMS VL_ICMS VL_BC_ICMS_ST VL_ICMS_ST VL_RED_BC VL_IPI COD_OBS",
+     "CODNOTA"},
+    {"E001", "IND_MOV", ""},
+    {"E100", "DT_INI DT_FIN", ""},
+    {"E110",
+     "VL_TOT_DEBITOS VL_AJ_DEBITOS VL_TOT_AJ_DEBITOS VL_ESTORNOS_CRED VL_TOT_CREDITOS VL_AJ_CREDITOS VL_TOT_AJ_CREDITOS "
+     "VL_ESTORNOS_DEB VL_SLD_CREDOR_ANT VL_SLD_APURADO VL_TOT_DED VL_ICMS_RECOLHER VL_SLD_CREDOR_TRANSPORTAR DEB_ESP",
+     "COD_E100"},
+    {"E111", "COD_AJ_APUR DESCR_COMPL_AJ VL_AJ_APUR", "COD_E100"},
+    {"E112", "NUM_DA NUM_PROC IND_PROC PROC TXT_COMPL", "COD_E100"},
+    {"E113", "COD_PART COD_MOD SER SUB NUM_DOC DT_DOC COD_ITEM VL_AJ_ITEM CHV_DOCE", "COD_E100"},
+    {"E115", "COD_INF_ADIC VL_INF_ADIC DESCR_COMPL_AJ", "COD_E100"},
+    {"E116", "COD_OR VL_OR DT_VCTO COD_REC NUM_PROC IND_PROC PROC TXT_COMPL MES_REF", "COD_E100"},
+    {"E200", "UF DT_INI DT_FIN", ""},
+    {"E210",
+     "IND_MOV_ST VL_SLD_CRED_ANT_ST VL_DEVOL_ST VL_RESSARC_ST VL_OUT_CRED_ST VL_AJ_CREDITOS_ST VL_RETENCAO_ST "
+     "VL_OUT_DEB_ST VL_AJ_DEBITOS_ST VL_SLD_DEV_ANT_ST VL_DEDUCOES_ST VL_ICMS_RECOL_ST VL_SLD_CRED_ST_TRANSPORTAR "
+     "DEB_ESP_ST",
+     "COD_E200"},
+    {"H001", "IND_MOV", ""},
+    {"H005", "DT_INV VL_INV MOT_INV", ""},
+    {"H010", "COD_ITEM UNID QTD VL_UNIT VL_ITEM IND_PROP COD_PART TXT_COMPL COD_CTA VL_ITEM_IR", ""},
+    {"H020", "CST_ICMS BC_ICMS VL_ICMS", ""},
+    {"H030", "VL_ICMS_OP VL_BC_ICMS_ST VL_ICMS_ST VL_FCP", ""},
+};
+
+const Layout* layoutDe(const QString& codigo) {
+  for (const Layout& l : kLayouts)
+    if (codigo == QLatin1String(l.codigo)) return &l;
+  return nullptr;
+}
+QStringList campos(const char* t) { return QString::fromLatin1(t).split(QLatin1Char(' '), Qt::SkipEmptyParts); }
+
+const QStringList kTambemNaoPrevistos = {"0175", "0205", "0206", "0210", "0220", "0300", "0305"};
+
+// A number as a decimal text without what does not change its value: "0060" and "60,00" are "60".
+QString canonico(QString t) {
+  t = t.trimmed();
+  const bool negativo = t.startsWith(QLatin1Char('-'));
+  if (negativo) t.remove(0, 1);
+  QString inteira = t.section(QLatin1Char('.'), 0, 0), fracao = t.section(QLatin1Char('.'), 1);
+  while (inteira.size() > 1 && inteira.startsWith(QLatin1Char('0'))) inteira.remove(0, 1);
+  while (fracao.endsWith(QLatin1Char('0'))) fracao.chop(1);
+  if (inteira.isEmpty()) inteira = QStringLiteral("0");
+  const QString r = fracao.isEmpty() ? inteira : inteira + QLatin1Char('.') + fracao;
+  return negativo && r != QLatin1String("0") ? QLatin1Char('-') + r : r;
+}
+// A number as the files write it: thousands dots, a decimal comma.
+QString numeroDoArquivo(QString t) { return canonico(t.remove(QLatin1Char('.')).replace(QLatin1Char(','), QLatin1Char('.'))); }
+qint64 centavos(const QString& t) {
+  const QString c = numeroDoArquivo(t);
+  const QString fracao = (c.section(QLatin1Char('.'), 1) + QStringLiteral("00")).left(2);
+  const qint64 inteira = c.section(QLatin1Char('.'), 0, 0).toLongLong();
+  return inteira * 100 + (c.startsWith(QLatin1Char('-')) ? -fracao.toLongLong() : fracao.toLongLong());
+}
+
+struct LinhaArquivo {
+  qint64 numero;
+  QString texto;
+  QStringList campos;
+  QString codigo() const { return campos[1]; }
+};
+
+// The register lines of a file, read apart from the import: every line holding a '|' up to |9999|.
+QList<LinhaArquivo> linhasDoArquivo(const QByteArray& bytes) {
+  QBuffer buf;
+  buf.setData(bytes);
+  buf.open(QIODevice::ReadOnly);
+  LeitorLinhas leitor;
+  leitor.abre(&buf);
+  QList<LinhaArquivo> r;
+  QByteArray b;
+  qint64 n = 0;
+  bool fim = false;
+  while (leitor.proxima(b)) {
+    ++n;
+    if (fim) continue;
+    LinhaArquivo l{n, fb::decodeLine(b), {}};
+    Split(l.campos, l.texto, QLatin1Char('|'));
+    if (l.campos.size() < 2) continue;
+    fim = l.codigo() == QLatin1String("9999");
+    r << l;
+  }
+  return r;
+}
+
+QByteArray conteudo(const QString& caminho) {
+  QFile f(caminho);
+  EXPECT_TRUE(f.open(QIODevice::ReadOnly)) << caminho.toStdString();
+  return f.readAll();
+}
+
+QString grava(const testing_support::TempDir& d, const QString& nome, const QByteArray& bytes) {
+  QFile f(d.file(nome));
+  f.open(QIODevice::WriteOnly);
+  f.write(bytes);
+  return f.fileName();
+}
+
+bool numerica(const QString& tipo) {
+  return tipo == QLatin1String("INTEGER") || tipo == QLatin1String("BIGINT") || tipo.startsWith(QLatin1String("DECIMAL"));
+}
+
+// The rows of a table for one import, in key order, each column as text (numbers as decimals).
+QList<QStringList> linhasDaTabela(BancoDeTeste& b, const QString& tabela, const QStringList& colunas, int cod) {
+  QHash<QString, QString> tipos;
+  for (const ColunaDefinida& c : ColunasDefinidas(*DefinicaoDaTabela(tabela))) tipos.insert(c.nome, c.tipo);
+  QStringList expressoes;
+  for (const QString& c : colunas)
+    expressoes << (numerica(tipos.value(c)) ? QStringLiteral("CAST(%1 AS VARCHAR(40))").arg(c) : c);
+  fb::Statement s(b.dm.db, b.dm.tr);
+  s.prepare(QStringLiteral("SELECT %1 FROM %2 WHERE CODIMPORTA = %3 ORDER BY CODIGO")
+                .arg(expressoes.join(QStringLiteral(", ")), tabela)
+                .arg(cod));
+  s.open();
+  QList<QStringList> r;
+  while (s.fetch()) {
+    QStringList l;
+    for (int i = 0; i < colunas.size(); ++i) {
+      const QVariant v = s.value(i);
+      QString t = v.isNull() ? QStringLiteral("<NULL>") : v.toString();
+      if (tipos.value(colunas[i]).startsWith(QLatin1String("CHAR"))) {
+        while (t.endsWith(QLatin1Char(' '))) t.chop(1);
+      } else if (!v.isNull() && numerica(tipos.value(colunas[i]))) {
+        t = canonico(t);
+      }
+      l << t;
+    }
+    r << l;
+  }
+  return r;
+}
+
+// What a column should hold for a field of the file.
+QString esperado(const QString& campo, const QString& tipo) {
+  if (campo.trimmed().isEmpty()) return QStringLiteral("<NULL>");
+  return numerica(tipo) ? numeroDoArquivo(campo) : campo;
+}
+
+// Checks an import against its file: one raw row per register line up to |9999| with its text;
+// each line of a stored register in its table, in order, with its line number, its fields as
+// the file has them and the key of its parent (the last parent line before it); every other line,
+// and those of the registers logged as unforeseen, in EFD_ICMS_XNAODEFIN.
+void confereImportacao(BancoDeTeste& b, int cod, const QList<LinhaArquivo>& linhas) {
+  const QStringList& registros = ImportadorEfdIcms::Registros();
+  const QSet<QString> despachados(registros.begin(), registros.end());
+
+  QList<QStringList> brutas, naoPrevistas;
+  QHash<QString, QList<const LinhaArquivo*>> porRegistro;
+  for (const LinhaArquivo& l : linhas) {
+    const QStringList bruta = {QString::number(l.numero), l.codigo(), l.texto};
+    brutas << bruta;
+    if (!despachados.contains(l.codigo()) || kTambemNaoPrevistos.contains(l.codigo())) naoPrevistas << bruta;
+    porRegistro[l.codigo()] << &l;
+  }
+  const QStringList colunasBrutas = {"NUM_LINHA_TXT", "REG", "LINHA_TXT"};
+  EXPECT_EQ(linhasDaTabela(b, "EFD_ICMS_XTEXTO", colunasBrutas, cod), brutas);
+  EXPECT_EQ(linhasDaTabela(b, "EFD_ICMS_XNAODEFIN", colunasBrutas, cod), naoPrevistas);
+
+  // The keys of the parent rows by their line, then each child's parent line.
+  QHash<qint64, QString> chaveDaLinha;
+  for (const char* pai : {"C100", "E100", "E200"}) {
+    const QList<QStringList> rows = linhasDaTabela(b, QStringLiteral("EFD_ICMS_") + pai, {"NUM_LINHA_TXT", "CODIGO"}, cod);
+    for (const QStringList& r : rows) chaveDaLinha.insert(r[0].toLongLong(), r[1]);
+  }
+  QHash<qint64, qint64> linhaDoPai;
+  QHash<QString, qint64> ultimoPai;
+  for (const LinhaArquivo& l : linhas) {
+    if (l.codigo() == QLatin1String("C100") || l.codigo() == QLatin1String("E100") || l.codigo() == QLatin1String("E200"))
+      ultimoPai[l.codigo()] = l.numero;
+    const Layout* lay = layoutDe(l.codigo());
+    if (!lay || !*lay->pai) continue;
+    const QString pai = QString::fromLatin1(lay->pai) == QLatin1String("CODNOTA") ? QStringLiteral("C100")
+                                                                                    : QString::fromLatin1(lay->pai).mid(4);
+    linhaDoPai.insert(l.numero, ultimoPai.value(pai, -1));
+  }
+
+  for (const QString& codigo : registros) {
+    SCOPED_TRACE(codigo.toStdString());
+    const QString tabela = QStringLiteral("EFD_ICMS_") + codigo;
+    QHash<QString, QString> tipos;
+    for (const ColunaDefinida& c : ColunasDefinidas(*DefinicaoDaTabela(tabela))) tipos.insert(c.nome, c.tipo);
+    const Layout* lay = layoutDe(codigo);
+    const QStringList nomesCampos = lay ? campos(lay->campos) : QStringList();
+    const QString colunaPai = lay ? QString::fromLatin1(lay->pai) : QString();
+    QStringList colunas = {"REG"};
+    if (tipos.contains("NUM_LINHA_TXT")) colunas << "NUM_LINHA_TXT";
+    if (!colunaPai.isEmpty()) colunas << colunaPai;
+    colunas << nomesCampos;
+
+    QList<QStringList> esperadas;
+    for (const LinhaArquivo* l : porRegistro.value(codigo)) {
+      QStringList e = {codigo};
+      if (tipos.contains("NUM_LINHA_TXT")) e << QString::number(l->numero);
+      if (!colunaPai.isEmpty()) e << chaveDaLinha.value(linhaDoPai.value(l->numero), "<sem pai>");
+      for (int i = 0; i < nomesCampos.size(); ++i) e << esperado(l->campos.value(i + 2), tipos.value(nomesCampos[i]));
+      esperadas << e;
+    }
+    const QList<QStringList> gravadas = linhasDaTabela(b, tabela, colunas, cod);
+    ASSERT_EQ(gravadas.size(), esperadas.size());
+    for (int i = 0; i < gravadas.size(); ++i)
+      if (gravadas[i] != esperadas[i]) {
+        ADD_FAILURE() << colunas.join(' ').toStdString() << "\n  gravada:  " << gravadas[i].join('|').toStdString()
+                      << "\n  esperada: " << esperadas[i].join('|').toStdString();
+        break;
+      }
+  }
+
+  // The totals of the notes and of their analytic records are the file's.
+  qint64 vlDoc = 0, vlOpr = 0;
+  for (const LinhaArquivo* l : porRegistro.value("C100")) vlDoc += centavos(l->campos.value(12));
+  for (const LinhaArquivo* l : porRegistro.value("C190")) vlOpr += centavos(l->campos.value(5));
+  EXPECT_EQ(b.conta(QStringLiteral("SELECT CAST(SUM(VL_DOC) * 100 AS BIGINT) FROM EFD_ICMS_C100 WHERE CODIMPORTA = %1").arg(cod)),
+            vlDoc);
+  EXPECT_EQ(b.conta(QStringLiteral("SELECT CAST(SUM(VL_OPR) * 100 AS BIGINT) FROM EFD_ICMS_C190 WHERE CODIMPORTA = %1").arg(cod)),
+            vlOpr);
+}
+
+TEST(ImportaEfdIcms, EachStoredRegisterFillsItsLayoutsFieldsInOrder) {
+  const QStringList& registros = ImportadorEfdIcms::Registros();
+  ASSERT_EQ(registros.size(), 237);
+  EXPECT_EQ(QSet<QString>(registros.begin(), registros.end()).size(), 237);
+  EXPECT_EQ(registros.first(), "0000");
+  EXPECT_EQ(registros.indexOf("H030"), registros.indexOf("H020") + 1);
+  EXPECT_EQ(registros.last(), "9999");
+  for (const QString& codigo : registros) {
+    SCOPED_TRACE(codigo.toStdString());
+    QStringList colunas = ImportadorEfdIcms::ColunasDoRegistro(codigo);
+    EXPECT_EQ(colunas.removeAll("REG"), 1);
+    colunas.removeAll("NUM_LINHA_TXT");
+    const Layout* lay = layoutDe(codigo);
+    if (lay && *lay->pai) {
+      EXPECT_EQ(colunas.removeAll(lay->pai), 1);
+    }
+    EXPECT_EQ(colunas, lay ? campos(lay->campos) : QStringList());
+  }
+}
+
+// Real files of the layouts 005 (2012), 014 (2020) and 016 (2022), with the bytes they were found
+// with: validators' signatures after |9999|, CR LF with stray CRs, Windows-1252 and UTF-8.
+TEST(ImportaEfdIcms, RealFilesOfThreeLayoutsLandLineByLine) {
+  struct Caso {
+    const char* arquivo;
+    qint64 linhasLidas;
+  } casos[] = {
+      {"eficaz-exemplo-2020-09-v014.txt", 10278},
+      {"parseefd-2012-01-v005-signed.txt", 15611},
+  };
+  BancoDeTeste b;
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(c.arquivo);
+    const QString caminho = QStringLiteral(SAMPLES_DIR) + "/efd-icms-ipi/" + c.arquivo;
+    ImportadorEfdIcms imp(b.dm);
+    imp.Importa(caminho, false);
+    EXPECT_EQ(imp.cc_linha, c.linhasLidas);
+    confereImportacao(b, imp.CodImporta.toInt(), linhasDoArquivo(conteudo(caminho)));
+  }
+  EXPECT_EQ(b.conta("SELECT COUNT(*) FROM EFD_I0_0128_IMPORTA"), 2);
+  // Identifiers keep their zeros, and texts their accents and apostrophes.
+  EXPECT_EQ(b.dm.ConsultaValor("", {"SELECT CPF FROM EFD_ICMS_0100 WHERE CODIMPORTA = 1"}).toString(), "00088866634");
+  EXPECT_EQ(b.dm.ConsultaValor("", {"SELECT FANTASIA FROM EFD_ICMS_0005 WHERE CODIMPORTA = 1"}).toString(),
+            QString::fromUtf8("Posto Santo Antônio"));
+}
+
+// The hand-made 016 file holds U+FFFD (a character lost before it was written) where "í" was
+// meant: a text the database cannot hold stops the import at its line. With the "í" it was meant
+// to have, in UTF-8, the file lands whole.
+TEST(ImportaEfdIcms, AFileWithACharacterTheDatabaseCannotHoldStopsAtItsLine) {
+  BancoDeTeste b;
+  const QString caminho = QStringLiteral(SAMPLES_DIR) + "/efd-icms-ipi/pyspedfiscal-teste-2022-07-v016.txt";
+  ImportadorEfdIcms imp(b.dm);
+  try {
+    imp.Importa(caminho, false);
+    FAIL() << "importado";
+  } catch (const ErroImportacao& e) {
+    EXPECT_TRUE(e.text().contains("U+FFFD")) << e.what();
+    EXPECT_TRUE(e.text().contains("linha 69 ")) << e.what();
+    EXPECT_TRUE(e.text().contains("última linha gravada: 68")) << e.what();
+    EXPECT_TRUE(e.text().contains("exclua-a antes de importar de novo o arquivo pyspedfiscal-teste-2022-07-v016.txt"))
+        << e.what();
+  }
+  EXPECT_EQ(imp.cc_linha, 69);
+  EXPECT_EQ(b.conta("SELECT COUNT(*) FROM EFD_ICMS_XTEXTO"), 68);
+  EXPECT_EQ(b.conta("SELECT COUNT(*) FROM EFD_ICMS_C195"), 0);
+  EXPECT_EQ(b.conta("SELECT COUNT(*) FROM EFD_ICMS_C191"), 1);  // line 68
+  EXPECT_EQ(b.conta("SELECT MAX(NUM_LINHA_TXT) FROM EFD_ICMS_C190"), 67);
+
+  const QByteArray corrigido = conteudo(caminho).replace("\xEF\xBF\xBD", "\xC3\xAD");
+  ImportadorEfdIcms outra(b.dm);
+  outra.Importa(grava(b.dir, "v016.txt", corrigido), false);
+  confereImportacao(b, outra.CodImporta.toInt(), linhasDoArquivo(corrigido));
+  EXPECT_EQ(b.dm.ConsultaValor("", {"SELECT FIRST 1 LINHA_TXT FROM EFD_ICMS_XTEXTO WHERE REG = 'C195' AND CODIMPORTA = 2"})
+                .toString(),
+            QString::fromUtf8("|C195|1|FECP referente ao diferencial de alíquotas|"));
+}
+
+TEST(ImportaEfdIcms, EveryLineOfANormalFileLandsAsItsFileSays) {
+  BancoDeTeste b;
+  ImportadorEfdIcms imp(b.dm);
+  qint64 contado = 0;
+  imp.aoContar = [&](qint64 n) { contado = n; };
+  const QString caminho = grava(b.dir, "efd_01.txt", arquivoEfd());
+  imp.Importa(caminho);
+  EXPECT_EQ(contado, 49);  // every line read, the blank one and the signature too
+  EXPECT_EQ(imp.cc_linha, 49);
+  EXPECT_EQ(b.dialogos.mensagens.value(0), b.dir.path() + "/\nefd_01.txt");
+  confereImportacao(b, imp.CodImporta.toInt(), linhasDoArquivo(arquivoEfd()));
+  EXPECT_EQ(imp.RegistrosGravados, 46 + 44 + 4);  // raw rows, register rows, and four unforeseen
+  // The links the import left: the last note and periods of this file.
+  EXPECT_EQ(imp.CodNota, b.dm.ConsultaValor("", {"SELECT MAX(CODIGO) FROM EFD_ICMS_C100"}).toString());
+  EXPECT_GT(imp.CodE100, 0);
+  EXPECT_GT(imp.CodE200, 0);
+
+  // The header row: folder with its final separator, name, today's date, the time as text.
+  fb::Statement s(b.dm.db, b.dm.tr);
+  s.prepare("SELECT ARQUIVO_DIR, ARQUIVO_NOME, DATA_IMPORTA, HORA_IMPORTA, EMPRESA_CNPJ FROM EFD_I0_0128_IMPORTA");
+  s.open();
+  ASSERT_TRUE(s.fetch());
+  EXPECT_EQ(s.value(0).toString(), b.dir.path() + "/");
+  EXPECT_EQ(s.value(1).toString(), "efd_01.txt");
+  EXPECT_EQ(s.value(2).toDate(), QDate::currentDate());
+  EXPECT_EQ(s.value(3).toString().count(QLatin1Char(':')), 2);
+  EXPECT_TRUE(s.value(4).isNull());
+}
+
+// A line that cannot be stored as the file has it stops the import there: the lines before it
+// stay, nothing of it stays, and the message names it and says what to do.
+TEST(ImportaEfdIcms, ALineThatCannotBeStoredStopsTheImportNamingIt) {
+  const QByteArray c170 = "|C170|1|P001||10,00000|UN|1000,00|0,00|0|000|1102|NAT01|1000,00|18,00|180,00|0,00|0,00|"
+                         "0,00|0|50||0,00|0,00|0,00|50|1000,00|1,65|||16,50|50|1000,00|7,60|||76,00|112233|0,00|";
+  struct Caso {
+    QByteArray linha;
+    const char* esperado;
+    int brutasDaLinha;  // a row refused as it is sent leaves the raw row sent before it
+  } casos[] = {
+      // Children whose parent is not before them in the file.
+      {c170, "o registro C170 não tem antes dele, neste arquivo, o registro C100 a que pertence", 0},
+      {"|C190|000|1102|18,00|1,00|1,00|0,18|0|0|0|0||", "registro C100", 0},
+      {"|E110|1|1|1|1|1|1|1|1|1|1|1|1|1|1|", "o registro E110 não tem antes dele, neste arquivo, o registro E100", 0},
+      {"|E116|000|1,00|09022023|046-2|||||012023|", "registro E100", 0},
+      {"|E210|0|0|0|0|0|0|0|0|0|0|0|0|0|0|", "o registro E210 não tem antes dele, neste arquivo, o registro E200", 0},
+      // Values that are not what their column holds, or that do not fit it.
+      {"|0200|P002|ITEM|||UN|00|||||18.00||", "\"18.00\"", 0},
+      {"|0150|" + QByteArray(101, 'X') + "|NOME|01058||||||||||", "texto de 101 caracteres", 1},
+      {"|C100|0|1|F001|55|00|1|", "o registro C100 tem 28 campos", 0},  // too short
+      {"|H005|31122022|15000,00||", "MOT_INV", 1},                     // required by its table
+      // A unit value of six decimals, as the layout allows, in a column of two: never rounded.
+      {"|H010|P001|UN|10,000|12,345678|123,46|0||||112233|123,46|", "12.345678 tem mais casas decimais", 1},
+      // Raw lines that do not fit the raw-line table.
+      {"|0460|" + QByteArray(5000, 'o') + "|", "coluna LINHA_TXT: texto de 5007 caracteres", 0},
+      {"|C1000|longo|", "coluna REG: texto de 5 caracteres", 0},
+  };
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(c.esperado);
+    BancoDeTeste b;
+    // A first import leaves its note and periods: the second file's children must not use them.
+    ImportadorEfdIcms anterior(b.dm);
+    anterior.Importa(grava(b.dir, "anterior.txt", arquivoEfd()), false);
+    ASSERT_FALSE(anterior.CodNota.isEmpty());
+
+    ImportadorEfdIcms imp(b.dm);
+    try {
+      imp.Importa(grava(b.dir, "efd.txt", "|0000|017|0|01012023|31012023|X|01234567000189||SP|1|3550308|||A|1|\r\n"
+                                             "|0001|0|\r\n" + c.linha + "\r\n|0990|4|\r\n"),
+                  false);
+      FAIL() << "importado";
+    } catch (const ErroImportacao& e) {
+      EXPECT_TRUE(e.text().contains(c.esperado)) << e.what();
+      EXPECT_TRUE(e.text().contains("na linha 3;")) << e.what();
+      EXPECT_TRUE(e.text().contains("última linha gravada: 2")) << e.what();
+      EXPECT_TRUE(e.text().contains("A importação parcial (código 2) fica gravada: exclua-a antes de importar de novo o "
+                                    "arquivo efd.txt."))
+          << e.what();
+    }
+    ASSERT_EQ(b.dialogos.errosSql.size(), 1);
+    // What came before the line stays; of the line, at most its raw row.
+    EXPECT_EQ(b.conta("SELECT COUNT(*) FROM EFD_ICMS_XTEXTO WHERE CODIMPORTA = 2"), 2 + c.brutasDaLinha);
+    EXPECT_EQ(b.conta("SELECT COUNT(*) FROM EFD_ICMS_0001 WHERE CODIMPORTA = 2"), 1);
+    EXPECT_EQ(b.conta("SELECT COUNT(*) FROM EFD_ICMS_0990 WHERE CODIMPORTA = 2"), 0);
+    EXPECT_EQ(RecusaImportacaoEfdIcms(b.dm, b.dir.file("efd.txt")), "arquivo EFD-ICMS efd.txt já importado");
+  }
+}
+
+TEST(ImportaEfdIcms, AFileIsRefusedWithoutPathWhenMissingAndWhenItsNameWasImported) {
+  BancoDeTeste b;
+  ImportadorEfdIcms imp(b.dm);
+  imp.Importa(grava(b.dir, "efd_01.txt", arquivoEfd()), false);
+  QDir().mkpath(b.dir.file("outra"));
+  struct Caso {
+    QString caminho;
+    QString mensagem;
+  } casos[] = {
+      {"", "arquivo origem não definido"},
+      {b.dir.file("nenhum.txt"), "arquivo " + b.dir.file("nenhum.txt") + " não encontrado"},
+      {grava(b.dir, "outra/efd_01.txt", "|0000|"), "arquivo EFD-ICMS efd_01.txt já importado"},  // any folder
+      {grava(b.dir, "EFD_01.txt", "|0000|"), ""},  // the name is compared exactly
+      {grava(b.dir, "d'agua.txt", "|0000|"), ""},
+  };
+  for (const Caso& c : casos) EXPECT_EQ(RecusaImportacaoEfdIcms(b.dm, c.caminho), c.mensagem) << c.caminho.toStdString();
+  // A folder passes the refusals but cannot be read: nothing is written.
+  EXPECT_THROW(imp.Importa(b.dir.file("outra"), false), fb::Error);
+  EXPECT_EQ(b.conta("SELECT COUNT(*) FROM EFD_I0_0128_IMPORTA"), 1);
+}
+
+TEST(ImportaEfdIcms, DeletingAnImportEmptiesEveryTableOfItAndFreesItsName) {
+  BancoDeTeste b;
+  ImportadorEfdIcms primeira(b.dm), segunda(b.dm);
+  const QString caminho = grava(b.dir, "efd_01.txt", arquivoEfd());
+  primeira.Importa(caminho, false);
+  segunda.Importa(grava(b.dir, "efd_02.txt", arquivoEfd()), false);
+  QStringList tabelas;
+  b.dm.PegaTabelasEfdIcms(tabelas);
+  auto linhasDe = [&](int cod) {
+    qint64 n = 0;
+    for (const QString& t : tabelas)
+      if (t.startsWith("EFD_ICMS")) n += b.conta(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE CODIMPORTA = %2").arg(t).arg(cod));
+    return n;
+  };
+  ASSERT_EQ(linhasDe(1), primeira.RegistrosGravados);
+  int ultima = 0, total = 0;
+  ExcluiImportacaoEfdIcms(b.dm, 1, [&](int feitas, int n) {
+    ultima = feitas;
+    total = n;
+  });
+  EXPECT_EQ(ultima, tabelas.size());
+  EXPECT_EQ(total, tabelas.size());
+  EXPECT_EQ(linhasDe(1), 0);
+  EXPECT_EQ(linhasDe(2), segunda.RegistrosGravados);
+  EXPECT_EQ(b.conta("SELECT LIST(CODIGO) FROM EFD_I0_0128_IMPORTA"), 2);
+  EXPECT_GT(b.conta("SELECT COUNT(*) FROM EFD_I0_0122_TABS"), 0);  // the catalogue is not touched
+  EXPECT_EQ(RecusaImportacaoEfdIcms(b.dm, caminho), "");
+}
+
+TEST(ImportaEfdIcms, TheImportsListShowsEachFileWithItsPeriodAndEntity) {
+  BancoDeTeste b;
+  ImportadorEfdIcms imp(b.dm);
+  imp.Importa(grava(b.dir, "sem0000.txt", "|0001|0|\n"), false);
+  QByteArray fevereiro = arquivoEfd().replace("|01012023|31012023|EMPRESA", "|01022023|28022023|EMPRESA");
+  imp.Importa(grava(b.dir, "fev.txt", fevereiro), false);
+  imp.Importa(grava(b.dir, "jan.txt", arquivoEfd()), false);
+  DataSource* ds = EFD_ICMS_CsImportacoes(b.dm, "");
+  fb::Query* q = ds->dataSet();
+  QStringList linhas;
+  for (q->first(); !q->eof(); q->next())
+    linhas << QStringList{q->fieldValue("ANO").toString(), q->fieldValue("MES").toString(), q->fieldValue("CODIGO").toString(),
+                          q->fieldValue("ARQUIVO_NOME").toString(), q->fieldValue("CNPJ").toString(), q->fieldValue("COD_VER").toString(),
+                          q->fieldValue("NOME").toString()}
+                  .join('|');
+  b.dm.FechaQueryGenerico(ds);
+  EXPECT_EQ(linhas, (QStringList{"||1|sem0000.txt|||", "2023|01|3|jan.txt|01234567000189|17|EMPRESA D'OESTE LTDA",
+                                 "2023|02|2|fev.txt|01234567000189|17|EMPRESA D'OESTE LTDA"}));
+}
+
+}  // namespace

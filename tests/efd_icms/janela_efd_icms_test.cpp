@@ -1,0 +1,149 @@
+// The EFD ICMS/IPI window driven as a user would, offscreen, by the object names of its controls:
+// import, the imports list, the choice of an import, and deletion; a stopped import and its way out.
+#include <gtest/gtest.h>
+
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QStackedWidget>
+#include <QTableView>
+#include <QTest>
+
+#include "core/arquivoini.h"
+#include "efd_icms/arquivo_efd.h"
+#include "efd_icms/tfrspedefdicmsipi.h"
+#include "support/janela_teste.h"
+
+namespace {
+
+struct JanelaEfd : JanelaDeTeste<TFrSpedEfdIcmsIpi> {
+  // The page in view, with the inner page of its page control.
+  QString pagina() {
+    QWidget* p = w->PageControl1->currentWidget();
+    for (const char* interno : {"PageControlTab3", "PageControlTab6", "PageControlTab8"})
+      if (auto* s = p->findChild<QStackedWidget*>(interno)) return p->objectName() + "/" + s->currentWidget()->objectName();
+    return p->objectName();
+  }
+  QString grava(const QString& nome, const QByteArray& conteudo) {
+    QFile f(b.dir.file(nome));
+    f.open(QIODevice::WriteOnly);
+    f.write(conteudo);
+    return f.fileName();
+  }
+  // "Definir" answered with the path, then "Importar".
+  void importa(const QString& caminho) {
+    b.dialogos.arquivos.push_back(caminho);
+    clica("Button9");
+    clica("Button10");
+  }
+};
+
+TEST(JanelaEfdIcms, ImportListChooseAndDelete) {
+  JanelaEfd j;
+  EXPECT_EQ(j.pagina(), "TabSheet1");
+  j.clica("Button1");
+  EXPECT_EQ(j.pagina(), "TabSheet3/TabSheet3_1");
+  EXPECT_TRUE(j.achar<QLineEdit>("Edit1")->text().isEmpty());
+  j.clica("Button10");
+  EXPECT_EQ(j.ultimaMensagem(), "arquivo origem não definido");
+
+  const QString caminho = j.grava("efd_01.txt", arquivoEfd());
+  j.importa(caminho);
+  EXPECT_EQ(j.achar<QLineEdit>("Edit1")->text(), caminho);
+  EXPECT_EQ(j.b.dialogos.mensagens.mid(1), (QStringList{j.b.dir.path() + "/\nefd_01.txt", "ok. Arquivo lido."}));
+  EXPECT_EQ(j.texto("Label13"), "49");
+  EXPECT_EQ(j.w->CodImporta, "1");
+  EXPECT_EQ(ObtemNomeArqImportaEfdIcms(QString()), caminho);
+
+  // Back on the import page the last path is there and the counter is clear; the same name again
+  // is refused.
+  QTest::keyClick(j.achar<QLineEdit>("Edit1"), Qt::Key_Escape);
+  EXPECT_EQ(j.pagina(), "TabSheet1");
+  j.clica("Button1");
+  EXPECT_EQ(j.achar<QLineEdit>("Edit1")->text(), caminho);
+  EXPECT_TRUE(j.texto("Label13").isEmpty());
+  j.clica("Button10");
+  EXPECT_EQ(j.ultimaMensagem(), "arquivo EFD-ICMS efd_01.txt já importado");
+  j.clica("BitBtn6");
+
+  // The list, and the choice of the import the consultations will use.
+  j.clica("Button17");
+  EXPECT_EQ(j.pagina(), "TabSheet6/TabSheet6_1");
+  ASSERT_EQ(j.linhas("DBGrid10"), 1);
+  j.duploClique("DBGrid10", 0);
+  EXPECT_EQ(j.pagina(), "TabSheet6/TabSheet6_2");
+  EXPECT_EQ(j.w->CodImportaSelecionada(), "1");
+  EXPECT_EQ(j.texto("Label44"), "CODIMPORTA: 1");
+  EXPECT_EQ(j.texto("Label45"), "DT_INI: 01012023");
+  EXPECT_EQ(j.texto("Label47"), "NOME: EMPRESA D'OESTE LTDA");
+  EXPECT_EQ(j.texto("Label48"), "CNPJ: 01234567000189");
+  QTest::keyClick(j.w, Qt::Key_Escape);
+  EXPECT_EQ(j.pagina(), "TabSheet6/TabSheet6_1");
+  EXPECT_EQ(j.w->CodImportaSelecionada(), "1");  // the list keeps the choice
+  QTest::keyClick(j.w, Qt::Key_Escape);
+  EXPECT_EQ(j.pagina(), "TabSheet1");
+  EXPECT_EQ(j.consultasEmUso(), 0);
+  EXPECT_TRUE(j.w->CodImportaSelecionada().isEmpty());
+
+  // Deletion: No keeps everything; Yes removes the import everywhere and frees its name.
+  j.clica("Button28");
+  EXPECT_EQ(j.pagina(), "TabSheet8/TabSheet8_1");
+  ASSERT_EQ(j.linhas("DBGrid28"), 1);
+  j.b.dialogos.respostas = {false};
+  j.clica("Button29");
+  EXPECT_EQ(j.b.conta("SELECT COUNT(*) FROM EFD_ICMS_XTEXTO"), 46);
+  j.clica("Button29");
+  EXPECT_EQ(j.b.dialogos.perguntas.last(), "EXCLUI A IMPORTAÇÃO CÓDIGO 1?");
+  EXPECT_EQ(j.ultimaMensagem(), "operação concluída");
+  EXPECT_FALSE(j.achar<QProgressBar>("ProgressBar1")->isVisible());
+  EXPECT_EQ(j.linhas("DBGrid28"), 0);
+  EXPECT_EQ(j.b.conta("SELECT COUNT(*) FROM EFD_ICMS_XTEXTO"), 0);
+  EXPECT_EQ(j.b.conta("SELECT COUNT(*) FROM EFD_ICMS_C170"), 0);
+  EXPECT_EQ(j.b.conta("SELECT COUNT(*) FROM EFD_I0_0128_IMPORTA"), 0);
+  j.clica("Button29");  // an empty list: said at once, nothing asked
+  EXPECT_EQ(j.ultimaMensagem(), "nenhuma importação selecionada na lista");
+  EXPECT_EQ(j.b.dialogos.perguntas.size(), 2);
+  j.clica("BitBtn19");
+  EXPECT_EQ(j.consultasEmUso(), 0);
+
+  j.clica("Button1");
+  j.clica("Button10");
+  EXPECT_EQ(j.ultimaMensagem(), "ok. Arquivo lido.");
+  EXPECT_TRUE(j.b.dialogos.excecoes.isEmpty()) << j.b.dialogos.excecoes.join("\n").toStdString();
+}
+
+TEST(JanelaEfdIcms, AStoppedImportSaysWhereAndMustBeDeletedBeforeTheFileComesAgain) {
+  JanelaEfd j;
+  QByteArray arquivo = arquivoEfd();
+  arquivo.replace("|C001|0|\r\n|C100|0|1|", "|C001|0|\r\n|C1OO|0|1|");  // the first note's code mistyped
+  const QString caminho = j.grava("efd_02.txt", arquivo);
+  j.clica("Button1");
+  j.importa(caminho);
+  ASSERT_EQ(j.b.dialogos.excecoes.size(), 1);
+  const QString erro = j.b.dialogos.excecoes[0];
+  EXPECT_TRUE(erro.contains("o registro C170 não tem antes dele, neste arquivo, o registro C100")) << erro.toStdString();
+  EXPECT_TRUE(erro.contains("na linha 17;")) << erro.toStdString();
+  EXPECT_TRUE(erro.contains("exclua-a antes de importar de novo o arquivo efd_02.txt")) << erro.toStdString();
+  EXPECT_EQ(j.b.dialogos.errosSql.size(), 1);  // the message window came first
+  EXPECT_EQ(j.texto("Label13"), "17");
+  EXPECT_EQ(ObtemNomeArqImportaEfdIcms(QString()), caminho);
+
+  j.clica("Button10");
+  EXPECT_EQ(j.ultimaMensagem(), "arquivo EFD-ICMS efd_02.txt já importado");
+  j.clica("BitBtn6");
+  j.clica("Button28");
+  j.clica("Button29");
+  EXPECT_EQ(j.ultimaMensagem(), "operação concluída");
+  QFile::remove(caminho);
+  j.grava("efd_02.txt", arquivoEfd());
+  j.clica("BitBtn19");
+  j.clica("Button1");
+  j.clica("Button10");
+  EXPECT_EQ(j.ultimaMensagem(), "ok. Arquivo lido.");
+  EXPECT_EQ(j.b.conta("SELECT COUNT(*) FROM EFD_I0_0128_IMPORTA"), 1);
+  EXPECT_EQ(j.b.conta("SELECT COUNT(*) FROM EFD_ICMS_C170"), 1);
+}
+
+}  // namespace
