@@ -156,7 +156,7 @@ void ImportadorArquivo::Importa(const QString& caminho, const QVariant& codImpor
         for (const ColunaImportada& c : reg.colunas) colunas << c.coluna;
         entrada->preparado = gravador.Tabela(reg.tabela, colunas);
       }
-      valores.clear();
+      valores.resize(0);  // keeps its room for the next line
       valores << codImporta;
       for (const ColunaImportada& c : reg.colunas) {
         switch (c.origem) {

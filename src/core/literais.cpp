@@ -101,7 +101,7 @@ QString RetiraAspasSimplesString(const QString& texto) {
 }
 
 void Split(QStringList& lista, const QString& texto, QChar separador) {
-  lista.clear();
+  lista.resize(0);  // keeps its room: it is called for every line of an import
   qsizetype inicio = 0;
   for (qsizetype i = 0; i < texto.size(); ++i) {
     if (texto[i] == separador) {

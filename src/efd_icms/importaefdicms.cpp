@@ -45,11 +45,17 @@ bool numerica(const QString& tipo) {
   return false;
 }
 
-// The whole line (decoded, without its line end) with its register code and number.
-void gravaLinha(const QString& tabela, LinhaLida& l, GravadorLinhas& g) {
-  const int destino = g.Tabela(tabela, kColunasLinha);
-  g.Insere(destino, {l.codImporta, ValorTexto(l.campos[1]), l.numero, ValorTexto(l.texto)}, l.numero);
-}
+// Stores each line it is given whole (decoded, without its line end), with its register code
+// and number, into a table of lines; its list of values serves line after line.
+struct GravaLinha {
+  QString tabela;
+  QVariantList valores;
+  void operator()(LinhaLida& l, GravadorLinhas& g) {
+    valores.resize(0);
+    valores << l.codImporta << ValorTexto(l.campos[1]) << l.numero << ValorTexto(l.texto);
+    g.Insere(g.Tabela(tabela, kColunasLinha), valores, l.numero);
+  }
+};
 
 // A child line needs its parent before it in the same file.
 std::function<void(LinhaLida&)> exigePai(int vinculo) {
@@ -93,7 +99,7 @@ RegistroImportado registroDaTabela(const QString& codigo) {
   for (int v = 0; v < kNumVinculos; ++v)
     if (codigo == QLatin1String(kVinculos[v].pai)) r.guardaChave = v;
   if (kTambemNaoPrevistos.contains(codigo))
-    r.depois = [](LinhaLida& l, GravadorLinhas& g) { gravaLinha(NomeTabEfdIcms::regXNAODEFIN, l, g); };
+    r.depois = GravaLinha{NomeTabEfdIcms::regXNAODEFIN, {}};
   return r;
 }
 
@@ -142,8 +148,8 @@ void ImportadorEfdIcms::Importa(const QString& caminho, bool mostraArquivo) {
   ImportadorArquivo importador(dm_, QStringLiteral("TFrSpedEfdIcmsIpi::Importa"), QStringLiteral("CODIMPORTA"),
                                registros(), kNumVinculos);
   importador.aoContar = aoContar;
-  importador.porLinha = [](LinhaLida& l, GravadorLinhas& g) { gravaLinha(NomeTabEfdIcms::regXTEXTO, l, g); };
-  importador.naoPrevisto = [](LinhaLida& l, GravadorLinhas& g) { gravaLinha(NomeTabEfdIcms::regXNAODEFIN, l, g); };
+  importador.porLinha = GravaLinha{NomeTabEfdIcms::regXTEXTO, {}};
+  importador.naoPrevisto = GravaLinha{NomeTabEfdIcms::regXNAODEFIN, {}};
   importador.notaFalha = QStringLiteral(
                              "A importação parcial (código %1) fica gravada: exclua-a antes de importar de novo o "
                              "arquivo %2.")

@@ -671,8 +671,10 @@ void Statement::buildInput() {
   const unsigned n = unsigned(params_.size());
   if (n == 0) return;
   // Shape: per parameter, (kind, length or scale); the metadata is rebuilt only when it changes.
-  std::vector<int> shape(size_t(n) * 2);
-  std::vector<qint64> fixedPoint(n);
+  std::vector<int>& shape = shape_;
+  shape.assign(size_t(n) * 2, 0);
+  std::vector<qint64>& fixedPoint = fixedPoint_;
+  fixedPoint.resize(n);
   for (unsigned i = 0; i < n; ++i) {
     const Param& p = params_[i];
     int kind = 0, len = 0;
@@ -741,13 +743,19 @@ void Statement::buildInput() {
       sendMeta_ = m;
       sendShape_ = shape;
       inBuf_.assign(sendMeta_->getMessageLength(&st), 0);
+      sendOffsets_.resize(n);
+      sendNullOffsets_.resize(n);
+      for (unsigned i = 0; i < n; ++i) {
+        sendOffsets_[i] = sendMeta_->getOffset(&st, i);
+        sendNullOffsets_[i] = sendMeta_->getNullOffset(&st, i);
+      }
     }
     IUtil* util = master()->getUtilInterface();
     unsigned char* buf = inBuf_.data();
     for (unsigned i = 0; i < n; ++i) {
       const Param& p = params_[i];
-      auto* nullInd = reinterpret_cast<short*>(buf + sendMeta_->getNullOffset(&st, i));
-      unsigned char* data = buf + sendMeta_->getOffset(&st, i);
+      auto* nullInd = reinterpret_cast<short*>(buf + sendNullOffsets_[i]);
+      unsigned char* data = buf + sendOffsets_[i];
       *nullInd = p.isNull ? -1 : 0;
       if (p.isNull) continue;
       switch (shape[i * 2]) {

@@ -192,6 +192,9 @@ class Statement {
   Firebird::IMessageMetadata* sendMeta_ = nullptr;   // what we send (types follow the values)
   Firebird::IMessageMetadata* outMeta_ = nullptr;
   std::vector<int> sendShape_;
+  std::vector<unsigned> sendOffsets_, sendNullOffsets_;  // of sendMeta_, read once per shape
+  std::vector<int> shape_;             // the shape of the values being sent (reused row after row)
+  std::vector<qint64> fixedPoint_;     // their fixed-point numbers
   std::vector<unsigned char> inBuf_, outBuf_;
   std::vector<Param> params_;
   bool exactNumbers_ = false;
