@@ -17,6 +17,7 @@
 #include "core/leitorlinhas.h"
 #include "core/literais.h"
 #include "efd_icms/arquivo_efd.h"
+#include "gerador_efd_icms.h"
 #include "fb/text1252.h"
 #include "support/banco_teste.h"
 
@@ -315,6 +316,18 @@ TEST(ImportaEfdIcms, RealFilesOfThreeLayoutsLandLineByLine) {
   EXPECT_EQ(b.dm.ConsultaValor("", {"SELECT CPF FROM EFD_ICMS_0100 WHERE CODIMPORTA = 1"}).toString(), "00088866634");
   EXPECT_EQ(b.dm.ConsultaValor("", {"SELECT FANTASIA FROM EFD_ICMS_0005 WHERE CODIMPORTA = 1"}).toString(),
             QString::fromUtf8("Posto Santo Antônio"));
+}
+
+// The benchmark's file: every line of it lands as it says, and its notes are all there.
+TEST(ImportaEfdIcms, AGeneratedFileLandsLineByLine) {
+  BancoDeTeste b;
+  const QString caminho = b.dir.file("gerado.txt");
+  const ArquivoEfdGerado gerado = GeraArquivoEfdIcms(caminho, 20000);
+  ImportadorEfdIcms imp(b.dm);
+  imp.Importa(caminho, false);
+  EXPECT_EQ(imp.cc_linha, gerado.linhas);
+  confereImportacao(b, imp.CodImporta.toInt(), linhasDoArquivo(conteudo(caminho)));
+  EXPECT_EQ(b.conta("SELECT COUNT(*) FROM EFD_ICMS_C100"), gerado.notas);
 }
 
 // The hand-made 016 file holds U+FFFD (a character lost before it was written) where "í" was
