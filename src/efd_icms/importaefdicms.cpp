@@ -9,9 +9,9 @@
 #include "core/dmdbmovra.h"
 #include "core/geralmovra.h"
 #include "core/gravadorlinhas.h"
+#include "core/importacoes.h"
 #include "core/importador.h"
 #include "core/literais.h"
-#include "core/programa.h"
 #include "core/rotinasgerais.h"
 
 namespace {
@@ -155,28 +155,14 @@ void ImportadorEfdIcms::Importa(const QString& caminho, bool mostraArquivo) {
                              "arquivo %2.")
                              .arg(CodImporta, QFileInfo(caminho).fileName());
   // What the import left, also when it stopped.
-  struct Estado {
-    ImportadorEfdIcms& efd;
-    ImportadorArquivo& imp;
-    ~Estado() {
-      efd.cc_linha = imp.LinhasLidas();
-      const auto& v = imp.Vinculos();
-      efd.CodNota = v[kNota].isNull() ? QString() : v[kNota].toString();
-      efd.CodE100 = v[kE100].toInt();
-      efd.CodE200 = v[kE200].toInt();
-      efd.RegistrosGravados = imp.RegistrosGravados();
-    }
-  } estado{*this, importador};
+  importador.aoTerminar = [this, &importador](qint64 lidas, const std::vector<QVariant>& v) {
+    cc_linha = lidas;
+    CodNota = v[kNota].isNull() ? QString() : v[kNota].toString();
+    CodE100 = v[kE100].toInt();
+    CodE200 = v[kE200].toInt();
+    RegistrosGravados = importador.RegistrosGravados();
+  };
   importador.Importa(caminho, CodImporta.toInt());
-}
-
-QString RecusaImportacaoEfdIcms(TdmdbMovra& dm, const QString& caminho) {
-  if (caminho.isEmpty()) return QStringLiteral("arquivo origem não definido");
-  if (!ExisteArquivo(caminho)) return QStringLiteral("arquivo ") + caminho + QStringLiteral(" não encontrado");
-  const QString nome = QFileInfo(caminho).fileName();
-  if (EFD_ICMS_ArqJaImportado(dm, nome))
-    return QStringLiteral("arquivo EFD-ICMS ") + nome + QStringLiteral(" já importado");
-  return {};
 }
 
 bool EFD_ICMS_ArqJaImportado(TdmdbMovra& dm, const QString& nomeArquivo) {
@@ -188,23 +174,15 @@ bool EFD_ICMS_ArqJaImportado(TdmdbMovra& dm, const QString& nomeArquivo) {
 }
 
 void ExcluiImportacaoEfdIcms(TdmdbMovra& dm, int codImporta, const std::function<void(int, int)>& progresso) {
-  QStringList tabelas;
-  dm.PegaTabelasEfdIcms(tabelas);
-  // One unit: either every row of the import goes, or none.
-  OperacaoBanco operacao(dm);
-  int esvaziadas = 0;
-  for (int i = 0; i < tabelas.size(); ++i) {
-    if (tabelas[i].startsWith(QStringLiteral("EFD_ICMS"))) {
-      dm.EnviaComandoDb(QStringLiteral("DELETE FROM ") + tabelas[i] + QStringLiteral(" WHERE CODIMPORTA = ?"),
-                        {codImporta});
-      ++esvaziadas;
-    }
-    if (progresso) progresso(i + 1, int(tabelas.size()));
-  }
-  if (esvaziadas > 0)
-    dm.EnviaComandoDb(QStringLiteral("DELETE FROM ") + NomeTabEfdIcms::cadImporta + QStringLiteral(" WHERE CODIGO = ?"),
-                      {codImporta});
-  operacao.Confirma();
+  // The tables are found by name, as they stand in the database: every one carries CODIMPORTA.
+  QStringList todas, tabelas;
+  dm.PegaTabelasEfdIcms(todas);
+  for (const QString& t : todas)
+    if (t.startsWith(QStringLiteral("EFD_ICMS"))) tabelas << t;
+  int feitas = 0;
+  ExcluiImportacao(dm, tabelas, QStringLiteral("CODIMPORTA"), NomeTabEfdIcms::cadImporta, codImporta, [&] {
+    if (progresso) progresso(++feitas, int(tabelas.size()));
+  });
 }
 
 DataSource* EFD_ICMS_CsImportacoes(TdmdbMovra& dm, const QString& ordem) {

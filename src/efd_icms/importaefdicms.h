@@ -1,8 +1,8 @@
 #pragma once
 // The import of an EFD ICMS/IPI file: the header row, then for every register line its raw row
 // (EFD_ICMS_XTEXTO) and the row of its register's table, through the one import driver; lines of
-// registers without a table of their own go to EFD_ICMS_XNAODEFIN. Also the refusals before an
-// import, the list of imports and the deletion of an import.
+// registers without a table of their own go to EFD_ICMS_XNAODEFIN. Also the test for a file
+// imported before, the list of imports and the deletion of an import.
 
 #include <QString>
 #include <QStringList>
@@ -46,16 +46,13 @@ class ImportadorEfdIcms {
   TdmdbMovra& dm_;
 };
 
-// Why a file cannot be imported (the message the user sees), or empty when it can: no path,
-// a file that does not exist, or a file of the same name imported before (from any folder).
-QString RecusaImportacaoEfdIcms(TdmdbMovra& dm, const QString& caminho);
-// True when an import of a file with this name (without folder) exists, compared exactly.
+// True when an import of a file with this name (without folder) exists, compared exactly: a
+// file of that name is not imported again, from any folder, until that import is deleted.
 bool EFD_ICMS_ArqJaImportado(TdmdbMovra& dm, const QString& nomeArquivo);
 
 // Removes an import as one unit: its rows of every table whose name begins EFD_ICMS (register
-// tables, raw and unforeseen lines), then its header row. progresso gets, after each table of
-// the module's list (its catalogue and header tables, which keep their rows, counted too), the
-// tables passed and their total.
+// tables, raw and unforeseen lines), then its header row. progresso gets, after each table, the
+// tables emptied and their total.
 void ExcluiImportacaoEfdIcms(TdmdbMovra& dm, int codImporta,
                              const std::function<void(int feitas, int total)>& progresso = {});
 

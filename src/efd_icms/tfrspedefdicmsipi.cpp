@@ -20,6 +20,7 @@
 #include "ui/componentes.h"
 #include "ui/fronteira.h"
 #include "ui/grade.h"
+#include "ui/importacaojanela.h"
 #include "ui/trabalholongo.h"
 
 TFrSpedEfdIcmsIpi* FrSpedEfdIcmsIpi = nullptr;
@@ -232,9 +233,10 @@ void TFrSpedEfdIcmsIpi::Button9Click() {
 
 void TFrSpedEfdIcmsIpi::Button10Click() {
   const QString caminho = Edit1->text();
-  const QString recusa = RecusaImportacaoEfdIcms(*dmdbMovra, caminho);
-  if (!recusa.isEmpty()) {
-    dialogos().mostraMensagem(recusa);
+  if (!ArquivoParaImportar(caminho)) return;
+  const QString nome = QFileInfo(caminho).fileName();
+  if (EFD_ICMS_ArqJaImportado(*dmdbMovra, nome)) {
+    dialogos().mostraMensagem(QStringLiteral("arquivo EFD-ICMS ") + nome + QStringLiteral(" já importado"));
     return;
   }
   // The configuration keeps the last file that could be opened, also when its import stops.
@@ -318,31 +320,21 @@ void TFrSpedEfdIcmsIpi::BitBtn19Click() {
 }
 
 void TFrSpedEfdIcmsIpi::Button29Click() {
-  const QString codigo = TextoDaLinhaAtual(DBGrid28, QStringLiteral("CODIGO"));
-  // An empty list (or no row chosen) is said at once; the question comes only with a code.
-  bool escolhida = false;
-  const int cod = codigo.toInt(&escolhida);
-  if (!escolhida) {
-    dialogos().mostraMensagem(QStringLiteral("nenhuma importação selecionada na lista"));
-    return;
-  }
-  if (!PerguntaSimNao(QStringLiteral("EXCLUI A IMPORTAÇÃO CÓDIGO ") + codigo)) return;
-  {
-    TrabalhoLongo trabalho(this);
-    ProgressBar1->setValue(0);
-    ProgressBar1->show();
-    struct Esconde {
-      QProgressBar* barra;
-      ~Esconde() { barra->hide(); }
-    } esconde{ProgressBar1};
-    ExcluiImportacaoEfdIcms(*dmdbMovra, cod, [this, &trabalho](int feitas, int total) {
-      ProgressBar1->setMaximum(total);
-      ProgressBar1->setValue(feitas);
-      trabalho.Anda();
-    });
-    ProgressBar1->setValue(0);
-    ExibeImportacoesExclusao();
-  }
-  dialogos().mostraMensagem(QStringLiteral("operação concluída"));
-  DBGrid28->setFocus();  // Enter goes to the list again, not to the deletion of the next import
+  QString codigo;
+  ExcluiImportacaoDaLista(
+      this, DBGrid28, codigo,
+      [this](int cod, const std::function<void()>& anda) {
+        ProgressBar1->setValue(0);
+        ProgressBar1->show();
+        struct Esconde {
+          QProgressBar* barra;
+          ~Esconde() { barra->hide(); }
+        } esconde{ProgressBar1};
+        ExcluiImportacaoEfdIcms(*dmdbMovra, cod, [this, &anda](int feitas, int total) {
+          ProgressBar1->setMaximum(total);
+          ProgressBar1->setValue(feitas);
+          anda();
+        });
+      },
+      [this] { ExibeImportacoesExclusao(); });
 }

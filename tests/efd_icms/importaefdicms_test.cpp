@@ -445,27 +445,22 @@ TEST(ImportaEfdIcms, ALineThatCannotBeStoredStopsTheImportNamingIt) {
     EXPECT_EQ(b.conta("SELECT COUNT(*) FROM EFD_ICMS_XTEXTO WHERE CODIMPORTA = 2"), 2 + c.brutasDaLinha);
     EXPECT_EQ(b.conta("SELECT COUNT(*) FROM EFD_ICMS_0001 WHERE CODIMPORTA = 2"), 1);
     EXPECT_EQ(b.conta("SELECT COUNT(*) FROM EFD_ICMS_0990 WHERE CODIMPORTA = 2"), 0);
-    EXPECT_EQ(RecusaImportacaoEfdIcms(b.dm, b.dir.file("efd.txt")), "arquivo EFD-ICMS efd.txt já importado");
+    EXPECT_TRUE(EFD_ICMS_ArqJaImportado(b.dm, "efd.txt"));
   }
 }
 
-TEST(ImportaEfdIcms, AFileIsRefusedWithoutPathWhenMissingAndWhenItsNameWasImported) {
+// A file name is imported once, from whatever folder, until its import is deleted.
+TEST(ImportaEfdIcms, AFileNameIsImportedOnceAndAFolderIsNoFile) {
   BancoDeTeste b;
   ImportadorEfdIcms imp(b.dm);
   imp.Importa(grava(b.dir, "efd_01.txt", arquivoEfd()), false);
-  QDir().mkpath(b.dir.file("outra"));
   struct Caso {
-    QString caminho;
-    QString mensagem;
-  } casos[] = {
-      {"", "arquivo origem não definido"},
-      {b.dir.file("nenhum.txt"), "arquivo " + b.dir.file("nenhum.txt") + " não encontrado"},
-      {grava(b.dir, "outra/efd_01.txt", "|0000|"), "arquivo EFD-ICMS efd_01.txt já importado"},  // any folder
-      {grava(b.dir, "EFD_01.txt", "|0000|"), ""},  // the name is compared exactly
-      {grava(b.dir, "d'agua.txt", "|0000|"), ""},
-  };
-  for (const Caso& c : casos) EXPECT_EQ(RecusaImportacaoEfdIcms(b.dm, c.caminho), c.mensagem) << c.caminho.toStdString();
-  // A folder passes the refusals but cannot be read: nothing is written.
+    const char* nome;
+    bool importado;
+  } casos[] = {{"efd_01.txt", true}, {"EFD_01.txt", false}, {"efd_01", false}, {"d'agua.txt", false}, {"", false}};
+  for (const Caso& c : casos) EXPECT_EQ(EFD_ICMS_ArqJaImportado(b.dm, c.nome), c.importado) << c.nome;
+  // A folder cannot be read: nothing is written.
+  QDir().mkpath(b.dir.file("outra"));
   EXPECT_THROW(imp.Importa(b.dir.file("outra"), false), fb::Error);
   EXPECT_EQ(b.conta("SELECT COUNT(*) FROM EFD_I0_0128_IMPORTA"), 1);
 }
@@ -490,13 +485,13 @@ TEST(ImportaEfdIcms, DeletingAnImportEmptiesEveryTableOfItAndFreesItsName) {
     ultima = feitas;
     total = n;
   });
-  EXPECT_EQ(ultima, tabelas.size());
-  EXPECT_EQ(total, tabelas.size());
+  EXPECT_EQ(ultima, 240);  // every register table, raw and unforeseen lines, EFD_ICMS_YYYY
+  EXPECT_EQ(total, 240);
   EXPECT_EQ(linhasDe(1), 0);
   EXPECT_EQ(linhasDe(2), segunda.RegistrosGravados);
   EXPECT_EQ(b.conta("SELECT LIST(CODIGO) FROM EFD_I0_0128_IMPORTA"), 2);
   EXPECT_GT(b.conta("SELECT COUNT(*) FROM EFD_I0_0122_TABS"), 0);  // the catalogue is not touched
-  EXPECT_EQ(RecusaImportacaoEfdIcms(b.dm, caminho), "");
+  EXPECT_FALSE(EFD_ICMS_ArqJaImportado(b.dm, "efd_01.txt"));
 }
 
 TEST(ImportaEfdIcms, TheImportsListShowsEachFileWithItsPeriodAndEntity) {

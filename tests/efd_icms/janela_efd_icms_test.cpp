@@ -48,11 +48,14 @@ TEST(JanelaEfdIcms, ImportListChooseAndDelete) {
   EXPECT_TRUE(j.achar<QLineEdit>("Edit1")->text().isEmpty());
   j.clica("Button10");
   EXPECT_EQ(j.ultimaMensagem(), "arquivo origem não definido");
+  j.achar<QLineEdit>("Edit1")->setText(j.b.dir.file("nenhum.txt"));
+  j.clica("Button10");
+  EXPECT_EQ(j.ultimaMensagem(), "arquivo " + j.b.dir.file("nenhum.txt") + " não encontrado");
 
   const QString caminho = j.grava("efd_01.txt", arquivoEfd());
   j.importa(caminho);
   EXPECT_EQ(j.achar<QLineEdit>("Edit1")->text(), caminho);
-  EXPECT_EQ(j.b.dialogos.mensagens.mid(1), (QStringList{j.b.dir.path() + "/\nefd_01.txt", "ok. Arquivo lido."}));
+  EXPECT_EQ(j.b.dialogos.mensagens.mid(2), (QStringList{j.b.dir.path() + "/\nefd_01.txt", "ok. Arquivo lido."}));
   EXPECT_EQ(j.texto("Label13"), "49");
   EXPECT_EQ(j.w->CodImporta, "1");
   EXPECT_EQ(ObtemNomeArqImportaEfdIcms(QString()), caminho);
@@ -95,8 +98,8 @@ TEST(JanelaEfdIcms, ImportListChooseAndDelete) {
   j.clica("Button29");
   EXPECT_EQ(j.b.conta("SELECT COUNT(*) FROM EFD_ICMS_XTEXTO"), 46);
   j.clica("Button29");
-  EXPECT_EQ(j.b.dialogos.perguntas.last(), "EXCLUI A IMPORTAÇÃO CÓDIGO 1?");
-  EXPECT_EQ(j.ultimaMensagem(), "operação concluída");
+  EXPECT_EQ(j.b.dialogos.perguntas.last(), "exclui a importação código 1?");
+  EXPECT_EQ(j.ultimaMensagem(), "Ok. exclusão concluída");
   EXPECT_FALSE(j.achar<QProgressBar>("ProgressBar1")->isVisible());
   EXPECT_EQ(j.linhas("DBGrid28"), 0);
   EXPECT_EQ(j.b.conta("SELECT COUNT(*) FROM EFD_ICMS_XTEXTO"), 0);
@@ -135,7 +138,7 @@ TEST(JanelaEfdIcms, AStoppedImportSaysWhereAndMustBeDeletedBeforeTheFileComesAga
   j.clica("BitBtn6");
   j.clica("Button28");
   j.clica("Button29");
-  EXPECT_EQ(j.ultimaMensagem(), "operação concluída");
+  EXPECT_EQ(j.ultimaMensagem(), "Ok. exclusão concluída");
   QFile::remove(caminho);
   j.grava("efd_02.txt", arquivoEfd());
   j.clica("BitBtn19");
