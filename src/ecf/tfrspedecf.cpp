@@ -40,13 +40,6 @@ QWidget* pagina(QStackedWidget* pai, const char* nome) {
   return p;
 }
 
-// A row of buttons, left-aligned.
-QHBoxLayout* linhaDeBotoes(std::initializer_list<QPushButton*> botoes) {
-  auto* l = new QHBoxLayout;
-  for (QPushButton* b : botoes) l->addWidget(b);
-  l->addStretch();
-  return l;
-}
 
 }  // namespace
 
@@ -101,7 +94,7 @@ TFrSpedEcf::TFrSpedEcf(QWidget* parent)
     Button30 = CriaBotao(grupo, "Button30", QStringLiteral("DEFINIR"));
     Button31 = CriaBotao(grupo, "Button31", QStringLiteral("IMPORTAR"));
     Button32 = CriaBotao(grupo, "Button32", QStringLiteral("VER TABELAS IMPORTADAS"));
-    g->addLayout(linhaDeBotoes({Button30, Button31, Button32}));
+    g->addLayout(LinhaDeBotoes({Button30, Button31, Button32}));
     auto* contagem = new QHBoxLayout;
     contagem->addWidget(new QLabel(QStringLiteral("LINHAS LIDAS: "), grupo));
     Label58 = CriaRotulo(grupo, "Label58", QStringLiteral("Label58"));
@@ -111,7 +104,7 @@ TFrSpedEcf::TFrSpedEcf(QWidget* parent)
     l->addWidget(grupo);
     BitBtn23 = CriaBotao(TabSheet5_1, "BitBtn23", kRetornar);
     Button40 = CriaBotao(TabSheet5_1, "Button40", QStringLiteral("Button40"));
-    l->addLayout(linhaDeBotoes({BitBtn23, Button40}));
+    l->addLayout(LinhaDeBotoes({BitBtn23, Button40}));
     l->addStretch();
   }
   TabSheet5_2 = pagina(PageControlTab5, "TabSheet5_2");
@@ -119,7 +112,7 @@ TFrSpedEcf::TFrSpedEcf(QWidget* parent)
     auto* l = new QVBoxLayout(TabSheet5_2);
     BitBtn20 = CriaBotao(TabSheet5_2, "BitBtn20", kRetornar);
     Button42 = CriaBotao(TabSheet5_2, "Button42", QStringLiteral("Excluir a Importação"));
-    l->addLayout(linhaDeBotoes({BitBtn20, Button42}));
+    l->addLayout(LinhaDeBotoes({BitBtn20, Button42}));
     l->addWidget(new QLabel(QStringLiteral("DUPLO CLIQUE NA LINHA PARA SELECIONAR A IMPORTAÇÃO A EXIBIR"), TabSheet5_2));
     DBGrid8 = CriaGrade(TabSheet5_2, "DBGrid8");
     l->addWidget(DBGrid8, 1);
@@ -129,7 +122,7 @@ TFrSpedEcf::TFrSpedEcf(QWidget* parent)
     auto* l = new QVBoxLayout(TabSheet5_3);
     BitBtn21 = CriaBotao(TabSheet5_3, "BitBtn21", kRetornar);
     Button43 = CriaBotao(TabSheet5_3, "Button43", QStringLiteral("Exporta CSV"));
-    l->addLayout(linhaDeBotoes({BitBtn21, Button43}));
+    l->addLayout(LinhaDeBotoes({BitBtn21, Button43}));
     l->addWidget(new QLabel(QStringLiteral("SELECIONE QUAL TABELA EXIBIR"), TabSheet5_3));
     Label71 = CriaRotulo(TabSheet5_3, "Label71");
     l->addWidget(Label71);
@@ -142,7 +135,7 @@ TFrSpedEcf::TFrSpedEcf(QWidget* parent)
     BitBtn22 = CriaBotao(TabSheet5_4, "BitBtn22", kRetornar);
     Button44 = CriaBotao(TabSheet5_4, "Button44", QStringLiteral("Exporta para ECF"));
     Button51 = CriaBotao(TabSheet5_4, "Button51", QStringLiteral("Exporta CSV"));
-    l->addLayout(linhaDeBotoes({BitBtn22, Button44, Button51}));
+    l->addLayout(LinhaDeBotoes({BitBtn22, Button44, Button51}));
     l->addWidget(new QLabel(QStringLiteral("CONTEÚDO DA TABELA IMPORTADA"), TabSheet5_4));
     Label72 = CriaRotulo(TabSheet5_4, "Label72");
     l->addWidget(Label72);
@@ -192,7 +185,7 @@ QWidget* TFrSpedEcf::paginaVazia(const char* nome, const QString& titulo) {
   QWidget* p = pagina(PageControl1, nome);
   auto* l = new QVBoxLayout(p);
   auto* voltar = CriaBotao(p, (QByteArray(nome) + "Retornar").constData(), kRetornar);
-  l->addLayout(linhaDeBotoes({voltar}));
+  l->addLayout(LinhaDeBotoes({voltar}));
   l->addWidget(new QLabel(titulo, p));
   l->addWidget(new QLabel(QStringLiteral("Esta página ainda não está disponível."), p));
   l->addStretch();

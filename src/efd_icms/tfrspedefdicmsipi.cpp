@@ -46,13 +46,6 @@ QStackedWidget* paginasInternas(QWidget* pagina, const char* nome, QLabel* titul
   return s;
 }
 
-// A row of buttons on the left of a page.
-QHBoxLayout* linhaDeBotoes(std::initializer_list<QPushButton*> botoes) {
-  auto* l = new QHBoxLayout;
-  for (QPushButton* b : botoes) l->addWidget(b);
-  l->addStretch();
-  return l;
-}
 
 }  // namespace
 
@@ -104,7 +97,7 @@ TFrSpedEfdIcmsIpi::TFrSpedEfdIcmsIpi(QWidget* parent)
     g->addWidget(Edit1);
     Button9 = CriaBotao(GroupBox1, "Button9", QStringLiteral("Definir"));
     Button10 = CriaBotao(GroupBox1, "Button10", QStringLiteral("Importar"));
-    g->addLayout(linhaDeBotoes({Button9, Button10}));
+    g->addLayout(LinhaDeBotoes({Button9, Button10}));
     auto* contagem = new QHBoxLayout;
     contagem->addWidget(new QLabel(QStringLiteral("LINHAS LIDAS: "), GroupBox1));
     Label13 = CriaRotulo(GroupBox1, "Label13");
@@ -113,7 +106,7 @@ TFrSpedEfdIcmsIpi::TFrSpedEfdIcmsIpi(QWidget* parent)
     g->addLayout(contagem);
     l->addWidget(GroupBox1);
     BitBtn6 = CriaBotao(TabSheet3_1, "BitBtn6", QStringLiteral("&Retorna"));
-    l->addLayout(linhaDeBotoes({BitBtn6}));
+    l->addLayout(LinhaDeBotoes({BitBtn6}));
     l->addStretch();
   }
 
@@ -125,7 +118,7 @@ TFrSpedEfdIcmsIpi::TFrSpedEfdIcmsIpi(QWidget* parent)
   {
     auto* l = new QVBoxLayout(TabSheet6_1);
     BitBtn11 = CriaBotao(TabSheet6_1, "BitBtn11", QStringLiteral("&Retornar"));
-    l->addLayout(linhaDeBotoes({BitBtn11}));
+    l->addLayout(LinhaDeBotoes({BitBtn11}));
     Label43 = CriaRotulo(TabSheet6_1, "Label43", QStringLiteral("SELECIONE A IMPORTAÇÃO PARA CONSULTAS"));
     l->addWidget(Label43);
     DBGrid10 = CriaGrade(TabSheet6_1, "DBGrid10");
@@ -135,7 +128,7 @@ TFrSpedEfdIcmsIpi::TFrSpedEfdIcmsIpi(QWidget* parent)
   {
     auto* l = new QVBoxLayout(TabSheet6_2);
     BitBtnOutraImportacao = CriaBotao(TabSheet6_2, "BitBtnOutraImportacao", QStringLiteral("&Retornar"));
-    l->addLayout(linhaDeBotoes({BitBtnOutraImportacao}));
+    l->addLayout(LinhaDeBotoes({BitBtnOutraImportacao}));
     auto* grupo = new QGroupBox(QStringLiteral(" DADOS DA IMPORTAÇÃO CONSULTADA "), TabSheet6_2);
     auto* g = new QVBoxLayout(grupo);
     Label44 = CriaRotulo(grupo, "Label44");
@@ -166,7 +159,7 @@ TFrSpedEfdIcmsIpi::TFrSpedEfdIcmsIpi(QWidget* parent)
     auto* l = new QVBoxLayout(TabSheet8_1);
     BitBtn19 = CriaBotao(TabSheet8_1, "BitBtn19", QStringLiteral("&Retorna"));
     Button29 = CriaBotao(TabSheet8_1, "Button29", QStringLiteral("EXCLUI IMPORTAÇÃO"));
-    l->addLayout(linhaDeBotoes({BitBtn19, Button29}));
+    l->addLayout(LinhaDeBotoes({BitBtn19, Button29}));
     ProgressBar1 = Cria<QProgressBar>(TabSheet8_1, "ProgressBar1");
     ProgressBar1->setMinimum(0);
     ProgressBar1->hide();

@@ -2,11 +2,13 @@
 // Creating the controls of a window under the names the rest of the program finds them by.
 
 #include <QAbstractItemView>
+#include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
 #include <QPushButton>
 #include <QStackedWidget>
 #include <QTableView>
+#include <initializer_list>
 #include <utility>
 
 #include "ui/navegacaograde.h"
@@ -28,6 +30,14 @@ inline QWidget* CriaPagina(QStackedWidget* paginas, const char* nome) {
 
 inline QPushButton* CriaBotao(QWidget* pai, const char* nome, const QString& texto) {
   return Cria<QPushButton>(pai, nome, texto);
+}
+
+// A row of buttons, left-aligned.
+inline QHBoxLayout* LinhaDeBotoes(std::initializer_list<QPushButton*> botoes) {
+  auto* l = new QHBoxLayout;
+  for (QPushButton* b : botoes) l->addWidget(b);
+  l->addStretch();
+  return l;
 }
 
 inline QLabel* CriaRotulo(QWidget* pai, const char* nome, const QString& texto = {}) {
