@@ -22,6 +22,7 @@
 #include "ecf/importaecf.h"
 #include "sqlbuilder/tfrmontasql.h"
 #include "ui/componentes.h"
+#include "ui/exportacsvgrade.h"
 #include "ui/fronteira.h"
 #include "ui/grade.h"
 #include "ui/importacaojanela.h"
@@ -350,23 +351,10 @@ void TFrSpedEcf::BitBtn22Click() {
   DBGrid9->setFocus();
 }
 
-namespace {
-// The CSV of a grid's rows, into the file the user confirms (proposed: nome in the CSV folder).
-void exportaCsvDaGrade(QTableView* grade, const QString& nome) {
-  DataSource* ds = DataSourceDaGrade(grade);
-  if (!ds) return;
-  const QString arquivo = dialogos().arquivoParaSalvar(QStringLiteral("Exporta CSV"),
-                                                       DiretorioExportaExcel() + QLatin1Char('/') + nome,
-                                                       QStringLiteral("Planilhas (*.csv);;Todos os arquivos (*)"));
-  if (arquivo.isEmpty()) return;
-  ExportaDataSetCsv(arquivo, *ds->dataSet(), false);
-}
-}  // namespace
-
-void TFrSpedEcf::Button43Click() { exportaCsvDaGrade(DBGrid9, QStringLiteral("ExportaTabelasECF.csv")); }
+void TFrSpedEcf::Button43Click() { ExportaCsvDaGrade(DBGrid9, QStringLiteral("ExportaTabelasECF.csv")); }
 
 void TFrSpedEcf::Button51Click() {
-  exportaCsvDaGrade(DBGrid10, QStringLiteral("Exporta_TabECF_") + TextoDaLinhaAtual(DBGrid9, QStringLiteral("TEXTO_REG")) +
+  ExportaCsvDaGrade(DBGrid10, QStringLiteral("Exporta_TabECF_") + TextoDaLinhaAtual(DBGrid9, QStringLiteral("TEXTO_REG")) +
                                   QStringLiteral(".csv"));
 }
 

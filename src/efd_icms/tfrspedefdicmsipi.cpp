@@ -142,11 +142,6 @@ TFrSpedEfdIcmsIpi::TFrSpedEfdIcmsIpi(QWidget* parent)
       g->addWidget(r);
     }
     l->addWidget(grupo);
-    auto* aviso = new QLabel(QStringLiteral("As consultas da importação escolhida (inventário, itens e notas, tabelas, "
-                                            "apuração do ICMS) ainda não estão disponíveis nesta versão do sistema."),
-                             TabSheet6_2);
-    aviso->setWordWrap(true);
-    l->addWidget(aviso);
     l->addStretch();
   }
 
@@ -167,6 +162,8 @@ TFrSpedEfdIcmsIpi::TFrSpedEfdIcmsIpi(QWidget* parent)
     DBGrid28 = CriaGrade(TabSheet8_1, "DBGrid28");
     l->addWidget(DBGrid28, 1);
   }
+
+  MontaPaginasApuracao();
 
   LigaNaFronteira(Button1, &QPushButton::clicked, this, &TFrSpedEfdIcmsIpi::Button1Click);
   LigaNaFronteira(Button9, &QPushButton::clicked, this, &TFrSpedEfdIcmsIpi::Button9Click);
@@ -200,6 +197,7 @@ void TFrSpedEfdIcmsIpi::keyPressEvent(QKeyEvent* e) {
     else if (atual == TabSheet8) volta = BitBtn19;
     else if (atual == TabSheet6)
       volta = PageControlTab6->currentWidget() == TabSheet6_1 ? BitBtn11 : BitBtnOutraImportacao;
+    if (QPushButton* b = VoltaDasPaginasApuracao()) volta = b;
     if (volta) {
       volta->click();
       return;

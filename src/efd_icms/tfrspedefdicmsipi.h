@@ -11,7 +11,9 @@ class QLabel;
 class QLineEdit;
 class QProgressBar;
 class QPushButton;
+class QTabWidget;
 class QTableView;
+class QTableWidget;
 
 class TFrSpedEfdIcmsIpi : public JanelaModulo {
   Q_OBJECT
@@ -68,10 +70,91 @@ class TFrSpedEfdIcmsIpi : public JanelaModulo {
   void BitBtn19Click();
   void Button29Click();  // "EXCLUI IMPORTAÇÃO"
 
+
+ public:
+  // ---- ICMS apuração and totals reports (tfrspedefdicmsipi_apuracao.cpp) ----
+  void ExibeRegE001(const QString& ordem);
+  void ExibeRegE100(const QString& ordem);
+  void ExibeRegE110(const QString& ordem);
+  void ExibeRegE111(const QString& ordem);
+  void ExibeRegE112(const QString& ordem);
+  void ExibeRegE113(const QString& ordem);
+  void ExibeRegE115(const QString& ordem);
+  void ExibeRegE116(const QString& ordem);
+  void ExibeApuraIcmsGrupImp(const QList<int>& importacoes, const QString& ordem);
+  void ExibeTotaisNotas(const QString& ordem);
+  void ExibeDetalhesNotas(const QString& ordem);
+  void ExibeTotaisMensais(const QString& ordem);
+  void ExibeTotaisMensais_2(const QString& ordem);
+  void ExibeTotaisPorCfop(const QString& ordem);
+
+  // Apuração of one import (a tab per register and the summary).
+  QPushButton *Button23, *BitBtn16;
+  QWidget* TabSheet6_6;
+  QLabel* Label59;
+  QTabWidget* PageControlTab6_6;
+  QTableView *DBGrid20, *DBGrid21, *DBGrid22, *DBGrid23, *DBGrid24, *DBGrid25, *DBGrid26, *DBGrid27;
+  QTableWidget* StringGrid1;
+  // Apuração of a group of imports.
+  QPushButton *Button26, *Button25, *BitBtn17, *BitBtn18, *Button27;
+  QWidget *TabSheet7, *TabSheet7_1, *TabSheet7_2;
+  QTabWidget* PageControlTab7;
+  QLabel* Label61;
+  QTableView *DBGrid17, *DBGrid16;
+  // Monthly totals of the notes of model 55, and one month's notes.
+  QPushButton *Button30, *Button31, *Button32, *BitBtn20, *BitBtn21, *Button33;
+  QWidget *TabSheet9, *TabSheet9_1, *TabSheet9_2;
+  QStackedWidget* PageControlTab9;
+  QLabel *Label64, *Label65, *Label66;
+  QList<QLabel*> RotulosTotaisMeses;  // Label68 to Label83
+  QList<QLabel*> RotulosTotaisNotas;  // Label84 to Label99
+  QTableView *DBGrid29, *DBGrid30;
+  // Monthly totals of entries and exits.
+  QPushButton *Button34, *Button36, *BitBtn22, *BitBtn23, *Button37, *Button38;
+  QWidget *TabSheet10, *TabSheet10_1, *TabSheet10_2;
+  QTabWidget* PageControlTab10;
+  QTableWidget* StringGrid4;
+  QTableView *DBGrid31, *DBGrid32;
+  // Totals by CFOP.
+  QPushButton *Button35, *BitBtn24;
+  QWidget *TabSheet11, *TabSheet11_1, *TabSheet11_2;
+  QTabWidget* PageControlTab11;
+  QLabel *Label101, *Label102;
+  QTableWidget *StringGrid2, *StringGrid3;
+  QTableView *DBGrid33, *DBGrid34;
+
+ public slots:
+  void Button23Click();  // "APURAÇÃO DO ICMS"
+  void BitBtn16Click();
+  void Button26Click();  // "APURAÇÃO DO ICMS POR BLOCO DE IMPORTAÇÕES"
+  void Button25Click();  // "Avançar -->"
+  void BitBtn17Click();
+  void BitBtn18Click();
+  void Button27Click();  // "Exporta Planilha"
+  void Button30Click();  // "TOTAIS MENSAIS POR NOTAS DE ENTRADAS"
+  void Button31Click();
+  void Button32Click();
+  void DBGrid29DblClick();
+  void BitBtn20Click();
+  void BitBtn21Click();
+  void Button33Click();  // "EXPORTA PLANILHA"
+  void Button34Click();  // "TOTAIS MENSAIS"
+  void Button36Click();  // "TOTAIS MENSAIS 2"
+  void BitBtn22Click();
+  void BitBtn23Click();
+  void Button37Click();  // "Exporta Grade Abaixo"
+  void Button38Click();  // "Exporta Totais"
+  void Button35Click();  // "TOTAIS POR CFOP"
+  void BitBtn24Click();
+
  protected:
   void keyPressEvent(QKeyEvent* e) override;
 
  private:
+  void MontaPaginasApuracao();
+  // The way back of the apuração and totals page in view (null on other pages).
+  QPushButton* VoltaDasPaginasApuracao();
+  void PreencheSaldoIcms();
   void mostra(QWidget* pagina, QStackedWidget* interno = nullptr, QWidget* paginaInterna = nullptr);
 };
 

@@ -1,0 +1,20 @@
+#include "ui/exportacsvgrade.h"
+
+#include "core/dialogos.h"
+#include "core/dmdbmovra.h"
+#include "core/exporta.h"
+#include "core/pastas.h"
+#include "ui/grade.h"
+
+void ExportaCsvDaGrade(QTableView* grade, const QString& nome, const QString& semDados) {
+  DataSource* ds = DataSourceDaGrade(grade);
+  if (!ds) {
+    if (!semDados.isEmpty()) dialogos().mostraMensagem(semDados);
+    return;
+  }
+  const QString arquivo =
+      dialogos().arquivoParaSalvar(QStringLiteral("Exporta CSV"), DiretorioExportaExcel() + QLatin1Char('/') + nome,
+                                   QStringLiteral("Planilhas (*.csv);;Todos os arquivos (*)"));
+  if (arquivo.isEmpty()) return;
+  ExportaDataSetCsv(arquivo, *ds->dataSet(), false);
+}
