@@ -8,6 +8,7 @@
 #include <QItemSelectionModel>
 #include <QLabel>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QTabWidget>
 #include <QTableView>
 #include <QTableWidget>
@@ -69,8 +70,8 @@ QTableWidget* gradeTextos(QWidget* pai, const char* nome, int colunas) {
   return g;
 }
 
-// Rewrites a string grid whole: as many rows as linhas, the widest row's columns; amounts (a text
-// with a decimal comma and digits) to the right.
+// Rewrites a string grid whole: as many rows as linhas, the widest row's columns; the numbers
+// (amounts and counts) after the first column to the right.
 void preencheGradeTextos(QTableWidget* g, const QList<QStringList>& linhas, bool primeiraLinhaFixa) {
   int colunas = g->columnCount();
   for (const QStringList& l : linhas) colunas = std::max(colunas, int(l.size()));
@@ -81,9 +82,9 @@ void preencheGradeTextos(QTableWidget* g, const QList<QStringList>& linhas, bool
   for (int r = 0; r < linhas.size(); ++r)
     for (int c = 0; c < linhas[r].size(); ++c) {
       auto* item = new QTableWidgetItem(linhas[r][c]);
-      const QString& t = linhas[r][c];
-      const bool valor = !t.isEmpty() && t.back().isDigit() && (t.contains(QLatin1Char(',')) || c > 0);
-      item->setTextAlignment((valor && c > 0 ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignVCenter);
+      static const QRegularExpression numero(QStringLiteral("^-?[0-9.]*[0-9](,[0-9]+)?$"));
+      const bool valor = c > 0 && numero.match(linhas[r][c]).hasMatch();
+      item->setTextAlignment((valor ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignVCenter);
       if (c == 0 || (primeiraLinhaFixa && r == 0)) {
         item->setBackground(fixa);
         QFont f = item->font();
@@ -92,6 +93,11 @@ void preencheGradeTextos(QTableWidget* g, const QList<QStringList>& linhas, bool
       }
       g->setItem(r, c, item);
     }
+  // Every text whole, and no column narrower than the grid's own width for it.
+  const int minima = g->horizontalHeader()->defaultSectionSize();
+  g->resizeColumnsToContents();
+  for (int c = 0; c < colunas; ++c)
+    if (g->columnWidth(c) < minima) g->setColumnWidth(c, minima);
 }
 
 // A group of sixteen labels in four rows of four, named from the first number on.
