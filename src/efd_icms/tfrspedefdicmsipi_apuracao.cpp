@@ -390,6 +390,7 @@ void TFrSpedEfdIcmsIpi::Button23Click() {
   ExibeRegE115(QString());
   ExibeRegE116(QString());
   PreencheSaldoIcms();
+  DBGrid20->setFocus();
   // The summary follows the E110 row the user marks (a file of several periods has several).
   connect(DBGrid22->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
           [this] { ExecutaNaFronteira([this] { PreencheSaldoIcms(); }); });
@@ -437,6 +438,7 @@ void TFrSpedEfdIcmsIpi::ExibeApuraIcmsGrupImp(const QList<int>& importacoes, con
   LimitaTamanhoColunaDBGrid(DBGrid16, 400);
   mostra(TabSheet7);
   PageControlTab7->setCurrentWidget(TabSheet7_2);
+  DBGrid16->setFocus();
 }
 
 void TFrSpedEfdIcmsIpi::BitBtn17Click() {
@@ -533,8 +535,15 @@ void TFrSpedEfdIcmsIpi::ExibeTotaisMensais_2(const QString& ordem) {
   PageControlTab10->setCurrentWidget(TabSheet10_1);
 }
 
-void TFrSpedEfdIcmsIpi::Button34Click() { ExibeTotaisMensais(QString()); }
-void TFrSpedEfdIcmsIpi::Button36Click() { ExibeTotaisMensais_2(QString()); }
+void TFrSpedEfdIcmsIpi::Button34Click() {
+  ExibeTotaisMensais(QString());
+  DBGrid31->setFocus();
+}
+
+void TFrSpedEfdIcmsIpi::Button36Click() {
+  ExibeTotaisMensais_2(QString());
+  DBGrid31->setFocus();
+}
 
 void TFrSpedEfdIcmsIpi::BitBtn22Click() {
   FechaQueryGenerico(DBGrid31);
@@ -567,7 +576,10 @@ void TFrSpedEfdIcmsIpi::ExibeTotaisPorCfop(const QString& ordem) {
   PageControlTab11->setCurrentWidget(TabSheet11_1);
 }
 
-void TFrSpedEfdIcmsIpi::Button35Click() { ExibeTotaisPorCfop(QString()); }
+void TFrSpedEfdIcmsIpi::Button35Click() {
+  ExibeTotaisPorCfop(QString());
+  DBGrid33->setFocus();
+}
 
 void TFrSpedEfdIcmsIpi::BitBtn24Click() {
   FechaQueryGenerico(DBGrid33);

@@ -32,9 +32,10 @@ QByteArray fevereiro() {
             "|E110|2.500,10|0,00|0,00|0,00|1.000,05|0,00|0,00|0,00|0,00|1.500,05|0,00|1.500,05|0,00|0,00|");
   a.replace("05012023|06012023|1.000,00|", "05022023|06022023|1.234,56|");
   // An item under the exit note.
-  a.replace("|C190|060|5102|", "|C170|1|P001|SAIDA|1,00000|UN|250,00|0,00|0|060|5102|NAT01|0,00|0,00|0,00|0,00|0,00|"
-                                 "0,00|0|50||0,00|0,00|0,00|50|250,00|1,65|||4,13|50|250,00|7,60|||19,00|112233|0,00|\r\n"
-                                 "|C190|060|5102|");
+  a.replace("|C190|060|5102|",
+            "|C170|1|P001|SAIDA|1,00000|UN|250,00|0,00|0|060|5102|NAT01|0,00|0,00|0,00|0,00|0,00|"
+            "0,00|0|50||0,00|0,00|0,00|50|250,00|1,65|||4,13|50|250,00|7,60|||19,00|112233|0,00|\r\n"
+            "|C190|060|5102|");
   return a;
 }
 
@@ -113,6 +114,37 @@ TEST(JanelaApuracaoEfd, TheApuracaoOfTheChosenImportShowsItsOwnRegistersAndBalan
   j.clica("BitBtn16");
   EXPECT_EQ(j.pagina(), "TabSheet6/TabSheet6_2");
   EXPECT_EQ(j.consultasEmUso(), emUso);
+  EXPECT_TRUE(j.b.dialogos.excecoes.isEmpty()) << j.b.dialogos.excecoes.join("\n").toStdString();
+}
+
+TEST(JanelaApuracaoEfd, TheBalanceFollowsTheMarkedE110AndNeedsAChosenImport) {
+  JanelaDeTeste<TFrSpedEfdIcmsIpi> j;
+  // With no import in the list the menu of an import still opens: the apuração asks for one.
+  j.clica("Button17");
+  j.duploClique("DBGrid10", 0);
+  j.clica("Button23");
+  EXPECT_EQ(j.ultimaMensagem(), "nenhuma importação escolhida: escolha uma na lista das importações");
+  EXPECT_EQ(j.w->PageControlTab6->currentWidget()->objectName(), "TabSheet6_2");
+
+  // A file of two periods: marking the second E110 shows its values beside its own period.
+  QByteArray texto = arquivoEfd();
+  texto.replace("|E200|",
+                "|E100|01022023|28022023|\r\n"
+                "|E110|7,00|0,00|0,00|0,00|1,00|0,00|0,00|0,00|0,00|6,00|0,00|6,00|0,00|0,00|\r\n|E200|");
+  ImportadorEfdIcms(j.b.dm).Importa(j.b.dir.write("dois.txt", texto), false);
+  j.clica("BitBtnOutraImportacao");
+  j.clica("BitBtn11");
+  j.clica("Button17");
+  j.duploClique("DBGrid10", 0);
+  j.clica("Button23");
+  ASSERT_EQ(j.linhas("DBGrid22"), 2);
+  QTableWidget* saldo = j.achar<QTableWidget>("StringGrid1");
+  EXPECT_EQ(saldo->item(0, 1)->text(), "01/01/2023 a 31/01/2023");
+  EXPECT_EQ(saldo->item(1, 1)->text(), "180,00");
+  j.marca("DBGrid22", 1);
+  EXPECT_EQ(saldo->item(0, 1)->text(), "01/02/2023 a 28/02/2023");
+  EXPECT_EQ(saldo->item(1, 1)->text(), "7,00");
+  EXPECT_EQ(saldo->item(12, 1)->text(), "6,00");
   EXPECT_TRUE(j.b.dialogos.excecoes.isEmpty()) << j.b.dialogos.excecoes.join("\n").toStdString();
 }
 
