@@ -7,11 +7,13 @@
 #include <QFileInfo>
 #include <cstdio>
 #include <cstring>
+#include <functional>
 #include <sys/resource.h>
 
 #include "core/arquivoini.h"
 #include "core/dmdbmovra.h"
 #include "core/programa.h"
+#include "efd_icms/apuracaoefdicms.h"
 #include "efd_icms/importaefdicms.h"
 #include "gerador_efd_icms.h"
 #include "fb/database.h"
@@ -111,21 +113,26 @@ double tetoInsercoes(TdmdbMovra& dm, qint64 n, int tamanhoLinha, double* taxaPro
   return taxa;
 }
 
+// The program placed in the folder, with the configuration beside the benchmark, and its database
+// opened.
+bool abreProgramaEm(const QString& pasta, TdmdbMovra& dm) {
+  QDir().mkpath(pasta);
+  const QString cfg = QCoreApplication::applicationDirPath() + "/sped.cfg";
+  if (!QFile::exists(pasta + "/sped.cfg") && QFile::exists(cfg)) QFile::copy(cfg, pasta + "/sped.cfg");
+  DefineCaminhoPrograma(QDir(pasta).absolutePath() + "/sped");
+  CriaArquivoConfiguracao();
+  dm.PreencheVarMovra();
+  return dm.AbreBancoDeDados();
+}
+
 int importEfdIcms(const QStringList& args) {
   const QString arquivo = argumento(args, "--file");
   const QString pasta = argumento(args, "--dir");
   if (arquivo.isEmpty() || pasta.isEmpty()) return erro("informe --file ARQUIVO --dir PASTA");
   const QString caminho = QFileInfo(arquivo).absoluteFilePath();
   try {
-    // The program placed in the folder, with the configuration beside the benchmark.
-    QDir().mkpath(pasta);
-    const QString cfg = QCoreApplication::applicationDirPath() + "/sped.cfg";
-    if (!QFile::exists(pasta + "/sped.cfg") && QFile::exists(cfg)) QFile::copy(cfg, pasta + "/sped.cfg");
-    DefineCaminhoPrograma(QDir(pasta).absolutePath() + "/sped");
-    CriaArquivoConfiguracao();
     TdmdbMovra dm;
-    dm.PreencheVarMovra();
-    if (!dm.AbreBancoDeDados()) return erro("o banco de dados não pôde ser aberto");
+    if (!abreProgramaEm(pasta, dm)) return erro("o banco de dados não pôde ser aberto");
     ImportadorEfdIcms imp(dm);
     QElapsedTimer t;
     t.start();
@@ -150,11 +157,71 @@ int importEfdIcms(const QStringList& args) {
   }
 }
 
+// Each report of every import in the folder's database, as the window runs it (the query opened,
+// its rows fetched, the sums of its page made), against a plain scan of the table it reads in the
+// same run: SELECT COUNT(*) and one SUM over every row, which no report can beat.
+int reportEfdIcms(const QStringList& args) {
+  const QString pasta = argumento(args, "--dir");
+  if (pasta.isEmpty()) return erro("informe --dir PASTA (com uma importação feita por import efd-icms)");
+  try {
+    TdmdbMovra dm;
+    if (!abreProgramaEm(pasta, dm)) return erro("o banco de dados não pôde ser aberto");
+    auto mede = [](const std::function<void()>& f) {
+      f();  // the engine's cache warmed for both sides
+      QElapsedTimer t;
+      t.start();
+      f();
+      return t.nsecsElapsed() / 1e9;
+    };
+    auto varredura = [&](const QString& tabela, const QString& coluna) {
+      return mede([&] {
+        dm.ConsultaValor(QString(), {QStringLiteral("SELECT COUNT(*), SUM(%1) FROM %2").arg(coluna, tabela)});
+      });
+    };
+    struct Relatorio {
+      const char* nome;
+      QString tabela, coluna;
+      std::function<qint64()> roda;
+    };
+    auto consulta = [&](DataSource* ds, const std::function<void(fb::Query&)>& somas) {
+      fb::Query& q = *ds->dataSet();
+      q.fetchAll();
+      somas(q);
+      const qint64 n = q.rowCount();
+      dm.FechaQueryGenerico(ds);
+      return n;
+    };
+    const Relatorio relatorios[] = {
+        {"totais_notas_55", "EFD_ICMS_C100", "VL_DOC",
+         [&] { return consulta(EFD_ICMS_CsTotaisNotas(dm, QString()), [](fb::Query& q) { TextosTotaisNotas(q); }); }},
+        {"totais_mensais_2", "EFD_ICMS_C170", "VL_ITEM",
+         [&] {
+           return consulta(EFD_ICMS_TotaisMensais_2(dm, QString()), [](fb::Query& q) { GradeTotaisMensais(q); });
+         }},
+        {"totais_por_cfop", "EFD_ICMS_C190", "VL_OPR",
+         [&] { return consulta(EFD_ICMS_TotaisPorCfop(dm, QString()), [](fb::Query& q) { SeparaTotaisPorCfop(q); }); }},
+    };
+    for (const Relatorio& r : relatorios) {
+      const qint64 linhasTabela = dm.ConsultaValor(QString(), {"SELECT COUNT(*) FROM " + r.tabela}).toLongLong();
+      qint64 linhas = 0;
+      const double s = mede([&] { linhas = r.roda(); });
+      const double base = varredura(r.tabela, r.coluna);
+      std::printf(
+          "report efd-icms name=%s table_rows=%lld result_rows=%lld seconds=%.3f scan_seconds=%.3f ratio=%.2f\n",
+          r.nome, static_cast<long long>(linhasTabela), static_cast<long long>(linhas), s, base, s / base);
+    }
+    return 0;
+  } catch (const std::exception& e) {
+    return erro(fb::messageOf(e));
+  }
+}
+
 }  // namespace
 
-// "generate efd-icms ..." and "import efd-icms ...".
+// "generate efd-icms ...", "import efd-icms ..." and "report efd-icms ...".
 int BenchEfdIcms(const QStringList& args) {
   if (args.value(0) == "generate") return generateEfdIcms(args.mid(2));
   if (args.value(0) == "import") return importEfdIcms(args.mid(2));
+  if (args.value(0) == "report") return reportEfdIcms(args.mid(2));
   return 2;
 }

@@ -403,12 +403,16 @@ QStringList TextosDetalhesNotas(fb::Query& notas) {
 DataSource* EFD_ICMS_TotaisMensais_2(TdmdbMovra& dm, const QString& ordem) {
   const QString prefixo = QStringLiteral("erro rotina dmdbMovra::EFD_ICMS_TotaisMensais_2:");
   confereOrdem(prefixo, ordem);
+  // Each item once: its note's month and the side of its CFOP (other first digits, or none, count
+  // on neither side), then one group per month and side.
   QStringList linhas{QStringLiteral("with AAITENS AS "),
                      QStringLiteral("("),
                      QStringLiteral("SELECT "),
                      QStringLiteral("SUBSTRING( B.DT_E_S FROM 5 FOR 4 ) ANO,"),
                      QStringLiteral("SUBSTRING( B.DT_E_S FROM 3 FOR 2 ) MES,"),
-                     QStringLiteral("CAST( A.CFOP AS VARCHAR(11) ) CFOP,")};
+                     QStringLiteral("CASE SUBSTRING( CAST( A.CFOP AS VARCHAR(11) ) FROM 1 FOR 1 )"),
+                     QStringLiteral("  WHEN '1' THEN 'ENT' WHEN '2' THEN 'ENT' WHEN '3' THEN 'ENT'"),
+                     QStringLiteral("  WHEN '5' THEN 'SAI' WHEN '6' THEN 'SAI' WHEN '7' THEN 'SAI' END TIPO,")};
   const QStringList somadas = {
       QStringLiteral("VL_ITEM"),      QStringLiteral("VL_DESC"),       QStringLiteral("VL_BC_ICMS"),
       QStringLiteral("VL_ICMS"),      QStringLiteral("VL_BC_ICMS_ST"), QStringLiteral("VL_ICMS_ST"),
@@ -419,23 +423,17 @@ DataSource* EFD_ICMS_TotaisMensais_2(TdmdbMovra& dm, const QString& ordem) {
     linhas << QStringLiteral("A.") + somadas[i] + (i + 1 < somadas.size() ? QStringLiteral(",") : QString());
   linhas << QStringLiteral("FROM ") + NomeTabEfdIcms::regC170 + QStringLiteral(" A")
          << QStringLiteral("left outer join ") + NomeTabEfdIcms::regC100 + QStringLiteral(" B")
-         << QStringLiteral("ON( B.CODIGO =  A.CODNOTA )") << QStringLiteral(")");
-  // One select per side; the item's value goes to its side's column and the other side's is 0.
-  auto lado = [&](const QString& tipo, const QString& digitos, bool entrada) {
-    linhas << QStringLiteral("SELECT ") << QStringLiteral("ANO,") << QStringLiteral("MES,")
-           << QStringLiteral("'%1' TIPO,").arg(tipo)
-           << (entrada ? QStringLiteral("SUM( VL_ITEM ) TOT_VL_ITEM_ENT,") : QStringLiteral("0 TOT_VL_ITEM_ENT,"))
-           << (entrada ? QStringLiteral("0 TOT_VL_ITEM_SAI,") : QStringLiteral("SUM( VL_ITEM ) TOT_VL_ITEM_SAI,"));
-    for (int i = 1; i < somadas.size(); ++i)
-      linhas << QStringLiteral("SUM( %1 ) TOT_%1").arg(somadas[i]) +
-                    (i + 1 < somadas.size() ? QStringLiteral(",") : QString());
-    linhas << QStringLiteral("FROM AAITENS")
-           << QStringLiteral("WHERE SUBSTRING( CFOP FROM 1 FOR 1 ) IN ( %1 )").arg(digitos)
-           << QStringLiteral("GROUP BY ANO, MES, TIPO");
-  };
-  lado(QStringLiteral("ENT"), QStringLiteral("'1', '2', '3'"), true);
-  linhas << QString() << QStringLiteral("UNION ALL") << QString();
-  lado(QStringLiteral("SAI"), QStringLiteral("'5', '6', '7'"), false);
+         << QStringLiteral("ON( B.CODIGO =  A.CODNOTA )") << QStringLiteral(")") << QStringLiteral("SELECT ")
+         << QStringLiteral("ANO,") << QStringLiteral("MES,")
+         << QStringLiteral("TIPO,")
+         // The item's value goes to its side's column; the other side's is 0.
+         << QStringLiteral("SUM( CASE WHEN TIPO = 'ENT' THEN VL_ITEM ELSE 0 END ) TOT_VL_ITEM_ENT,")
+         << QStringLiteral("SUM( CASE WHEN TIPO = 'SAI' THEN VL_ITEM ELSE 0 END ) TOT_VL_ITEM_SAI,");
+  for (int i = 1; i < somadas.size(); ++i)
+    linhas << QStringLiteral("SUM( %1 ) TOT_%1").arg(somadas[i]) +
+                  (i + 1 < somadas.size() ? QStringLiteral(",") : QString());
+  linhas << QStringLiteral("FROM AAITENS") << QStringLiteral("WHERE TIPO IS NOT NULL")
+         << QStringLiteral("GROUP BY ANO, MES, TIPO");
   linhas << linhaOrdem(ordem, QStringLiteral("1,2,3"));
   DataSource* ds = dm.AbreConsultaPadrao(prefixo, linhas);
   try {

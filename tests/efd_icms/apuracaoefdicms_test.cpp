@@ -343,7 +343,7 @@ TEST(ApuracaoEfdIcms, RefusalsSayWhyAndGiveEveryQueryBack) {
   QDir(DiretorioExportaTxt()).mkpath("EFD_ICMS_TotaisMensais_2.txt");
   falha([&] { EFD_ICMS_TotaisMensais_2(b.dm, QString()); }, "erro rotina dmdbMovra::EFD_ICMS_TotaisMensais_2:");
   ASSERT_EQ(b.dialogos.errosSql.size(), 1);
-  EXPECT_TRUE(b.dialogos.linhasSql[0].contains("UNION ALL"));
+  EXPECT_TRUE(b.dialogos.linhasSql[0].contains("GROUP BY ANO, MES, TIPO"));
 }
 
 }  // namespace
