@@ -315,6 +315,18 @@ TEST(ApuracaoEfdIcms, AFileOfTwoPeriodsOddModelsUndatedNotesAndNo0000IsReportedA
   for (int l = 0; l < 2; ++l) nulos += grupo.value(l, grupo.fieldIndex("CODIGO_0000")).isNull();
   EXPECT_EQ(nulos, 1);
   grupo.close();
+
+  // A file without block E: empty grids, a summary of empty dates and zeros.
+  QByteArray semE = arquivoEfd();
+  semE.remove(semE.indexOf("|E001|"), semE.indexOf("|H001|") - semE.indexOf("|E001|"));
+  const QString codSemE = QString::number(importa(b, b.dir.write("semE.txt", semE)));
+  DataSource* vazio110 = AbreConsultaTabApuracao(b.dm, "E110", codSemE, QString());
+  DataSource* vazio100 = AbreConsultaTabApuracao(b.dm, "E100", codSemE, QString());
+  const QList<QStringList> zerado = SaldoIcms(dados(vazio110), 0, dados(vazio100));
+  EXPECT_EQ(zerado[0][1], "// a //");
+  for (int k = 1; k < 15; ++k) EXPECT_EQ(zerado[k][1], "0,00") << k;
+  b.dm.FechaQueryGenerico(vazio110);
+  b.dm.FechaQueryGenerico(vazio100);
   EXPECT_EQ(consultasEmUso(b), 0);
 }
 
