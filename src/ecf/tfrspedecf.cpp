@@ -151,7 +151,7 @@ TFrSpedEcf::TFrSpedEcf(QWidget* parent)
     DBGrid10 = CriaGrade(TabSheet5_4, "DBGrid10");
     l->addWidget(DBGrid10, 1);
   }
-  TabSheet6 = paginaVazia("TabSheet6", QStringLiteral("TEXTOS PARA ABRIR REGISTROS"));
+  CriaPaginasTextos();
   CriaPaginaConsultas();
 
   connect(BitBtn16, &QPushButton::clicked, this, &TFrSpedEcf::BitBtn16Click);

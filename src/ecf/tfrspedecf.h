@@ -1,7 +1,8 @@
 #pragma once
 // The ECF window: the module's menu, the import of an ECF file, the imported files with their
 // registers and rows, the exports and the deletion of an import; the consultations
-// (tfrspedecf_consultas.cpp). The catalogue and the table browser are pages of their own, still empty.
+// (tfrspedecf_consultas.cpp) and the developer's source-text generators (tfrspedecf_textos.cpp).
+// The catalogue and the table browser are pages of their own, still empty.
 
 #include <QStringList>
 
@@ -12,6 +13,8 @@ class QGroupBox;
 class QLabel;
 class QToolButton;
 class QLineEdit;
+class QListWidget;
+class QPlainTextEdit;
 class QPushButton;
 class QTableView;
 
@@ -88,7 +91,33 @@ class TFrSpedEcf : public JanelaModulo {
   void AbreCsECF_K355(const QString& ordem);
   void AbreCsECF_Balanco(int qual, const QString& ordem);
 
+  // Source-text generators: from the catalogue (TabSheet2_7, reached by "TEXTOS") and the
+  // register-opening texts (TabSheet6).
+  QWidget* TabSheet2_7 = nullptr;
+  QStackedWidget* PageControlTab2_7;
+  QWidget *TabSheet2_7_1, *TabSheet2_7_2, *TabSheet2_7_3;
+  QLineEdit *Edit34, *Edit35, *Edit36;
+  QPushButton *Button34, *Button35, *Button36, *Button37, *Button38, *Button39, *Button41;
+  QPushButton *BitBtn17, *BitBtn18, *BitBtn19;
+  QPlainTextEdit *Memo1cpp, *Memo2cpp, *Memo3cpp, *Memo4cpp, *Memo5cpp, *Memo6cpp, *Memo7cpp, *Memo8cpp;
+  QPlainTextEdit *Memo1h, *Memo2h, *Memo3h, *Memo4h, *Memo5h;
+  QPlainTextEdit *Memo2, *Memo3, *Memo4, *Memo5, *Memo6;
+  QListWidget* ListBox2;
+  void ElaboraTextos();
+  void ElaboraTextosConsultasDmdb();
+  void ElaboraTextosAbreRegistros();
+
  public slots:
+  void Button34Click();  // "TEXTOS"
+  void Button35Click();  // "Elaborar Textos"
+  void Button36Click();  // "Ver Textos Elaborados"
+  void Button37Click();  // "Salvar Textos"
+  void Button38Click();  // the texts of the field-definition CSV file
+  void BitBtn17Click();
+  void BitBtn18Click();
+  void BitBtn19Click();
+  void Button39Click();  // "Abre em dmdb"
+  void Button41Click();  // "Abre em TFrSpedEcf"
   void Button46Click();  // "Consultas Elaboradas"
   void BitBtn24Click();
   void Button47Click();  // "Compara C155 E155 K155"
@@ -113,6 +142,7 @@ class TFrSpedEcf : public JanelaModulo {
 
  private:
   void CriaPaginaConsultas();
+  void CriaPaginasTextos();
   void mostraConsulta(QWidget* subPagina);
   void escolheBalanco(int qual);
   void mostra(QWidget* pagina, QWidget* paginaInterna = nullptr);
