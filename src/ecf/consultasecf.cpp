@@ -233,13 +233,15 @@ DataSource* Compara_C155_E155_K155(TdmdbMovra& dm, const QString& codimporta, co
                           {QStringLiteral("A.VL_SLD_FIN"), {}},
                           {QStringLiteral("A.IND_VL_SLD_FIN"), {}}};
     const QVariant imp = importacao(codimporta);
-    const QString ordemLinha = linhaOrdem(c, ordem, QStringLiteral("COD_CTA_INT NULLS LAST,A.COD_CTA,A.REG"));
+    const QString ordemLinha = linhaOrdem(c, ordem, QStringLiteral("COD_CTA_INT NULLS LAST,A.COD_CTA,A.REG,A.CODPERIODO"));
     linhas = linhasSelect(c);
     linhas << QStringLiteral("FROM") << QStringLiteral("(") << QString();
     const QString saldos[] = {NomeTabECF::regC155, NomeTabECF::regE155, NomeTabECF::regK155};
     for (const QString& t : saldos) {
       if (t != saldos[0]) linhas << QString() << QStringLiteral("UNION ALL") << QString();
-      linhas << QStringLiteral("SELECT") << QStringLiteral("CODIMPORTA,") << QStringLiteral("REG,")
+      // The period orders an account's lines of one register (it is not shown).
+      linhas << QStringLiteral("SELECT") << QStringLiteral("CODIMPORTA,") << QStringLiteral("CODPERIODO,")
+             << QStringLiteral("REG,")
              << QStringLiteral("COD_CTA,") << QStringLiteral("VL_SLD_INI,") << QStringLiteral("IND_VL_SLD_INI,")
              << QStringLiteral("VL_DEB,") << QStringLiteral("VL_CRED,") << QStringLiteral("VL_SLD_FIN,")
              << QStringLiteral("IND_VL_SLD_FIN") << QStringLiteral("FROM ") + t

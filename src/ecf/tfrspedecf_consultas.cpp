@@ -62,6 +62,7 @@ QComboBox* criaPeriodos(QWidget* pai, QHBoxLayout* topo, const char* nomeCombo) 
   auto* g = new QHBoxLayout(grupo);
   auto* combo = Cria<QComboBox>(grupo, nomeCombo);
   combo->setEditable(false);
+  combo->setPlaceholderText(kTodosPeriodos);  // shown while no period is chosen
   combo->setFixedWidth(145);
   combo->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
   combo->view()->setMinimumWidth(combo->fontMetrics().horizontalAdvance(QStringLiteral("0000|  00000000 | 00000000")) + 40);

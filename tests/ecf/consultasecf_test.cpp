@@ -58,7 +58,8 @@ TEST(ConsultasEcf, ComparisonKeepsToItsImportAndOrdersCodesThatAreNoIntegersAsTe
     EXPECT_EQ(h["CODIMPORTA"], d.segunda);
     EXPECT_TRUE(h["CTA"].endsWith(" DOIS")) << h["CTA"].toStdString();
   }
-  EXPECT_EQ(l[1]["VL_SLD_FIN"], "315");  // K155 of account 2: 105 times 3
+  // The second import's amounts (three times the first's); an account's K155 lines by period.
+  EXPECT_EQ(coluna(l, "VL_SLD_FIN"), QStringList({"300", "315", "315", "150", "300", "345", "30", "15"}));
 
   // A sort by a column of the consultation, descending.
   EXPECT_EQ(coluna(linhas(d.b.dm, Compara_C155_E155_K155(d.b.dm, d.segunda, "REG DESC, COD_CTA")), "REG").first(),
