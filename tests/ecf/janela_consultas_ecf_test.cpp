@@ -166,4 +166,31 @@ TEST(JanelaConsultasEcf, WithoutAnImportChosenTheUserIsToldWhatToDo) {
   EXPECT_EQ(j.consultasEmUso(), 0);
 }
 
+// With every other query of the pool lent, a grid that holds one runs again (it gives its own
+// back first); a consultation whose grid holds none is refused, its list and grid untouched.
+TEST(JanelaConsultasEcf, AFullPoolRefusesOnlyTheGridsWithoutAQuery) {
+  Consultas j;
+  j.w->CodImporta = j.primeira;
+  j.clica("Button46");
+  j.clica("Button47");
+  QList<DataSource*> emprestadas;
+  while (j.b.dm.PegaQueryGenericoVazio())
+    emprestadas << j.b.dm.AbreConsultaPadrao("teste: ", {"SELECT 1 FROM RDB$DATABASE"});
+  j.clica("Button47");
+  EXPECT_EQ(j.linhas("DBGrid11"), 8);
+  EXPECT_TRUE(j.b.dialogos.excecoes.isEmpty());
+  j.clica("BitBtn25");  // the comparison's query comes back: the period list and K155 take it
+  j.clica("Button49");
+  ASSERT_EQ(j.b.dialogos.excecoes.size(), 0);
+  EXPECT_EQ(j.linhas("DBGrid13"), 3);
+  j.clica("BitBtn27");
+  emprestadas << j.b.dm.AbreConsultaPadrao("teste: ", {"SELECT 1 FROM RDB$DATABASE"});
+  j.clica("Button50");
+  ASSERT_EQ(j.b.dialogos.excecoes.size(), 1);
+  EXPECT_EQ(j.b.dialogos.excecoes[0], "NENHUM COMPONENTE DE CONSULTA GENERICO DESOCUPADO(2)");
+  EXPECT_EQ(j.achar<QComboBox>("ComboBox2")->count(), 0);
+  EXPECT_EQ(j.subPagina(), "TabSheet7_1");
+  for (DataSource* d : emprestadas) j.b.dm.FechaQueryGenerico(d);
+}
+
 }  // namespace
