@@ -152,14 +152,14 @@ TFrSpedEcf::TFrSpedEcf(QWidget* parent)
     DBGrid10 = CriaGrade(TabSheet5_4, "DBGrid10");
     l->addWidget(DBGrid10, 1);
   }
-  TabSheet6 = paginaVazia("TabSheet6", QStringLiteral("TEXTOS PARA ABRIR REGISTROS"));
-  TabSheet7 = paginaVazia("TabSheet7", QStringLiteral("CONSULTAS ELABORADAS"));
+  CriaPaginasTextos();
+  CriaPaginaConsultas();
 
   connect(BitBtn16, &QPushButton::clicked, this, &TFrSpedEcf::BitBtn16Click);
   LigaNaFronteira(Button45, &QPushButton::clicked, this, &TFrSpedEcf::Button45Click);
   connect(Button1, &QPushButton::clicked, this, [this] { mostra(TabSheet2); });
   connect(Button27, &QPushButton::clicked, this, [this] { mostra(TabSheet4); });
-  connect(Button46, &QPushButton::clicked, this, [this] { mostra(TabSheet7); });
+  LigaNaFronteira(Button46, &QPushButton::clicked, this, &TFrSpedEcf::Button46Click);
   LigaNaFronteira(Button33, &QPushButton::clicked, this, &TFrSpedEcf::Button33Click);
   LigaNaFronteira(Button30, &QPushButton::clicked, this, &TFrSpedEcf::Button30Click);
   LigaNaFronteira(Button31, &QPushButton::clicked, this, &TFrSpedEcf::Button31Click);
@@ -204,6 +204,7 @@ void TFrSpedEcf::keyPressEvent(QKeyEvent* e) {
   if (e->key() == Qt::Key_Escape) {
     QWidget* atual = PageControl1->currentWidget();
     if (atual == TabSheet5) atual = PageControlTab5->currentWidget();
+    if (atual == TabSheet7) atual = PageControlTab7->currentWidget();
     for (QPushButton* b : atual->findChildren<QPushButton*>())
       if (b->text() == kRetornar && b->isVisibleTo(atual)) {
         b->click();

@@ -1,15 +1,20 @@
 #pragma once
 // The ECF window: the module's menu, the import of an ECF file, the imported files with their
-// registers and rows, the exports and the deletion of an import. The catalogue, the table browser,
-// the consultations and the source-text pages are pages of their own, still empty.
+// registers and rows, the exports and the deletion of an import; the consultations
+// (tfrspedecf_consultas.cpp) and the developer's source-text generators (tfrspedecf_textos.cpp).
+// The catalogue and the table browser are pages of their own, still empty.
 
 #include <QStringList>
 
 #include "ui/janelamodulo.h"
 
+class QComboBox;
 class QGroupBox;
 class QLabel;
+class QToolButton;
 class QLineEdit;
+class QListWidget;
+class QPlainTextEdit;
 class QPushButton;
 class QTableView;
 
@@ -67,10 +72,79 @@ class TFrSpedEcf : public JanelaModulo {
   void Button51Click();  // "Exporta CSV" of the rows
   void Button44Click();  // "Exporta para ECF"
 
+ public:
+  // Consultations (TabSheet7): a menu and four result pages.
+  QStackedWidget* PageControlTab7 = nullptr;
+  QWidget *TabSheet7_1, *TabSheet7_2, *TabSheet7_3, *TabSheet7_4, *TabSheet7_5;
+  QPushButton *Button47, *Button48, *Button49, *Button50, *BitBtn24, *BitBtn25, *BitBtn26, *BitBtn27, *BitBtn28;
+  QTableView *DBGrid11, *DBGrid12, *DBGrid13, *DBGrid14;
+  QComboBox *ComboBox1, *ComboBox2;
+  QToolButton *SpeedButton3, *SpeedButton4, *SpeedButton5, *SpeedButton6, *SpeedButton7, *SpeedButton8;
+  QLabel* Label73;  // the title of DBGrid13's page: the register it shows
+  // What DBGrid13 shows: 0 the K155 consultation, else the balance register (BalancoEcf) chosen
+  // by a letter button; its period list holds that register's periods.
+  int BalancoExibido = 0;
+  void AbreCompara_C155_E155_K155(const QString& ordem);
+  void AbreVinculaPlanoReferencialECF(const QString& ordem);
+  void ReordenaVinculaPlanoReferencialECF(const QString& ordem);
+  void AbreCsECF_K155(const QString& ordem);
+  void AbreCsECF_K355(const QString& ordem);
+  void AbreCsECF_Balanco(int qual, const QString& ordem);
+
+  // Source-text generators: from the catalogue (TabSheet2_7, reached by "TEXTOS") and the
+  // register-opening texts (TabSheet6).
+  QWidget* TabSheet2_7 = nullptr;
+  QStackedWidget* PageControlTab2_7;
+  QWidget *TabSheet2_7_1, *TabSheet2_7_2, *TabSheet2_7_3;
+  QLineEdit *Edit34, *Edit35, *Edit36;
+  QPushButton *Button34, *Button35, *Button36, *Button37, *Button38, *Button39, *Button41;
+  QPushButton *BitBtn17, *BitBtn18, *BitBtn19;
+  QPlainTextEdit *Memo1cpp, *Memo2cpp, *Memo3cpp, *Memo4cpp, *Memo5cpp, *Memo6cpp, *Memo7cpp, *Memo8cpp;
+  QPlainTextEdit *Memo1h, *Memo2h, *Memo3h, *Memo4h, *Memo5h;
+  QPlainTextEdit *Memo2, *Memo3, *Memo4, *Memo5, *Memo6;
+  QListWidget* ListBox2;
+  void ElaboraTextos();
+  void ElaboraTextosConsultasDmdb();
+  void ElaboraTextosAbreRegistros();
+
+ public slots:
+  void Button34Click();  // "TEXTOS"
+  void Button35Click();  // "Elaborar Textos"
+  void Button36Click();  // "Ver Textos Elaborados"
+  void Button37Click();  // "Salvar Textos"
+  void Button38Click();  // the texts of the field-definition CSV file
+  void BitBtn17Click();
+  void BitBtn18Click();
+  void BitBtn19Click();
+  void Button39Click();  // "Abre em dmdb"
+  void Button41Click();  // "Abre em TFrSpedEcf"
+  void Button46Click();  // "Consultas Elaboradas"
+  void BitBtn24Click();
+  void Button47Click();  // "Compara C155 E155 K155"
+  void BitBtn25Click();
+  void Button48Click();  // "Plano Contabil x Referencial"
+  void DBGrid12TitleClick(int coluna);
+  void BitBtn26Click();
+  void Button49Click();  // "Consulta ECF K155"
+  void ComboBox1Change();
+  void DBGrid13TitleClick(int coluna);
+  void SpeedButton3Click();  // "C"
+  void SpeedButton4Click();  // "E"
+  void SpeedButton5Click();  // "K"
+  void BitBtn27Click();
+  void Button50Click();  // "Consulta ECF K355"
+  void ComboBox2Change();
+  void DBGrid14TitleClick(int coluna);
+  void BitBtn28Click();
+
  protected:
   void keyPressEvent(QKeyEvent* e) override;
 
  private:
+  void CriaPaginaConsultas();
+  void CriaPaginasTextos();
+  void mostraConsulta(QWidget* subPagina);
+  void escolheBalanco(int qual);
   void mostra(QWidget* pagina, QWidget* paginaInterna = nullptr);
   QWidget* paginaVazia(const char* nome, const QString& titulo);
 };
