@@ -142,11 +142,6 @@ TFrSpedEfdIcmsIpi::TFrSpedEfdIcmsIpi(QWidget* parent)
       g->addWidget(r);
     }
     l->addWidget(grupo);
-    auto* aviso = new QLabel(QStringLiteral("As consultas da importação escolhida (inventário, itens e notas, tabelas, "
-                                            "apuração do ICMS) ainda não estão disponíveis nesta versão do sistema."),
-                             TabSheet6_2);
-    aviso->setWordWrap(true);
-    l->addWidget(aviso);
     l->addStretch();
   }
 
@@ -181,6 +176,7 @@ TFrSpedEfdIcmsIpi::TFrSpedEfdIcmsIpi(QWidget* parent)
   LigaNaFronteira(BitBtn19, &QPushButton::clicked, this, &TFrSpedEfdIcmsIpi::BitBtn19Click);
   LigaNaFronteira(Button29, &QPushButton::clicked, this, &TFrSpedEfdIcmsIpi::Button29Click);
   connect(BitBtnMenuRetornar, &QPushButton::clicked, this, &QDialog::reject);
+  criaPaginasNotasInventario();
   PageControl1->setCurrentIndex(0);
 }
 
@@ -200,6 +196,7 @@ void TFrSpedEfdIcmsIpi::keyPressEvent(QKeyEvent* e) {
     else if (atual == TabSheet8) volta = BitBtn19;
     else if (atual == TabSheet6)
       volta = PageControlTab6->currentWidget() == TabSheet6_1 ? BitBtn11 : BitBtnOutraImportacao;
+    if (!volta) volta = voltaNotasInventario();
     if (volta) {
       volta->click();
       return;
