@@ -9,6 +9,7 @@
 #include <QStringList>
 
 #include "core/rotinasgerais.h"
+#include "efd_icms/arquivo_efd.h"
 #include "fb/text1252.h"
 
 struct NotaDoArquivo {
@@ -101,4 +102,20 @@ inline ConteudoEfd LeConteudoEfd(const QByteArray& arquivo) {
     }
   }
   return c;
+}
+
+// The test fixture with the odd cases of notes and inventory: a note without IND_OPER whose
+// participant has no 0150, one whose IND_OPER is a letter; and an inventory line whose item and
+// unit the file does not describe.
+inline QByteArray arquivoNotas() {
+  auto substitui = [](QByteArray a, const QByteArray& de, const QByteArray& para) {
+    if (!a.contains(de)) qFatal("arquivoNotas: %s not in the fixture", de.constData());
+    return a.replace(de, para);
+  };
+  QByteArray a = substitui(arquivoEfd(), "|C100|1|0|F001|55|02|", "|C100||0|F999|55|02|");
+  a = substitui(a, "|C990|",
+                "|C100|B|0|F001|55|00|1|123458||05012023|05012023|7,25|1|0,00|0,00|7,25|9|0,00|0,00|0,00|0,00|0,00|"
+                "0,00|0,00|0,00|0,00|0,00|0,00|0,00|\r\n|C190|000|5102|0,00|7,25|0,00|0,00|0,00|0,00|0,00|0,00||\r\n"
+                "|C990|");
+  return substitui(a, "|H020|", "|H010|X999|ZZ|1,000|5,00|5,00|0||||112233|5,00|\r\n|H020|");
 }

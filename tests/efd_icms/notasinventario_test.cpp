@@ -19,29 +19,6 @@ using testing_support::BancoDeTeste;
 
 namespace {
 
-QByteArray substitui(QByteArray a, const QByteArray& de, const QByteArray& para) {
-  EXPECT_TRUE(a.contains(de)) << de.toStdString();
-  return a.replace(de, para);
-}
-
-// The fixture with the notes' odd cases: a note without IND_OPER whose participant has no 0150,
-// one whose IND_OPER is a letter; and an inventory line whose item and unit the file does not
-// describe.
-QByteArray arquivoNotas() {
-  QByteArray a = substitui(arquivoEfd(), "|C100|1|0|F001|55|02|", "|C100||0|F999|55|02|");
-  a = substitui(a, "|C990|",
-                "|C100|B|0|F001|55|00|1|123458||05012023|05012023|7,25|1|0,00|0,00|7,25|9|0,00|0,00|0,00|0,00|0,00|"
-                "0,00|0,00|0,00|0,00|0,00|0,00|0,00|\r\n|C190|000|5102|0,00|7,25|0,00|0,00|0,00|0,00|0,00|0,00||\r\n"
-                "|C990|");
-  return substitui(a, "|H020|", "|H010|X999|ZZ|1,000|5,00|5,00|0||||112233|5,00|\r\n|H020|");
-}
-
-QByteArray conteudo(const QString& caminho) {
-  QFile f(caminho);
-  f.open(QIODevice::ReadOnly);
-  return f.readAll();
-}
-
 // A database holding the file imported twice, under two names.
 struct DuasImportacoes {
   BancoDeTeste b;
@@ -85,11 +62,11 @@ struct Caso {
   QByteArray (*bytes)();
 };
 
-QByteArray amostra(const char* nome) { return conteudo(QStringLiteral(SAMPLES_DIR) + "/efd-icms-ipi/" + nome); }
+QByteArray amostra(const char* nome) { return testing_support::readFile(QStringLiteral(SAMPLES_DIR) + "/efd-icms-ipi/" + nome); }
 QByteArray gerado() {
   testing_support::TempDir d;
   GeraArquivoEfdIcms(d.file("g.txt"), 3000);
-  return conteudo(d.file("g.txt"));
+  return testing_support::readFile(d.file("g.txt"));
 }
 
 const Caso kArquivos[] = {
@@ -191,7 +168,7 @@ TEST(InventarioEfdIcms, TheListHoldsTheFilesH010LinesWithTheirItemAndUnitOfTheSa
       }
       EXPECT_EQ(lista.soma("VL_ITEM"), arq.somaInventario());
       // The text file holds the statement of the import asked for.
-      const QString sql = QString::fromLatin1(conteudo(d.b.dir.file("ExportaTxt/EFD_ICMS_CsInventH010.txt")));
+      const QString sql = QString::fromLatin1(testing_support::readFile(d.b.dir.file("ExportaTxt/EFD_ICMS_CsInventH010.txt")));
       EXPECT_TRUE(sql.contains("    ( A.CODIMPORTA = " + codigo + " )\r\n")) << sql.toStdString();
 
       // Each register table of block H: the import's lines of it.
