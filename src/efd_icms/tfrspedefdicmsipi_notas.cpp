@@ -121,6 +121,7 @@ void TFrSpedEfdIcmsIpi::criaPaginasNotasInventario() {
     Label41 = tituloPagina(TabSheet5_3, "Label41");
     tipo->addWidget(Label16);
     tipo->addWidget(Label41);
+    tipo->addStretch();
     topo->addLayout(tipo);
     auto* grupo = new QGroupBox(QStringLiteral(" DADOS DA NOTA "), TabSheet5_3);
     auto* g = new QGridLayout(grupo);
@@ -335,13 +336,7 @@ void TFrSpedEfdIcmsIpi::ExibeTributosNota(const QString& ordem) {
   LigaGrade(DBGrid8, EFD_ICMS_AbreItensDaNota(*dmdbMovra, nota, ordem));
   LimitaTamanhoColunaDBGrid(DBGrid8, 200);
   // The note's data as the list holds them: the amount and the date as the file wrote them.
-  DataSource* notas = DataSourceDaGrade(DBGrid7);
-  const int linha = DBGrid7->currentIndex().isValid() ? DBGrid7->currentIndex().row() : 0;
-  auto campo = [&](const char* nome) {
-    fb::Query* q = notas->dataSet();
-    const int c = q->fieldIndex(QString::fromLatin1(nome));
-    return c < 0 || linha >= q->rowCount() ? QString() : q->text(linha, c);
-  };
+  auto campo = [this](const char* nome) { return TextoDaLinhaAtual(DBGrid7, QString::fromLatin1(nome)); };
   Label21->setText(campo("COD_EM_0150"));
   Label22->setText(campo("COD_IMP_EM_0150"));
   Label23->setText(campo("SER"));
