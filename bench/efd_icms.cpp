@@ -12,7 +12,9 @@
 #include "core/arquivoini.h"
 #include "core/dmdbmovra.h"
 #include "core/programa.h"
+#include "core/somacoluna.h"
 #include "efd_icms/importaefdicms.h"
+#include "efd_icms/notasinventario.h"
 #include "gerador_efd_icms.h"
 #include "fb/database.h"
 #include "fb/error.h"
@@ -111,18 +113,22 @@ double tetoInsercoes(TdmdbMovra& dm, qint64 n, int tamanhoLinha, double* taxaPro
   return taxa;
 }
 
+// The program placed in the folder, with the configuration beside the benchmark.
+void programaNaPasta(const QString& pasta) {
+  QDir().mkpath(pasta);
+  const QString cfg = QCoreApplication::applicationDirPath() + "/sped.cfg";
+  if (!QFile::exists(pasta + "/sped.cfg") && QFile::exists(cfg)) QFile::copy(cfg, pasta + "/sped.cfg");
+  DefineCaminhoPrograma(QDir(pasta).absolutePath() + "/sped");
+  CriaArquivoConfiguracao();
+}
+
 int importEfdIcms(const QStringList& args) {
   const QString arquivo = argumento(args, "--file");
   const QString pasta = argumento(args, "--dir");
   if (arquivo.isEmpty() || pasta.isEmpty()) return erro("informe --file ARQUIVO --dir PASTA");
   const QString caminho = QFileInfo(arquivo).absoluteFilePath();
   try {
-    // The program placed in the folder, with the configuration beside the benchmark.
-    QDir().mkpath(pasta);
-    const QString cfg = QCoreApplication::applicationDirPath() + "/sped.cfg";
-    if (!QFile::exists(pasta + "/sped.cfg") && QFile::exists(cfg)) QFile::copy(cfg, pasta + "/sped.cfg");
-    DefineCaminhoPrograma(QDir(pasta).absolutePath() + "/sped");
-    CriaArquivoConfiguracao();
+    programaNaPasta(pasta);
     TdmdbMovra dm;
     dm.PreencheVarMovra();
     if (!dm.AbreBancoDeDados()) return erro("o banco de dados não pôde ser aberto");
@@ -150,11 +156,104 @@ int importEfdIcms(const QStringList& args) {
   }
 }
 
+// Seconds taken by f.
+template <class F>
+double segundos(F&& f) {
+  QElapsedTimer t;
+  t.start();
+  f();
+  return t.nsecsElapsed() / 1e9;
+}
+
+// A data set read to its end, its column summed, and given back to the pool.
+void leSoma(TdmdbMovra& dm, DataSource* ds, const char* campo) {
+  ds->dataSet()->fetchAll();
+  SomaDaColuna(*ds->dataSet(), QString::fromLatin1(campo));
+  dm.FechaQueryGenerico(ds);
+}
+
+// The consultations of the notes and of the inventory of an imported file, each against the plain
+// reading of its main table's rows in the same order (no joins, no computed columns) in the same run:
+// the ratio is the plain reading's time over the consultation's.
+int consultEfdIcms(const QStringList& args) {
+  const QString arquivo = argumento(args, "--file");
+  const QString pasta = argumento(args, "--dir");
+  if (arquivo.isEmpty() || pasta.isEmpty()) return erro("informe --file ARQUIVO --dir PASTA");
+  try {
+    programaNaPasta(pasta);
+    TdmdbMovra dm;
+    dm.PreencheVarMovra();
+    if (!dm.AbreBancoDeDados()) return erro("o banco de dados não pôde ser aberto");
+    ImportadorEfdIcms imp(dm);
+    imp.Importa(QFileInfo(arquivo).absoluteFilePath(), false);
+    const QString cod = imp.CodImporta;
+    const QString prefixo = QStringLiteral("bench: ");
+
+    // The notes list with its participants and its two totals; the plain notes of the import
+    // (read once before, so that both find the pages in the engine's cache).
+    leSoma(dm, dm.AbreConsultaPadrao(prefixo, {"SELECT * FROM EFD_ICMS_C100 ORDER BY CODIGO"}), "VL_DOC");
+    qint64 notas = 0;
+    const double tNotas = segundos([&] {
+      DataSource* ds = EFD_ICMS_CsNotasComParticip(dm, QString(), QString());
+      ds->dataSet()->fetchAll();
+      notas = ds->dataSet()->rowCount();
+      TotalizaNotas(*ds->dataSet());
+      dm.FechaQueryGenerico(ds);
+    });
+    const double bNotas = segundos(
+        [&] { leSoma(dm, dm.AbreConsultaPadrao(prefixo, {"SELECT * FROM EFD_ICMS_C100 ORDER BY CODIGO"}), "VL_DOC"); });
+
+    // The tax lines and goods of a note, for many notes.
+    QList<QVariant> chaves;
+    {
+      DataSource* ds = dm.AbreConsultaPadrao(
+          prefixo, {"SELECT FIRST 2000 CODIGO FROM EFD_ICMS_C100 WHERE CODIMPORTA = ?"}, {cod.toInt()});
+      ds->dataSet()->fetchAll();
+      for (int i = 0; i < ds->dataSet()->rowCount(); ++i) chaves << ds->dataSet()->value(i, 0);
+      dm.FechaQueryGenerico(ds);
+    }
+    const double tNota = segundos([&] {
+      for (const QVariant& c : chaves) {
+        leSoma(dm, EFD_ICMS_AbreItensDaNota(dm, c.toString(), QString()), "VL_OPR");
+        leSoma(dm, EFD_ICMS_AbreItensDaNota_2(dm, c.toString(), QString()), "VL_ITEM");
+      }
+    });
+    const double bNota = segundos([&] {
+      for (const QVariant& c : chaves) {
+        leSoma(dm,
+               dm.AbreConsultaPadrao(prefixo, {"SELECT * FROM EFD_ICMS_C190 WHERE CODNOTA = ? ORDER BY CODIGO"}, {c}),
+               "VL_OPR");
+        leSoma(dm,
+               dm.AbreConsultaPadrao(prefixo, {"SELECT * FROM EFD_ICMS_C170 WHERE CODNOTA = ? ORDER BY NUM_ITEM"}, {c}),
+               "VL_ITEM");
+      }
+    });
+
+    // The inventory list of the import and its total.
+    const double tInv = segundos([&] { leSoma(dm, EFD_ICMS_CsInventH010(dm, cod, QString()), "VL_ITEM"); });
+    const double bInv = segundos([&] {
+      leSoma(dm,
+             dm.AbreConsultaPadrao(prefixo, {"SELECT * FROM EFD_ICMS_H010 WHERE CODIMPORTA = ? ORDER BY CODIGO"},
+                                   {cod.toInt()}),
+             "VL_ITEM");
+    });
+    std::printf(
+        "consult efd-icms notes=%lld notes_s=%.3f notes_ratio=%.2f per_note_ms=%.3f note_ratio=%.2f "
+        "inventory_s=%.3f inventory_ratio=%.2f\n",
+        static_cast<long long>(notas), tNotas, bNotas / tNotas, tNota * 1000 / std::max<qsizetype>(1, chaves.size()),
+        bNota / tNota, tInv, bInv / tInv);
+    return 0;
+  } catch (const std::exception& e) {
+    return erro(fb::messageOf(e));
+  }
+}
+
 }  // namespace
 
-// "generate efd-icms ..." and "import efd-icms ...".
+// "generate efd-icms ...", "import efd-icms ..." and "consult efd-icms ...".
 int BenchEfdIcms(const QStringList& args) {
   if (args.value(0) == "generate") return generateEfdIcms(args.mid(2));
   if (args.value(0) == "import") return importEfdIcms(args.mid(2));
+  if (args.value(0) == "consult") return consultEfdIcms(args.mid(2));
   return 2;
 }

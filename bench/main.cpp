@@ -393,7 +393,8 @@ int main(int argc, char** argv) {
                  "     sped-bench generate ecf --lines N --out ARQUIVO\n"
                  "     sped-bench import ecf --file ARQUIVO --dir PASTA\n"
                  "     sped-bench generate efd-icms --lines N --out ARQUIVO\n"
-                 "     sped-bench import efd-icms --file ARQUIVO --dir PASTA\n");
+                 "     sped-bench import efd-icms --file ARQUIVO --dir PASTA\n"
+                 "     sped-bench consult efd-icms --file ARQUIVO --dir PASTA\n");
     return 2;
   }
   try {
