@@ -7,6 +7,7 @@
 #include <QFileInfo>
 #include <cstdio>
 #include <cstring>
+#include <functional>
 #include <sys/resource.h>
 
 #include "core/arquivoini.h"
@@ -113,25 +114,30 @@ double tetoInsercoes(TdmdbMovra& dm, qint64 n, int tamanhoLinha, double* taxaPro
   return taxa;
 }
 
-// The program placed in the folder, with the configuration beside the benchmark.
-void programaNaPasta(const QString& pasta) {
-  QDir().mkpath(pasta);
-  const QString cfg = QCoreApplication::applicationDirPath() + "/sped.cfg";
-  if (!QFile::exists(pasta + "/sped.cfg") && QFile::exists(cfg)) QFile::copy(cfg, pasta + "/sped.cfg");
-  DefineCaminhoPrograma(QDir(pasta).absolutePath() + "/sped");
-  CriaArquivoConfiguracao();
-}
-
-int importEfdIcms(const QStringList& args) {
+// Runs a command on the file of --file with the program placed in the folder of --dir (the
+// configuration beside the benchmark) and its database open.
+int comProgramaNaPasta(const QStringList& args, const std::function<int(TdmdbMovra&, const QString&)>& comando) {
   const QString arquivo = argumento(args, "--file");
   const QString pasta = argumento(args, "--dir");
   if (arquivo.isEmpty() || pasta.isEmpty()) return erro("informe --file ARQUIVO --dir PASTA");
   const QString caminho = QFileInfo(arquivo).absoluteFilePath();
   try {
-    programaNaPasta(pasta);
+    QDir().mkpath(pasta);
+    const QString cfg = QCoreApplication::applicationDirPath() + "/sped.cfg";
+    if (!QFile::exists(pasta + "/sped.cfg") && QFile::exists(cfg)) QFile::copy(cfg, pasta + "/sped.cfg");
+    DefineCaminhoPrograma(QDir(pasta).absolutePath() + "/sped");
+    CriaArquivoConfiguracao();
     TdmdbMovra dm;
     dm.PreencheVarMovra();
     if (!dm.AbreBancoDeDados()) return erro("o banco de dados não pôde ser aberto");
+    return comando(dm, caminho);
+  } catch (const std::exception& e) {
+    return erro(fb::messageOf(e));
+  }
+}
+
+int importEfdIcms(const QStringList& args) {
+  return comProgramaNaPasta(args, [](TdmdbMovra& dm, const QString& caminho) {
     ImportadorEfdIcms imp(dm);
     QElapsedTimer t;
     t.start();
@@ -151,9 +157,7 @@ int importEfdIcms(const QStringList& args) {
         static_cast<long long>(imp.cc_linha), static_cast<long long>(linhas), s, imp.cc_linha / s, taxa, teto, memoria,
         taxa / teto, (linhas / cpu) / tetoProcessador);
     return 0;
-  } catch (const std::exception& e) {
-    return erro(fb::messageOf(e));
-  }
+  });
 }
 
 // Seconds taken by f.
@@ -176,16 +180,9 @@ void leSoma(TdmdbMovra& dm, DataSource* ds, const char* campo) {
 // reading of its main table's rows in the same order (no joins, no computed columns) in the same run:
 // the ratio is the plain reading's time over the consultation's.
 int consultEfdIcms(const QStringList& args) {
-  const QString arquivo = argumento(args, "--file");
-  const QString pasta = argumento(args, "--dir");
-  if (arquivo.isEmpty() || pasta.isEmpty()) return erro("informe --file ARQUIVO --dir PASTA");
-  try {
-    programaNaPasta(pasta);
-    TdmdbMovra dm;
-    dm.PreencheVarMovra();
-    if (!dm.AbreBancoDeDados()) return erro("o banco de dados não pôde ser aberto");
+  return comProgramaNaPasta(args, [](TdmdbMovra& dm, const QString& caminho) {
     ImportadorEfdIcms imp(dm);
-    imp.Importa(QFileInfo(arquivo).absoluteFilePath(), false);
+    imp.Importa(caminho, false);
     const QString cod = imp.CodImporta;
     const QString prefixo = QStringLiteral("bench: ");
 
@@ -243,9 +240,7 @@ int consultEfdIcms(const QStringList& args) {
         static_cast<long long>(notas), tNotas, bNotas / tNotas, tNota * 1000 / std::max<qsizetype>(1, chaves.size()),
         bNota / tNota, tInv, bInv / tInv);
     return 0;
-  } catch (const std::exception& e) {
-    return erro(fb::messageOf(e));
-  }
+  });
 }
 
 }  // namespace
