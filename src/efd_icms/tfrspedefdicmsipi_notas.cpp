@@ -13,12 +13,11 @@
 
 #include "core/dialogos.h"
 #include "core/dmdbmovra.h"
-#include "core/exporta.h"
-#include "core/pastas.h"
 #include "core/somacoluna.h"
 #include "efd_icms/notasinventario.h"
 #include "efd_icms/tfrspedefdicmsipi.h"
 #include "ui/componentes.h"
+#include "ui/exportaplanilha.h"
 #include "ui/fronteira.h"
 #include "ui/grade.h"
 
@@ -40,20 +39,11 @@ QWidget* aba(QTabWidget* paginas, const char* nome, const QString& legenda) {
   return p;
 }
 
-// The CSV of the rows a grid shows, into the file the user confirms (proposed: nome in the
-// spreadsheet folder).
-void exportaPlanilha(QTableView* grade, const QString& nome) {
-  DataSource* ds = DataSourceDaGrade(grade);
-  if (!ds) {
-    dialogos().mostraMensagem(
-        QStringLiteral("Não há consulta aberta nesta grade para exportar: abra a consulta de novo."));
-    return;
-  }
-  const QString arquivo = dialogos().arquivoParaSalvar(QStringLiteral("Exporta Planilha"),
-                                                       DiretorioExportaExcel() + QLatin1Char('/') + nome,
-                                                       QStringLiteral("Planilhas (*.csv);;Todos os arquivos (*)"));
-  if (arquivo.isEmpty()) return;
-  ExportaDataSetCsv(arquivo, *ds->dataSet(), false);
+// A consultation of one import needs one chosen in the list; says so when there is none.
+bool importacaoEscolhida(TFrSpedEfdIcmsIpi* w) {
+  if (!w->CodImportaSelecionada().isEmpty()) return true;
+  dialogos().mostraMensagem(QStringLiteral("Nenhuma importação escolhida: escolha uma importação na lista."));
+  return false;
 }
 
 // The sum of a column over every row a grid shows ("0,00" without rows).
@@ -380,21 +370,20 @@ void TFrSpedEfdIcmsIpi::BitBtn9Click() {
 }
 
 void TFrSpedEfdIcmsIpi::Button15Click() {
-  exportaPlanilha(DBGrid7, QStringLiteral("SPED_ICMS_NotasComParticipantes.csv"));
+  ExportaPlanilhaDaGrade(DBGrid7, QStringLiteral("SPED_ICMS_NotasComParticipantes.csv"));
 }
 
-void TFrSpedEfdIcmsIpi::Button16Click() { exportaPlanilha(DBGrid6, QStringLiteral("SPED_ICMS_Items_e_Notas.csv")); }
+void TFrSpedEfdIcmsIpi::Button16Click() {
+  ExportaPlanilhaDaGrade(DBGrid6, QStringLiteral("SPED_ICMS_Items_e_Notas.csv"));
+}
 
 // Consultations of the chosen import.
 
 void TFrSpedEfdIcmsIpi::Button20Click() { ExibeItensComNotasImportacao(QString()); }
 
 void TFrSpedEfdIcmsIpi::ExibeItensComNotasImportacao(const QString& ordem) {
+  if (!importacaoEscolhida(this)) return;
   const QString codigo = CodImportaSelecionada();
-  if (codigo.isEmpty()) {
-    dialogos().mostraMensagem(QStringLiteral("Nenhuma importação escolhida: escolha uma importação na lista."));
-    return;
-  }
   FechaQueryGenerico(DBGrid18);
   LigaGrade(DBGrid18, EFD_ICMS_CsItensNotas(*dmdbMovra, codigo, ordem));
   LimitaTamanhoColunaDBGrid(DBGrid18, 200);
@@ -412,10 +401,7 @@ void TFrSpedEfdIcmsIpi::BitBtn14Click() {
 void TFrSpedEfdIcmsIpi::Button18Click() { ExibeInventario(QString()); }
 
 void TFrSpedEfdIcmsIpi::ExibeInventario(const QString&) {
-  if (CodImportaSelecionada().isEmpty()) {
-    dialogos().mostraMensagem(QStringLiteral("Nenhuma importação escolhida: escolha uma importação na lista."));
-    return;
-  }
+  if (!importacaoEscolhida(this)) return;
   QStringList dados;
   for (QLabel* r : {Label44, Label45, Label46, Label47, Label48, Label49}) dados << r->text();
   LabelImportacaoInventario->setText(dados.join(QStringLiteral("    ")));
@@ -469,4 +455,6 @@ void TFrSpedEfdIcmsIpi::BitBtn12Click() {
   mostra(TabSheet6, PageControlTab6, TabSheet6_2);
 }
 
-void TFrSpedEfdIcmsIpi::Button39Click() { exportaPlanilha(DBGrid35, QStringLiteral("SPED_ICMS_CSInventH010.csv")); }
+void TFrSpedEfdIcmsIpi::Button39Click() {
+  ExportaPlanilhaDaGrade(DBGrid35, QStringLiteral("SPED_ICMS_CSInventH010.csv"));
+}

@@ -50,10 +50,12 @@ struct JanelaNotas : JanelaDeTeste<TFrSpedEfdIcmsIpi> {
       }
     ADD_FAILURE() << campo;
   }
-  // "Exporta Planilha" answered with a file of the folder; its lines.
-  QList<QByteArray> exporta(const char* botao, const QString& nome) {
+  // "Exporta Planilha" answered with a file of the folder; its lines. The dialog proposes the
+  // page's own name in the spreadsheet folder.
+  QList<QByteArray> exporta(const char* botao, const QString& nome, const QString& proposto) {
     b.dialogos.arquivos.push_back(b.dir.file(nome));
     clica(botao);
+    EXPECT_EQ(b.dialogos.propostos.value(b.dialogos.propostos.size() - 1), b.dir.file("ExportaEXCEL/" + proposto));
     QList<QByteArray> linhas = testing_support::readFile(b.dir.file(nome)).split('\n');
     if (!linhas.isEmpty() && linhas.last().isEmpty()) linhas.removeLast();
     return linhas;
@@ -131,7 +133,7 @@ TEST(JanelaNotasEfdIcms, NotesTheirTaxLinesAndGoodsItemsAndTheirExports) {
   EXPECT_EQ(j.consultasEmUso(), 1);
 
   // The notes' spreadsheet: the field names, then one line per note.
-  const QList<QByteArray> notas = j.exporta("Button15", "notas.csv");
+  const QList<QByteArray> notas = j.exporta("Button15", "notas.csv", "SPED_ICMS_NotasComParticipantes.csv");
   ASSERT_EQ(notas.size(), 7);
   EXPECT_TRUE(notas[0].startsWith("CODIGO;CODIMPORTA;REG;NUM_LINHA_TXT;TIPO_OPER;")) << notas[0].toStdString();
   EXPECT_TRUE(notas[0].contains(";COD_PART;COD_EM_0150;COD_IMP_EM_0150;REG_EM_0150;COD_PART_1;"));
@@ -147,7 +149,7 @@ TEST(JanelaNotasEfdIcms, NotesTheirTaxLinesAndGoodsItemsAndTheirExports) {
   j.clica("Button13");
   EXPECT_EQ(j.pagina(), "TabSheet5/TabSheet5_1");
   EXPECT_EQ(j.linhas("DBGrid6"), 2 * j.arquivo.linhasC190());
-  const QList<QByteArray> itens = j.exporta("Button16", "itens.csv");
+  const QList<QByteArray> itens = j.exporta("Button16", "itens.csv", "SPED_ICMS_Items_e_Notas.csv");
   EXPECT_EQ(itens.size(), 1 + 2 * j.arquivo.linhasC190());
   EXPECT_TRUE(itens[0].contains(";VL_IPI;COD_OBS;COD_EM_NOTA;")) << itens[0].toStdString();
   EXPECT_TRUE(itens[0].contains(";VL_BC_ICMS_1;VL_ICMS_1;VL_BC_ICMS_ST_1;VL_ICMS_ST_1;VL_IPI_1;"));
@@ -212,7 +214,7 @@ TEST(JanelaNotasEfdIcms, TheInventoryOfTheChosenImport) {
   EXPECT_EQ(j.texto("LabelTotalInventario"), TextoCentavos(j.arquivo.somaInventario()));
   EXPECT_EQ(j.consultasEmUso(), 7);  // the imports list and the six grids
 
-  const QList<QByteArray> planilha = j.exporta("Button39", "inventario.csv");
+  const QList<QByteArray> planilha = j.exporta("Button39", "inventario.csv", "SPED_ICMS_CSInventH010.csv");
   ASSERT_EQ(planilha.size(), 3);
   EXPECT_TRUE(planilha[0].startsWith("CODIGO;CODIMPORTA;REG;NUM_LINHA_TXT;COD_ITEM;DESCR_ITEM;COD_UNID;DESCR_UNID;"));
   EXPECT_TRUE(planilha[2].contains(";\"X999\";\"\";\"ZZ\";\"\";\"1\";\"5\";\"5\";")) << planilha[2].toStdString();
