@@ -241,7 +241,7 @@ void TFrSpedEfdIcmsIpi::criaPaginasNotasInventario() {
     // The second tab has only its way back, which does nothing.
     QWidget* p2 = aba(PageControlTab6_4, "TabSheet6_4_2", QStringLiteral("TabSheet6_4_2"));
     auto* v2 = new QVBoxLayout(p2);
-    v2->addLayout(LinhaDeBotoes({CriaBotao(p2, "BitBtn15", QStringLiteral("&Retornar"))}));
+    v2->addLayout(LinhaDeBotoes({CriaBotao(p2, "BitBtnRetornar6_4_2", QStringLiteral("&Retornar"))}));
     v2->addStretch();
     l->addWidget(PageControlTab6_4, 1);
   }
