@@ -230,4 +230,34 @@ TEST(JanelaNotasEfdIcms, TheInventoryOfTheChosenImport) {
   EXPECT_TRUE(j.b.dialogos.excecoes.isEmpty()) << j.b.dialogos.excecoes.join("\n").toStdString();
 }
 
+// An import whose file had no 0000 line is chosen by its header row like any other.
+TEST(JanelaNotasEfdIcms, AnImportWithoutItsOpeningLineCanBeConsulted) {
+  JanelaNotas j;
+  j.importaDuasVezes(arquivoNotas());
+  QByteArray semAbertura = arquivoNotas();
+  semAbertura.remove(0, semAbertura.indexOf('\n') + 1);
+  ImportadorEfdIcms imp(j.b.dm);
+  imp.Importa(j.b.dir.write("terceira.txt", semAbertura), false);
+  ASSERT_EQ(imp.CodImporta, "3");
+  ASSERT_EQ(j.b.conta("SELECT COUNT(*) FROM EFD_ICMS_0000 WHERE CODIMPORTA = 3"), 0);
+
+  j.clica("Button17");
+  int linha = -1;
+  for (int i = 0; i < j.linhas("DBGrid10"); ++i)
+    if (j.celula("DBGrid10", i, "CODIGO") == "3") linha = i;
+  ASSERT_GE(linha, 0);
+  EXPECT_TRUE(j.celula("DBGrid10", linha, "CODIMPORTA").isEmpty());
+  j.duploClique("DBGrid10", linha);
+  j.clica("Button18");
+  EXPECT_EQ(j.pagina(), "TabSheet6/TabSheet6_3");
+  ASSERT_EQ(j.linhas("DBGrid35"), 2);
+  EXPECT_EQ(j.celula("DBGrid35", 0, "CODIMPORTA"), "3");
+  EXPECT_EQ(j.texto("LabelTotalInventario"), TextoCentavos(j.arquivo.somaInventario()));
+  j.clica("BitBtn12");
+  j.clica("Button20");
+  ASSERT_EQ(j.linhas("DBGrid18"), j.arquivo.linhasC190());
+  EXPECT_EQ(j.celula("DBGrid18", 0, "CODIMPORTA"), "3");
+  EXPECT_TRUE(j.b.dialogos.excecoes.isEmpty()) << j.b.dialogos.excecoes.join("\n").toStdString();
+}
+
 }  // namespace
