@@ -14,7 +14,9 @@
 #include "core/dmdbmovra.h"
 #include "core/programa.h"
 #include "efd_icms/apuracaoefdicms.h"
+#include "core/somacoluna.h"
 #include "efd_icms/importaefdicms.h"
+#include "efd_icms/notasinventario.h"
 #include "gerador_efd_icms.h"
 #include "fb/database.h"
 #include "fb/error.h"
@@ -125,7 +127,9 @@ bool abreProgramaEm(const QString& pasta, TdmdbMovra& dm) {
   return dm.AbreBancoDeDados();
 }
 
-int importEfdIcms(const QStringList& args) {
+// Runs a command on the file of --file with the program placed in the folder of --dir (the
+// configuration beside the benchmark) and its database open.
+int comProgramaNaPasta(const QStringList& args, const std::function<int(TdmdbMovra&, const QString&)>& comando) {
   const QString arquivo = argumento(args, "--file");
   const QString pasta = argumento(args, "--dir");
   if (arquivo.isEmpty() || pasta.isEmpty()) return erro("informe --file ARQUIVO --dir PASTA");
@@ -133,6 +137,14 @@ int importEfdIcms(const QStringList& args) {
   try {
     TdmdbMovra dm;
     if (!abreProgramaEm(pasta, dm)) return erro("o banco de dados não pôde ser aberto");
+    return comando(dm, caminho);
+  } catch (const std::exception& e) {
+    return erro(fb::messageOf(e));
+  }
+}
+
+int importEfdIcms(const QStringList& args) {
+  return comProgramaNaPasta(args, [](TdmdbMovra& dm, const QString& caminho) {
     ImportadorEfdIcms imp(dm);
     QElapsedTimer t;
     t.start();
@@ -152,9 +164,90 @@ int importEfdIcms(const QStringList& args) {
         static_cast<long long>(imp.cc_linha), static_cast<long long>(linhas), s, imp.cc_linha / s, taxa, teto, memoria,
         taxa / teto, (linhas / cpu) / tetoProcessador);
     return 0;
-  } catch (const std::exception& e) {
-    return erro(fb::messageOf(e));
-  }
+  });
+}
+
+// Seconds taken by f.
+template <class F>
+double segundos(F&& f) {
+  QElapsedTimer t;
+  t.start();
+  f();
+  return t.nsecsElapsed() / 1e9;
+}
+
+// A data set read to its end, its column summed, and given back to the pool.
+void leSoma(TdmdbMovra& dm, DataSource* ds, const char* campo) {
+  ds->dataSet()->fetchAll();
+  SomaDaColuna(*ds->dataSet(), QString::fromLatin1(campo));
+  dm.FechaQueryGenerico(ds);
+}
+
+// The consultations of the notes and of the inventory of an imported file, each against the plain
+// reading of its main table's rows in the same order (no joins, no computed columns) in the same run:
+// the ratio is the plain reading's time over the consultation's.
+int consultEfdIcms(const QStringList& args) {
+  return comProgramaNaPasta(args, [](TdmdbMovra& dm, const QString& caminho) {
+    ImportadorEfdIcms imp(dm);
+    imp.Importa(caminho, false);
+    const QString cod = imp.CodImporta;
+    const QString prefixo = QStringLiteral("bench: ");
+
+    // The notes list with its participants and its two totals; the plain notes of the import
+    // (read once before, so that both find the pages in the engine's cache).
+    leSoma(dm, dm.AbreConsultaPadrao(prefixo, {"SELECT * FROM EFD_ICMS_C100 ORDER BY CODIGO"}), "VL_DOC");
+    qint64 notas = 0;
+    const double tNotas = segundos([&] {
+      DataSource* ds = EFD_ICMS_CsNotasComParticip(dm, QString(), QString());
+      ds->dataSet()->fetchAll();
+      notas = ds->dataSet()->rowCount();
+      TotalizaNotas(*ds->dataSet());
+      dm.FechaQueryGenerico(ds);
+    });
+    const double bNotas = segundos(
+        [&] { leSoma(dm, dm.AbreConsultaPadrao(prefixo, {"SELECT * FROM EFD_ICMS_C100 ORDER BY CODIGO"}), "VL_DOC"); });
+
+    // The tax lines and goods of a note, for many notes.
+    QList<QVariant> chaves;
+    {
+      DataSource* ds = dm.AbreConsultaPadrao(
+          prefixo, {"SELECT FIRST 2000 CODIGO FROM EFD_ICMS_C100 WHERE CODIMPORTA = ?"}, {cod.toInt()});
+      ds->dataSet()->fetchAll();
+      for (int i = 0; i < ds->dataSet()->rowCount(); ++i) chaves << ds->dataSet()->value(i, 0);
+      dm.FechaQueryGenerico(ds);
+    }
+    const double tNota = segundos([&] {
+      for (const QVariant& c : chaves) {
+        leSoma(dm, EFD_ICMS_AbreItensDaNota(dm, c.toString(), QString()), "VL_OPR");
+        leSoma(dm, EFD_ICMS_AbreItensDaNota_2(dm, c.toString(), QString()), "VL_ITEM");
+      }
+    });
+    const double bNota = segundos([&] {
+      for (const QVariant& c : chaves) {
+        leSoma(dm,
+               dm.AbreConsultaPadrao(prefixo, {"SELECT * FROM EFD_ICMS_C190 WHERE CODNOTA = ? ORDER BY CODIGO"}, {c}),
+               "VL_OPR");
+        leSoma(dm,
+               dm.AbreConsultaPadrao(prefixo, {"SELECT * FROM EFD_ICMS_C170 WHERE CODNOTA = ? ORDER BY NUM_ITEM"}, {c}),
+               "VL_ITEM");
+      }
+    });
+
+    // The inventory list of the import and its total.
+    const double tInv = segundos([&] { leSoma(dm, EFD_ICMS_CsInventH010(dm, cod, QString()), "VL_ITEM"); });
+    const double bInv = segundos([&] {
+      leSoma(dm,
+             dm.AbreConsultaPadrao(prefixo, {"SELECT * FROM EFD_ICMS_H010 WHERE CODIMPORTA = ? ORDER BY CODIGO"},
+                                   {cod.toInt()}),
+             "VL_ITEM");
+    });
+    std::printf(
+        "consult efd-icms notes=%lld notes_s=%.3f notes_ratio=%.2f per_note_ms=%.3f note_ratio=%.2f "
+        "inventory_s=%.3f inventory_ratio=%.2f\n",
+        static_cast<long long>(notas), tNotas, bNotas / tNotas, tNota * 1000 / std::max<qsizetype>(1, chaves.size()),
+        bNota / tNota, tInv, bInv / tInv);
+    return 0;
+  });
 }
 
 // Each report of every import in the folder's database, as the window runs it (the query opened,
@@ -218,10 +311,11 @@ int reportEfdIcms(const QStringList& args) {
 
 }  // namespace
 
-// "generate efd-icms ...", "import efd-icms ..." and "report efd-icms ...".
+// "generate efd-icms ...", "import efd-icms ...", "consult efd-icms ..." and "report efd-icms ...".
 int BenchEfdIcms(const QStringList& args) {
   if (args.value(0) == "generate") return generateEfdIcms(args.mid(2));
   if (args.value(0) == "import") return importEfdIcms(args.mid(2));
+  if (args.value(0) == "consult") return consultEfdIcms(args.mid(2));
   if (args.value(0) == "report") return reportEfdIcms(args.mid(2));
   return 2;
 }

@@ -394,7 +394,8 @@ int main(int argc, char** argv) {
                  "     sped-bench import ecf --file ARQUIVO --dir PASTA\n"
                  "     sped-bench generate efd-icms --lines N --out ARQUIVO\n"
                  "     sped-bench import efd-icms --file ARQUIVO --dir PASTA\n"
-                 "     sped-bench report efd-icms --dir PASTA   (depois de import efd-icms na mesma pasta)\n");
+                 "     sped-bench report efd-icms --dir PASTA   (depois de import efd-icms na mesma pasta)\n"
+                 "     sped-bench consult efd-icms --file ARQUIVO --dir PASTA\n");
     return 2;
   }
   try {

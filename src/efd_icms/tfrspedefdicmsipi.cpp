@@ -178,6 +178,7 @@ TFrSpedEfdIcmsIpi::TFrSpedEfdIcmsIpi(QWidget* parent)
   LigaNaFronteira(BitBtn19, &QPushButton::clicked, this, &TFrSpedEfdIcmsIpi::BitBtn19Click);
   LigaNaFronteira(Button29, &QPushButton::clicked, this, &TFrSpedEfdIcmsIpi::Button29Click);
   connect(BitBtnMenuRetornar, &QPushButton::clicked, this, &QDialog::reject);
+  criaPaginasNotasInventario();
   PageControl1->setCurrentIndex(0);
 }
 
@@ -191,9 +192,10 @@ void TFrSpedEfdIcmsIpi::mostra(QWidget* pagina, QStackedWidget* interno, QWidget
 void TFrSpedEfdIcmsIpi::keyPressEvent(QKeyEvent* e) {
   // Esc presses the way back of the page in view; on the menu page it closes the window.
   if (e->key() == Qt::Key_Escape) {
-    QPushButton* volta = nullptr;
+    QPushButton* volta = voltaNotasInventario();
     QWidget* atual = PageControl1->currentWidget();
-    if (atual == TabSheet3) volta = BitBtn6;
+    if (volta) {
+    } else if (atual == TabSheet3) volta = BitBtn6;
     else if (atual == TabSheet8) volta = BitBtn19;
     else if (atual == TabSheet6)
       volta = PageControlTab6->currentWidget() == TabSheet6_1 ? BitBtn11 : BitBtnOutraImportacao;

@@ -56,6 +56,31 @@ class TFrSpedEfdIcmsIpi : public JanelaModulo {
   QProgressBar* ProgressBar1;
   QTableView* DBGrid28;
 
+  // Notes with participants, their tax lines and goods (TabSheet5), the tax lines of one import
+  // (TabSheet6_4) and its inventory, block H (TabSheet6_3).
+  void ExibeItensComNotas(const QString& ordem);
+  void ExibeNotasComParticipantes(const QString& ordem);
+  void ExibeTributosNota(const QString& ordem);
+  void ExibeMercadoriasNota(const QString& ordem);
+  void ExibeItensComNotasImportacao(const QString& ordem);
+  void ExibeInventario(const QString& ordem);
+  void ExibeRegH001(const QString& ordem);
+  void ExibeRegH005(const QString& ordem);
+  void ExibeRegH010(const QString& ordem);
+  void ExibeRegH020(const QString& ordem);
+  void ExibeRegH030(const QString& ordem);
+  void ExibeConsInvent(const QString& ordem);
+  QWidget *TabSheet5, *TabSheet5_1, *TabSheet5_2, *TabSheet5_3, *TabSheet6_3, *TabSheet6_4;
+  QStackedWidget* PageControlTab5;
+  QTabWidget *PageControlTab5_3, *PageControlTab6_3, *PageControlTab6_4;
+  QPushButton *Button13, *Button14, *Button15, *Button16, *Button18, *Button20, *Button21, *Button39;
+  QPushButton *BitBtn8, *BitBtn9, *BitBtn10, *BitBtn12, *BitBtn14;
+  QLabel *Label14, *Label15, *Label16, *Label21, *Label22, *Label23, *Label24, *Label25, *Label26, *Label27,
+      *Label28, *Label33, *Label34, *Label35, *Label36, *Label37, *Label38, *Label39, *Label40, *Label41, *Label51;
+  QLabel *LabelImportacaoInventario, *LabelTotalInventario;
+  QTableView *DBGrid6, *DBGrid7, *DBGrid8, *DBGrid9, *DBGrid11, *DBGrid12, *DBGrid13, *DBGrid14, *DBGrid15,
+      *DBGrid18, *DBGrid35;
+
  public slots:
   void Button1Click();   // "Importa EFD - ICMS/IPI"
   void Button9Click();   // "Definir"
@@ -69,6 +94,20 @@ class TFrSpedEfdIcmsIpi : public JanelaModulo {
   void Button28Click();  // "EXCLUI Importação EFD - ICMS/IPI"
   void BitBtn19Click();
   void Button29Click();  // "EXCLUI IMPORTAÇÃO"
+  void Button13Click();  // "ITENS COM NOTAS"
+  void Button14Click();  // "NOTAS E PARTICIPANTES" (also Button21)
+  void DBGrid7DblClick();
+  void DBGrid7TitleClick(int coluna);
+  void BitBtn8Click();
+  void BitBtn9Click();
+  void BitBtn10Click();
+  void Button15Click();  // "Exporta Planilha" of the notes
+  void Button16Click();  // "Exporta Planilha" of the tax lines
+  void Button20Click();  // "ITENS COM NOTAS" of one import
+  void BitBtn14Click();
+  void Button18Click();  // "INVENTÁRIOS (grupo H)"
+  void BitBtn12Click();
+  void Button39Click();  // "Exporta Planilha" of the inventory list
 
 
  public:
@@ -156,6 +195,10 @@ class TFrSpedEfdIcmsIpi : public JanelaModulo {
   QPushButton* VoltaDasPaginasApuracao();
   void PreencheSaldoIcms();
   void mostra(QWidget* pagina, QStackedWidget* interno = nullptr, QWidget* paginaInterna = nullptr);
+  // The pages of the notes and of the inventory, with their buttons on the menus.
+  void criaPaginasNotasInventario();
+  // The way back of a notes or inventory page in view, or null.
+  QPushButton* voltaNotasInventario();
 };
 
 extern TFrSpedEfdIcmsIpi* FrSpedEfdIcmsIpi;

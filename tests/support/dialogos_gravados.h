@@ -9,6 +9,7 @@
 
 struct DialogosGravados : Dialogos {
   QStringList mensagens, erros, perguntas, titulosPerguntas, errosSql, excecoes, abertos;
+  QStringList propostos;  // the folder or file each save dialog proposed
   QList<QStringList> linhasSql;
   std::deque<bool> respostas;
   std::deque<QString> arquivos;
@@ -40,5 +41,8 @@ struct DialogosGravados : Dialogos {
     return a;
   }
   QString arquivoParaAbrir(const QString&, const QString&, const QString&) override { return proximoArquivo(); }
-  QString arquivoParaSalvar(const QString&, const QString&, const QString&) override { return proximoArquivo(); }
+  QString arquivoParaSalvar(const QString&, const QString& pasta, const QString&) override {
+    propostos << pasta;
+    return proximoArquivo();
+  }
 };
