@@ -1,47 +1,111 @@
 #include "core/somacoluna.h"
 
-#include "core/rotinasgerais.h"
+#include <cmath>
+
 #include "fb/error.h"
 
 namespace {
-qint64 potencia10(int n) {
-  qint64 p = 1;
+
+constexpr int kEscala = 6;  // ValorExato keeps millionths
+
+__int128 potencia10(int n) {
+  __int128 p = 1;
   while (n-- > 0) p *= 10;
   return p;
 }
+
+// Digits of a whole number in groups of three, joined by dots.
+QString agrupaMilhares(const QString& digitos) {
+  QString r;
+  const int n = int(digitos.size());
+  for (int i = 0; i < n; ++i) {
+    if (i > 0 && (n - i) % 3 == 0) r += QLatin1Char('.');
+    r += digitos[i];
+  }
+  return r;
+}
+
+QString textoDe(unsigned __int128 v) {
+  if (v == 0) return QStringLiteral("0");
+  QString s;
+  while (v > 0) {
+    s.prepend(QChar(u'0' + int(v % 10)));
+    v /= 10;
+  }
+  return s;
+}
+
 }  // namespace
 
-void SomaColuna::soma(const QVariant& valor, const fb::Column& coluna) {
+void ValorExato::soma(const QVariant& valor, const fb::Column& coluna) {
   if (valor.isNull() || !valor.isValid()) return;
   switch (coluna.type) {
     case fb::FieldType::Integer:
     case fb::FieldType::BigInt:
+      milionesimos_ += __int128(valor.toLongLong()) * potencia10(kEscala);
+      return;
     case fb::FieldType::Numeric: {
-      const int casas = coluna.scale < 0 ? -coluna.scale : 0;
-      qint64 v = valor.toLongLong();
-      // Every part of the sum at the finer of the two scales.
-      if (casas > escala_) {
-        bruto_ *= potencia10(casas - escala_);
-        escala_ = casas;
-      } else {
-        v *= potencia10(escala_ - casas);
+      const int decimais = -coluna.scale;
+      const __int128 bruto = valor.toLongLong();
+      if (decimais <= kEscala) {
+        milionesimos_ += bruto * potencia10(kEscala - decimais);
+        return;
       }
-      bruto_ += v;
+      const __int128 p = potencia10(decimais - kEscala);
+      if (bruto % p == 0) {
+        milionesimos_ += bruto / p;
+        return;
+      }
+      break;
+    }
+    case fb::FieldType::Double: {
+      // A floating column (a SUM the engine typed so) counts by its value to the millionth.
+      const double v = valor.toDouble();
+      const double m = v * 1e6;
+      if (std::isfinite(m) && std::abs(m) < 9e18) {
+        milionesimos_ += __int128(std::llround(m));
+        return;
+      }
       break;
     }
     default:
-      flutuante_ += valor.toDouble();
+      break;
   }
+  throw fb::Error(QStringLiteral("a coluna %1 não traz um valor numérico que se possa somar (\"%2\")")
+                      .arg(coluna.name, fb::displayText(valor, coluna)));
 }
 
-double SomaColuna::valor() const { return double(bruto_) / double(potencia10(escala_)) + flutuante_; }
+ValorExato ValorExato::operator-(const ValorExato& outro) const {
+  ValorExato r;
+  r.milionesimos_ = milionesimos_ - outro.milionesimos_;
+  return r;
+}
 
-QString SomaColuna::texto() const { return FormataValorDecimal(valor()); }
+ValorExato ValorExato::DeMilionesimos(qint64 m) {
+  ValorExato r;
+  r.milionesimos_ = m;
+  return r;
+}
 
-SomaColuna SomaDaColuna(fb::Query& dados, const QString& campo, const std::function<bool(int)>& conta) {
+QString ValorExato::Formatado() const {
+  const bool negativo = milionesimos_ < 0;
+  unsigned __int128 modulo = negativo ? (unsigned __int128)(-milionesimos_) : (unsigned __int128)milionesimos_;
+  const unsigned __int128 meio = 5000, passo = 10000;  // cents are 10^4 millionths
+  unsigned __int128 centavos = (modulo + meio) / passo;
+  QString s = agrupaMilhares(textoDe(centavos / 100)) + QLatin1Char(',') +
+              textoDe(centavos % 100).rightJustified(2, QLatin1Char('0'));
+  return negativo && centavos != 0 ? QLatin1Char('-') + s : s;
+}
+
+QString ValorExato::Inteiro() const {
+  const __int128 inteiro = milionesimos_ / potencia10(kEscala);
+  return inteiro < 0 ? QLatin1Char('-') + textoDe((unsigned __int128)(-inteiro)) : textoDe((unsigned __int128)inteiro);
+}
+
+ValorExato SomaDaColuna(fb::Query& dados, const QString& campo, const std::function<bool(int)>& conta) {
   const int coluna = dados.fieldIndex(campo);
   if (coluna < 0) throw fb::Error(QStringLiteral("a consulta não tem a coluna %1 para somar").arg(campo));
-  SomaColuna soma;
+  ValorExato soma;
   for (dados.first(); !dados.eof(); dados.next()) {
     const int linha = dados.recNo();
     if (!conta || conta(linha)) soma.soma(dados.value(linha, coluna), dados.column(coluna));

@@ -1,29 +1,34 @@
 #pragma once
-// Totals shown above the grids: the sum of a column of a data set over every row, added up
-// exactly at the column's scale (as the file wrote the amounts), so that the figure is the one
-// the file's own registers give, however many rows there are.
+// Totals shown beside the grids: amounts added up exactly (no floating point), so that a figure
+// is the one the file's own registers give, however many rows there are.
 
 #include <QString>
+#include <QVariant>
 #include <functional>
 
 #include "fb/database.h"
 
-// Exact sum of one numeric column, fed row by row; a null adds nothing.
-class SomaColuna {
+// An amount summed without rounding: an integer count of millionths, enough for every scale of
+// the EFD tables.
+class ValorExato {
  public:
-  // The value of a row's column as the query holds it (a scaled integer for decimals).
+  // Adds a value of a query's column (a null adds nothing). A text or a value with more than six
+  // decimals that is not a whole number of millionths throws fb::Error naming the column.
   void soma(const QVariant& valor, const fb::Column& coluna);
-  double valor() const;
-  // "1.234,56", as FormataValorDecimal writes it.
-  QString texto() const;
+  ValorExato operator-(const ValorExato& outro) const;
+  bool operator==(const ValorExato& outro) const { return milionesimos_ == outro.milionesimos_; }
+  // Two decimals, rounded half away from zero, thousands dots: "1.234,57", "-0,50", "0,00".
+  QString Formatado() const;
+  // The whole part, as a count is written ("120").
+  QString Inteiro() const;
+  // From a count of millionths (tests build expected figures with it).
+  static ValorExato DeMilionesimos(qint64 m);
 
  private:
-  qint64 bruto_ = 0;  // in units of 10^-escala_
-  int escala_ = 0;    // decimals of the raw sum
-  double flutuante_ = 0;  // floating columns, added as they come
+  __int128 milionesimos_ = 0;
 };
 
 // Walks the data set from its first row to its end and adds up the column campo (case ignored)
 // of the rows for which conta (when given) is true, with the row's number. Throws fb::Error when
 // the data set has no such column.
-SomaColuna SomaDaColuna(fb::Query& dados, const QString& campo, const std::function<bool(int)>& conta = {});
+ValorExato SomaDaColuna(fb::Query& dados, const QString& campo, const std::function<bool(int)>& conta = {});

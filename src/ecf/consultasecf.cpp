@@ -1,10 +1,9 @@
 #include "ecf/consultasecf.h"
 
-#include <QRegularExpression>
-
 #include "core/dmdbmovra.h"
 #include "core/geralmovra.h"
 #include "core/literais.h"
+#include "core/ordemconsulta.h"
 #include "core/rotinasgerais.h"
 #include "fb/error.h"
 
@@ -28,30 +27,14 @@ QStringList linhasSelect(const QList<Coluna>& colunas) {
   return l;
 }
 
-// The order line: the consultation's own order, or the columns named in ordem (each optionally
-// followed by ASC or DESC), every one of them a column of the select list; a name that is not
-// refuses the consultation. A column without alias is sorted by its expression, so that a name
-// that several joined tables share is never ambiguous.
+// The order line: the consultation's own order, or the columns named in ordem, every one of them
+// a column of the select list, sorted by its position so that a name that several joined tables
+// share is never ambiguous.
 QString linhaOrdem(const QList<Coluna>& colunas, const QString& ordem, const QString& padrao) {
   if (Apara(ordem).isEmpty()) return QStringLiteral("ORDER BY ") + padrao;
-  static const QRegularExpression item(QStringLiteral("^\\s*([A-Za-z][A-Za-z0-9_$]*)(?:\\s+(ASC|DESC))?\\s*$"),
-                                       QRegularExpression::CaseInsensitiveOption);
-  QStringList partes;
-  for (const QString& parte : ordem.split(QLatin1Char(','))) {
-    const QRegularExpressionMatch m = item.match(parte);
-    const Coluna* achada = nullptr;
-    if (m.hasMatch())
-      for (const Coluna& c : colunas)
-        if (c.nome().compare(m.captured(1), Qt::CaseInsensitive) == 0) {
-          achada = &c;
-          break;
-        }
-    if (!achada)
-      throw fb::Error(QStringLiteral("ordem inválida: \"%1\" não é uma coluna desta consulta").arg(Apara(parte)));
-    partes << (achada->apelido.isEmpty() ? achada->expressao : achada->apelido) +
-                  (m.captured(2).isEmpty() ? QString() : QLatin1Char(' ') + m.captured(2).toUpper());
-  }
-  return QStringLiteral("ORDER BY ") + partes.join(QLatin1Char(','));
+  QStringList nomes;
+  for (const Coluna& c : colunas) nomes << c.nome().toUpper();
+  return LinhaOrdemVerificada(ordem, nomes, true);
 }
 
 // A key typed as text (an import, a period): a whole number, bound as one.

@@ -11,30 +11,12 @@
 #include <QVariant>
 #include <functional>
 
+#include "core/somacoluna.h"
 #include "fb/database.h"
 
 class TdmdbMovra;
 class DataSource;
 
-// An amount summed without rounding: an integer count of millionths, enough for every scale of
-// the EFD tables.
-class ValorExato {
- public:
-  // Adds a value of a query's column (a null adds nothing). A text or a value with more than six
-  // decimals that is not a whole number of millionths throws fb::Error naming the column.
-  void soma(const QVariant& valor, const fb::Column& coluna);
-  ValorExato operator-(const ValorExato& outro) const;
-  bool operator==(const ValorExato& outro) const { return milionesimos_ == outro.milionesimos_; }
-  // Two decimals, rounded half away from zero, thousands dots: "1.234,57", "-0,50", "0,00".
-  QString Formatado() const;
-  // The whole part, as a count is written ("120").
-  QString Inteiro() const;
-  // From a count of millionths (tests build expected figures with it).
-  static ValorExato DeMilionesimos(qint64 m);
-
- private:
-  __int128 milionesimos_ = 0;
-};
 
 // ---- ICMS apuração of one import ----
 

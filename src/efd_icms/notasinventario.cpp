@@ -360,7 +360,7 @@ TotaisNotas TotalizaNotas(fb::Query& notas) {
   if (operacao < 0) throw fb::Error(QStringLiteral("a consulta não tem a coluna IND_OPER"));
   auto entrada = [&](int linha) { return notas.text(linha, operacao) == QLatin1String("0"); };
   TotaisNotas t;
-  t.entradas = SomaDaColuna(notas, QStringLiteral("VL_DOC"), entrada).texto();
-  t.saidas = SomaDaColuna(notas, QStringLiteral("VL_DOC"), [&](int linha) { return !entrada(linha); }).texto();
+  t.entradas = SomaDaColuna(notas, QStringLiteral("VL_DOC"), entrada).Formatado();
+  t.saidas = SomaDaColuna(notas, QStringLiteral("VL_DOC"), [&](int linha) { return !entrada(linha); }).Formatado();
   return t;
 }

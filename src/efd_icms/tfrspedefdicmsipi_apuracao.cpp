@@ -27,8 +27,6 @@
 
 namespace {
 
-const QString kSemConsultaNaGrade =
-    QStringLiteral("a grade não mostra nenhuma consulta: abra a consulta antes de exportar a planilha");
 
 // The title of a page: bold and larger than the text under it.
 QLabel* tituloPagina(QWidget* pai, const char* nome, const QString& texto) {
@@ -454,7 +452,7 @@ void TFrSpedEfdIcmsIpi::BitBtn18Click() {
 }
 
 void TFrSpedEfdIcmsIpi::Button27Click() {
-  ExportaCsvDaGrade(DBGrid16, QStringLiteral("SPED_ICMS_ApuraIcms.csv"), kSemConsultaNaGrade);
+  ExportaCsvDaGrade(DBGrid16, QStringLiteral("SPED_ICMS_ApuraIcms.csv"));
 }
 
 // ---- Monthly totals of the notes of model 55 ----
@@ -513,7 +511,7 @@ void TFrSpedEfdIcmsIpi::Button31Click() { RotinaEmImplementacao(); }
 void TFrSpedEfdIcmsIpi::Button32Click() { RotinaEmImplementacao(); }
 
 void TFrSpedEfdIcmsIpi::Button33Click() {
-  ExportaCsvDaGrade(DBGrid29, QStringLiteral("SPED_ICMS_AgrupNotas.csv"), kSemConsultaNaGrade);
+  ExportaCsvDaGrade(DBGrid29, QStringLiteral("SPED_ICMS_AgrupNotas.csv"));
 }
 
 // ---- Monthly totals of entries and exits ----
@@ -556,7 +554,7 @@ void TFrSpedEfdIcmsIpi::BitBtn23Click() {
 }
 
 void TFrSpedEfdIcmsIpi::Button37Click() {
-  ExportaCsvDaGrade(DBGrid31, QStringLiteral("SPED_ICMS_TotaisMensais_2.csv"), kSemConsultaNaGrade);
+  ExportaCsvDaGrade(DBGrid31, QStringLiteral("SPED_ICMS_TotaisMensais_2.csv"));
 }
 
 void TFrSpedEfdIcmsIpi::Button38Click() { RotinaEmImplementacao(); }

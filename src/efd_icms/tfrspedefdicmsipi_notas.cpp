@@ -17,7 +17,7 @@
 #include "efd_icms/notasinventario.h"
 #include "efd_icms/tfrspedefdicmsipi.h"
 #include "ui/componentes.h"
-#include "ui/exportaplanilha.h"
+#include "ui/exportacsvgrade.h"
 #include "ui/fronteira.h"
 #include "ui/grade.h"
 
@@ -49,7 +49,7 @@ bool importacaoEscolhida(TFrSpedEfdIcmsIpi* w) {
 // The sum of a column over every row a grid shows ("0,00" without rows).
 QString somaDaGrade(QTableView* grade, const QString& campo) {
   DataSource* ds = DataSourceDaGrade(grade);
-  return ds ? SomaDaColuna(*ds->dataSet(), campo).texto() : SomaColuna().texto();
+  return ds ? SomaDaColuna(*ds->dataSet(), campo).Formatado() : ValorExato().Formatado();
 }
 
 }  // namespace
@@ -370,11 +370,11 @@ void TFrSpedEfdIcmsIpi::BitBtn9Click() {
 }
 
 void TFrSpedEfdIcmsIpi::Button15Click() {
-  ExportaPlanilhaDaGrade(DBGrid7, QStringLiteral("SPED_ICMS_NotasComParticipantes.csv"));
+  ExportaCsvDaGrade(DBGrid7, QStringLiteral("SPED_ICMS_NotasComParticipantes.csv"));
 }
 
 void TFrSpedEfdIcmsIpi::Button16Click() {
-  ExportaPlanilhaDaGrade(DBGrid6, QStringLiteral("SPED_ICMS_Items_e_Notas.csv"));
+  ExportaCsvDaGrade(DBGrid6, QStringLiteral("SPED_ICMS_Items_e_Notas.csv"));
 }
 
 // Consultations of the chosen import.
@@ -456,5 +456,5 @@ void TFrSpedEfdIcmsIpi::BitBtn12Click() {
 }
 
 void TFrSpedEfdIcmsIpi::Button39Click() {
-  ExportaPlanilhaDaGrade(DBGrid35, QStringLiteral("SPED_ICMS_CSInventH010.csv"));
+  ExportaCsvDaGrade(DBGrid35, QStringLiteral("SPED_ICMS_CSInventH010.csv"));
 }

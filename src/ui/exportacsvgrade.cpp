@@ -6,10 +6,11 @@
 #include "core/pastas.h"
 #include "ui/grade.h"
 
-void ExportaCsvDaGrade(QTableView* grade, const QString& nome, const QString& semDados) {
+void ExportaCsvDaGrade(QTableView* grade, const QString& nome) {
   DataSource* ds = DataSourceDaGrade(grade);
   if (!ds) {
-    if (!semDados.isEmpty()) dialogos().mostraMensagem(semDados);
+    dialogos().mostraMensagem(
+        QStringLiteral("Não há consulta aberta nesta grade para exportar: abra a consulta de novo."));
     return;
   }
   const QString arquivo =

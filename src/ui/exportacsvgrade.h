@@ -1,11 +1,12 @@
 #pragma once
-// The spreadsheet export of a grid: the rows of the query it shows, written by the core's CSV
-// export into the file the user confirms.
+// "Exporta Planilha" / "Exporta CSV" of a grid: the rows of the query it shows, written by the
+// core's CSV export into the file the user confirms.
 
 #include <QString>
 
 class QTableView;
 
-// Proposes nome in the CSV exports' folder; a cancelled dialog does nothing. A grid that shows no
-// query gives the message semDados (nothing at all when it is empty).
-void ExportaCsvDaGrade(QTableView* grade, const QString& nome, const QString& semDados = {});
+// Proposes nome in the spreadsheet folder (ExportaEXCEL) in the save dialog; on a confirmed name
+// writes the grid's rows with ExportaDataSetCsv (its messages, then the offer to open the file).
+// A grid that shows no query says so and writes nothing; a cancelled dialog does nothing.
+void ExportaCsvDaGrade(QTableView* grade, const QString& nome);

@@ -164,11 +164,11 @@ TEST(ConsultasEcf, RefusesWhatIsNoImportPeriodVariantOrColumnOfItsOwn) {
   EXPECT_EQ(erro([&] { CsECF_Balanco(dm, d.primeira, 4, QString(), QString()); }),
             "erro rotina TdmdbMovra::CsECF_Balanco: parametro qual tabela não previsto ( 4 )");
   EXPECT_EQ(erro([&] { CsECF_K155(dm, d.primeira, QString(), "CODIGO; DELETE FROM ECF_REG_K155"); }),
-            "erro rotina TdmdbMovra::CsECF_K155: ordem inválida: \"CODIGO; DELETE FROM ECF_REG_K155\" não é uma coluna "
-            "desta consulta");
+            "erro rotina TdmdbMovra::CsECF_K155: ordem inválida: \"CODIGO; DELETE FROM ECF_REG_K155\" (informe nomes "
+            "de colunas, cada um com DESC opcional)");
   EXPECT_EQ(erro([&] { VinculaPlanoReferencialECF(dm, d.primeira, "RDB$RELATION_NAME"); }),
-            "erro rotina TdmdbMovra::VinculaPlanoReferencialECF: ordem inválida: \"RDB$RELATION_NAME\" não é uma "
-            "coluna desta consulta");
+            "erro rotina TdmdbMovra::VinculaPlanoReferencialECF: não é possível ordenar por \"RDB$RELATION_NAME\": "
+            "a consulta não tem essa coluna");
   EXPECT_EQ(erro([&] { CsECF_K355(dm, d.primeira, "1 OR 1=1", QString()); }),
             "erro rotina TdmdbMovra::CsECF_K355: código de período inválido: \"1 OR 1=1\"");
   QStringList periodos{"fica"};

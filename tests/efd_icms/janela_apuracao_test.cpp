@@ -187,7 +187,7 @@ TEST(JanelaApuracaoEfd, TheGroupApuracaoSumsTheChosenImportsAndExportsThem) {
   const qsizetype mensagens = j.b.dialogos.mensagens.size();
   j.clica("Button27");
   ASSERT_EQ(j.b.dialogos.mensagens.size(), mensagens + 1);
-  EXPECT_TRUE(j.ultimaMensagem().contains("não mostra nenhuma consulta")) << j.ultimaMensagem().toStdString();
+  EXPECT_TRUE(j.ultimaMensagem().contains("Não há consulta aberta nesta grade")) << j.ultimaMensagem().toStdString();
   j.clica("BitBtn17");
   EXPECT_EQ(j.pagina(), "TabSheet1");
   EXPECT_EQ(j.consultasEmUso(), 0);

@@ -52,9 +52,8 @@ struct Linhas {
     EXPECT_GE(c, 0) << campo;
     return c;
   }
-  qint64 soma(const char* campo) const {
-    return qRound64(SomaDaColuna(*q, QString::fromLatin1(campo)).valor() * 100);
-  }
+  // The column's exact total, written as the pages write it.
+  QString soma(const char* campo) const { return SomaDaColuna(*q, QString::fromLatin1(campo)).Formatado(); }
 };
 
 struct Caso {
@@ -111,10 +110,10 @@ TEST(NotasEfdIcms, EveryNoteOnceWithItsParticipantTaxLinesGoodsAndTheFilesTotals
         SCOPED_TRACE(chave.toStdString());
         Linhas tributos(d.b.dm, EFD_ICMS_AbreItensDaNota(d.b.dm, chave, QString()));
         EXPECT_EQ(tributos.size(), nota.linhasC190);
-        EXPECT_EQ(tributos.soma("VL_OPR"), nota.vlOpr);
+        EXPECT_EQ(tributos.soma("VL_OPR"), TextoCentavos(nota.vlOpr));
         Linhas mercadorias(d.b.dm, EFD_ICMS_AbreItensDaNota_2(d.b.dm, chave, QString()));
         ASSERT_EQ(mercadorias.size(), nota.linhasC170);
-        EXPECT_EQ(mercadorias.soma("VL_ITEM"), nota.vlItem);
+        EXPECT_EQ(mercadorias.soma("VL_ITEM"), TextoCentavos(nota.vlItem));
         for (int k = 0; k < mercadorias.size(); ++k) {
           EXPECT_EQ(mercadorias.texto(k, "COD_ITEM"), nota.itens[k]);
           EXPECT_EQ(mercadorias.texto(k, "DESCR_ITEM"), arq.itens.value(nota.itens[k]));
@@ -127,12 +126,12 @@ TEST(NotasEfdIcms, EveryNoteOnceWithItsParticipantTaxLinesGoodsAndTheFilesTotals
     for (const QString& codigo : d.codigos) {
       Linhas itens(d.b.dm, EFD_ICMS_CsItensNotas(d.b.dm, codigo, QString()));
       EXPECT_EQ(itens.size(), arq.linhasC190());
-      EXPECT_EQ(itens.soma("VL_OPR"), arq.somaVlOpr());
+      EXPECT_EQ(itens.soma("VL_OPR"), TextoCentavos(arq.somaVlOpr()));
       for (int i = 0; i < itens.size(); ++i) ASSERT_EQ(itens.texto(i, "CODIMP_EM_NOTA"), codigo);
     }
     Linhas todos(d.b.dm, EFD_ICMS_CsItensNotas(d.b.dm, QString(), QString()));
     EXPECT_EQ(todos.size(), 2 * arq.linhasC190());
-    EXPECT_EQ(todos.soma("VL_OPR"), 2 * arq.somaVlOpr());
+    EXPECT_EQ(todos.soma("VL_OPR"), TextoCentavos(2 * arq.somaVlOpr()));
   }
 }
 
@@ -166,7 +165,7 @@ TEST(InventarioEfdIcms, TheListHoldsTheFilesH010LinesWithTheirItemAndUnitOfTheSa
         EXPECT_EQ(lista.texto(i, "DESCR_UNID"), arq.unidades.value(h.unid));
         EXPECT_EQ(lista.valor(i, "VL_ITEM").toLongLong(), h.vlItem);
       }
-      EXPECT_EQ(lista.soma("VL_ITEM"), arq.somaInventario());
+      EXPECT_EQ(lista.soma("VL_ITEM"), TextoCentavos(arq.somaInventario()));
       // The text file holds the statement of the import asked for.
       const QString sql = QString::fromLatin1(testing_support::readFile(d.b.dir.file("ExportaTxt/EFD_ICMS_CsInventH010.txt")));
       EXPECT_TRUE(sql.contains("    ( A.CODIMPORTA = " + codigo + " )\r\n")) << sql.toStdString();
