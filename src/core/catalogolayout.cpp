@@ -244,6 +244,49 @@ void EnviaComandoCarga(TdmdbMovra& dm, const ComandoCatalogo& c) {
   }
 }
 
+QVariant ValorInteiroLayout(const QString& texto, const QString& coluna) {
+  const QString t = Apara(texto);
+  if (t.isEmpty()) return {};
+  bool ok = false;
+  const qlonglong n = t.toLongLong(&ok);
+  const QString digitos = t.startsWith(QLatin1Char('-')) ? t.mid(1) : t;
+  if (!ok || digitos.isEmpty() || SomenteDigitos(digitos) != digitos)
+    throw fb::Error(QStringLiteral("o campo ") + coluna + QStringLiteral(" tem [") + texto +
+                    QStringLiteral("], que não é um número inteiro"));
+  return n;
+}
+
+void CarregaLinhasLayout(TdmdbMovra& dm, const FonteLinhas& fonte, const QString& origem, const CargaLayout& carga) {
+  ComandoCatalogo c;
+  try {
+    PercorreLinhasLayout(fonte, origem, QLatin1Char(';'), carga.minimo, 0, true, [&](const QStringList& f) {
+      c = {};
+      if (carga.perguntaCampos && !PerguntaSimNao(carga.perguntaCampos(f))) return false;
+      const QString chave = QString::number(dm.PegaGenProcedure(carga.tabela));
+      QStringList nomes{QStringLiteral("CODIGO")};
+      QVariantList valores{chave.toInt()};
+      for (const ColunaCarga& col : carga.colunas) {
+        nomes << col.nome;
+        valores << col.valor(col.campo >= 0 ? f.value(col.campo) : QString());
+      }
+      c = ComandoInsercao(carga.tabela, nomes, valores);
+      bool envia = true;
+      if (carga.perguntaComando) {
+        envia = PerguntaSimNao(c.comLiterais().join(QLatin1Char('\n')));
+        if (!envia && !carga.naoEncerra) return false;
+      }
+      if (envia) EnviaComandoCarga(dm, c);
+      if (carga.registra) carga.registra(chave, f, c, envia);
+      return true;
+    });
+  } catch (const std::exception& e) {
+    if (carga.rotina.isEmpty()) throw;
+    const QString mens = carga.rotina + fb::messageOf(e);
+    dialogos().mostraErroSql(mens, c.comLiterais());
+    throw fb::Error(mens);
+  }
+}
+
 // ---------------------------------------------------------------------------------------------
 // The CREATE TABLE text and the table list.
 

@@ -8,6 +8,7 @@
 
 #include <QString>
 #include <QStringList>
+#include <QVariant>
 #include <QVariantList>
 #include <functional>
 #include <vector>
@@ -110,6 +111,38 @@ ComandoCatalogo ComandoInsercao(const QString& tabela, const QStringList& coluna
 // written in) and throws "ERRO ROTINA TdmdbMovra::EnviaComandoDb( TStringList* ): \n" + the
 // database's message.
 void EnviaComandoCarga(TdmdbMovra& dm, const ComandoCatalogo& c);
+
+// A whole number from a layout file's field: NULL for a blank one; anything but digits with an
+// optional leading minus (blanks around allowed) throws fb::Error naming coluna and the text, so
+// that nothing else reaches an integer column.
+QVariant ValorInteiroLayout(const QString& texto, const QString& coluna);
+
+// The loading of catalogue rows from a layout's ';' lines, one row a line, each confirmed by the
+// user: the key from the table's generator, then the columns from the line's fields.
+struct ColunaCarga {
+  QString nome;
+  int campo;  // the field it takes (from 0); -1: none (valor gets an empty text)
+  std::function<QVariant(const QString&)> valor;
+};
+struct CargaLayout {
+  QString tabela;
+  int minimo;                         // fields a line must have
+  std::vector<ColunaCarga> colunas;   // after CODIGO
+  // The first question, asked with the line's fields before the key is drawn; No ends the loading.
+  std::function<QString(const QStringList& campos)> perguntaCampos;
+  // A second question with the statement (values written in): No skips the line, or ends the
+  // loading when naoEncerra is false.
+  bool perguntaComando = false;
+  bool naoEncerra = false;
+  // Called for every line that got its statement, sent or not.
+  std::function<void(const QString& chave, const QStringList& campos, const ComandoCatalogo& c, bool enviado)> registra;
+  // When given, a failure is shown in the message window as "<rotina>" + its message with the
+  // statement of the line, and thrown so.
+  QString rotina;
+};
+// Reads the lines of fonte (blank ones passed over) into the table. Rows sent before a failure
+// stay; the failure names its line.
+void CarregaLinhasLayout(TdmdbMovra& dm, const FonteLinhas& fonte, const QString& origem, const CargaLayout& carga);
 
 // The CREATE TABLE text of a register named prefixo + nome from its fields (a query of its
 // catalogue fields, in their order, with NOME, TIPO, TAM and DECIMAIS; null for none). The

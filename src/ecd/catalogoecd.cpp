@@ -112,35 +112,29 @@ void CarregaTabelasEcd(TdmdbMovra& dm, const QString& caminho) {
 }
 
 void CarregaCamposEcd(TdmdbMovra& dm, const QString& caminho, const QString& codTabela) {
-  ComandoCatalogo c;
-  try {
-    const FonteLinhas fonte = LinhasDoArquivo(caminho);
-    if (!fonte) {
-      avisaArquivoNaoAberto(caminho);
-      return;
-    }
-    PercorreLinhasLayout(fonte, QStringLiteral("do arquivo ") + caminho, QLatin1Char(';'), 8, 0, true,
-                         [&](const QStringList& f) {
-      c = {};
-      if (!PerguntaSimNao(f.mid(0, 8).join(QLatin1Char('\n')))) return false;
-      const int chave = dm.PegaGenProcedure(NomeTabECD::layCpos);
-      c = ComandoInsercao(NomeTabECD::layCpos,
-                          {QStringLiteral("CODIGO"), QStringLiteral("CODTABELA"), QStringLiteral("ORDEM"),
-                           QStringLiteral("REGISTRO"), QStringLiteral("NOME"), QStringLiteral("DESCRICAO"),
-                           QStringLiteral("TIPO"), QStringLiteral("TAM"), QStringLiteral("DECIMAIS"),
-                           QStringLiteral("VALORES_VALIDOS"), QStringLiteral("OBRIGATORIO")},
-                          {chave, ValorChave(codTabela), ValorNumero(f[0]), ValorNumero(f[0]), ValorTexto(f[1]),
-                           ValorTexto(f[2]), TipoLayoutEcd(f[3]), TextoParaInteiro(f[4]), TextoParaInteiro(f[5]),
-                           ValorTexto(f[6]), ValorTexto(f[7])});
-      if (!PerguntaSimNao(c.comLiterais().join(QLatin1Char('\n')))) return false;
-      EnviaComandoCarga(dm, c);
-      return true;
-    });
-  } catch (const std::exception& e) {
-    const QString mens = QStringLiteral("ERRO ROTINA TFrSpedECD::Button17Click:\n") + fb::messageOf(e);
-    dialogos().mostraErroSql(mens, c.comLiterais());
-    throw fb::Error(mens);
+  const FonteLinhas fonte = LinhasDoArquivo(caminho);
+  if (!fonte) {
+    avisaArquivoNaoAberto(caminho);
+    return;
   }
+  auto texto = [](const QString& t) { return ValorTexto(t); };
+  CargaLayout carga;
+  carga.tabela = NomeTabECD::layCpos;
+  carga.minimo = 8;
+  carga.colunas = {{QStringLiteral("CODTABELA"), -1, [&](const QString&) { return ValorChave(codTabela); }},
+                   {QStringLiteral("ORDEM"), 0, ValorNumero},
+                   {QStringLiteral("REGISTRO"), 0, ValorNumero},
+                   {QStringLiteral("NOME"), 1, texto},
+                   {QStringLiteral("DESCRICAO"), 2, texto},
+                   {QStringLiteral("TIPO"), 3, [](const QString& t) { return QVariant(TipoLayoutEcd(t)); }},
+                   {QStringLiteral("TAM"), 4, [](const QString& t) { return QVariant(TextoParaInteiro(t)); }},
+                   {QStringLiteral("DECIMAIS"), 5, [](const QString& t) { return QVariant(TextoParaInteiro(t)); }},
+                   {QStringLiteral("VALORES_VALIDOS"), 6, texto},
+                   {QStringLiteral("OBRIGATORIO"), 7, texto}};
+  carga.perguntaCampos = [](const QStringList& f) { return f.mid(0, 8).join(QLatin1Char('\n')); };
+  carga.perguntaComando = true;
+  carga.rotina = QStringLiteral("ERRO ROTINA TFrSpedECD::Button17Click:\n");
+  CarregaLinhasLayout(dm, fonte, QStringLiteral("do arquivo ") + caminho, carga);
 }
 
 void CarregaBlocosEcd(TdmdbMovra& dm, const QString& caminho, const QString& codVersao) {
