@@ -83,6 +83,8 @@ QVariant valorDaColuna(const ColunaCatalogo& c, const QString& texto) {
   switch (c.tipo) {
     case TipoColunaCatalogo::Numero:
       return ValorNumero(texto);
+    case TipoColunaCatalogo::Inteiro:
+      return ValorInteiroLayout(texto, c.nome);
     case TipoColunaCatalogo::Data:
       return ValorData(texto);
     case TipoColunaCatalogo::Chave:

@@ -19,8 +19,9 @@ namespace fb {
 class Query;
 }
 
-// Chave: the row's key (CODIGO) or a parent's key, bound as a whole number.
-enum class TipoColunaCatalogo { Chave, Texto, Numero, Data };
+// Chave: the row's key (CODIGO) or a parent's key, bound as a whole number. Numero: a number as
+// the files write it; Inteiro: a whole number only (anything else is refused, never rounded).
+enum class TipoColunaCatalogo { Chave, Texto, Numero, Inteiro, Data };
 
 struct ColunaCatalogo {
   QString nome;

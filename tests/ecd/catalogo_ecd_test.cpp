@@ -10,36 +10,16 @@
 #include "ecd/catalogoecd.h"
 #include "fb/error.h"
 #include "support/banco_teste.h"
+#include "support/consultas_teste.h"
 
 using testing_support::BancoDeTeste;
+using testing_support::coluna;
+using testing_support::erroDe;
+using testing_support::texto;
 
 namespace {
 
 const QString kDados = QStringLiteral(TEST_DATA_DIR "/ecd/");
-
-QString erroDe(const std::function<void()>& f) {
-  try {
-    f();
-  } catch (const std::exception& e) {
-    return fb::messageOf(e);
-  }
-  return QString();
-}
-
-// The display texts of one column over the rows of a query method's result.
-QStringList coluna(BancoDeTeste& b, DataSource* ds, const char* campo) {
-  fb::Query* q = ds->dataSet();
-  q->fetchAll();
-  QStringList r;
-  const int c = q->fieldIndex(QString::fromLatin1(campo));
-  for (int i = 0; i < q->rowCount(); ++i) r << q->text(i, c);
-  b.dm.FechaQueryGenerico(ds);
-  return r;
-}
-
-QString texto(BancoDeTeste& b, const QString& sql) {
-  return b.dm.ConsultaValor(QString(), {sql}).toString();
-}
 
 void gravaArquivo(const QString& caminho, const QByteArray& conteudo) {
   QFile f(caminho);
