@@ -195,7 +195,7 @@ QString TextoDoArquivoLayout(const QString& caminho) {
   return linhas.join(QLatin1Char('\n'));
 }
 
-void PercorreLinhasLayout(const FonteLinhas& fonte, const QString& origem, QChar separador, int minimo, int pular,
+bool PercorreLinhasLayout(const FonteLinhas& fonte, const QString& origem, QChar separador, int minimo, int pular,
                           bool pulaVazias, const std::function<bool(const QStringList& campos)>& trata) {
   QString linha;
   QStringList campos;
@@ -220,8 +220,9 @@ void PercorreLinhasLayout(const FonteLinhas& fonte, const QString& origem, QChar
                           .arg(numero)
                           .arg(origem));
     }
-    if (!segue) break;
+    if (!segue) return false;
   }
+  return true;
 }
 
 ComandoCatalogo ComandoInsercao(const QString& tabela, const QStringList& colunas, const QVariantList& valores) {
@@ -258,10 +259,10 @@ QVariant ValorInteiroLayout(const QString& texto, const QString& coluna) {
   return n;
 }
 
-void CarregaLinhasLayout(TdmdbMovra& dm, const FonteLinhas& fonte, const QString& origem, const CargaLayout& carga) {
+bool CarregaLinhasLayout(TdmdbMovra& dm, const FonteLinhas& fonte, const QString& origem, const CargaLayout& carga) {
   ComandoCatalogo c;
   try {
-    PercorreLinhasLayout(fonte, origem, QLatin1Char(';'), carga.minimo, 0, true, [&](const QStringList& f) {
+    return PercorreLinhasLayout(fonte, origem, QLatin1Char(';'), carga.minimo, 0, true, [&](const QStringList& f) {
       c = {};
       if (carga.perguntaCampos && !PerguntaSimNao(carga.perguntaCampos(f))) return false;
       const QString chave = QString::number(dm.PegaGenProcedure(carga.tabela));

@@ -103,8 +103,8 @@ QString TextoDoArquivoLayout(const QString& caminho);
 // cut at the separator into their fields (a line ended by the separator keeps its empty last
 // field). A line of fewer than minimo fields, or one that trata fails on, ends the walk with
 // fb::Error naming the line and origem ("do arquivo X", "do texto"), the rows sent before it
-// kept. trata returns false to end the walk.
-void PercorreLinhasLayout(const FonteLinhas& fonte, const QString& origem, QChar separador, int minimo, int pular,
+// kept. trata returns false to end the walk. True when the walk reached the last line.
+bool PercorreLinhasLayout(const FonteLinhas& fonte, const QString& origem, QChar separador, int minimo, int pular,
                           bool pulaVazias, const std::function<bool(const QStringList& campos)>& trata);
 // An INSERT into tabela of the columns with the values, '?' a line each.
 ComandoCatalogo ComandoInsercao(const QString& tabela, const QStringList& colunas, const QVariantList& valores);
@@ -142,8 +142,9 @@ struct CargaLayout {
   QString rotina;
 };
 // Reads the lines of fonte (blank ones passed over) into the table. Rows sent before a failure
-// stay; the failure names its line.
-void CarregaLinhasLayout(TdmdbMovra& dm, const FonteLinhas& fonte, const QString& origem, const CargaLayout& carga);
+// stay; the failure names its line. True when every line was read (no question answered No
+// that ends the loading).
+bool CarregaLinhasLayout(TdmdbMovra& dm, const FonteLinhas& fonte, const QString& origem, const CargaLayout& carga);
 
 // The CREATE TABLE text of a register named prefixo + nome from its fields (a query of its
 // catalogue fields, in their order, with NOME, TIPO, TAM and DECIMAIS; null for none). The

@@ -97,7 +97,7 @@ void TFrSpedECD::MontaPaginasCatalogo() {
   LigaNaFronteira(DBGrid1, &QTableView::doubleClicked, this, &TFrSpedECD::DBGrid1DblClick);
   LigaNaFronteira(DBGrid2, &QTableView::doubleClicked, this, &TFrSpedECD::DBGrid2DblClick);
   LigaNaFronteira(DBGrid3, &QTableView::doubleClicked, this, &TFrSpedECD::DBGrid3DblClick);
-  const std::pair<QPushButton*, void (TFrSpedECD::*)()> ligacoes[] = {
+  LigaBotoesNaFronteira(this, {
       {BitBtn1, &TFrSpedECD::BitBtn1Click},     {BitBtn2, &TFrSpedECD::BitBtn2Click},
       {BitBtn3, &TFrSpedECD::BitBtn3Click},     {BitBtn10, &TFrSpedECD::BitBtn10Click},
       {Button3, &TFrSpedECD::Button3Click},     {Button4, &TFrSpedECD::Button4Click},
@@ -115,8 +115,7 @@ void TFrSpedECD::MontaPaginasCatalogo() {
       {Button2, &TFrSpedECD::Button2Click},     {Button12, &TFrSpedECD::Button12Click},
       {Button17, &TFrSpedECD::Button17Click},   {Button24, &TFrSpedECD::Button24Click},
       {BitBtn14, &TFrSpedECD::BitBtn14Click},   {BitBtn15, &TFrSpedECD::BitBtn15Click},
-  };
-  for (const auto& [botao, slot] : ligacoes) LigaNaFronteira(botao, &QPushButton::clicked, this, slot);
+  });
   LigaNaFronteira(ListBox1, &QListWidget::itemDoubleClicked, this, &TFrSpedECD::ListBox1DblClick);
   LigaNaFronteira(DBGrid5->horizontalHeader(), &QHeaderView::sectionClicked, this, &TFrSpedECD::DBGrid5TitleClick);
   // "EXECUTA" (Button23) and the blocks page's "Importa TXT" (Button7) have no action.

@@ -240,7 +240,7 @@ void TFrSpedEcf::MontaPaginasCatalogo() {
   LigaNaFronteira(DBGrid1, &QTableView::doubleClicked, this, &TFrSpedEcf::DBGrid1DblClick);
   LigaNaFronteira(DBGrid3, &QTableView::doubleClicked, this, &TFrSpedEcf::DBGrid3DblClick);
   LigaNaFronteira(DBGrid2, &QTableView::doubleClicked, this, &TFrSpedEcf::DBGrid2DblClick);
-  const std::pair<QPushButton*, void (TFrSpedEcf::*)()> ligacoes[] = {
+  LigaBotoesNaFronteira(this, {
       {BitBtn1, &TFrSpedEcf::BitBtn1Click},     {BitBtn2, &TFrSpedEcf::BitBtn2Click},
       {BitBtn3, &TFrSpedEcf::BitBtn3Click},     {BitBtn4, &TFrSpedEcf::BitBtn4Click},
       {Button18, &TFrSpedEcf::Button18Click},   {SpeedButton1, &TFrSpedEcf::Button18Click},
@@ -251,8 +251,7 @@ void TFrSpedEcf::MontaPaginasCatalogo() {
       {Button29, &TFrSpedEcf::Button29Click},   {Button52, &TFrSpedEcf::Button52Click},
       {Button53, &TFrSpedEcf::Button53Click},   {BitBtn29, &TFrSpedEcf::BitBtn29Click},
       {BitBtnTabelasRetornar, &TFrSpedEcf::BitBtnTabelasRetornarClick},
-  };
-  for (const auto& [botao, slot] : ligacoes) LigaNaFronteira(botao, &QPushButton::clicked, this, slot);
+  });
   LigaNaFronteira(ListBox1, &QListWidget::itemDoubleClicked, this, &TFrSpedEcf::ListBox1DblClick);
   LigaNaFronteira(DBGrid7->horizontalHeader(), &QHeaderView::sectionClicked, this, &TFrSpedEcf::DBGrid7TitleClick);
   // "TEXTOS" (Button34) opens the source-text pages, which are not part of these pages.

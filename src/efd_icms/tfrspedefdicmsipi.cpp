@@ -78,6 +78,7 @@ TFrSpedEfdIcmsIpi::TFrSpedEfdIcmsIpi(QWidget* parent)
     auto* g2 = new QVBoxLayout(grupo2);
     Button19 = CriaBotao(grupo2, "Button19", QStringLiteral("DADOS DAS IMPORTAÇÕES (diretorio/arquivo)"));
     g2->addWidget(Button19);
+    MontaBotoesCatalogo(coluna, g2);
     for (QGroupBox* g : {grupo1, grupo2}) {
       g->setFixedWidth(360);
       l->addWidget(g, 0, Qt::AlignTop);
@@ -168,6 +169,7 @@ TFrSpedEfdIcmsIpi::TFrSpedEfdIcmsIpi(QWidget* parent)
     l->addWidget(DBGrid28, 1);
   }
 
+  MontaPaginasCatalogo();
   LigaNaFronteira(Button1, &QPushButton::clicked, this, &TFrSpedEfdIcmsIpi::Button1Click);
   LigaNaFronteira(Button9, &QPushButton::clicked, this, &TFrSpedEfdIcmsIpi::Button9Click);
   LigaNaFronteira(Button10, &QPushButton::clicked, this, &TFrSpedEfdIcmsIpi::Button10Click);
@@ -200,6 +202,7 @@ void TFrSpedEfdIcmsIpi::keyPressEvent(QKeyEvent* e) {
     else if (atual == TabSheet8) volta = BitBtn19;
     else if (atual == TabSheet6)
       volta = PageControlTab6->currentWidget() == TabSheet6_1 ? BitBtn11 : BitBtnOutraImportacao;
+    if (QPushButton* catalogo = VoltaDoCatalogo()) volta = catalogo;
     if (volta) {
       volta->click();
       return;
