@@ -249,4 +249,26 @@ TEST(CatalogoEcfJanela, TableBrowserListsEachEcfTableOnceAndSortsByTheClickedTit
   EXPECT_EQ(j.consultasEmUso(), 0);
 }
 
+TEST(CatalogoEcfJanela, EscGoesOnePageBack) {
+  JanelaEcf j;
+  j.desce();
+  j.esc();
+  EXPECT_EQ(j.paginaCatalogo(), "TabSheet2_3");
+  j.duploClique("DBGrid2", 0);
+  j.clica("Button25");
+  ASSERT_EQ(j.pagina(), "TabSheet3");
+  j.esc();
+  EXPECT_EQ(j.pagina() + "/" + j.paginaCatalogo(), "TabSheet2/TabSheet2_4");
+  j.w->VoltaTestaCmdSql = 100;
+  j.w->PageControl1->setCurrentWidget(j.w->TabSheet8);
+  j.esc();
+  EXPECT_EQ(j.pagina() + "/" + j.paginaCatalogo(), "TabSheet2/TabSheet2_4");
+  for (int i = 0; i < 4; ++i) j.esc();
+  EXPECT_EQ(j.pagina(), "TabSheet1");
+  j.clica("Button27");
+  j.esc();
+  EXPECT_EQ(j.pagina(), "TabSheet1");
+  EXPECT_EQ(j.consultasEmUso(), 0);
+}
+
 }  // namespace

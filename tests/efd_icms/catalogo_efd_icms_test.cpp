@@ -139,7 +139,10 @@ TEST(CatalogoEfdIcmsJanela, BrowsesTheCatalogueDownAndBackAndShowsARegisterListF
   EXPECT_EQ(j.achar<QPlainTextEdit>("Memo1")->toPlainText(), "C100;Nota Fiscal\nC170;Itens do documento");
   j.clica("BitBtn5");
   EXPECT_EQ(j.pagina(), "TabSheet2/TabSheet2_3");
-  for (const char* volta : {"BitBtn3", "BitBtn2", "BitBtn1"}) j.clica(volta);
+  j.clica("BitBtn3");
+  j.esc();  // as "&Retornar" of the blocks
+  EXPECT_EQ(j.pagina(), "TabSheet2/TabSheet2_1");
+  j.clica("BitBtn1");
   EXPECT_EQ(j.pagina(), "TabSheet1");
   EXPECT_EQ(j.consultasEmUso(), 0);
 
@@ -192,7 +195,8 @@ TEST(CatalogoEfdIcmsJanela, TableBrowsersShowEveryImportOrOnlyTheChosenOne) {
   j.clicaTitulo("DBGrid5", "CODIMPORTA");
   EXPECT_EQ(j.celula("DBGrid5", 0, "CODIMPORTA"), "1");
   EXPECT_EQ(j.consultasEmUso(), 1);
-  j.clica("BitBtn7");
+  j.esc();  // as "&Retornar"
+  EXPECT_EQ(j.pagina(), "TabSheet1");
   EXPECT_EQ(j.consultasEmUso(), 0);
 
   // The import without a 0000 row, chosen on the consultation page.
@@ -214,7 +218,7 @@ TEST(CatalogoEfdIcmsJanela, TableBrowsersShowEveryImportOrOnlyTheChosenOne) {
   j.clicaTitulo("DBGrid19", "NUM_DOC");
   EXPECT_EQ(j.linhas("DBGrid19"), daSegunda);
   EXPECT_EQ(j.consultasEmUso(), 2);  // the imports list and this grid
-  j.clica("BitBtn13");
+  j.esc();  // as "&Retornar"
   EXPECT_EQ(j.pagina(), "TabSheet6/TabSheet6_2");
   EXPECT_EQ(j.consultasEmUso(), 1);
 }

@@ -5,7 +5,9 @@
 #include <gtest/gtest.h>
 
 #include <QLabel>
+#include <QApplication>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
@@ -80,6 +82,11 @@ struct JanelaDeTeste {
     for (int c = 0; c < titulos->count(); ++c)
       if (titulos->model()->headerData(c, Qt::Horizontal).toString() == QLatin1String(campo))
         emit titulos->sectionClicked(c);
+  }
+  // Esc pressed on the window (not on a control that takes it).
+  void esc() {
+    QKeyEvent e(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+    QApplication::sendEvent(w, &e);
   }
   QString ultimaMensagem() { return b.dialogos.mensagens.value(b.dialogos.mensagens.size() - 1); }
 };
