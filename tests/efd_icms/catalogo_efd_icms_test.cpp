@@ -90,6 +90,42 @@ TEST(CatalogoEfdIcms, FieldsLoaderAsksEachLineStoresItWholeAndStopsAtALineItCann
   EXPECT_EQ(b.dialogos.mensagens.last(), "arquivo [" + b.dir.file("nao existe.csv") + "] não pode ser aberto");
 }
 
+// The browsers open only a name of their list, sort only by a column of that table, and filter by
+// an import only when one was chosen; nothing of a refused request reaches the database.
+TEST(CatalogoEfdIcms, BrowserOpensOnlyListedTablesAndTheirOwnColumns) {
+  BancoDeTeste b;
+  const QStringList lista = TabelasDaImportacaoEfdIcms(b.dm);
+  ASSERT_TRUE(lista.contains("EFD_ICMS_C100"));
+  EXPECT_FALSE(lista.contains("EFD_I0_0120_VERSAO"));
+  struct Caso {
+    const char* tabela;
+    bool porImportacao;
+    const char* codigo;
+    const char* ordem;
+    const char* erro;  // empty: opens
+  } casos[] = {
+      {"EFD_ICMS_C100", true, "1", "NUM_DOC", ""},
+      {"EFD_ICMS_C100", false, "", "", ""},
+      {"EFD_I0_0120_VERSAO", false, "", "", "não está na lista de tabelas"},
+      {"EFD_ICMS_C100 WHERE 1=1", false, "", "", "não está na lista de tabelas"},
+      {"EFD_ICMS_C100", false, "", "DESCRICAO", "não tem a coluna [DESCRICAO]"},
+      {"EFD_ICMS_C100", true, "", "", "nenhuma importação foi escolhida"},
+  };
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(c.tabela);
+    DataSource* ds = nullptr;
+    const QString erro = erroDe([&] { ds = AbreTabelaDaLista(b.dm, lista, c.tabela, c.porImportacao, c.codigo, c.ordem); });
+    if (*c.erro) {
+      EXPECT_TRUE(erro.startsWith("erro rotina TdmdbMovra::AbreConsultaTab: ")) << erro.toStdString();
+      EXPECT_TRUE(erro.contains(c.erro)) << erro.toStdString();
+    } else {
+      EXPECT_TRUE(erro.isEmpty()) << erro.toStdString();
+      b.dm.FechaQueryGenerico(ds);
+    }
+  }
+  EXPECT_TRUE(b.dialogos.errosSql.isEmpty());
+}
+
 struct JanelaEfd : JanelaDeTeste<TFrSpedEfdIcmsIpi> {
   QString pagina() {
     QWidget* p = w->PageControl1->currentWidget();
