@@ -280,6 +280,7 @@ bool CarregaLinhasLayout(TdmdbMovra& dm, const FonteLinhas& fonte, const QString
       }
       if (envia) EnviaComandoCarga(dm, c);
       if (carga.registra) carga.registra(chave, f, c, envia);
+      c = {};  // a failure of a later line shows no statement but its own
       return true;
     });
   } catch (const std::exception& e) {

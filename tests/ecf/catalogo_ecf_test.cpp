@@ -182,6 +182,9 @@ TEST(CatalogoEcf, FieldRowsFromLinesAskTwiceAndStopAtALineTheyCannotTake) {
     EXPECT_TRUE(erro.startsWith(c.inicio)) << erro.toStdString();
     EXPECT_TRUE(erro.contains(c.contem)) << erro.toStdString();
     EXPECT_EQ(b.dialogos.errosSql.value(b.dialogos.errosSql.size() - 1), erro);
+    // The message window shows the failing line's statement, or none when it had none yet.
+    const QString mostrado = b.dialogos.linhasSql.value(b.dialogos.linhasSql.size() - 1).join('\n');
+    EXPECT_FALSE(mostrado.contains("'A'")) << mostrado.toStdString();
     EXPECT_EQ(texto(b, "SELECT LIST(NOME) FROM ECF_0112_LAYCPOS"), "A");
     EXPECT_EQ(linhas.size(), 1);
   }
