@@ -32,14 +32,6 @@ namespace {
 
 const QString kRetornar = QStringLiteral("&Retornar");
 
-QLabel* tituloNegrito(QWidget* pai, const char* nome, const QString& texto) {
-  QLabel* r = CriaRotulo(pai, nome, texto);
-  QFont f = r->font();
-  f.setBold(true);
-  r->setFont(f);
-  return r;
-}
-
 // What the four levels differ in; the columns are those of catalogoecf.cpp.
 struct NivelEcf {
   const char* pagina;
@@ -137,7 +129,7 @@ void TFrSpedEcf::MontaPaginasCatalogo() {
   TabSheet2 = CriaPagina(PageControl1, "TabSheet2");
   {
     auto* l = new QVBoxLayout(TabSheet2);
-    Label3 = tituloNegrito(TabSheet2, "Label3", QStringLiteral("loyout das tabelas sped ecf para PGV ECF"));
+    Label3 = CriaTitulo(TabSheet2, "Label3", QStringLiteral("loyout das tabelas sped ecf para PGV ECF"));
     l->addWidget(Label3);
     PageControlTab2 = Cria<QStackedWidget>(TabSheet2, "PageControlTab2");
     l->addWidget(PageControlTab2, 1);
@@ -161,7 +153,7 @@ void TFrSpedEcf::MontaPaginasCatalogo() {
     }
     SpeedButton1->setChecked(true);
     auto* topo = LinhaDeBotoes({BitBtn13});
-    topo->insertWidget(1, tituloNegrito(TabSheet2_6, "Label35", QStringLiteral("Consulta LAYOUTs da Versão")));
+    topo->insertWidget(1, CriaTitulo(TabSheet2_6, "Label35", QStringLiteral("Consulta LAYOUTs da Versão")));
     topo->insertWidget(2, exibir);
     l->addLayout(topo);
     Label36 = CriaRotulo(TabSheet2_6, "Label36");
@@ -176,9 +168,8 @@ void TFrSpedEcf::MontaPaginasCatalogo() {
     auto* l = new QVBoxLayout(TabSheet3);
     BitBtn15 = CriaBotao(TabSheet3, "BitBtn15", kRetornar);
     Button26 = CriaBotao(TabSheet3, "Button26", QStringLiteral("EXECUTA"));
-    auto* topo = LinhaDeBotoes({BitBtn15, Button26});
-    topo->insertWidget(0, tituloNegrito(TabSheet3, "Label12", QStringLiteral("comandos criar tabelas com base nos layouts")));
-    l->addLayout(topo);
+    l->addLayout(TituloEBotoes(
+        CriaTitulo(TabSheet3, "Label12", QStringLiteral("comandos criar tabelas com base nos layouts")), {BitBtn15, Button26}));
     Memo1 = memo(TabSheet3, "Memo1");
     l->addWidget(Memo1, 1);
   }
@@ -188,9 +179,8 @@ void TFrSpedEcf::MontaPaginasCatalogo() {
   {
     auto* l = new QVBoxLayout(TabSheet4);
     BitBtnTabelasRetornar = CriaBotao(TabSheet4, "BitBtnTabelasRetornar", kRetornar);
-    auto* topo = LinhaDeBotoes({BitBtnTabelasRetornar});
-    topo->insertWidget(0, tituloNegrito(TabSheet4, "Label37", QStringLiteral("TABELAS SPED ECF LIDOS")));
-    l->addLayout(topo);
+    l->addLayout(TituloEBotoes(CriaTitulo(TabSheet4, "Label37", QStringLiteral("TABELAS SPED ECF LIDOS")),
+                               {BitBtnTabelasRetornar}));
     auto* paginas = Cria<QStackedWidget>(TabSheet4, "PageControlTab4");
     l->addWidget(paginas, 1);
     TabSheet4_1 = CriaPagina(paginas, "TabSheet4_1");
@@ -206,8 +196,8 @@ void TFrSpedEcf::MontaPaginasCatalogo() {
     auto* l = new QVBoxLayout(TabSheet8);
     BitBtn29 = CriaBotao(TabSheet8, "BitBtn29", kRetornar);
     l->addLayout(LinhaDeBotoes({BitBtn29}));
-    Label76 = tituloNegrito(TabSheet8, "Label76", QStringLiteral("TESTA COMANDO SQL"));
-    Label77 = tituloNegrito(TabSheet8, "Label77", QStringLiteral("TESTA COMANDO SQL"));
+    Label76 = CriaTitulo(TabSheet8, "Label76", QStringLiteral("TESTA COMANDO SQL"));
+    Label77 = CriaTitulo(TabSheet8, "Label77", QStringLiteral("TESTA COMANDO SQL"));
     l->addWidget(Label76);
     l->addWidget(Label77);
     PageControlTab8 = Cria<QTabWidget>(TabSheet8, "PageControlTab8");
@@ -266,10 +256,8 @@ void TFrSpedEcf::MontaPaginaNivel(int n) {
   QPushButton* retornar = CriaBotao(pagina, d.retornar, kRetornar);
   QList<QPushButton*> operacoes;
   for (int op = 0; op < 4; ++op) operacoes << CriaBotao(pagina, d.operacoes[op], QString::fromLatin1(kOperacoes[op]));
-  auto* topo = LinhaDeBotoes({retornar, operacoes[0], operacoes[1], operacoes[2], operacoes[3]});
-  QLabel* titulo = tituloNegrito(pagina, d.titulo, QString::fromUtf8(d.textoTitulo));
-  topo->insertWidget(0, titulo);
-  l->addLayout(topo);
+  QLabel* titulo = CriaTitulo(pagina, d.titulo, QString::fromUtf8(d.textoTitulo));
+  l->addLayout(TituloEBotoes(titulo, {retornar, operacoes[0], operacoes[1], operacoes[2], operacoes[3]}));
 
   // The level's own buttons, and the header of the rows chosen on the way down.
   auto botao = [&](const char* nome, const char* texto) { return CriaBotao(pagina, nome, QString::fromUtf8(texto)); };

@@ -27,14 +27,6 @@ namespace {
 
 const QString kRetornar = QStringLiteral("&Retornar");
 
-QLabel* titulo(QWidget* pai, const char* nome, const QString& texto) {
-  QLabel* r = CriaRotulo(pai, nome, texto);
-  QFont f = r->font();
-  f.setBold(true);
-  r->setFont(f);
-  return r;
-}
-
 // The key of a grid's current row; "0" when it has none, which lists nothing below it.
 QString codigoDaLinha(QTableView* g) {
   const QString c = TextoDaLinhaAtual(g, QStringLiteral("CODIGO"));
@@ -60,61 +52,45 @@ void TFrSpedEfdIcmsIpi::MontaPaginasCatalogo() {
   PageControlTab2 = Cria<QStackedWidget>(TabSheet2, "PageControlTab2");
   (new QVBoxLayout(TabSheet2))->addWidget(PageControlTab2);
 
+  // A level of the catalogue: its title and buttons, the labels of the rows chosen above, its grid.
+  auto nivel = [](QWidget* p, QLabel*& titulo, const char* nomeTitulo, const QString& texto,
+                      std::initializer_list<QPushButton*> botoes, std::initializer_list<std::pair<QLabel**, const char*>> rotulos,
+                      QTableView*& grade, const char* nomeGrade) {
+    auto* l = new QVBoxLayout(p);
+    titulo = CriaTitulo(p, nomeTitulo, texto);
+    l->addLayout(TituloEBotoes(titulo, botoes));
+    for (const auto& [membro, nomeRotulo] : rotulos) {
+      *membro = CriaRotulo(p, nomeRotulo);
+      l->addWidget(*membro);
+    }
+    grade = CriaGrade(p, nomeGrade);
+    l->addWidget(grade, 1);
+  };
   TabSheet2_1 = CriaPagina(PageControlTab2, "TabSheet2_1");
-  {
-    auto* l = new QVBoxLayout(TabSheet2_1);
-    BitBtn1 = CriaBotao(TabSheet2_1, "BitBtn1", kRetornar);
-    Button3 = CriaBotao(TabSheet2_1, "Button3", QStringLiteral("&Novo"));
-    Button4 = CriaBotao(TabSheet2_1, "Button4", QStringLiteral("&Alterar"));
-    Button5 = CriaBotao(TabSheet2_1, "Button5", QStringLiteral("&Excluir"));
-    Button6 = CriaBotao(TabSheet2_1, "Button6", QStringLiteral("&Ver"));
-    // This catalogue is browsed, not edited here.
-    for (QPushButton* b : {Button3, Button4, Button5, Button6}) b->setEnabled(false);
-    auto* topo = LinhaDeBotoes({BitBtn1, Button3, Button4, Button5, Button6});
-    Label3 = titulo(TabSheet2_1, "Label3", QStringLiteral("TABELA DE VERSÕES"));
-    topo->insertWidget(0, Label3);
-    l->addLayout(topo);
-    DBGrid1 = CriaGrade(TabSheet2_1, "DBGrid1");
-    l->addWidget(DBGrid1, 1);
-  }
+  BitBtn1 = CriaBotao(TabSheet2_1, "BitBtn1", kRetornar);
+  Button3 = CriaBotao(TabSheet2_1, "Button3", QStringLiteral("&Novo"));
+  Button4 = CriaBotao(TabSheet2_1, "Button4", QStringLiteral("&Alterar"));
+  Button5 = CriaBotao(TabSheet2_1, "Button5", QStringLiteral("&Excluir"));
+  Button6 = CriaBotao(TabSheet2_1, "Button6", QStringLiteral("&Ver"));
+  // This catalogue is browsed, not edited here.
+  for (QPushButton* b : {Button3, Button4, Button5, Button6}) b->setEnabled(false);
+  nivel(TabSheet2_1, Label3, "Label3", QStringLiteral("TABELA DE VERSÕES"), {BitBtn1, Button3, Button4, Button5, Button6},
+        {}, DBGrid1, "DBGrid1");
   TabSheet2_2 = CriaPagina(PageControlTab2, "TabSheet2_2");
-  {
-    auto* l = new QVBoxLayout(TabSheet2_2);
-    BitBtn2 = CriaBotao(TabSheet2_2, "BitBtn2", kRetornar);
-    auto* topo = LinhaDeBotoes({BitBtn2});
-    Label4 = titulo(TabSheet2_2, "Label4", QStringLiteral("BLOCOS DA VERSÃO"));
-    topo->insertWidget(0, Label4);
-    l->addLayout(topo);
-    Label9 = CriaRotulo(TabSheet2_2, "Label9");
-    Label10 = CriaRotulo(TabSheet2_2, "Label10");
-    Label11 = CriaRotulo(TabSheet2_2, "Label11");
-    for (QLabel* r : {Label9, Label10, Label11}) l->addWidget(r);
-    DBGrid2 = CriaGrade(TabSheet2_2, "DBGrid2");
-    l->addWidget(DBGrid2, 1);
-  }
+  BitBtn2 = CriaBotao(TabSheet2_2, "BitBtn2", kRetornar);
+  nivel(TabSheet2_2, Label4, "Label4", QStringLiteral("BLOCOS DA VERSÃO"), {BitBtn2},
+        {{&Label9, "Label9"}, {&Label10, "Label10"}, {&Label11, "Label11"}}, DBGrid2, "DBGrid2");
   TabSheet2_3 = CriaPagina(PageControlTab2, "TabSheet2_3");
-  {
-    auto* l = new QVBoxLayout(TabSheet2_3);
-    BitBtn3 = CriaBotao(TabSheet2_3, "BitBtn3", kRetornar);
-    Button8 = CriaBotao(TabSheet2_3, "Button8", QStringLiteral("Importa Registros"));
-    auto* topo = LinhaDeBotoes({BitBtn3, Button8});
-    Label5 = titulo(TabSheet2_3, "Label5", QStringLiteral("TABELAS DO BLOCO"));
-    topo->insertWidget(0, Label5);
-    l->addLayout(topo);
-    Label8 = CriaRotulo(TabSheet2_3, "Label8");
-    Label12 = CriaRotulo(TabSheet2_3, "Label12");
-    for (QLabel* r : {Label8, Label12}) l->addWidget(r);
-    DBGrid3 = CriaGrade(TabSheet2_3, "DBGrid3");
-    l->addWidget(DBGrid3, 1);
-  }
+  BitBtn3 = CriaBotao(TabSheet2_3, "BitBtn3", kRetornar);
+  Button8 = CriaBotao(TabSheet2_3, "Button8", QStringLiteral("Importa Registros"));
+  nivel(TabSheet2_3, Label5, "Label5", QStringLiteral("TABELAS DO BLOCO"), {BitBtn3, Button8},
+        {{&Label8, "Label8"}, {&Label12, "Label12"}}, DBGrid3, "DBGrid3");
   TabSheet2_5 = CriaPagina(PageControlTab2, "TabSheet2_5");
   {
     auto* l = new QVBoxLayout(TabSheet2_5);
     BitBtn5 = CriaBotao(TabSheet2_5, "BitBtn5", kRetornar);
-    auto* topo = LinhaDeBotoes({BitBtn5});
-    Label7 = titulo(TabSheet2_5, "Label7", QStringLiteral("REGISTROS DA TABELA"));
-    topo->insertWidget(0, Label7);
-    l->addLayout(topo);
+    Label7 = CriaTitulo(TabSheet2_5, "Label7", QStringLiteral("REGISTROS DA TABELA"));
+    l->addLayout(TituloEBotoes(Label7, {BitBtn5}));
     Memo1 = Cria<QPlainTextEdit>(TabSheet2_5, "Memo1");
     Memo1->setLineWrapMode(QPlainTextEdit::NoWrap);
     Memo1->setReadOnly(true);
@@ -126,10 +102,9 @@ void TFrSpedEfdIcmsIpi::MontaPaginasCatalogo() {
   {
     auto* l = new QVBoxLayout(TabSheet4);
     BitBtn7 = CriaBotao(TabSheet4, "BitBtn7", kRetornar);
-    auto* topo = LinhaDeBotoes({BitBtn7});
-    Label57 = titulo(TabSheet4, "Label57", QStringLiteral("TODAS AS TABELAS DO SPED ICMS-IPI"));
-    Label58 = titulo(TabSheet4, "Label58", QString());
-    topo->insertWidget(0, Label57);
+    Label57 = CriaTitulo(TabSheet4, "Label57", QStringLiteral("TODAS AS TABELAS DO SPED ICMS-IPI"));
+    Label58 = CriaTitulo(TabSheet4, "Label58", QString());
+    auto* topo = TituloEBotoes(Label57, {BitBtn7});
     topo->insertWidget(1, Label58);
     l->addLayout(topo);
     l->addLayout(MontaNavegadorTabelas(TabSheet4, TodasAsTabelas, QString(), "ListBox1", "DBGrid5"), 1);
@@ -142,8 +117,8 @@ void TFrSpedEfdIcmsIpi::MontaPaginasCatalogo() {
   {
     auto* l = new QVBoxLayout(TabSheet6_5);
     BitBtn13 = CriaBotao(TabSheet6_5, "BitBtn13", kRetornar);
+    Label56 = CriaTitulo(TabSheet6_5, "Label56", QString());
     auto* topo = LinhaDeBotoes({BitBtn13});
-    Label56 = titulo(TabSheet6_5, "Label56", QString());
     topo->insertWidget(1, Label56);
     l->addLayout(topo);
     Edit2 = Cria<QLineEdit>(TabSheet6_5, "Edit2");
