@@ -427,6 +427,10 @@ void TFrSpedEcf::Button29Click() { MostraLegendaObrigatoriedade(); }
 
 void TFrSpedEcf::Button23Click() {
   const QString versao = TextoDaLinhaAtual(DBGrid1, QStringLiteral("CODIGO"));
+  if (versao.isEmpty()) {
+    dialogos().mostraMensagem(QStringLiteral("tabela vazia ou nenhum registro selecionado"));
+    return;
+  }
   Memo1->clear();
   Memo1->setPlainText(EsbocoVersaoEcf(*dmdbMovra, versao).join(QLatin1Char('\n')));
   PageControl1->setCurrentWidget(TabSheet3);

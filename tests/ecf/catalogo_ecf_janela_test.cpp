@@ -188,6 +188,17 @@ TEST(CatalogoEcfJanela, TableTextRunsAfterItsQuestionAndTheOutlineFillsTheMemo) 
   EXPECT_EQ(esboco.filter(QRegularExpression("^[^ ]")).size(),
             j.b.conta("SELECT COUNT(*) FROM ECF_0105_LAYBLOCOS WHERE CODVERSAO = 1"));
   EXPECT_EQ(esboco.filter(QRegularExpression("^ {11}\\*\\*\\* ")).size(), 1);  // the one field
+
+  // No version to outline: said so, and nothing else changes.
+  j.clica("BitBtn15");
+  for (const char* volta : {"BitBtn4", "BitBtn3", "BitBtn2", "BitBtn1"}) j.clica(volta);
+  j.b.dm.EnviaComandoDb("DELETE FROM ECF_0101_VERSAO");
+  j.clica("Button1");
+  const qsizetype excecoes = j.b.dialogos.excecoes.size();
+  j.clica("Button23");
+  EXPECT_EQ(j.ultimaMensagem(), "tabela vazia ou nenhum registro selecionado");
+  EXPECT_EQ(j.paginaCatalogo(), "TabSheet2_1");
+  EXPECT_EQ(j.b.dialogos.excecoes.size(), excecoes);
 }
 
 TEST(CatalogoEcfJanela, FieldRowsOfATextFileGoThroughTheTestPage) {
