@@ -3,7 +3,9 @@
 
 #include <QStringList>
 
+#include "ui/editorcatalogo.h"
 #include "ui/janelamodulo.h"
+#include "ui/navegadortabelas.h"
 
 class QGroupBox;
 class QLabel;
@@ -28,7 +30,6 @@ class TFrSpedECD : public JanelaModulo {
   qint64 cc_linha = 0;
   int cc_cta_analitica = 0;
   QString CodImporta;
-  int OpVersoes = 0, OpBlocos = 0, OpTabelas = 0, OpCampos = 0;
 
   // Pages.
   QWidget *TabSheet1, *TabSheet2, *TabSheet3, *TabSheet4, *TabSheet5;
@@ -109,8 +110,10 @@ class TFrSpedECD : public JanelaModulo {
   QWidget* TabSheet4_1;
   QListWidget* ListBox1;
   QTableView* DBGrid5;
-  // The key of the row each edit panel was filled from: change and delete act on it.
-  QString ChaveVersoes, ChaveBlocos, ChaveTabelas, ChaveCampos;
+  NavegadorTabelas Navegador;
+  // The edit panels of the four levels, each with its pending operation and the key of the row
+  // it was filled from (change and delete act on that key).
+  PainelCatalogo Paineis[4];
 
  public slots:
   void Button1Click();  // "VER LAYOUTS DA VERSÃO"

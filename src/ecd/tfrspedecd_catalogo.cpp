@@ -1,6 +1,5 @@
 // The pages of the ECD layout catalogue (browsing, edit panels, loaders), the generated table
 // text and the table browser. The SQL and file work lives in catalogoecd.cpp.
-#include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -9,7 +8,6 @@
 #include <QListWidget>
 #include <QPlainTextEdit>
 #include <QPushButton>
-#include <QShortcut>
 #include <QTableView>
 #include <QVBoxLayout>
 
@@ -23,53 +21,12 @@
 #include "ui/componentes.h"
 #include "ui/fronteira.h"
 #include "ui/grade.h"
-#include "ui/painelrolavel.h"
+#include "ui/navegadortabelas.h"
+#include "ui/editorcatalogo.h"
 
 namespace {
 
-// A masked date edit gives its text with the blanks of the mask, as the date conversion expects.
-QString textoDoEdit(const QLineEdit* e) { return e->inputMask().isEmpty() ? e->text() : e->displayText(); }
-
-// What the four catalogue levels differ in.
-struct Nivel {
-  QWidget* pagina;
-  QTableView* grade;
-  QTableView* gradeAcima;  // null for the versions
-  QGroupBox* painel;
-  QLabel* rotuloOperacao;
-  QPushButton* confirma;
-  QList<QLineEdit*> edits;  // in column order, CODIGO first
-  int primeiroEdit;
-  int* operacao;
-  QString* chave;
-};
-
-Nivel nivelDe(TFrSpedECD* w, int n) {
-  switch (n) {
-    case 0:
-      return {w->TabSheet2_1, w->DBGrid1, nullptr, w->GroupBox1, w->Label3, w->BitBtn4,
-              {w->Edit1, w->Edit2, w->Edit3, w->Edit4, w->Edit5}, 1, &w->OpVersoes, &w->ChaveVersoes};
-    case 1:
-      return {w->TabSheet2_2, w->DBGrid2, w->DBGrid1, w->GroupBox2, w->Label4, w->BitBtn6,
-              {w->Edit6, w->Edit7, w->Edit8, w->Edit9, w->Edit10, w->Edit11}, 2, &w->OpBlocos, &w->ChaveBlocos};
-    case 2:
-      return {w->TabSheet2_3, w->DBGrid3, w->DBGrid2, w->GroupBox6, w->Label30x, w->BitBtn8,
-              {w->Edit12, w->Edit13, w->EditTextoReg, w->Edit14, w->Edit15, w->Edit16, w->Edit17, w->Edit18}, 3,
-              &w->OpTabelas, &w->ChaveTabelas};
-    default:
-      return {w->TabSheet2_4, w->DBGrid4, w->DBGrid3, w->GroupBox9, w->Label39x, w->BitBtn11,
-              {w->Edit19, w->Edit20, w->Edit21, w->Edit22, w->Edit23, w->Edit24, w->Edit25, w->Edit26, w->Edit30,
-               w->Edit27, w->Edit28, w->Edit29, w->Edit31},
-              2, &w->OpCampos, &w->ChaveCampos};
-  }
-}
-
-// CODIGO, the parent key and CONTROLE are shown, never typed.
-bool somenteExibe(int nivel, int indice, int total) {
-  return indice == 0 || indice == total - 1 || (nivel > 0 && indice == 1);
-}
-
-struct CampoPainel {
+struct CampoNivel {
   QLineEdit** membro;
   const char* nome;
   const char* rotulo;  // null: no caption
@@ -129,15 +86,10 @@ void TFrSpedECD::MontaPaginasCatalogo() {
     l->addWidget(PageControlTab4, 1);
     TabSheet4_1 = Cria<QWidget>(PageControlTab4, "TabSheet4_1");
     PageControlTab4->addWidget(TabSheet4_1);
-    auto* h = new QHBoxLayout(TabSheet4_1);
-    auto* lista = new QVBoxLayout;
-    lista->addWidget(new QLabel(QStringLiteral("TABELAS SPED ECD"), TabSheet4_1));
-    ListBox1 = Cria<QListWidget>(TabSheet4_1, "ListBox1");
-    ListBox1->setMaximumWidth(300);
-    lista->addWidget(ListBox1, 1);
-    h->addLayout(lista);
-    DBGrid5 = CriaGrade(TabSheet4_1, "DBGrid5");
-    h->addWidget(DBGrid5, 1);
+    (new QVBoxLayout(TabSheet4_1))
+        ->addLayout(MontaNavegadorTabelas(TabSheet4_1, Navegador, QStringLiteral("TABELAS SPED ECD"), "ListBox1", "DBGrid5"));
+    ListBox1 = Navegador.lista;
+    DBGrid5 = Navegador.grade;
   }
 
   LigaNaFronteira(ButtonLayouts, &QPushButton::clicked, this, &TFrSpedECD::Button1Click);
@@ -145,7 +97,7 @@ void TFrSpedECD::MontaPaginasCatalogo() {
   LigaNaFronteira(DBGrid1, &QTableView::doubleClicked, this, &TFrSpedECD::DBGrid1DblClick);
   LigaNaFronteira(DBGrid2, &QTableView::doubleClicked, this, &TFrSpedECD::DBGrid2DblClick);
   LigaNaFronteira(DBGrid3, &QTableView::doubleClicked, this, &TFrSpedECD::DBGrid3DblClick);
-  const std::pair<QPushButton*, void (TFrSpedECD::*)()> ligacoes[] = {
+  LigaBotoesNaFronteira(this, {
       {BitBtn1, &TFrSpedECD::BitBtn1Click},     {BitBtn2, &TFrSpedECD::BitBtn2Click},
       {BitBtn3, &TFrSpedECD::BitBtn3Click},     {BitBtn10, &TFrSpedECD::BitBtn10Click},
       {Button3, &TFrSpedECD::Button3Click},     {Button4, &TFrSpedECD::Button4Click},
@@ -163,8 +115,7 @@ void TFrSpedECD::MontaPaginasCatalogo() {
       {Button2, &TFrSpedECD::Button2Click},     {Button12, &TFrSpedECD::Button12Click},
       {Button17, &TFrSpedECD::Button17Click},   {Button24, &TFrSpedECD::Button24Click},
       {BitBtn14, &TFrSpedECD::BitBtn14Click},   {BitBtn15, &TFrSpedECD::BitBtn15Click},
-  };
-  for (const auto& [botao, slot] : ligacoes) LigaNaFronteira(botao, &QPushButton::clicked, this, slot);
+  });
   LigaNaFronteira(ListBox1, &QListWidget::itemDoubleClicked, this, &TFrSpedECD::ListBox1DblClick);
   LigaNaFronteira(DBGrid5->horizontalHeader(), &QHeaderView::sectionClicked, this, &TFrSpedECD::DBGrid5TitleClick);
   // "EXECUTA" (Button23) and the blocks page's "Importa TXT" (Button7) have no action.
@@ -190,7 +141,7 @@ void TFrSpedECD::MontaPaginaNivel(int n) {
     QLabel** rotulo;
     const char* nomeRotulo;
     BotoesNivel confirma, cancela;
-    std::vector<CampoPainel> campos;
+    std::vector<CampoNivel> campos;
   };
   const PainelNivel paineis[] = {
       {&GroupBox1, "GroupBox1", &Label3, "Label3", {&BitBtn4, "BitBtn4"}, {&BitBtn5, "BitBtn5"},
@@ -281,53 +232,25 @@ void TFrSpedECD::MontaPaginaNivel(int n) {
 
   // The edit panel, hidden until an operation button fills it.
   const PainelNivel& p = paineis[n];
-  QGroupBox* painel = Cria<QGroupBox>(pagina, p.nomePainel, QStringLiteral(" EDITA DADOS "));
-  *p.painel = painel;
-  auto* pl = new QVBoxLayout(painel);
-  // The operation and its buttons over the fields, in view however little room the panel has.
-  auto* cabecaPainel = new QHBoxLayout;
-  *p.rotulo = Cria<QLabel>(painel, p.nomeRotulo, QStringLiteral("OPERAÇÃO"));
-  QFont negrito = (*p.rotulo)->font();
-  negrito.setBold(true);
-  negrito.setPointSizeF(negrito.pointSizeF() * 1.25);
-  (*p.rotulo)->setFont(negrito);
-  cabecaPainel->addWidget(*p.rotulo);
-  pl->addLayout(cabecaPainel);
-  // The fields two by two, so that the panel leaves the grid more rows.
-  auto* form = new QGridLayout;
-  form->setColumnStretch(1, 1);
-  form->setColumnStretch(3, 1);
-  const int total = int(p.campos.size());
-  for (int i = 0; i < total; ++i) {
-    QLineEdit* e = Cria<QLineEdit>(painel, p.campos[i].nome);
-    *p.campos[i].membro = e;
-    if (somenteExibe(n, i, total)) e->setEnabled(false);
-    const int linha = i / 2, coluna = (i % 2) * 2;
-    if (p.campos[i].rotulo) {
-      auto* rotulo = new QLabel(QString::fromUtf8(p.campos[i].rotulo), painel);
-      rotulo->setBuddy(e);
-      form->addWidget(rotulo, linha, coluna);
-    }
-    form->addWidget(e, linha, coluna + 1);
-  }
-  pl->addLayout(form);
-  // Created after the fields, so that Tab goes through the fields first.
-  *p.confirma.membro = Cria<QPushButton>(painel, p.confirma.nome, QStringLiteral("&Confirma"));
-  *p.cancela.membro = Cria<QPushButton>(painel, p.cancela.nome, QStringLiteral("Ca&ncela"));
-  cabecaPainel->addSpacing(24);
-  cabecaPainel->addWidget(*p.confirma.membro);
-  cabecaPainel->addWidget(*p.cancela.membro);
-  cabecaPainel->addStretch();
-  // Esc presses the cancel button of the panel in view, before the page's "&Retornar".
-  auto* esc = new QShortcut(QKeySequence(Qt::Key_Escape), *p.cancela.membro);
-  QPushButton* cancela = *p.cancela.membro;
-  connect(esc, &QShortcut::activated, cancela, &QPushButton::click);
-  painel->hide();
-  l->addWidget(PainelRolavel(painel));
+  static const int primeiros[] = {1, 2, 3, 2};
+  PainelCatalogo& pc = Paineis[n];
+  pc.catalogo = &CatalogoEcd();
+  pc.nivel = n;
+  pc.primeiroEdit = primeiros[n];
+  std::vector<CampoPainel> campos;
+  for (const CampoNivel& c : p.campos) campos.push_back({c.nome, c.rotulo});
+  l->addWidget(MontaPainelCatalogo(pagina, pc, p.nomePainel, p.nomeRotulo, p.confirma.nome, p.cancela.nome, campos));
+  *p.painel = pc.painel;
+  *p.rotulo = pc.rotuloOperacao;
+  *p.confirma.membro = pc.confirma;
+  *p.cancela.membro = pc.cancela;
+  for (size_t i = 0; i < p.campos.size(); ++i) *p.campos[i].membro = pc.edits[int(i)];
 
   QTableView* g = CriaGrade(pagina, nomesGrades[n]);
   (n == 0 ? DBGrid1 : n == 1 ? DBGrid2 : n == 2 ? DBGrid3 : DBGrid4) = g;
   l->addWidget(g, 1);
+  pc.grade = g;
+  pc.gradeAcima = n == 0 ? nullptr : n == 1 ? DBGrid1 : n == 2 ? DBGrid2 : DBGrid3;
 
   if (n == 0) {
     for (QLineEdit* e : {Edit3, Edit4}) e->setInputMask(QStringLiteral("99/99/9999;_"));
@@ -344,17 +267,13 @@ void TFrSpedECD::MontaPaginaNivel(int n) {
 // Browsing.
 
 void TFrSpedECD::AbreNivel(int n, const QString& ordem) {
-  const Nivel v = nivelDe(this, n);
+  const PainelCatalogo& v = Paineis[n];
   const QString codigo = v.gradeAcima ? TextoDaLinhaAtual(v.gradeAcima, QStringLiteral("CODIGO")) : QString();
   FechaQueryGenerico(v.grade);
-  DataSource* ds = n == 0   ? LayOutVersoesEcd(*dmdbMovra, ordem)
-                   : n == 1 ? LayoutBlocosEcd(*dmdbMovra, codigo, ordem)
-                   : n == 2 ? LayoutTabsDoBlocoEcd(*dmdbMovra, codigo, ordem)
-                            : LayoutCamposDaTabelaEcd(*dmdbMovra, codigo, ordem);
-  LigaGrade(v.grade, ds);
+  LigaGrade(v.grade, AbreNivelCatalogo(*dmdbMovra, CatalogoEcd(), n, codigo, ordem));
   MarcaPrimeiraLinha(v.grade);
   LimitaTamanhoColunaDBGrid(v.grade, 300);
-  mostra(TabSheet2, PageControlTab2, v.pagina);
+  mostra(TabSheet2, PageControlTab2, PageControlTab2->widget(n));
   v.grade->setFocus();
 
   auto campo = [](QTableView* g, const char* nome) { return TextoDaLinhaAtual(g, QString::fromLatin1(nome)); };
@@ -417,68 +336,17 @@ void TFrSpedECD::BitBtn10Click() {
 // ---------------------------------------------------------------------------------------------
 // The edit panels.
 
-void TFrSpedECD::OperacaoNivel(int n, int operacao) {
-  const Nivel v = nivelDe(this, n);
-  *v.operacao = operacao;
-  const TextosOperacaoEcd t = TextosOperacao(operacao);
-  v.confirma->setText(t.confirma);
-  v.confirma->setVisible(operacao != 4);
-  v.rotuloOperacao->setText(t.rotulo);
-  EditaDadosNivel(n);
-}
+void TFrSpedECD::OperacaoNivel(int n, int operacao) { OperacaoPainelCatalogo(Paineis[n], operacao); }
 
-void TFrSpedECD::EditaDadosNivel(int n) {
-  const Nivel v = nivelDe(this, n);
-  const int total = int(v.edits.size());
-  for (int i = 0; i < total; ++i)
-    if (!somenteExibe(n, i, total)) v.edits[i]->setReadOnly(false);
-  v.confirma->show();
-  v.chave->clear();
-  if (*v.operacao == 1) {
-    for (QLineEdit* e : v.edits) e->clear();
-    if (v.gradeAcima) v.edits[1]->setText(TextoDaLinhaAtual(v.gradeAcima, QStringLiteral("CODIGO")));
-    v.painel->show();
-    v.edits[v.primeiroEdit]->setFocus();
-    return;
-  }
-  ValidaOperacaoEdicao(NivelEcd(n), *v.operacao);
-  const QString codigo = TextoDaLinhaAtual(v.grade, QStringLiteral("CODIGO"));
-  if (codigo.isEmpty()) {
-    dialogos().mostraMensagem(QStringLiteral("tabela vazia ou nenhum registro selecionado"));
-    return;
-  }
-  *v.chave = codigo;
-  const auto& colunas = NivelCatalogo(NivelEcd(n)).colunas;
-  for (int i = 0; i < total; ++i) v.edits[i]->setText(TextoDaLinhaAtual(v.grade, colunas[size_t(i)].nome));
-  v.painel->show();
-  if (*v.operacao == 2) v.edits[v.primeiroEdit]->setFocus();
-  // EXCLUI and VER show the row as it is: nothing to type.
-  if (*v.operacao == 3 || *v.operacao == 4) {
-    for (QLineEdit* e : v.edits) e->setReadOnly(true);
-    v.confirma->setVisible(*v.operacao == 3);
-    if (*v.operacao == 3) v.confirma->setFocus();
-  }
-}
+void TFrSpedECD::EditaDadosNivel(int n) { EditaDadosPainelCatalogo(Paineis[n]); }
 
 void TFrSpedECD::ConfirmaNivel(int n) {
-  const Nivel v = nivelDe(this, n);
-  if (!PerguntaSimNao(QStringLiteral("você está propondo uma ") + v.rotuloOperacao->text() +
-                      QStringLiteral(". Confirma esta operação"))) {
-    FechaPainelNivel(n);
-    return;
-  }
-  QStringList textos;
-  for (const QLineEdit* e : v.edits) textos << textoDoEdit(e);
-  ConfirmaOperacaoCatalogo(*dmdbMovra, NivelEcd(n), *v.operacao, *v.chave, textos);
+  if (!ConfirmaPainelCatalogo(*dmdbMovra, Paineis[n])) return;
   AbreNivel(n, QString());
   FechaPainelNivel(n);
 }
 
-void TFrSpedECD::FechaPainelNivel(int n) {
-  const Nivel v = nivelDe(this, n);
-  v.painel->hide();
-  v.grade->setFocus();  // back to the list the panel came from
-}
+void TFrSpedECD::FechaPainelNivel(int n) { FechaPainelCatalogo(Paineis[n]); }
 
 void TFrSpedECD::EditaDados_OpVersoes() { EditaDadosNivel(0); }
 void TFrSpedECD::EditaDados_OpBlocos() { EditaDadosNivel(1); }
@@ -568,27 +436,15 @@ void TFrSpedECD::BitBtn14Click() { mostra(TabSheet2, PageControlTab2, TabSheet2_
 void TFrSpedECD::Button22Click() {
   PageControlTab4->setCurrentWidget(TabSheet4_1);
   st1 = TabelasEcd(*dmdbMovra);
-  ListBox1->clear();
-  ListBox1->addItems(st1);
+  Navegador.Preenche(st1);
   mostra(TabSheet4, PageControlTab4, TabSheet4_1);
 }
 
-void TFrSpedECD::AbreTabelaEcd(const QString& ordem) {
-  QListWidgetItem* item = ListBox1->currentItem();
-  if (!item || !item->isSelected()) {
-    dialogos().mostraMensagem(QStringLiteral("SELECIONE UMA TABELA NA LISTA AO LADO"));
-    return;
-  }
-  FechaQueryGenerico(DBGrid5);
-  LigaGrade(DBGrid5, dmdbMovra->AbreConsultaTab(item->text(), ordem));
-}
+void TFrSpedECD::AbreTabelaEcd(const QString& ordem) { Navegador.Mostra(ordem); }
 
 void TFrSpedECD::ListBox1DblClick() { AbreTabelaEcd(QString()); }
 
-void TFrSpedECD::DBGrid5TitleClick(int coluna) {
-  const QString campo = NomeDoCampo(DBGrid5, coluna);
-  if (!campo.isEmpty()) AbreTabelaEcd(campo);
-}
+void TFrSpedECD::DBGrid5TitleClick(int coluna) { Navegador.TituloClicado(coluna); }
 
 void TFrSpedECD::BitBtn15Click() {
   FechaQueryGenerico(DBGrid5);

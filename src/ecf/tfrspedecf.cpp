@@ -77,8 +77,7 @@ TFrSpedEcf::TFrSpedEcf(QWidget* parent)
     l->addLayout(direita);
     l->addStretch();
   }
-  TabSheet2 = paginaVazia("TabSheet2", QStringLiteral("loyout das tabelas sped ecf para PGV ECF"));
-  TabSheet4 = paginaVazia("TabSheet4", QStringLiteral("TABELAS SPED ECF LIDOS"));
+  MontaPaginasCatalogo();
 
   // The import and the imported files.
   TabSheet5 = pagina(PageControl1, "TabSheet5");
@@ -157,8 +156,6 @@ TFrSpedEcf::TFrSpedEcf(QWidget* parent)
 
   connect(BitBtn16, &QPushButton::clicked, this, &TFrSpedEcf::BitBtn16Click);
   LigaNaFronteira(Button45, &QPushButton::clicked, this, &TFrSpedEcf::Button45Click);
-  connect(Button1, &QPushButton::clicked, this, [this] { mostra(TabSheet2); });
-  connect(Button27, &QPushButton::clicked, this, [this] { mostra(TabSheet4); });
   LigaNaFronteira(Button46, &QPushButton::clicked, this, &TFrSpedEcf::Button46Click);
   LigaNaFronteira(Button33, &QPushButton::clicked, this, &TFrSpedEcf::Button33Click);
   LigaNaFronteira(Button30, &QPushButton::clicked, this, &TFrSpedEcf::Button30Click);

@@ -1,12 +1,15 @@
 #pragma once
 // The ECF window: the module's menu, the import of an ECF file, the imported files with their
-// registers and rows, the exports and the deletion of an import; the consultations
-// (tfrspedecf_consultas.cpp) and the developer's source-text generators (tfrspedecf_textos.cpp).
-// The catalogue and the table browser are pages of their own, still empty.
+// registers and rows, the exports and the deletion of an import, the layout catalogue with its
+// editor, table text and field loader, and the table browser (tfrspedecf_catalogo.cpp); the
+// consultations (tfrspedecf_consultas.cpp) and the developer's source-text generators
+// (tfrspedecf_textos.cpp).
 
 #include <QStringList>
 
+#include "ui/editorcatalogo.h"
 #include "ui/janelamodulo.h"
+#include "ui/navegadortabelas.h"
 
 class QComboBox;
 class QGroupBox;
@@ -15,6 +18,7 @@ class QToolButton;
 class QLineEdit;
 class QListWidget;
 class QPlainTextEdit;
+class QTabWidget;
 class QPushButton;
 class QTableView;
 
@@ -97,7 +101,7 @@ class TFrSpedEcf : public JanelaModulo {
   QStackedWidget* PageControlTab2_7;
   QWidget *TabSheet2_7_1, *TabSheet2_7_2, *TabSheet2_7_3;
   QLineEdit *Edit34, *Edit35, *Edit36;
-  QPushButton *Button34, *Button35, *Button36, *Button37, *Button38, *Button39, *Button41;
+  QPushButton *Button35, *Button36, *Button37, *Button38, *Button39, *Button41;
   QPushButton *BitBtn17, *BitBtn18, *BitBtn19;
   QPlainTextEdit *Memo1cpp, *Memo2cpp, *Memo3cpp, *Memo4cpp, *Memo5cpp, *Memo6cpp, *Memo7cpp, *Memo8cpp;
   QPlainTextEdit *Memo1h, *Memo2h, *Memo3h, *Memo4h, *Memo5h;
@@ -146,6 +150,72 @@ class TFrSpedEcf : public JanelaModulo {
   void mostraConsulta(QWidget* subPagina);
   void escolheBalanco(int qual);
   void mostra(QWidget* pagina, QWidget* paginaInterna = nullptr);
+
+  // ---- Layout catalogue, table text, field loader and table browser (tfrspedecf_catalogo.cpp) ----
+ public:
+  void MontaPaginasCatalogo();  // TabSheet2, TabSheet3, TabSheet4 and TabSheet8
+  void MostraVersoes(const QString& ordem);
+  void MostraBlocosDaVersao(const QString& ordem);
+  void MostraTabsDoBloco(const QString& ordem);
+  void MostraCamposDaTab(const QString& ordem);
+  void MostraLayOutsDaVersao(const QString& ordem);
+  void MostraTabelaEcf(const QString& ordem);
+  void EditaDados_OpLayEcfVersao();
+  void EditaDados_OpCadLayEcfBlocos();
+  void EditaDados_OpCadLayEcfTabs();
+  void EditaDados_OpLayEcfCampos();
+
+  // The edit panels of versions, blocks, registers and fields: the pending operation
+  // (OperacaoVersao... in the panel's operacao) and the key of the row each was filled from.
+  PainelCatalogo Paineis[4];
+  // The page to which "&Retornar" of the SQL-test page goes back: 100, the fields page.
+  int VoltaTestaCmdSql = 0;
+  NavegadorTabelas Navegador;
+
+  QStackedWidget* PageControlTab2;
+  QWidget *TabSheet2_1, *TabSheet2_2, *TabSheet2_3, *TabSheet2_4, *TabSheet2_6, *TabSheet3, *TabSheet8, *TabSheet4_1;
+  QLabel *Label3, *Label4, *Label5, *Label6, *Label7, *Label24, *Label25, *Label26, *Label27, *Label28, *Label29,
+      *Label36, *Label76, *Label77;
+  QTableView *DBGrid1, *DBGrid2, *DBGrid3, *DBGrid4, *DBGrid5, *DBGrid7;
+  QPushButton *BitBtn1, *BitBtn2, *BitBtn3, *BitBtn4, *BitBtn13, *BitBtn15, *BitBtn29, *BitBtnTabelasRetornar;
+  QPushButton *Button2, *Button3, *Button4, *Button5, *Button6, *Button7, *Button8, *Button9;
+  QPushButton *Button10, *Button11, *Button12, *Button13, *Button14, *Button15, *Button16, *Button17;
+  QPushButton *Button18, *Button23, *Button34, *Button24, *Button25, *Button28, *Button29, *Button52;
+  QPushButton *Button26, *Button53, *Button54, *SpeedButton1, *SpeedButton2;
+  QPlainTextEdit *Memo1, *Memo7, *Memo8, *Memo9;
+  QTabWidget* PageControlTab8;
+  QListWidget* ListBox1;
+
+ public slots:
+  void Button1Click();  // "consulta LAYOUT arquivo SPED ECF"
+  void DBGrid1DblClick();
+  void DBGrid3DblClick();
+  void DBGrid2DblClick();
+  void BitBtn1Click();
+  void BitBtn2Click();
+  void BitBtn3Click();
+  void BitBtn4Click();
+  void Button18Click();  // "Consulta LAYOUTs da Versão"
+  void BitBtn13Click();
+  void Button23Click();  // "Gera comandos Cria Tabela"
+  void Button25Click();  // "Comando SQL"
+  void Button26Click();  // "EXECUTA"
+  void BitBtn15Click();
+  void Button24Click();  // "Legendas tipo"
+  void Button28Click();  // "Tipos Tab.Dinam."
+  void Button29Click();  // "Tipos Obrigatoriedades"
+  void Button52Click();  // "IMPORTA TXT"
+  void Button53Click();  // "MONTA COMANDO SQL"
+  void BitBtn29Click();
+  void Button27Click();  // "Tabelas SPED ECF"
+  void ListBox1DblClick();
+  void DBGrid7TitleClick(int coluna);
+  void BitBtnTabelasRetornarClick();
+
+ private:
+  void MontaPaginaNivel(int nivel);
+  void AbreNivel(int nivel, const QString& ordem);
+  void ConfirmaNivel(int nivel);
   QWidget* paginaVazia(const char* nome, const QString& titulo);
 };
 

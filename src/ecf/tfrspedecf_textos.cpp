@@ -106,13 +106,6 @@ void TFrSpedEcf::CriaPaginasTextos() {
     l->addWidget(abas, 1);
   }
 
-  // "TEXTOS" on the catalogue's page leads here.
-  Button34 = TabSheet2->findChild<QPushButton*>(QStringLiteral("Button34"));
-  if (!Button34) {
-    Button34 = CriaBotao(TabSheet2, "Button34", QStringLiteral("TEXTOS"));
-    if (auto* l = qobject_cast<QBoxLayout*>(TabSheet2->layout())) l->insertWidget(1, Button34, 0, Qt::AlignLeft);
-  }
-
   // The register-opening texts.
   TabSheet6 = CriaPagina(PageControl1, "TabSheet6");
   {
@@ -202,7 +195,7 @@ void TFrSpedEcf::Button38Click() {
 
 void TFrSpedEcf::BitBtn17Click() { PageControlTab2_7->setCurrentWidget(TabSheet2_7_1); }
 
-void TFrSpedEcf::BitBtn18Click() { PageControl1->setCurrentWidget(TabSheet2); }
+void TFrSpedEcf::BitBtn18Click() { mostra(TabSheet2, TabSheet2_1); }
 
 void TFrSpedEcf::BitBtn19Click() { PageControlTab2_7->setCurrentWidget(TabSheet2_7_1); }
 

@@ -78,6 +78,7 @@ TFrSpedEfdIcmsIpi::TFrSpedEfdIcmsIpi(QWidget* parent)
     auto* g2 = new QVBoxLayout(grupo2);
     Button19 = CriaBotao(grupo2, "Button19", QStringLiteral("DADOS DAS IMPORTAÇÕES (diretorio/arquivo)"));
     g2->addWidget(Button19);
+    MontaBotoesCatalogo(coluna, g2);
     for (QGroupBox* g : {grupo1, grupo2}) {
       g->setFixedWidth(360);
       l->addWidget(g, 0, Qt::AlignTop);
@@ -163,6 +164,7 @@ TFrSpedEfdIcmsIpi::TFrSpedEfdIcmsIpi(QWidget* parent)
     l->addWidget(DBGrid28, 1);
   }
 
+  MontaPaginasCatalogo();
   MontaPaginasApuracao();
 
   LigaNaFronteira(Button1, &QPushButton::clicked, this, &TFrSpedEfdIcmsIpi::Button1Click);
@@ -200,6 +202,7 @@ void TFrSpedEfdIcmsIpi::keyPressEvent(QKeyEvent* e) {
     else if (atual == TabSheet6)
       volta = PageControlTab6->currentWidget() == TabSheet6_1 ? BitBtn11 : BitBtnOutraImportacao;
     if (QPushButton* b = VoltaDasPaginasApuracao()) volta = b;
+    if (QPushButton* catalogo = VoltaDoCatalogo()) volta = catalogo;
     if (volta) {
       volta->click();
       return;

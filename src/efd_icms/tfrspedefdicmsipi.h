@@ -5,10 +5,14 @@
 #include <QString>
 
 #include "ui/janelamodulo.h"
+#include "ui/navegadortabelas.h"
 
 class QGroupBox;
+class QBoxLayout;
 class QLabel;
 class QLineEdit;
+class QListWidget;
+class QPlainTextEdit;
 class QProgressBar;
 class QPushButton;
 class QTabWidget;
@@ -199,6 +203,52 @@ class TFrSpedEfdIcmsIpi : public JanelaModulo {
   void criaPaginasNotasInventario();
   // The way back of a notes or inventory page in view, or null.
   QPushButton* voltaNotasInventario();
+
+  // ---- Layout catalogue, field loader and table browsers (tfrspedefdicmsipi_catalogo.cpp) ----
+ public:
+  // The menu buttons of these pages, on the menu's column and its group "CONSULTAS 2".
+  void MontaBotoesCatalogo(QBoxLayout* colunaMenu, QBoxLayout* consultas2);
+  // The catalogue pages (TabSheet2), the table browsers (TabSheet4, TabSheet6_5) and the button
+  // of the second on the consultation menu of one import.
+  void MontaPaginasCatalogo();
+  void ExibeVersoesLayout(const QString& ordem);
+  void ExibeBlocosVersao(const QString& ordem);
+  void ExibeTabelasBloco(const QString& ordem);
+  void ExibeTabelaSelecionada(const QString& ordem);
+  // The way back of the catalogue and browser page in view (Esc presses it); null elsewhere.
+  QPushButton* VoltaDoCatalogo() const;
+
+  QPushButton *Button2, *Button11, *Button12, *Button22;
+  QWidget *TabSheet2, *TabSheet4, *TabSheet2_1, *TabSheet2_2, *TabSheet2_3, *TabSheet2_5, *TabSheet6_5;
+  QStackedWidget* PageControlTab2;
+  QLabel *Label3, *Label4, *Label5, *Label7, *Label8, *Label9, *Label10, *Label11, *Label12;
+  QLabel *Label56, *Label57, *Label58;
+  QPushButton *BitBtn1, *BitBtn2, *BitBtn3, *BitBtn5, *BitBtn7, *BitBtn13, *Button3, *Button4, *Button5, *Button6,
+      *Button8;
+  QTableView *DBGrid1, *DBGrid2, *DBGrid3, *DBGrid5, *DBGrid19;
+  QPlainTextEdit* Memo1;
+  QLineEdit* Edit2;
+  QListWidget *ListBox1, *ListBox2;
+  NavegadorTabelas TodasAsTabelas, TabelasDaImportacao;
+
+ public slots:
+  void Button2Click();   // "Layout SPED ICMS/IPI"
+  void DBGrid1DblClick();
+  void DBGrid2DblClick();
+  void BitBtn1Click();
+  void BitBtn2Click();
+  void BitBtn3Click();
+  void Button8Click();   // "Importa Registros"
+  void BitBtn5Click();
+  void Button11Click();  // "Importa campos csv"
+  void Button12Click();  // "CONSULTA TODAS AS TABELAS EFD-ICMS/IPI"
+  void ListBox1DblClick();
+  void DBGrid5TitleClick(int coluna);
+  void BitBtn7Click();
+  void Button22Click();  // "TODAS AS TABELAS DA IMPORTAÇÃO"
+  void ListBox2DblClick();
+  void DBGrid19TitleClick(int coluna);
+  void BitBtn13Click();
 };
 
 extern TFrSpedEfdIcmsIpi* FrSpedEfdIcmsIpi;

@@ -44,6 +44,22 @@ inline QLabel* CriaRotulo(QWidget* pai, const char* nome, const QString& texto =
   return Cria<QLabel>(pai, nome, texto);
 }
 
+// A page's title in bold.
+inline QLabel* CriaTitulo(QWidget* pai, const char* nome, const QString& texto) {
+  QLabel* r = CriaRotulo(pai, nome, texto);
+  QFont f = r->font();
+  f.setBold(true);
+  r->setFont(f);
+  return r;
+}
+
+// A title with its row of buttons after it, left-aligned.
+inline QHBoxLayout* TituloEBotoes(QLabel* titulo, std::initializer_list<QPushButton*> botoes) {
+  QHBoxLayout* l = LinhaDeBotoes(botoes);
+  l->insertWidget(0, titulo);
+  return l;
+}
+
 // A read-only grid of one line per row, whose rows are selected whole, one at a time; Ctrl+End
 // reaches its last row. It takes the room its page leaves, down to a few rows, and never makes
 // the window grow.

@@ -4,6 +4,9 @@
 // machinery (which does not carry them).
 
 #include <QObject>
+#include <QPushButton>
+#include <initializer_list>
+#include <utility>
 #include <functional>
 
 // Runs acao; an exception that leaves it is shown in the exception box and goes no further.
@@ -16,4 +19,10 @@ QMetaObject::Connection LigaNaFronteira(Emissor* emissor, Sinal sinal, Janela* j
   return QObject::connect(emissor, sinal, janela, [janela, acao](Args... a) {
     ExecutaNaFronteira([&] { (janela->*acao)(a...); });
   });
+}
+
+// Connects each button's click to its handler through the boundary.
+template <class Janela>
+void LigaBotoesNaFronteira(Janela* janela, std::initializer_list<std::pair<QPushButton*, void (Janela::*)()>> ligacoes) {
+  for (const auto& [botao, acao] : ligacoes) LigaNaFronteira(botao, &QPushButton::clicked, janela, acao);
 }

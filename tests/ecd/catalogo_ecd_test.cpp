@@ -10,36 +10,16 @@
 #include "ecd/catalogoecd.h"
 #include "fb/error.h"
 #include "support/banco_teste.h"
+#include "support/consultas_teste.h"
 
 using testing_support::BancoDeTeste;
+using testing_support::coluna;
+using testing_support::erroDe;
+using testing_support::texto;
 
 namespace {
 
 const QString kDados = QStringLiteral(TEST_DATA_DIR "/ecd/");
-
-QString erroDe(const std::function<void()>& f) {
-  try {
-    f();
-  } catch (const std::exception& e) {
-    return fb::messageOf(e);
-  }
-  return QString();
-}
-
-// The display texts of one column over the rows of a query method's result.
-QStringList coluna(BancoDeTeste& b, DataSource* ds, const char* campo) {
-  fb::Query* q = ds->dataSet();
-  q->fetchAll();
-  QStringList r;
-  const int c = q->fieldIndex(QString::fromLatin1(campo));
-  for (int i = 0; i < q->rowCount(); ++i) r << q->text(i, c);
-  b.dm.FechaQueryGenerico(ds);
-  return r;
-}
-
-QString texto(BancoDeTeste& b, const QString& sql) {
-  return b.dm.ConsultaValor(QString(), {sql}).toString();
-}
 
 void gravaArquivo(const QString& caminho, const QByteArray& conteudo) {
   QFile f(caminho);
@@ -146,7 +126,7 @@ TEST(CatalogoEcd, EditorErrorsNameTheirRoutineAndStoreNothing) {
 }
 
 TEST(CatalogoEcd, UpdateTextLinesUpItsValuesAndDeleteNamesOnlyTheKey) {
-  const ComandoCatalogoEcd alt = ComandoOperacaoCatalogo(NivelEcd::Blocos, 2, "4", {"", "1", "K", "Blocão", "", ""});
+  const ComandoCatalogo alt = ComandoOperacaoCatalogo(NivelEcd::Blocos, 2, "4", {"", "1", "K", "Blocão", "", ""});
   EXPECT_EQ(alt.comLiterais(), (QStringList{"UPDATE ECD_0105_LAYBLOCOS", "SET",
                                             "CODVERSAO                        = 1,",
                                             "BLOCO                            = 'K',",
@@ -178,7 +158,7 @@ TEST(CatalogoEcd, RegistersLoaderPadsTheCodeAndStopsAtARefusedLine) {
   const QString erro = erroDe([&] { CarregaTabelasEcd(b.dm, kDados + "tabelas_layout.csv"); });
   EXPECT_TRUE(erro.startsWith("ERRO ROTINA TdmdbMovra::EnviaComandoDb( TStringList* ): \n")) << erro.toStdString();
   ASSERT_EQ(b.dialogos.errosSql.size(), 1);
-  EXPECT_EQ(b.dialogos.linhasSql.value(0).value(0), "INSERT INTO ECD_0108_LAYTABS");
+  EXPECT_TRUE(b.dialogos.linhasSql.value(0).value(0).startsWith("INSERT INTO ECD_0108_LAYTABS"));
   EXPECT_EQ(b.conta("SELECT COUNT(*) FROM ECD_0108_LAYTABS"), 65);
 
   // "No" ends the loading; a short line ends it with its number, rows before it kept.

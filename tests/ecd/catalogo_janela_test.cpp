@@ -188,25 +188,18 @@ TEST(CatalogoEcdJanela, TableBrowserListsEcdTablesAndSortsByTheClickedTitle) {
   j.clica("BitBtn15");
   j.clica("ButtonTabelas");
   EXPECT_EQ(j.pagina(), "TabSheet4");
-  auto* lista = j.achar<QListWidget>("ListBox1");
-  QStringList nomes;
-  for (int i = 0; i < lista->count(); ++i) nomes << lista->item(i)->text();
+  const QStringList nomes = j.itens("ListBox1");
   EXPECT_EQ(nomes.count("ECD_0105_LAYBLOCOS"), 1);
   EXPECT_EQ(nomes.filter(QRegularExpression("^ECD")).size(), nomes.size());
 
   j.w->ListBox1DblClick();
   EXPECT_EQ(j.b.dialogos.mensagens.value(0), "SELECIONE UMA TABELA NA LISTA AO LADO");
-  lista->setCurrentRow(int(nomes.indexOf("ECD_0105_LAYBLOCOS")));
-  emit lista->itemDoubleClicked(lista->currentItem());
+  j.duploCliqueItem("ListBox1", "ECD_0105_LAYBLOCOS");
   ASSERT_EQ(j.linhas("DBGrid5"), 5);
   EXPECT_EQ(j.celula("DBGrid5", 0, "BLOCO"), "0");
 
-  auto* titulos = j.achar<QTableView>("DBGrid5")->horizontalHeader();
   for (const char* coluna : {"BLOCO", "DESCRICAO", "BLOCO"}) {
-    int secao = -1;
-    for (int c = 0; c < titulos->count(); ++c)
-      if (titulos->model()->headerData(c, Qt::Horizontal).toString() == QLatin1String(coluna)) secao = c;
-    emit titulos->sectionClicked(secao);
+    j.clicaTitulo("DBGrid5", coluna);
     EXPECT_EQ(j.consultasEmUso(), 1);
   }
   EXPECT_EQ(j.celula("DBGrid5", 0, "BLOCO"), "0");

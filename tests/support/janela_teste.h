@@ -5,7 +5,11 @@
 #include <gtest/gtest.h>
 
 #include <QLabel>
+#include <QApplication>
+#include <QHeaderView>
+#include <QKeyEvent>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QPushButton>
 #include <QTableView>
 
@@ -59,5 +63,30 @@ struct JanelaDeTeste {
     return n;
   }
   void digita(const char* edit, const QString& t) { achar<QLineEdit>(edit)->setText(t); }
+  // The texts of a list's items, in order.
+  QStringList itens(const char* lista) {
+    QListWidget* l = achar<QListWidget>(lista);
+    QStringList r;
+    for (int i = 0; i < l->count(); ++i) r << l->item(i)->text();
+    return r;
+  }
+  // Selects the item of a list whose text is nome, then double-clicks it.
+  void duploCliqueItem(const char* lista, const QString& nome) {
+    QListWidget* l = achar<QListWidget>(lista);
+    l->setCurrentRow(int(itens(lista).indexOf(nome)));
+    emit l->itemDoubleClicked(l->currentItem());
+  }
+  // A click on the title of a grid's column (by its field name).
+  void clicaTitulo(const char* grade, const char* campo) {
+    QHeaderView* titulos = achar<QTableView>(grade)->horizontalHeader();
+    for (int c = 0; c < titulos->count(); ++c)
+      if (titulos->model()->headerData(c, Qt::Horizontal).toString() == QLatin1String(campo))
+        emit titulos->sectionClicked(c);
+  }
+  // Esc pressed on the window (not on a control that takes it).
+  void esc() {
+    QKeyEvent e(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+    QApplication::sendEvent(w, &e);
+  }
   QString ultimaMensagem() { return b.dialogos.mensagens.value(b.dialogos.mensagens.size() - 1); }
 };
