@@ -411,6 +411,8 @@ void TFrSpedEfdIcmsIpi::BitBtn16Click() {
 // ---- Apuração of a group of imports ----
 
 void TFrSpedEfdIcmsIpi::Button26Click() {
+  // A visit starts with no result: the result tab, reachable by hand, shows none of an earlier one.
+  FechaQueryGenerico(DBGrid16);
   FechaQueryGenerico(DBGrid17);
   LigaGrade(DBGrid17, EFD_ICMS_CsImportacoes(*dmdbMovra, QString()));
   LimitaTamanhoColunaDBGrid(DBGrid17, 400);
@@ -440,6 +442,9 @@ void TFrSpedEfdIcmsIpi::ExibeApuraIcmsGrupImp(const QList<int>& importacoes, con
 }
 
 void TFrSpedEfdIcmsIpi::BitBtn17Click() {
+  // The page is left: its result too goes back to the pool (the user may have come back to the
+  // choice by its tab rather than by the result's way back).
+  FechaQueryGenerico(DBGrid16);
   FechaQueryGenerico(DBGrid17);
   mostra(TabSheet1);
 }

@@ -446,6 +446,8 @@ void TFrSpedEfdIcmsIpi::ExibeRegH030(const QString& ordem) {
 }
 
 void TFrSpedEfdIcmsIpi::ExibeConsInvent(const QString& ordem) {
+  // The total belongs to the list it sums: a list that fails to open leaves none behind.
+  LabelTotalInventario->clear();
   exibeAbaInventario(this, 5, DBGrid35, EFD_ICMS_CsInventH010, ordem);
   LabelTotalInventario->setText(somaDaGrade(DBGrid35, QStringLiteral("VL_ITEM")));
 }

@@ -194,6 +194,29 @@ TEST(JanelaApuracaoEfd, TheGroupApuracaoSumsTheChosenImportsAndExportsThem) {
   EXPECT_TRUE(j.b.dialogos.excecoes.isEmpty()) << j.b.dialogos.excecoes.join("\n").toStdString();
 }
 
+// The result tab is reachable by hand: leaving the page from the choice, after the user went back
+// to it by its tab, must not keep the earlier group's result for the next visit.
+TEST(JanelaApuracaoEfd, TheGroupPageLeftFromItsChoiceKeepsNoEarlierResult) {
+  Janela j;
+  j.clica("Button26");
+  QTableView* escolha = j.achar<QTableView>("DBGrid17");
+  escolha->selectionModel()->select(escolha->model()->index(0, 0),
+                                    QItemSelectionModel::Select | QItemSelectionModel::Rows);
+  j.clica("Button25");
+  ASSERT_EQ(j.linhas("DBGrid16"), 1);
+  j.achar<QTabWidget>("PageControlTab7")->setCurrentIndex(0);
+  j.clica("BitBtn17");
+  EXPECT_EQ(j.pagina(), "TabSheet1");
+  EXPECT_EQ(j.consultasEmUso(), 0);
+
+  j.clica("Button26");
+  j.achar<QTabWidget>("PageControlTab7")->setCurrentIndex(1);
+  EXPECT_LE(j.linhas("DBGrid16"), 0);
+  j.clica("Button27");
+  EXPECT_TRUE(j.ultimaMensagem().contains("Não há consulta aberta nesta grade")) << j.ultimaMensagem().toStdString();
+  EXPECT_TRUE(j.b.dialogos.excecoes.isEmpty()) << j.b.dialogos.excecoes.join("\n").toStdString();
+}
+
 TEST(JanelaApuracaoEfd, MonthlyTotalsOfNotesItemsAndCfopsShowWhatTheFilesGive) {
   Janela j;
   FigurasEfd todas = j.figJaneiro;

@@ -3,6 +3,7 @@
 // each total shows is what the file says.
 #include <gtest/gtest.h>
 
+#include <QDir>
 #include <QHeaderView>
 #include <QLabel>
 #include <QStackedWidget>
@@ -10,6 +11,7 @@
 #include <QTableView>
 #include <QTest>
 
+#include "core/pastas.h"
 #include "efd_icms/conteudo_efd.h"
 #include "efd_icms/importaefdicms.h"
 #include "efd_icms/tfrspedefdicmsipi.h"
@@ -228,6 +230,17 @@ TEST(JanelaNotasEfdIcms, TheInventoryOfTheChosenImport) {
   QTest::keyClick(j.w, Qt::Key_Escape);
   EXPECT_EQ(j.pagina(), "TabSheet6/TabSheet6_2");
   EXPECT_TRUE(j.b.dialogos.excecoes.isEmpty()) << j.b.dialogos.excecoes.join("\n").toStdString();
+
+  // The list cannot be opened (its statement's file cannot be written): the register tabs are
+  // filled, the list is empty, and its total no longer shows the earlier list's.
+  QDir(DiretorioExportaTxt()).remove("EFD_ICMS_CsInventH010.txt");
+  ASSERT_TRUE(QDir(DiretorioExportaTxt()).mkpath("EFD_ICMS_CsInventH010.txt"));
+  j.clica("Button18");
+  EXPECT_EQ(j.b.dialogos.excecoes.size(), 1);
+  EXPECT_EQ(j.pagina(), "TabSheet6/TabSheet6_3");
+  EXPECT_LE(j.linhas("DBGrid35"), 0);
+  EXPECT_TRUE(j.texto("LabelTotalInventario").isEmpty()) << j.texto("LabelTotalInventario").toStdString();
+  QDir(DiretorioExportaTxt()).rmdir("EFD_ICMS_CsInventH010.txt");
 }
 
 // An import whose file had no 0000 line is chosen by its header row like any other.
