@@ -80,6 +80,17 @@ QString contaInteira(const QString& coluna) {
          QStringLiteral(" AS INTEGER ) END");
 }
 
+// The row of the chart a (table tabela, joined on the account and the import) that is in
+// force at the file's line linha: the last row of its account before that line. A file that
+// recovers several ECDs (C040) holds a chart for each, with the same codes; a balance line takes
+// its names from the chart that precedes it, so no line shows once per chart.
+QString contaEmVigor(const QString& tabela, const QString& a, const QString& linha) {
+  return a + QStringLiteral(".LINHA_TXT < ") + linha + QStringLiteral(" AND NOT EXISTS ( SELECT 1 FROM ") + tabela +
+         QStringLiteral(" X WHERE X.COD_CTA = ") + a + QStringLiteral(".COD_CTA AND X.CODIMPORTA = ") + a +
+         QStringLiteral(".CODIMPORTA AND X.LINHA_TXT > ") + a + QStringLiteral(".LINHA_TXT AND X.LINHA_TXT < ") + linha +
+         QStringLiteral(" )");
+}
+
 // A balance register with the chart that names its accounts and the register of its periods.
 struct Balanco {
   QString saldos, contas, periodos;
@@ -155,9 +166,14 @@ DataSource* saldos(TdmdbMovra& dm, const char* metodo, const Balanco& b, Forma f
     linhas << QStringLiteral("FROM ") + b.saldos + QStringLiteral(" A")
            << QStringLiteral("LEFT OUTER JOIN ") + b.contas + QStringLiteral(" B");
     if (b.plano) {
-      linhas << QStringLiteral("    ON ( B.COD_CTA = A.COD_CTA AND B.CODIMPORTA = A.CODIMPORTA )")
+      // The line's account and its superior account, both of the chart in force at the line.
+      linhas << QStringLiteral("    ON ( B.COD_CTA = A.COD_CTA AND B.CODIMPORTA = A.CODIMPORTA")
+             << QStringLiteral("         AND ") + contaEmVigor(b.contas, QStringLiteral("B"), QStringLiteral("A.LINHA_TXT")) +
+                    QStringLiteral(" )")
              << QStringLiteral("LEFT OUTER JOIN ") + b.contas + QStringLiteral(" C")
-             << QStringLiteral("    ON ( C.COD_CTA = B.COD_CTA_SUP AND C.CODIMPORTA = B.CODIMPORTA )");
+             << QStringLiteral("    ON ( C.COD_CTA = B.COD_CTA_SUP AND C.CODIMPORTA = B.CODIMPORTA")
+             << QStringLiteral("         AND ") + contaEmVigor(b.contas, QStringLiteral("C"), QStringLiteral("A.LINHA_TXT")) +
+                    QStringLiteral(" )");
     } else {
       // E015 maps an account with its cost centre.
       linhas << QStringLiteral(
@@ -222,8 +238,11 @@ DataSource* Compara_C155_E155_K155(TdmdbMovra& dm, const QString& codimporta, co
     const QString saldos[] = {NomeTabECF::regC155, NomeTabECF::regE155, NomeTabECF::regK155};
     for (const QString& t : saldos) {
       if (t != saldos[0]) linhas << QString() << QStringLiteral("UNION ALL") << QString();
-      // The period orders an account's lines of one register (it is not shown).
+      // The period orders an account's lines of one register, the line number finds the chart in
+      // force (neither is shown); E155 keeps no line number: after block C, it takes the last chart.
       linhas << QStringLiteral("SELECT") << QStringLiteral("CODIMPORTA,") << QStringLiteral("CODPERIODO,")
+             << (t == NomeTabECF::regE155 ? QStringLiteral("CAST( NULL AS INTEGER ) LINHA_TXT,")
+                                          : QStringLiteral("LINHA_TXT,"))
              << QStringLiteral("REG,")
              << QStringLiteral("COD_CTA,") << QStringLiteral("VL_SLD_INI,") << QStringLiteral("IND_VL_SLD_INI,")
              << QStringLiteral("VL_DEB,") << QStringLiteral("VL_CRED,") << QStringLiteral("VL_SLD_FIN,")
@@ -232,7 +251,11 @@ DataSource* Compara_C155_E155_K155(TdmdbMovra& dm, const QString& codimporta, co
       valores << imp;
     }
     linhas << QStringLiteral(") A") << QStringLiteral("LEFT OUTER JOIN ") + NomeTabECF::regC050 + QStringLiteral(" B")
-           << QStringLiteral("ON( B.COD_CTA = A.COD_CTA AND B.CODIMPORTA = A.CODIMPORTA )") << ordemLinha;
+           << QStringLiteral("ON( B.COD_CTA = A.COD_CTA AND B.CODIMPORTA = A.CODIMPORTA")
+           << QStringLiteral("    AND ") +
+                  contaEmVigor(NomeTabECF::regC050, QStringLiteral("B"), QStringLiteral("COALESCE( A.LINHA_TXT, 2147483647 )")) +
+                  QStringLiteral(" )")
+           << ordemLinha;
   });
 }
 

@@ -197,7 +197,9 @@ void TFrSpedEcf::mostra(QWidget* pagina, QWidget* paginaInterna) {
 }
 
 void TFrSpedEcf::keyPressEvent(QKeyEvent* e) {
-  // Esc presses the "&Retornar" of the page in view: one page back, and on the menu the window closes.
+  // Enter in an open edit panel of the catalogue presses its confirm button. Esc presses the
+  // "&Retornar" of the page in view: one page back, and on the menu the window closes.
+  if ((e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter) && ConfirmaPainelEmVista()) return;
   if (e->key() == Qt::Key_Escape) {
     QWidget* atual = PageControl1->currentWidget();
     if (atual == TabSheet5) atual = PageControlTab5->currentWidget();

@@ -216,6 +216,7 @@ class TFrSpedEcf : public JanelaModulo {
   void MontaPaginaNivel(int nivel);
   void AbreNivel(int nivel, const QString& ordem);
   void ConfirmaNivel(int nivel);
+  bool ConfirmaPainelEmVista();
   QWidget* paginaVazia(const char* nome, const QString& titulo);
 };
 

@@ -413,6 +413,17 @@ void TFrSpedEcf::ConfirmaNivel(int n) {
   FechaPainelCatalogo(Paineis[n]);
 }
 
+// Each level's panel has a confirm button of its own, and the window's default button can be
+// only one of them: Enter goes to the panel of the page in view, when it shows its confirm button.
+bool TFrSpedEcf::ConfirmaPainelEmVista() {
+  for (PainelCatalogo& p : Paineis)
+    if (p.painel->isVisibleTo(this) && p.confirma->isVisibleTo(this) && p.confirma->isEnabled()) {
+      p.confirma->click();
+      return true;
+    }
+  return false;
+}
+
 void TFrSpedEcf::EditaDados_OpLayEcfVersao() { EditaDadosPainelCatalogo(Paineis[0]); }
 void TFrSpedEcf::EditaDados_OpCadLayEcfBlocos() { EditaDadosPainelCatalogo(Paineis[1]); }
 void TFrSpedEcf::EditaDados_OpCadLayEcfTabs() { EditaDadosPainelCatalogo(Paineis[2]); }

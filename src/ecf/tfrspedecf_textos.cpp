@@ -195,7 +195,10 @@ void TFrSpedEcf::Button38Click() {
 
 void TFrSpedEcf::BitBtn17Click() { PageControlTab2_7->setCurrentWidget(TabSheet2_7_1); }
 
-void TFrSpedEcf::BitBtn18Click() { mostra(TabSheet2, TabSheet2_1); }
+void TFrSpedEcf::BitBtn18Click() {
+  PageControl1->setCurrentWidget(TabSheet2);
+  PageControlTab2->setCurrentWidget(TabSheet2_1);
+}
 
 void TFrSpedEcf::BitBtn19Click() { PageControlTab2_7->setCurrentWidget(TabSheet2_7_1); }
 

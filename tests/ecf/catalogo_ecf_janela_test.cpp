@@ -4,8 +4,10 @@
 #include <gtest/gtest.h>
 
 #include <QFile>
+#include <QApplication>
 #include <QGroupBox>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPlainTextEdit>
@@ -156,6 +158,35 @@ TEST(CatalogoEcfJanela, PanelsAddChangeAndDeleteTheLoadedRowAndGuardsRefuse) {
   EXPECT_TRUE(j.b.dialogos.excecoes[0].startsWith("ERRO ROTINA FrSpedEcf::BitBtn11: ")) << j.b.dialogos.excecoes[0].toStdString();
   EXPECT_TRUE(j.visivel("GroupBox4"));
   EXPECT_EQ(j.achar<QLineEdit>("Edit26")->text(), "SEM_ORDEM");
+}
+
+// Enter in an edit of the open panel presses that panel's confirm button, on every level; with
+// the panel of "&VER" (no confirm button) it does nothing.
+TEST(CatalogoEcfJanela, EnterInThePanelConfirmsItsOperation) {
+  JanelaEcf j;
+  auto enter = [&](const char* edit) {
+    QKeyEvent e(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+    QApplication::sendEvent(j.achar<QLineEdit>(edit), &e);
+  };
+  j.clica("Button1");
+  j.clica("Button3");  // "&ALTERA" on the version
+  j.digita("Edit2", "VERSAO ALTERADA");
+  enter("Edit2");
+  EXPECT_EQ(j.b.dialogos.perguntas.value(0), "você está propondo uma ALTERA DADOS. Confirma esta operação?");
+  EXPECT_EQ(testing_support::texto(j.b, "SELECT DESCRICAO FROM ECF_0101_VERSAO WHERE CODIGO = 1"), "VERSAO ALTERADA");
+  EXPECT_FALSE(j.visivel("GroupBox1"));
+
+  j.duploClique("DBGrid1", 0);
+  j.clica("Button12");  // "&EXCLUI" on a block: Enter on its read-only edits asks to delete it
+  enter("Edit16");
+  EXPECT_EQ(j.b.dialogos.perguntas.size(), 2);
+  EXPECT_EQ(j.ultimaMensagem(), "registro não pode ser excluido por motivo 1");
+
+  j.duploClique("DBGrid3", 0);
+  j.clica("Button9");  // "&VER" on a register
+  enter("Edit8");
+  EXPECT_EQ(j.b.dialogos.perguntas.size(), 2);
+  EXPECT_TRUE(j.visivel("GroupBox2"));
 }
 
 TEST(CatalogoEcfJanela, TableTextRunsAfterItsQuestionAndTheOutlineFillsTheMemo) {

@@ -150,6 +150,41 @@ TEST(ConsultasEcf, EachBalanceVariantReadsItsRegisterWithItsChartAndPeriods) {
   }
 }
 
+// A file that recovers two ECDs (two C040 lines) carries one chart C050 for each, with the same
+// account codes: each balance line shows once, named from the chart that precedes it.
+TEST(ConsultasEcf, TwoRecoveredChartsOfOneFileNeitherRepeatNorMixTheBalanceLines) {
+  BancoDeTeste b;
+  const QString t = QStringLiteral(
+      "|0000|LECF|0005|01234567000189|EMPRESA|0|0|||01012022|31122022|N||0||\r\n"
+      "|C001|0|\r\n"
+      "|C040|HASH1|01012022|30062022|0|01234567000189|1||||G|\r\n"
+      "|C050|01012022|01|S|1|1||ATIVO ANTIGO|\r\n"
+      "|C050|01012022|01|A|2|11|1|CAIXA ANTIGA|\r\n"
+      "|C150|01012022|30062022|\r\n"
+      "|C155|11||100,00|D|10,00|5,00|105,00|D|7|\r\n"
+      "|C040|HASH2|01072022|31122022|0|01234567000189|2||||G|\r\n"
+      "|C050|01072022|01|S|1|1||ATIVO NOVO|\r\n"
+      "|C050|01072022|01|A|2|11|1|CAIXA NOVA|\r\n"
+      "|C150|01072022|31122022|\r\n"
+      "|C155|11||105,00|D|1,00|2,00|104,00|D|8|\r\n"
+      "|K001|0|\r\n"
+      "|K030|01012022|31122022|\r\n"
+      "|K155|11||100,00|D|11,00|7,00|104,00|D|\r\n"
+      "|9999|16|\r\n");
+  ImportadorEcf imp(b.dm);
+  imp.Importa(b.dir.write("duas_ecd.txt", fb::toWin1252(t)), false);
+  const QString cod = imp.CodImporta;
+
+  const auto c155 = linhas(b.dm, CsECF_Balanco(b.dm, cod, int(BalancoEcf::C155), QString(), QString()));
+  EXPECT_EQ(coluna(c155, "VL_SLD_FIN"), QStringList({"105", "104"}));
+  EXPECT_EQ(coluna(c155, "CTA_ANALITICA"), QStringList({"CAIXA ANTIGA", "CAIXA NOVA"}));
+  EXPECT_EQ(coluna(c155, "CTA_SINTETICA"), QStringList({"ATIVO ANTIGO", "ATIVO NOVO"}));
+
+  const auto comparacao = linhas(b.dm, Compara_C155_E155_K155(b.dm, cod, QString()));
+  EXPECT_EQ(coluna(comparacao, "REG"), QStringList({"C155", "C155", "K155"}));
+  EXPECT_EQ(coluna(comparacao, "CTA"), QStringList({"CAIXA ANTIGA", "CAIXA NOVA", "CAIXA NOVA"}));
+}
+
 TEST(ConsultasEcf, RefusesWhatIsNoImportPeriodVariantOrColumnOfItsOwn) {
   DuasImportacoes d;
   TdmdbMovra& dm = d.b.dm;

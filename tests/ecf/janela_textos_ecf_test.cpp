@@ -66,8 +66,18 @@ TEST(JanelaTextosEcf, CatalogueTextsMadeEditedAndSaved) {
   EXPECT_EQ(j.memo("Memo5"), QStringList{"    void __fastcall ImportaECF_REG_M300( void );"});
   j.clica("BitBtn19");
   EXPECT_EQ(j.subPagina(), "TabSheet2_7_1");
+  // Back to the versions page of the catalogue, without Qt's complaint of a page asked of the
+  // wrong page control.
+  static QStringList avisos;
+  avisos.clear();
+  const QtMessageHandler antes = qInstallMessageHandler([](QtMsgType, const QMessageLogContext&, const QString& m) {
+    avisos << m;
+  });
   j.clica("BitBtn18");
+  qInstallMessageHandler(antes);
   EXPECT_EQ(j.pagina(), "TabSheet2");
+  EXPECT_EQ(j.achar<QStackedWidget>("PageControlTab2")->currentWidget()->objectName(), "TabSheet2_1");
+  EXPECT_TRUE(avisos.isEmpty()) << avisos.join('\n').toStdString();
   EXPECT_TRUE(j.b.dialogos.excecoes.isEmpty()) << j.b.dialogos.excecoes.join('\n').toStdString();
 }
 
