@@ -11,6 +11,7 @@
 #include "core/dmdbmovra.h"
 #include "ecf/importaecf.h"
 #include "ecf/registrosecf.h"
+#include "escritor_linhas.h"
 #include "fb/error.h"
 
 namespace {
@@ -40,32 +41,22 @@ QByteArray data(int dia, int mes, int ano) {
 
 // Writes the file's lines, checking each against its register's field count, and counts them by
 // register for the 9900 lines.
-class Escritor {
+class Escritor : public EscritorLinhas {
  public:
-  explicit Escritor(QFile& f) : f_(f) {}
+  using EscritorLinhas::EscritorLinhas;
   void operator()(const QByteArray& reg, const QList<QByteArray>& campos) {
     if (const RegistroEcf* r = RegistroEcfDoCodigo(QString::fromLatin1(reg)); r && r->campos.size() != campos.size()) {
       std::fprintf(stderr, "sped-bench: o gerador escreve %lld campos em %s, que tem %lld\n",
                    static_cast<long long>(campos.size()), reg.constData(), static_cast<long long>(r->campos.size()));
       std::exit(1);
     }
-    buf_ += '|' + reg + '|';
-    for (const QByteArray& c : campos) buf_ += c + '|';
-    buf_ += "\r\n";
-    ++total;
-    ++porRegistro[reg];
-    if (buf_.size() > (1 << 20)) descarrega();
+    linha_ = '|' + reg + '|';
+    for (const QByteArray& c : campos) linha_ += c + '|';
+    EscritorLinhas::operator()(linha_);
   }
-  void descarrega() {
-    f_.write(buf_);
-    buf_.clear();
-  }
-  qint64 total = 0;
-  QMap<QByteArray, qint64> porRegistro;
 
  private:
-  QFile& f_;
-  QByteArray buf_;
+  QByteArray linha_;
 };
 
 // A file of about `alvo` lines: a company of real profit with its chart of accounts (J050/J051,

@@ -4,6 +4,7 @@
 #include <QFile>
 #include <QMap>
 
+#include "escritor_linhas.h"
 #include "fb/error.h"
 
 namespace {
@@ -17,28 +18,6 @@ QByteArray dinheiro(qint64 centavos) {
 
 QByteArray zeros(qint64 n, int largura) { return QByteArray::number(n).rightJustified(largura, '0'); }
 
-// Writes the lines of a file, counting them by register for the 9900 lines.
-class Escritor {
- public:
-  explicit Escritor(QFile& f) : f_(f) {}
-  void operator()(const QByteArray& linha) {
-    buf_ += linha;
-    buf_ += "\r\n";
-    ++total;
-    ++porRegistro[linha.mid(1, 4)];
-    if (buf_.size() > (1 << 20)) descarrega();
-  }
-  void descarrega() {
-    f_.write(buf_);
-    buf_.clear();
-  }
-  qint64 total = 0;
-  QMap<QByteArray, qint64> porRegistro;
-
- private:
-  QFile& f_;
-  QByteArray buf_;
-};
 
 }  // namespace
 
@@ -46,7 +25,7 @@ ArquivoEfdGerado GeraArquivoEfdIcms(const QString& saida, qint64 alvo) {
   QFile f(saida);
   if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate))
     throw fb::Error(QStringLiteral("não foi possível criar %1: %2").arg(saida, f.errorString()));
-  Escritor l(f);
+  EscritorLinhas l(f);
   const qint64 participantes = std::max<qint64>(50, alvo / 2000);
   const qint64 itens = std::max<qint64>(100, alvo / 1000);
   const qint64 inventario = std::min<qint64>(itens, std::max<qint64>(20, alvo / 200));
