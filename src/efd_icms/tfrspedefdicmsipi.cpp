@@ -27,16 +27,6 @@ TFrSpedEfdIcmsIpi* FrSpedEfdIcmsIpi = nullptr;
 
 namespace {
 
-QLabel* titulo(QWidget* pai, const char* nome, const QString& texto) {
-  QLabel* r = CriaRotulo(pai, nome, texto);
-  QFont f = r->font();
-  f.setBold(true);
-  f.setPointSize(f.pointSize() + 4);
-  r->setFont(f);
-  r->setAlignment(Qt::AlignCenter);
-  return r;
-}
-
 // The page control inside a page of the window, under the page's title when it has one.
 QStackedWidget* paginasInternas(QWidget* pagina, const char* nome, QLabel* tituloDaPagina = nullptr) {
   auto* s = Cria<QStackedWidget>(pagina, nome);
@@ -113,7 +103,7 @@ TFrSpedEfdIcmsIpi::TFrSpedEfdIcmsIpi(QWidget* parent)
 
   // The imports, and the choice of the one the consultations use.
   TabSheet6 = CriaPagina(PageControl1, "TabSheet6");
-  Label42 = titulo(TabSheet6, "Label42", QStringLiteral("CONSULTAS POR IMPORTAÇÃO"));
+  Label42 = CriaTituloPagina(TabSheet6, "Label42", QStringLiteral("CONSULTAS POR IMPORTAÇÃO"));
   PageControlTab6 = paginasInternas(TabSheet6, "PageControlTab6", Label42);
   TabSheet6_1 = CriaPagina(PageControlTab6, "TabSheet6_1");
   {
@@ -148,7 +138,7 @@ TFrSpedEfdIcmsIpi::TFrSpedEfdIcmsIpi(QWidget* parent)
 
   // Deletion of an import.
   TabSheet8 = CriaPagina(PageControl1, "TabSheet8");
-  Label62 = titulo(TabSheet8, "Label62", QStringLiteral("EXCLUI IMPORTAÇÃO REALIZADA"));
+  Label62 = CriaTituloPagina(TabSheet8, "Label62", QStringLiteral("EXCLUI IMPORTAÇÃO REALIZADA"));
   PageControlTab8 = paginasInternas(TabSheet8, "PageControlTab8", Label62);
   TabSheet8_1 = CriaPagina(PageControlTab8, "TabSheet8_1");
   {

@@ -27,29 +27,14 @@
 
 namespace {
 
-
-// The title of a page: bold and larger than the text under it.
-QLabel* tituloPagina(QWidget* pai, const char* nome, const QString& texto) {
-  QLabel* r = CriaRotulo(pai, nome, texto);
-  r->setStyleSheet(QStringLiteral("font-weight: bold; font-size: 13pt;"));
-  r->setAlignment(Qt::AlignCenter);
-  return r;
-}
-
-// A page control whose tabs the user moves between, and a tab of it.
+// A page control whose tabs the user moves between.
 QTabWidget* abas(QWidget* pai, const char* nome) { return Cria<QTabWidget>(pai, nome); }
-QWidget* aba(QTabWidget* paginas, const char* nome, const QString& legenda) {
-  auto* p = Cria<QWidget>(paginas, nome);
-  paginas->addTab(p, legenda);
-  return p;
-}
-
 // A page of the window: its title over a page control whose tabs the user moves between.
 QTabWidget* paginaComAbas(QStackedWidget* paginas, QWidget*& pagina, const char* nome, const char* nomeTitulo,
                           const QString& titulo, const char* nomeAbas) {
   pagina = CriaPagina(paginas, nome);
   auto* l = new QVBoxLayout(pagina);
-  l->addWidget(tituloPagina(pagina, nomeTitulo, titulo));
+  l->addWidget(CriaTituloPagina(pagina, nomeTitulo, titulo));
   QTabWidget* r = abas(pagina, nomeAbas);
   l->addWidget(r, 1);
   return r;
@@ -150,7 +135,7 @@ void TFrSpedEfdIcmsIpi::MontaPaginasApuracao() {
     auto* painel = new QHBoxLayout;
     BitBtn16 = CriaBotao(TabSheet6_6, "BitBtn16", QStringLiteral("&Retornar"));
     painel->addWidget(BitBtn16);
-    Label59 = tituloPagina(TabSheet6_6, "Label59", QStringLiteral("REGISTROS DE APURAÇÃO DO ICMS (  registros E )"));
+    Label59 = CriaTituloPagina(TabSheet6_6, "Label59", QStringLiteral("REGISTROS DE APURAÇÃO DO ICMS (  registros E )"));
     painel->addWidget(Label59, 1);
     l->addLayout(painel);
     PageControlTab6_6 = abas(TabSheet6_6, "PageControlTab6_6");
@@ -159,24 +144,24 @@ void TFrSpedEfdIcmsIpi::MontaPaginasApuracao() {
     const QStringList& registros = RegistrosApuracaoIcms();
     for (int i = 0; i < registros.size(); ++i) {
       const QByteArray nomeAba = "TabSheet6_6_" + QByteArray::number(i + 1);
-      QWidget* p = aba(PageControlTab6_6, nomeAba.constData(), QStringLiteral("  REG %1  ").arg(registros[i]));
+      QWidget* p = CriaAba(PageControlTab6_6, nomeAba.constData(), QStringLiteral("  REG %1  ").arg(registros[i]));
       const QByteArray nomeGrade = "DBGrid" + QByteArray::number(20 + i);
       *grades[i] = CriaGrade(p, nomeGrade.constData());
       (new QVBoxLayout(p))->addWidget(*grades[i]);
     }
-    QWidget* saldo = aba(PageControlTab6_6, "TabSheet6_6_9", QStringLiteral("  SALDO ICMS  "));
+    QWidget* saldo = CriaAba(PageControlTab6_6, "TabSheet6_6_9", QStringLiteral("  SALDO ICMS  "));
     StringGrid1 = gradeTextos(saldo, "StringGrid1", 2);
     StringGrid1->horizontalHeader()->setDefaultSectionSize(320);
     StringGrid1->verticalHeader()->setDefaultSectionSize(26);
     (new QVBoxLayout(saldo))->addWidget(StringGrid1);
-    aba(PageControlTab6_6, "TabSheet6_6_10", QStringLiteral("TabSheet6_6_10"));
+    CriaAba(PageControlTab6_6, "TabSheet6_6_10", QStringLiteral("TabSheet6_6_10"));
   }
 
   // Apuração of a group of imports.
   PageControlTab7 = paginaComAbas(PageControl1, TabSheet7, "TabSheet7", "Label60",
                                   QStringLiteral("APURA ICMS DO GRUPO DE IMPORTAÇÕES"), "PageControlTab7");
   {
-    TabSheet7_1 = aba(PageControlTab7, "TabSheet7_1", QStringLiteral("TabSheet7_1"));
+    TabSheet7_1 = CriaAba(PageControlTab7, "TabSheet7_1", QStringLiteral("TabSheet7_1"));
     auto* l1 = new QVBoxLayout(TabSheet7_1);
     Label61 = CriaRotulo(TabSheet7_1, "Label61", QStringLiteral("SELECIONE AS IMPORTAÇÕES (shift+seta-abaixo)"));
     Button25 = CriaBotao(TabSheet7_1, "Button25", QStringLiteral("Avançar -->"));
@@ -187,7 +172,7 @@ void TFrSpedEfdIcmsIpi::MontaPaginasApuracao() {
     DBGrid17 = CriaGrade(TabSheet7_1, "DBGrid17");
     DBGrid17->setSelectionMode(QAbstractItemView::ExtendedSelection);
     l1->addWidget(DBGrid17, 1);
-    TabSheet7_2 = aba(PageControlTab7, "TabSheet7_2", QStringLiteral("TabSheet7_2"));
+    TabSheet7_2 = CriaAba(PageControlTab7, "TabSheet7_2", QStringLiteral("TabSheet7_2"));
     auto* l2 = new QVBoxLayout(TabSheet7_2);
     BitBtn18 = CriaBotao(TabSheet7_2, "BitBtn18", QStringLiteral("&Retorna"));
     Button27 = CriaBotao(TabSheet7_2, "Button27", QStringLiteral("Exporta Planilha"));
@@ -200,7 +185,7 @@ void TFrSpedEfdIcmsIpi::MontaPaginasApuracao() {
   TabSheet9 = CriaPagina(PageControl1, "TabSheet9");
   {
     auto* l = new QVBoxLayout(TabSheet9);
-    l->addWidget(tituloPagina(TabSheet9, "Label63", QStringLiteral("CONSULTA NOTAS (E100) DE ENTRADAS")));
+    l->addWidget(CriaTituloPagina(TabSheet9, "Label63", QStringLiteral("CONSULTA NOTAS (E100) DE ENTRADAS")));
     PageControlTab9 = Cria<QStackedWidget>(TabSheet9, "PageControlTab9");
     l->addWidget(PageControlTab9, 1);
     TabSheet9_1 = CriaPagina(PageControlTab9, "TabSheet9_1");
@@ -232,7 +217,7 @@ void TFrSpedEfdIcmsIpi::MontaPaginasApuracao() {
   PageControlTab10 = paginaComAbas(PageControl1, TabSheet10, "TabSheet10", "Label100", QStringLiteral("Totais Mensais"),
                                    "PageControlTab10");
   {
-    TabSheet10_1 = aba(PageControlTab10, "TabSheet10_1", QStringLiteral("TabSheet10_1"));
+    TabSheet10_1 = CriaAba(PageControlTab10, "TabSheet10_1", QStringLiteral("TabSheet10_1"));
     auto* l1 = new QVBoxLayout(TabSheet10_1);
     auto* topo = new QHBoxLayout;
     auto* grupo = new QGroupBox(QStringLiteral(" TOTAIS "), TabSheet10_1);
@@ -252,7 +237,7 @@ void TFrSpedEfdIcmsIpi::MontaPaginasApuracao() {
     l1->addLayout(topo);
     DBGrid31 = CriaGrade(TabSheet10_1, "DBGrid31");
     l1->addWidget(DBGrid31, 2);
-    TabSheet10_2 = aba(PageControlTab10, "TabSheet10_2", QStringLiteral("TabSheet10_2"));
+    TabSheet10_2 = CriaAba(PageControlTab10, "TabSheet10_2", QStringLiteral("TabSheet10_2"));
     auto* l2 = new QVBoxLayout(TabSheet10_2);
     BitBtn23 = CriaBotao(TabSheet10_2, "BitBtn23", QStringLiteral("&Retorna"));
     l2->addLayout(LinhaDeBotoes({BitBtn23}));
@@ -264,7 +249,7 @@ void TFrSpedEfdIcmsIpi::MontaPaginasApuracao() {
   PageControlTab11 = paginaComAbas(PageControl1, TabSheet11, "TabSheet11", "Label103",
                                    QStringLiteral("Totais Por CFOP"), "PageControlTab11");
   {
-    TabSheet11_1 = aba(PageControlTab11, "TabSheet11_1", QStringLiteral("TabSheet11_1"));
+    TabSheet11_1 = CriaAba(PageControlTab11, "TabSheet11_1", QStringLiteral("TabSheet11_1"));
     auto* l1 = new QVBoxLayout(TabSheet11_1);
     auto* topo = new QHBoxLayout;
     BitBtn24 = CriaBotao(TabSheet11_1, "BitBtn24", QStringLiteral("&Retorna"));
@@ -295,7 +280,7 @@ void TFrSpedEfdIcmsIpi::MontaPaginasApuracao() {
     l1->addLayout(topo, 1);
     DBGrid33 = CriaGrade(TabSheet11_1, "DBGrid33");
     l1->addWidget(DBGrid33, 1);
-    TabSheet11_2 = aba(PageControlTab11, "TabSheet11_2", QStringLiteral("TabSheet11_2"));
+    TabSheet11_2 = CriaAba(PageControlTab11, "TabSheet11_2", QStringLiteral("TabSheet11_2"));
     auto* l2 = new QVBoxLayout(TabSheet11_2);
     DBGrid34 = CriaGrade(TabSheet11_2, "DBGrid34");
     l2->addWidget(DBGrid34, 1);

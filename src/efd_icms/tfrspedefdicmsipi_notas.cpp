@@ -23,22 +23,6 @@
 
 namespace {
 
-QLabel* tituloPagina(QWidget* pai, const char* nome, const QString& texto = {}) {
-  QLabel* r = CriaRotulo(pai, nome, texto);
-  QFont f = r->font();
-  f.setBold(true);
-  f.setPointSize(f.pointSize() + 2);
-  r->setFont(f);
-  return r;
-}
-
-// A tab of a page control whose tabs the user sees, named as the form names it.
-QWidget* aba(QTabWidget* paginas, const char* nome, const QString& legenda) {
-  auto* p = Cria<QWidget>(paginas, nome);
-  paginas->addTab(p, legenda);
-  return p;
-}
-
 // A consultation of one import needs one chosen in the list; says so when there is none.
 bool importacaoEscolhida(TFrSpedEfdIcmsIpi* w) {
   if (!w->CodImportaSelecionada().isEmpty()) return true;
@@ -70,7 +54,7 @@ void TFrSpedEfdIcmsIpi::criaPaginasNotasInventario() {
   TabSheet5_1 = CriaPagina(PageControlTab5, "TabSheet5_1");
   {
     auto* l = new QVBoxLayout(TabSheet5_1);
-    Label14 = tituloPagina(TabSheet5_1, "Label14", QStringLiteral("ITENS TRIBUTOS E NOTAS"));
+    Label14 = CriaTituloPagina(TabSheet5_1, "Label14", QStringLiteral("ITENS TRIBUTOS E NOTAS"));
     l->addWidget(Label14);
     BitBtn8 = CriaBotao(TabSheet5_1, "BitBtn8", QStringLiteral("&Retornar"));
     Button16 = CriaBotao(TabSheet5_1, "Button16", QStringLiteral("Exporta Planilha"));
@@ -81,7 +65,7 @@ void TFrSpedEfdIcmsIpi::criaPaginasNotasInventario() {
   TabSheet5_2 = CriaPagina(PageControlTab5, "TabSheet5_2");
   {
     auto* l = new QVBoxLayout(TabSheet5_2);
-    Label15 = tituloPagina(TabSheet5_2, "Label15", QStringLiteral("NOTAS COM PARTICIPANTES"));
+    Label15 = CriaTituloPagina(TabSheet5_2, "Label15", QStringLiteral("NOTAS COM PARTICIPANTES"));
     l->addWidget(Label15);
     BitBtn9 = CriaBotao(TabSheet5_2, "BitBtn9", QStringLiteral("&Retornar"));
     Button15 = CriaBotao(TabSheet5_2, "Button15", QStringLiteral("Exporta Planilha"));
@@ -107,8 +91,8 @@ void TFrSpedEfdIcmsIpi::criaPaginasNotasInventario() {
     BitBtn10 = CriaBotao(TabSheet5_3, "BitBtn10", QStringLiteral("&Retornar"));
     topo->addWidget(BitBtn10, 0, Qt::AlignTop);
     auto* tipo = new QVBoxLayout;
-    Label16 = tituloPagina(TabSheet5_3, "Label16", QStringLiteral("NOTA DE"));
-    Label41 = tituloPagina(TabSheet5_3, "Label41");
+    Label16 = CriaTituloPagina(TabSheet5_3, "Label16", QStringLiteral("NOTA DE"));
+    Label41 = CriaTituloPagina(TabSheet5_3, "Label41");
     tipo->addWidget(Label16);
     tipo->addWidget(Label41);
     tipo->addStretch();
@@ -138,7 +122,7 @@ void TFrSpedEfdIcmsIpi::criaPaginasNotasInventario() {
     PageControlTab5_3 = Cria<QTabWidget>(TabSheet5_3, "PageControlTab5_3");
     auto abaComTotal = [this](const char* nome, const QString& legenda, QTableView*& grade, const char* nomeGrade,
                               QLabel*& legendaTotal, const char* nomeLegenda, QLabel*& total, const char* nomeTotal) {
-      QWidget* p = aba(PageControlTab5_3, nome, legenda);
+      QWidget* p = CriaAba(PageControlTab5_3, nome, legenda);
       auto* v = new QVBoxLayout(p);
       auto* linha = new QHBoxLayout;
       legendaTotal = CriaRotulo(p, nomeLegenda, QStringLiteral("TOTAL:"));
@@ -202,17 +186,17 @@ void TFrSpedEfdIcmsIpi::criaPaginasNotasInventario() {
          &DBGrid15, "DBGrid15"},
     };
     for (const Registro& r : registros) {
-      QWidget* p = aba(PageControlTab6_3, r.aba, QString::fromUtf8(r.legenda));
+      QWidget* p = CriaAba(PageControlTab6_3, r.aba, QString::fromUtf8(r.legenda));
       auto* v = new QVBoxLayout(p);
-      auto* t = tituloPagina(p, "", QString::fromUtf8(r.titulo));
+      auto* t = CriaTituloPagina(p, "", QString::fromUtf8(r.titulo));
       t->setWordWrap(true);
       v->addWidget(t);
       *r.grade = CriaGrade(p, r.nomeGrade);
       v->addWidget(*r.grade, 1);
     }
-    QWidget* p = aba(PageControlTab6_3, "TabSheet6_3_6", QStringLiteral("   CONS_INVENT   "));
+    QWidget* p = CriaAba(PageControlTab6_3, "TabSheet6_3_6", QStringLiteral("   CONS_INVENT   "));
     auto* v = new QVBoxLayout(p);
-    v->addWidget(tituloPagina(p, "", QStringLiteral("INVENTÁRIO PARA LAVRATURA")));
+    v->addWidget(CriaTituloPagina(p, "", QStringLiteral("INVENTÁRIO PARA LAVRATURA")));
     Button39 = CriaBotao(p, "Button39", QStringLiteral("Exporta Planilha"));
     auto* linha = LinhaDeBotoes({Button39});
     linha->addWidget(new QLabel(QStringLiteral("TOTAL VL_ITEM:"), p));
@@ -229,17 +213,17 @@ void TFrSpedEfdIcmsIpi::criaPaginasNotasInventario() {
   TabSheet6_4 = CriaPagina(PageControlTab6, "TabSheet6_4");
   {
     auto* l = new QVBoxLayout(TabSheet6_4);
-    Label51 = tituloPagina(TabSheet6_4, "Label51", QStringLiteral("CONSULTA ITENS COM NOTA"));
+    Label51 = CriaTituloPagina(TabSheet6_4, "Label51", QStringLiteral("CONSULTA ITENS COM NOTA"));
     l->addWidget(Label51);
     PageControlTab6_4 = Cria<QTabWidget>(TabSheet6_4, "PageControlTab6_4");
-    QWidget* p = aba(PageControlTab6_4, "TabSheet6_4_1", QStringLiteral("TabSheet6_4_1"));
+    QWidget* p = CriaAba(PageControlTab6_4, "TabSheet6_4_1", QStringLiteral("TabSheet6_4_1"));
     auto* v = new QVBoxLayout(p);
     BitBtn14 = CriaBotao(p, "BitBtn14", QStringLiteral("&Retornar"));
     v->addLayout(LinhaDeBotoes({BitBtn14}));
     DBGrid18 = CriaGrade(p, "DBGrid18");
     v->addWidget(DBGrid18, 1);
     // The second tab has only its way back, which does nothing.
-    QWidget* p2 = aba(PageControlTab6_4, "TabSheet6_4_2", QStringLiteral("TabSheet6_4_2"));
+    QWidget* p2 = CriaAba(PageControlTab6_4, "TabSheet6_4_2", QStringLiteral("TabSheet6_4_2"));
     auto* v2 = new QVBoxLayout(p2);
     v2->addLayout(LinhaDeBotoes({CriaBotao(p2, "BitBtnRetornar6_4_2", QStringLiteral("&Retornar"))}));
     v2->addStretch();

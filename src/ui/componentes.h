@@ -7,6 +7,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QStackedWidget>
+#include <QTabWidget>
 #include <QTableView>
 #include <initializer_list>
 #include <utility>
@@ -51,6 +52,23 @@ inline QLabel* CriaTitulo(QWidget* pai, const char* nome, const QString& texto) 
   f.setBold(true);
   r->setFont(f);
   return r;
+}
+
+// The title of a page of its own: bold, larger than the text under it, centred.
+inline QLabel* CriaTituloPagina(QWidget* pai, const char* nome, const QString& texto = {}) {
+  QLabel* r = CriaTitulo(pai, nome, texto);
+  QFont f = r->font();
+  f.setPointSize(f.pointSize() + 4);
+  r->setFont(f);
+  r->setAlignment(Qt::AlignCenter);
+  return r;
+}
+
+// A tab of a page control whose tabs the user sees, named as the form names it.
+inline QWidget* CriaAba(QTabWidget* paginas, const char* nome, const QString& legenda) {
+  auto* p = Cria<QWidget>(paginas, nome);
+  paginas->addTab(p, legenda);
+  return p;
 }
 
 // A title with its row of buttons after it, left-aligned.
