@@ -268,7 +268,7 @@ void TFrSpedEcf::Button31Click() {
     imp.aoContar = [this, &trabalho](qint64 n) { trabalho.MostraContagem(Label58, n); };
     imp.Importa(caminho);
   }
-  dialogos().mostraMensagem(QStringLiteral("ok. Arquivo lido."));
+  dialogos().mostraMensagem(imp.MensagemFinal);
   Button32->setFocus();  // what comes next: the list of imported files
 }
 
