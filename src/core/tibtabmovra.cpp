@@ -518,28 +518,34 @@ bool TIbTabMovra::alargaColuna(const QString& tabela, const QString& coluna, con
     desfaz();
   }
   // Otherwise the values go through a new column. A new column is usable only after the commit
-  // that adds it; the old one goes, and the new one takes its name and place, in one commit.
+  // that adds it; the old one goes, and the new one takes its name and place, in one commit. A
+  // failure on the way (a value the new type cannot take, a view of the user's that uses the
+  // column) leaves the column as it was.
   const QString nova = nomeAlargando(coluna);
-  ddl(QStringLiteral("ALTER TABLE %1 ADD %2 %3").arg(tabela, nova, tipo));
-  reinicia();
   try {
+    ddl(QStringLiteral("ALTER TABLE %1 ADD %2 %3").arg(tabela, nova, tipo));
+    reinicia();
     ExecutaComando(*tr, QStringLiteral("UPDATE %1 SET %2 = %3").arg(tabela, nova, coluna));
     reinicia();
+    ddl(QStringLiteral("ALTER TABLE %1 DROP %2").arg(tabela, coluna));
+    ddl(QStringLiteral("ALTER TABLE %1 ALTER COLUMN %2 TO %3").arg(tabela, nova, coluna));
+    ddl(QStringLiteral("ALTER TABLE %1 ALTER COLUMN %2 POSITION %3").arg(tabela, coluna).arg(posicao + 1));
+    if (naoNulo) ddl(QStringLiteral("ALTER TABLE %1 ALTER COLUMN %2 SET NOT NULL").arg(tabela, coluna));
+    reinicia();
+    return true;
   } catch (const fb::Error& e) {
     desfaz();
-    ddl(QStringLiteral("ALTER TABLE %1 DROP %2").arg(tabela, nova));
-    reinicia();
+    try {
+      ddl(QStringLiteral("ALTER TABLE %1 DROP %2").arg(tabela, nova));
+      reinicia();
+    } catch (const fb::Error&) {
+      desfaz();  // the new column was not added
+    }
     dialogos().mostraMensagem(
-        QStringLiteral("A coluna %1 da tabela %2 não passou a %3: ela guarda valores que esse tipo não comporta. A "
-                       "coluna fica como estava, com todos os seus valores; um valor com mais casas decimais que ela "
-                       "guarda é recusado na importação, com a linha indicada.\n%4")
+        QStringLiteral("A coluna %1 da tabela %2 não pôde passar a %3 e fica como estava, com todos os seus valores; "
+                       "um valor com mais casas decimais que ela guarda é recusado na importação, com a linha "
+                       "indicada.\n%4")
             .arg(coluna, tabela, tipo, e.text()));
     return false;
   }
-  ddl(QStringLiteral("ALTER TABLE %1 DROP %2").arg(tabela, coluna));
-  ddl(QStringLiteral("ALTER TABLE %1 ALTER COLUMN %2 TO %3").arg(tabela, nova, coluna));
-  ddl(QStringLiteral("ALTER TABLE %1 ALTER COLUMN %2 POSITION %3").arg(tabela, coluna).arg(posicao + 1));
-  if (naoNulo) ddl(QStringLiteral("ALTER TABLE %1 ALTER COLUMN %2 SET NOT NULL").arg(tabela, coluna));
-  reinicia();
-  return true;
 }

@@ -55,8 +55,9 @@ class TIbTabMovra {
   // now gives it (a database made by an earlier version of the program) takes the defined type,
   // its values kept. Where the engine refuses the change of type in place (it would leave fewer
   // digits before the point), the values go to a new column of the defined type that then takes
-  // the old one's name and place, the old dropped in the same commit. A column holding a value
-  // that the defined type cannot take stays as it is, with its values, and the user is told.
+  // the old one's name and place, the old dropped in the same commit. A column that cannot be
+  // widened (it holds a value the defined type cannot take, a view of the user's reads it) stays
+  // as it is, with its values, and the user is told with the engine's text.
   // Returns the columns widened ("TABELA.COLUNA").
   QStringList AlargaColunasNumericas();
 

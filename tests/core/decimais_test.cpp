@@ -159,7 +159,7 @@ TEST(AlargaColunas, AnOlderDatabaseGetsItsNumberColumnsWidenedAndKeepsTheirValue
   EXPECT_EQ(IbTabMovra.ComandosDdl, 0);
 }
 
-TEST(AlargaColunas, AColumnHoldingAValueTheWiderTypeCannotTakeStaysAsItWasAndTheUserIsTold) {
+TEST(AlargaColunas, AColumnThatCannotBeWidenedStaysAsItWasWithItsValuesAndTheUserIsTold) {
   BancoDeTeste b;
   recriaComo(b, "EFD_ICMS_H010", {{"VL_UNIT", "VL_UNIT DECIMAL(16,2)"}});
   b.dm.EnviaComandoDb(QString(kLinhasH010).arg(1).arg("1").arg("14.60"));
@@ -169,12 +169,24 @@ TEST(AlargaColunas, AColumnHoldingAValueTheWiderTypeCannotTakeStaysAsItWasAndThe
   ASSERT_TRUE(b.abre());
   ASSERT_EQ(b.dialogos.mensagens.size(), 1);
   EXPECT_TRUE(b.dialogos.mensagens[0].startsWith(
-      QString::fromUtf8("A coluna VL_UNIT da tabela EFD_ICMS_H010 não passou a DECIMAL(18,6): ela guarda valores")))
+      QString::fromUtf8("A coluna VL_UNIT da tabela EFD_ICMS_H010 não pôde passar a DECIMAL(18,6) e fica como estava")))
       << b.dialogos.mensagens[0].toStdString();
   EXPECT_EQ(tipoNoBanco(b, "EFD_ICMS_H010", "VL_UNIT"), "DECIMAL(16,2) @7");
   EXPECT_EQ(tipoNoBanco(b, "EFD_ICMS_H010", "ALARGANDO_VL_UNIT"), "<sem coluna>");
+  EXPECT_TRUE(b.dialogos.mensagens[0].contains("numeric value is out of range")) << b.dialogos.mensagens[0].toStdString();
   EXPECT_EQ(valores(b, "SELECT CAST(VL_UNIT AS VARCHAR(30)) FROM EFD_ICMS_H010 ORDER BY CODIGO"),
             (QStringList{"14.60", "99999999999999.99"}));
+
+  // A view of the user's that reads the column: the old one cannot be dropped, and stays.
+  b.dm.EnviaComandoDb("DELETE FROM EFD_ICMS_H010 WHERE CODIGO = 2");
+  b.dm.EnviaComandoDb("CREATE VIEW UNITARIOS AS SELECT VL_UNIT FROM EFD_ICMS_H010");
+  b.dm.FechaBancoDeDados();
+  b.dialogos.mensagens.clear();
+  ASSERT_TRUE(b.abre());
+  ASSERT_EQ(b.dialogos.mensagens.size(), 1);
+  EXPECT_TRUE(b.dialogos.mensagens[0].contains("UNITARIOS")) << b.dialogos.mensagens[0].toStdString();
+  EXPECT_EQ(tipoNoBanco(b, "EFD_ICMS_H010", "ALARGANDO_VL_UNIT"), "<sem coluna>");
+  EXPECT_EQ(valores(b, "SELECT CAST(VL_UNIT AS VARCHAR(30)) FROM UNITARIOS"), QStringList{"14.60"});
 }
 
 }  // namespace
