@@ -370,7 +370,7 @@ void TFrSpedEcf::Button44Click() {
   if (!PerguntaSimNao(QStringLiteral("Exporta arquivo ECF para ") + QFileInfo(arquivo).fileName())) return;
   {
     TrabalhoLongo trabalho(this);
-    ExportaTabelaEcf(*dmdbMovra, *ds->dataSet(), arquivo);
+    ExportaTabelaEcf(*dmdbMovra, *ds->dataSet(), arquivo, [&trabalho] { trabalho.Anda(); });
   }
   if (PerguntaSimNao(QStringLiteral("exportação concluída. Quer ver o arquivo"))) dialogos().abreNoDesktop(arquivo);
 }

@@ -324,5 +324,6 @@ void TFrSpedEfdIcmsIpi::Button29Click() {
           anda();
         });
       },
-      [this] { ExibeImportacoesExclusao(); });
+      [this] { ExibeImportacoesExclusao(); },
+      TextosExclusao{QStringLiteral("EXCLUI A IMPORTAÇÃO CÓDIGO "), QStringLiteral("operação concluída")});
 }

@@ -472,8 +472,11 @@ TEST(ImportaEfdIcms, ALineThatCannotBeStoredStopsTheImportNamingIt) {
       {"|0150|" + QByteArray(101, 'X') + "|NOME|01058||||||||||", "texto de 101 caracteres"},
       {"|C100|0|1|F001|55|00|1|", "o registro C100 tem 28 campos"},  // too short
       {"|H005|31122022|15000,00||", "MOT_INV"},                     // required by its table
-      // A unit value of six decimals, as the layout allows, in a column of two: never rounded.
-      {"|H010|P001|UN|10,000|12,345678|123,46|0||||112233|123,46|", "12.345678 tem mais casas decimais"},
+      // An item value of three decimals in a column of two: never rounded.
+      {"|H010|P001|UN|10,000|12,345678|123,456|0||||112233|123,46|", "123.456 tem mais casas decimais"},
+      // More digits than any number holds, leading zeros or not: never rounded either.
+      {"|H010|P001|UN|10,000|0000000000000000001,2345678|1,00|0||||112233|1,00|", "tem mais casas decimais"},
+      {"|H010|P001|UN|10,000|1,00|1234567890123456789012,00|0||||112233|1,00|", "tem mais dígitos"},
       // Raw lines that do not fit the raw-line table.
       {"|0460|" + QByteArray(5000, 'o') + "|", "coluna LINHA_TXT: texto de 5007 caracteres"},
       {"|C1000|longo|", "coluna REG: texto de 5 caracteres"},
@@ -507,6 +510,28 @@ TEST(ImportaEfdIcms, ALineThatCannotBeStoredStopsTheImportNamingIt) {
     EXPECT_EQ(b.conta("SELECT COUNT(*) FROM EFD_ICMS_0990 WHERE CODIMPORTA = 2"), 0);
     EXPECT_TRUE(EFD_ICMS_ArqJaImportado(b.dm, "efd.txt"));
   }
+}
+
+// The inventory's unit value keeps the six decimals its field may have: stored as the file has it.
+TEST(ImportaEfdIcms, AnInventoryUnitValueKeepsItsSixDecimals) {
+  BancoDeTeste b;
+  ImportadorEfdIcms imp(b.dm);
+  imp.Importa(grava(b.dir, "h010.txt",
+                    "|0000|017|0|01012023|31012023|X|01234567000189||SP|1|3550308|||A|1|\r\n"
+                    "|H001|0|\r\n"
+                    "|H005|31122022|146,02|01|\r\n"
+                    "|H010|P001|UN|10,000|14,6015|146,02|0||||112233|146,02|\r\n"
+                    "|H010|P002|UN|1,000|-0,000001|0,00|0||||112233||\r\n"
+                    "|H010|P003|UN|1,000|123.456.789.012,123456|123456789012,12|0||||112233||\r\n"
+                    "|H990|6|\r\n"
+                    "|9999|7|\r\n"),
+              false);
+  fb::Statement s(b.dm.db, b.dm.tr);
+  s.prepare("SELECT CAST(VL_UNIT AS VARCHAR(30)) FROM EFD_ICMS_H010 ORDER BY CODIGO");
+  s.open();
+  QStringList valores;
+  while (s.fetch()) valores << s.value(0).toString();
+  EXPECT_EQ(valores, (QStringList{"14.601500", "-0.000001", "123456789012.123456"}));
 }
 
 // A file name is imported once, from whatever folder, until its import is deleted.

@@ -106,10 +106,13 @@ TEST(JanelaEfdIcms, ImportListChooseAndDelete) {
   ASSERT_EQ(j.linhas("DBGrid28"), 1);
   j.b.dialogos.respostas = {false};
   j.clica("Button29");
+  EXPECT_EQ(j.b.dialogos.perguntas.last(), QString::fromUtf8("EXCLUI A IMPORTAÇÃO CÓDIGO 1?"));
   EXPECT_EQ(j.b.conta("SELECT COUNT(*) FROM EFD_ICMS_XTEXTO"), 46);
+  EXPECT_EQ(j.b.conta("SELECT COUNT(*) FROM EFD_I0_0128_IMPORTA"), 1);
+  EXPECT_EQ(j.linhas("DBGrid28"), 1);
   j.clica("Button29");
-  EXPECT_EQ(j.b.dialogos.perguntas.last(), "exclui a importação código 1?");
-  EXPECT_EQ(j.ultimaMensagem(), "Ok. exclusão concluída");
+  EXPECT_EQ(j.b.dialogos.perguntas.last(), QString::fromUtf8("EXCLUI A IMPORTAÇÃO CÓDIGO 1?"));
+  EXPECT_EQ(j.ultimaMensagem(), QString::fromUtf8("operação concluída"));
   EXPECT_FALSE(j.achar<QProgressBar>("ProgressBar1")->isVisible());
   EXPECT_EQ(j.linhas("DBGrid28"), 0);
   EXPECT_EQ(j.b.conta("SELECT COUNT(*) FROM EFD_ICMS_XTEXTO"), 0);
@@ -150,7 +153,7 @@ TEST(JanelaEfdIcms, AStoppedImportSaysWhereAndMustBeDeletedBeforeTheFileComesAga
   j.clica("BitBtn6");
   j.clica("Button28");
   j.clica("Button29");
-  EXPECT_EQ(j.ultimaMensagem(), "Ok. exclusão concluída");
+  EXPECT_EQ(j.ultimaMensagem(), QString::fromUtf8("operação concluída"));
   QFile::remove(caminho);
   j.grava("efd_02.txt", arquivoEfd());
   j.clica("BitBtn19");
