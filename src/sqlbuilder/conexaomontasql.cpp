@@ -4,6 +4,7 @@
 #include "core/literais.h"
 #include "core/rotinasfirebird.h"
 #include "core/rotinasgerais.h"
+#include "sqlbuilder/tfrmensmontasql.h"
 #include "sqlbuilder/tibtabmontasql.h"
 #include "sqlbuilder/tvardbmontasql.h"
 
@@ -459,37 +460,36 @@ void ConexaoMontaSql::insereItensGrupo(int codigo, const QString& nome, const QS
                       ValorTexto(nomesVars.value(i)), ValorTexto(valores[i])});
 }
 
-int ConexaoMontaSql::GravaGrupo(const QString& nome, const QStringList& nomesVars, const QStringList& valores) {
+void ConexaoMontaSql::emUmaTransacao(const QString& prefixo, const std::function<void()>& f) {
   try {
-    const int codigo = PegaGenProcedure(QStringLiteral("SQL_03PRESVARS_GR"));
-    ::ExecutaComando(tr, QStringLiteral("INSERT INTO SQL_03PRESVARS_GR (CODIGO, DESCRICAO) VALUES (?, ?)"),
-                     {codigo, ValorTexto(nome)});
-    insereItensGrupo(codigo, nome, nomesVars, valores);
+    f();
     ConfirmaTransacao();
-    return codigo;
   } catch (const std::exception& e) {
     try {
       tr.rollbackRetaining();
     } catch (...) {
     }
-    throw fb::Error(QStringLiteral("erro rotina TFrMontaSql::GravaGrupo: o grupo não foi gravado: ") + fb::messageOf(e));
+    throw fb::Error(prefixo + fb::messageOf(e));
   }
 }
 
-void ConexaoMontaSql::RegravaGrupo(int codigo, const QString& nome, const QStringList& nomesVars, const QStringList& valores) {
-  try {
-    ::ExecutaComando(tr, QStringLiteral("DELETE FROM SQL_04PRESVARS_ITENS WHERE COD_GR = ?"), {codigo});
+int ConexaoMontaSql::GravaGrupo(const QString& nome, const QStringList& nomesVars, const QStringList& valores) {
+  int codigo = 0;
+  emUmaTransacao(QStringLiteral("erro rotina TFrMontaSql::GravaGrupo: o grupo não foi gravado: "), [&] {
+    codigo = PegaGenProcedure(QStringLiteral("SQL_03PRESVARS_GR"));
+    ::ExecutaComando(tr, QStringLiteral("INSERT INTO SQL_03PRESVARS_GR (CODIGO, DESCRICAO) VALUES (?, ?)"),
+                     {codigo, ValorTexto(nome)});
     insereItensGrupo(codigo, nome, nomesVars, valores);
-    ConfirmaTransacao();
-  } catch (const std::exception& e) {
-    try {
-      tr.rollbackRetaining();
-    } catch (...) {
-    }
-    throw fb::Error(QStringLiteral("erro rotina TFrMontaSql::RegravaVariaveisGrupo: as variáveis do grupo não foram "
-                                   "alteradas: ") +
-                    fb::messageOf(e));
-  }
+  });
+  return codigo;
+}
+
+void ConexaoMontaSql::RegravaGrupo(int codigo, const QString& nome, const QStringList& nomesVars, const QStringList& valores) {
+  emUmaTransacao(QStringLiteral("erro rotina TFrMontaSql::RegravaVariaveisGrupo: as variáveis do grupo não foram alteradas: "),
+                 [&] {
+                   ::ExecutaComando(tr, QStringLiteral("DELETE FROM SQL_04PRESVARS_ITENS WHERE COD_GR = ?"), {codigo});
+                   insereItensGrupo(codigo, nome, nomesVars, valores);
+                 });
 }
 
 DataSource* ConexaoMontaSql::CsVariavPreserv_Gr(const QString& ordem) {

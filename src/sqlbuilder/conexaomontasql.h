@@ -13,6 +13,7 @@
 #include <QStringList>
 #include <QVariant>
 #include <array>
+#include <functional>
 
 #include "core/dmdbmovra.h"  // DataSource
 #include "fb/database.h"
@@ -106,10 +107,9 @@ class ConexaoMontaSql {
   std::array<DataSource*, 3> DsQrGenerico{};
 
  private:
+  // Runs the statements of f as one unit: committed together, or undone and reported with the
+  // prefix and the engine's text.
+  void emUmaTransacao(const QString& prefixo, const std::function<void()>& f);
   void insereItensGrupo(int codigo, const QString& nome, const QStringList& nomesVars, const QStringList& valores);
   QObject dono_;
 };
-
-// The failure window of the builder: its own message window in the program, the dialog seam's
-// SQL failure window elsewhere (tests record it).
-void MostraErroMontaSql(const QString& mensagem, const QStringList& linhas);

@@ -56,7 +56,8 @@ QStringList GeraPaginaPhp(const OpcoesPhp& o, TInfConsulta& consulta, bool apeli
     if (c.size() > 1 && c.startsWith(QLatin1Char('"')) && c.endsWith(QLatin1Char('"')))
       c = c.mid(1, c.size() - 2).replace(QStringLiteral("\"\""), QStringLiteral("\""));
   const int n = int(colunas.size());
-  const int p = o.PosicaoOperacoes - 1;
+  // The operations column stands before column p, and only when a row has links to show.
+  const int p = o.LigaDetalhes || o.LigaEdicao ? o.PosicaoOperacoes - 1 : -1;
   const QString pd = parametrosLink(o.ParamsDetalhes), pe = parametrosLink(o.ParamsEdicao);
 
   QStringList w;

@@ -1,19 +1,13 @@
 #include "sqlbuilder/tfrmensmontasql.h"
 
 #include <QFileInfo>
-#include <QHBoxLayout>
-#include <QHeaderView>
-#include <QKeyEvent>
 #include <QPlainTextEdit>
 #include <QPushButton>
-#include <QSplitter>
 #include <QTableWidget>
-#include <QVBoxLayout>
 
 #include "core/dialogos.h"
 #include "core/programa.h"
 #include "core/rotinasgerais.h"
-#include "sqlbuilder/conexaomontasql.h"
 #include "sqlbuilder/tvardbmontasql.h"
 #include "ui/dialogosjanelas.h"
 #include "ui/fronteira.h"
@@ -21,48 +15,16 @@
 
 TFrMensMontaSql* FrMensMontaSql = nullptr;
 
-TFrMensMontaSql::TFrMensMontaSql(QWidget* parent) : QDialog(parent) {
+TFrMensMontaSql::TFrMensMontaSql(QWidget* parent) : TFrMensSped(parent) {
   setObjectName(QStringLiteral("FrMensMontaSql"));
-  resize(924, 573);
-  auto* layout = new QVBoxLayout(this);
-  auto* barra = new QHBoxLayout;
-  BitBtn1 = new QPushButton(QStringLiteral("Fecha&r"), this);
-  BitBtn1->setObjectName(QStringLiteral("BitBtn1"));
-  BitBtn1->setDefault(true);
-  Button1 = new QPushButton(QStringLiteral("Salvar"), this);
-  Button1->setObjectName(QStringLiteral("Button1"));
-  barra->addWidget(BitBtn1);
-  barra->addWidget(Button1);
-  barra->addStretch();
-  layout->addLayout(barra);
-  auto* divisor = new QSplitter(Qt::Vertical, this);
-  Memo1 = new QPlainTextEdit(divisor);
-  Memo1->setObjectName(QStringLiteral("Memo1"));
-  StringGrid1 = new QTableWidget(divisor);
-  StringGrid1->setObjectName(QStringLiteral("StringGrid1"));
-  StringGrid1->setEditTriggers(QAbstractItemView::NoEditTriggers);
-  StringGrid1->horizontalHeader()->hide();
-  StringGrid1->verticalHeader()->hide();
-  divisor->addWidget(Memo1);
-  divisor->addWidget(StringGrid1);
-  divisor->setSizes({121, 400});
-  layout->addWidget(divisor, 1);
-  LigaNaFronteira(BitBtn1, &QPushButton::clicked, this, &TFrMensMontaSql::BitBtn1Click);
-  LigaNaFronteira(Button1, &QPushButton::clicked, this, &TFrMensMontaSql::Button1Click);
+  // "Salvar" writes the builder's one file instead of the program's two.
+  QObject::disconnect(Button1, &QPushButton::clicked, nullptr, nullptr);
+  LigaNaFronteira(Button1, &QPushButton::clicked, this, &TFrMensMontaSql::SalvarClick);
 }
 
 void TFrMensMontaSql::Preenche(const QString& mens, const QStringList& linhas) {
+  TFrMensSped::Preenche(mens, linhas);
   Memo1->setPlainText(mens);
-  StringGrid1->clear();
-  StringGrid1->setColumnCount(2);
-  StringGrid1->setRowCount(std::max<int>(1, int(linhas.size())));
-  StringGrid1->setColumnWidth(1, 1000);
-  for (int j = 0; j < linhas.size(); ++j) {
-    auto* numero = new QTableWidgetItem(QString::number(j + 1));
-    numero->setBackground(palette().button());
-    StringGrid1->setItem(j, 0, numero);
-    StringGrid1->setItem(j, 1, new QTableWidgetItem(linhas[j]));
-  }
   setWindowTitle(VarDbMontaSql.ObtemTitulo());
 }
 
@@ -95,20 +57,10 @@ void TFrMensMontaSql::Salva(const QString& arquivoEscolhido) {
   GravaTextoArquivo(nome, t);
 }
 
-void TFrMensMontaSql::Button1Click() {
+void TFrMensMontaSql::SalvarClick() {
   const QString nome = dialogos().arquivoParaSalvar(QStringLiteral("Salvar"), QString(), QString());
   if (!nome.isEmpty()) Salva(nome);
   BitBtn1->setFocus();
-}
-
-void TFrMensMontaSql::BitBtn1Click() { reject(); }
-
-void TFrMensMontaSql::keyPressEvent(QKeyEvent* e) {
-  if (e->key() == Qt::Key_Escape) {
-    reject();
-    return;
-  }
-  QDialog::keyPressEvent(e);
 }
 
 void MostraErroMontaSql(const QString& mensagem, const QStringList& linhas) {

@@ -1,19 +1,15 @@
 #pragma once
-// The SQL builder's message window: a failure and, numbered, the lines of the statement that
-// failed; "Salvar" writes both into one text file.
+// The SQL builder's message window: the program's message window (a failure and, numbered, the
+// lines of the statement that failed) with the builder's title, whose "Salvar" writes both into
+// one text file, asking before it replaces one.
 
-#include <QDialog>
-#include <QStringList>
+#include "ui/tfrmenssped.h"
 
-class QPlainTextEdit;
-class QTableWidget;
-class QPushButton;
-
-class TFrMensMontaSql : public QDialog {
+class TFrMensMontaSql : public TFrMensSped {
   Q_OBJECT
  public:
   explicit TFrMensMontaSql(QWidget* parent = nullptr);
-  // Fills the window (Preenche) and shows it modally with the builder's title.
+  // Fills the window (Preenche) and shows it modally.
   void Execute(const QString& mens, const QStringList& linhas);
   void Preenche(const QString& mens, const QStringList& linhas);
   // The text "Salvar" writes: the message's lines, a separator, each line numbered 0001 ….
@@ -22,17 +18,12 @@ class TFrMensMontaSql : public QDialog {
   // a file that cannot be written is reported.
   void Salva(const QString& arquivoEscolhido);
 
-  QPushButton* BitBtn1;  // "Fecha&r"
-  QPushButton* Button1;  // "Salvar"
-  QPlainTextEdit* Memo1;
-  QTableWidget* StringGrid1;
-
  public slots:
-  void Button1Click();
-  void BitBtn1Click();
-
- protected:
-  void keyPressEvent(QKeyEvent* e) override;
+  void SalvarClick();
 };
 
 extern TFrMensMontaSql* FrMensMontaSql;
+
+// The failure window of the builder: its own message window in the program, the dialog seam's
+// SQL failure window elsewhere (tests record it).
+void MostraErroMontaSql(const QString& mensagem, const QStringList& linhas);

@@ -2,6 +2,7 @@
 // on the program's own database (open in the data module at the same time).
 #include <gtest/gtest.h>
 
+#include <QCheckBox>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -11,6 +12,7 @@
 #include "sqlbuilder/montasql_teste.h"
 #include "sqlbuilder/tfrmontasql.h"
 #include "support/janela_teste.h"
+#include "support/consultas_teste.h"
 #include "support/modal.h"
 
 namespace {
@@ -166,6 +168,13 @@ TEST(JanelaMontaSql, TheConsoleRunsFreeSqlAndABatchWhoseFailingLineIsShown) {
   j.clica("BitBtn34");
   EXPECT_EQ(j.b.dialogos.linhasSql.last(), QStringList({"SELECT * FROM NAO_EXISTE"}));
   EXPECT_EQ(j.achar<QTabWidget>("PageControlGen2")->currentIndex(), 0);
+  // The table-name locator finds names by a part of them, whatever its letter case.
+  j.clica("Button93");
+  j.digita("Edit21", "presvars");
+  j.clica("ButtonFiltra");
+  EXPECT_EQ(j.itens("ListBox21"), QStringList({"SQL_03PRESVARS_GR", "SQL_04PRESVARS_ITENS"}));
+  EXPECT_EQ(j.texto("Label36"), "2 campos");
+  j.clica("ButtonRetornaNomes");
   // A ready-made catalogue query goes into the editor; nothing runs.
   j.clica("SysRegs3_3");
   EXPECT_EQ(j.memo("Memo3"), "SELECT * FROM RDB$GENERATORS WHERE RDB$SYSTEM_FLAG = 0");

@@ -94,9 +94,10 @@ TEST(PaginaPhp, EveryPageIsValidPhpWithBoundSearchAndEscapedOutput) {
       if (l.trimmed().endsWith(";")) dentroSql = false;
     }
     // Every value echoed from a row is escaped, and the key in a link is encoded.
-    for (const QString& l : pagina)
-      if (l.contains("$row[") && l.contains("echo"))
-        EXPECT_TRUE(l.contains("htmlspecialchars( exibeinformacao($row[") || l.contains("urlencode( $row[")) << l.toStdString();
+    for (const QString& l : pagina) {
+      if (!l.contains("$row[") || !l.contains("echo")) continue;
+      EXPECT_TRUE(l.contains("htmlspecialchars( exibeinformacao($row[") || l.contains("urlencode( $row[")) << l.toStdString();
+    }
     EXPECT_TRUE(texto.contains("\tFROM \\\"Notas\\\" A"));
     EXPECT_TRUE(texto.contains("<h3>Notas &quot;do mês&quot; \\$total</h3>"));
     EXPECT_TRUE(texto.contains("<TITLE>Notas &lt;fiscais&gt;</TITLE>"));
@@ -105,7 +106,7 @@ TEST(PaginaPhp, EveryPageIsValidPhpWithBoundSearchAndEscapedOutput) {
       EXPECT_TRUE(texto.contains("$textos = array( \"A.NUMERO\", \"B.\\\"Valor\\\"\" );"));
       EXPECT_TRUE(texto.contains("$filcpo = \" UPPER( \" . $textos[$onde - 1] . \" ) LIKE ? ESCAPE '\\\\' \";"));
       EXPECT_TRUE(texto.contains("$sql = \" SELECT FIRST $LinesPerPage SKIP $skip "));
-      EXPECT_TRUE(texto.contains("&amp;orig=notas'>detalhes</a>"));
+      EXPECT_EQ(texto.contains("&amp;orig=notas'>detalhes</a>"), !k.formulario);
       EXPECT_FALSE(texto.contains("ignorado"));  // a parameter without a name is left out
     }
     if (!k.tudo) {
