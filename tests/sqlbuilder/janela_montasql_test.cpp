@@ -150,6 +150,32 @@ TEST(JanelaMontaSql, TheWizardBuildsAJoinOverTwoTablesAndShowsItsRows) {
   EXPECT_TRUE(j.memo("Memo11").endsWith("?>\n</body>\n</html>"));
 }
 
+TEST(JanelaMontaSql, TheHubShowsATablesRowsAndWritesTheUnionOfTheChosenTables) {
+  Construtor j;
+  j.clica("Button15");  // no table chosen: nothing
+  EXPECT_EQ(j.pagina(), "TabSheet14");
+  j.marcaItem("CheckListBox1", "NOTAS");
+  j.marcaItem("CheckListBox1", "ITENS");
+  j.clica("Button15");
+  EXPECT_EQ(j.pagina(), "TabSheet9");
+  const QString uniao = j.memo("Memo7");
+  EXPECT_TRUE(uniao.startsWith("SELECT\nCODIGO,\nNUMERO,\nCOD_NOTA,\nVALOR\n")) << uniao.toStdString();
+  EXPECT_TRUE(uniao.contains("    NULL NUMERO,\n    COD_NOTA,\n    VALOR\nFROM ITENS"));
+  // The union runs as written.
+  DataSource* d = j.w->Conexao.ExecutaConsulta(j.w->LinhasMemo(j.achar<QPlainTextEdit>("Memo7")));
+  d->dataSet()->fetchAll();
+  EXPECT_EQ(d->dataSet()->rowCount(), 5);
+  j.w->Conexao.FechaQueryGenerico(d);
+  j.clica("BitBtnRetornaUne");
+  j.achar<QListWidget>("CheckListBox1")->setCurrentRow(int(j.itens("CheckListBox1").indexOf("NOTAS")));
+  j.w->CheckListBox1DblClick();
+  EXPECT_EQ(j.pagina(), "TabSheet5");
+  EXPECT_EQ(j.texto("Label4"), "NOTAS");
+  EXPECT_EQ(j.linhas("DBGrid1"), 2);
+  j.clica("BitBtnRetornaViewer");
+  EXPECT_EQ(j.linhas("DBGrid1"), -1);
+}
+
 TEST(JanelaMontaSql, TheConsoleRunsFreeSqlAndABatchWhoseFailingLineIsShown) {
   Construtor j;
   j.clica("Button2");

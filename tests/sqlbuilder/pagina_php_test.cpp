@@ -3,6 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QStandardPaths>
@@ -114,6 +117,52 @@ TEST(PaginaPhp, EveryPageIsValidPhpWithBoundSearchAndEscapedOutput) {
       EXPECT_FALSE(texto.contains("operações"));
     }
   }
+}
+
+// The page run by PHP itself over stand-ins of the database functions, with a hostile request:
+// the searched text reaches the statement only as its bound value, the page number is a number,
+// and nothing of the request or of the rows reaches the page unescaped.
+TEST(PaginaPhp, AHostileRequestIsBoundAndEscapedWhenThePageRuns) {
+  ASSERT_FALSE(php().isEmpty());
+  testing_support::TempDir dir;
+  DialogosGravados d;
+  TInfConsulta c = consulta();
+  OpcoesPhp o = opcoes(true, false);
+  o.InclueSecao = o.PlanoContas = false;  // the web site's include files are not here
+  const QString pagina = dir.write("pagina.php", GeraPaginaPhp(o, c, true).join('\n').toUtf8());
+  const QString roda = dir.write("roda.php", R"PHP(<?php
+$conexao = 1;
+$sqls = array();
+$valores = array();
+function ibase_prepare( $c, $sql ) { global $sqls; $sqls[] = $sql; return 1; }
+function ibase_execute( $q ) { global $valores; $valores = array_slice( func_get_args(), 1 ); return 1; }
+function ibase_fetch_row( $r ) { static $n = 0; $n++; return $n == 1 ? array( "7", "<b>x</b>", "1,5" ) : false; }
+function exibeinformacao( $v ) { return $v; }
+function formata_valor( $v ) { return $v; }
+$_GET = array( 'pg' => '2abc', 'filtra' => '1' );
+$_POST = array( 'processar' => 'localizar', 'onde' => '1', 'oque' => "x' OR 1=1 --%_" );
+$_SERVER['PHP_SELF'] = "/p.php'><script>";
+ob_start();
+include $argv[1];
+$saida = ob_get_clean();
+echo json_encode( array( 'sql' => implode( "", $sqls ), 'valores' => $valores, 'saida' => $saida ) );
+)PHP");
+  QProcess p;
+  p.start(php(), {"-d", "display_errors=stderr", roda, pagina});
+  ASSERT_TRUE(p.waitForFinished(60000));
+  const QByteArray erros = p.readAllStandardError();
+  EXPECT_EQ(p.exitCode(), 0) << erros.toStdString();
+  EXPECT_TRUE(erros.isEmpty()) << erros.toStdString();
+  const QJsonObject r = QJsonDocument::fromJson(p.readAllStandardOutput()).object();
+  const QString sql = r["sql"].toString(), saida = r["saida"].toString();
+  EXPECT_TRUE(sql.contains("SKIP 100")) << sql.toStdString();
+  EXPECT_TRUE(sql.contains("UPPER( A.NUMERO ) LIKE ? ESCAPE '\\'")) << sql.toStdString();
+  EXPECT_FALSE(sql.contains("1=1"));
+  EXPECT_EQ(r["valores"].toArray().first().toString(), "%X' OR 1=1 --\\%\\_%");
+  EXPECT_TRUE(saida.contains("&lt;b&gt;x&lt;/b&gt;"));
+  EXPECT_FALSE(saida.contains("<b>x</b>"));
+  EXPECT_FALSE(saida.contains("<script>"));
+  EXPECT_TRUE(saida.contains("x&#039; OR 1=1") || saida.contains("x&#39; OR 1=1")) << saida.toStdString();
 }
 
 TEST(PaginaPhp, TheOperationsColumnTakesThePlaceOfTheChosenColumn) {
