@@ -339,6 +339,18 @@ TEST(JanelaMontaSql, AVariableGroupIsSavedReloadedAndUpdated) {
   EXPECT_EQ(j.celula("DBGrid18", 1, "CONTEUDO_VAR"), "outro");
   EXPECT_EQ(j.celula("DBGrid18", 1, "NOME_VAR"), "NomeModArquivos");
   EXPECT_EQ(j.celula("DBGrid18", 1, "DESCRICAO"), "grupo d'Ávila");
+
+  // The names file: "Salva", "Gravar", then "Recupera" and "Preenche" give the five names back.
+  j.clica("Button86");
+  const QString arquivo = j.b.dir.file("nomes.txt");
+  j.b.dialogos.arquivos = {arquivo, arquivo};
+  j.clica("Button89");
+  j.clica("Button91");
+  j.clica("Button87");
+  j.clica("Button90");
+  EXPECT_EQ(j.achar<QLineEdit>("Edit17")->text(), "outro");
+  EXPECT_EQ(j.achar<QLineEdit>("Edit20")->text(), "X");
+  EXPECT_EQ(testing_support::readFile(arquivo), "FrMens\r\noutro\r\nAbre\r\nTInfX\r\nX\r\n");
 }
 
 }  // namespace
