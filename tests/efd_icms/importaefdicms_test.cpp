@@ -343,7 +343,7 @@ TEST(ImportaEfdIcms, AKillAtAnyMomentLeavesEveryLineWholeAndTheImportIncomplete)
   ASSERT_GT(std::count_if(linhas.begin(), linhas.end(), [](const LinhaArquivo& l) { return l.codigo() == "0220"; }), 10);
   b.dm.FechaBancoDeDados();
   // Each kill comes once the counter has passed a number of lines (0: as the import begins).
-  const qint64 limiares[] = {0, 3000, 9000, 20000};
+  const qint64 limiares[] = {0, 5000, 15000, 30000};
   for (qint64 limiar : limiares) {
     testing_support::TempDir travas;
     QProcess p;
