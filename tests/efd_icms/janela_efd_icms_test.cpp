@@ -104,6 +104,7 @@ TEST(JanelaEfdIcms, ImportListChooseAndDelete) {
   j.clica("Button28");
   EXPECT_EQ(j.pagina(), "TabSheet8/TabSheet8_1");
   ASSERT_EQ(j.linhas("DBGrid28"), 1);
+  EXPECT_EQ(j.celula("DBGrid28", 0, "SITUACAO"), "COMPLETA");
   j.b.dialogos.respostas = {false};
   j.clica("Button29");
   EXPECT_EQ(j.b.dialogos.perguntas.last(), QString::fromUtf8("EXCLUI A IMPORTAÇÃO CÓDIGO 1?"));
@@ -152,6 +153,7 @@ TEST(JanelaEfdIcms, AStoppedImportSaysWhereAndMustBeDeletedBeforeTheFileComesAga
                                                   "de novo."));
   j.clica("BitBtn6");
   j.clica("Button28");
+  EXPECT_EQ(j.celula("DBGrid28", 0, "SITUACAO"), "INCOMPLETA");  // the list says which imports are partial
   j.clica("Button29");
   EXPECT_EQ(j.ultimaMensagem(), QString::fromUtf8("operação concluída"));
   QFile::remove(caminho);
