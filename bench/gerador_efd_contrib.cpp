@@ -9,14 +9,6 @@
 
 namespace {
 
-// Money as the files write it: a decimal comma and two decimals.
-QByteArray dinheiro(qint64 centavos) {
-  QByteArray s = centavos < 0 ? "-" : "";
-  centavos = std::llabs(centavos);
-  return s + QByteArray::number(centavos / 100) + "," + QByteArray::number(100 + centavos % 100).right(2);
-}
-
-QByteArray zeros(qint64 n, int largura) { return QByteArray::number(n).rightJustified(largura, '0'); }
 
 // The PIS (1,65%) and Cofins (7,6%) of an amount in cents.
 qint64 pis(qint64 v) { return v * 165 / 10000; }
@@ -155,16 +147,6 @@ ArquivoEfdContribGerado GeraArquivoEfdContrib(const QString& saida, qint64 alvo)
   l("|1100|122022|01||101|125,12|0,00|125,12|114,29|0,00|0,00|10,83|0,00|0,00|0,00|0,00|0,00|10,83|");
   l("|1990|3|");
   l("|9001|0|");
-  // One 9900 line per register, its own lines and those of 9990 and 9999 included.
-  QMap<QByteArray, qint64> contagem = l.porRegistro;
-  const qint64 linhas9900 = contagem.size() + 3;
-  contagem["9900"] = linhas9900;
-  contagem["9990"] = 1;
-  contagem["9999"] = 1;
-  for (auto it = contagem.cbegin(); it != contagem.cend(); ++it)
-    l("|9900|" + it.key() + "|" + QByteArray::number(it.value()) + "|");
-  l("|9990|" + QByteArray::number(linhas9900 + 3) + "|");
-  l("|9999|" + QByteArray::number(l.total + 1) + "|");
-  l.descarrega();
+  l.encerraComContagens();
   return {l.total, documentos};
 }

@@ -9,76 +9,31 @@
 #include "core/importacoes.h"
 #include "core/importador.h"
 #include "core/literais.h"
+#include "core/registrosdefinidos.h"
 #include "core/rotinasgerais.h"
 
 namespace {
 
 // A register's row holds every column of its table but CODIGO, COD_IMP_EFD and CONTROLE, in the
-// table's order: REG is the register code, NUM_LINHA_TXT the line's number, a parent-key column
-// (CHAVE_<parent>) the key of the last parent row of this file, and every other column the next
-// field of the line (field 2 onwards), as a number where the column is numeric and as text
-// elsewhere, so that codes and identifiers kept as text keep their zeros and apostrophes.
+// table's order (see core/registrosdefinidos.h); texts keep their apostrophes.
 
-// The parent registers whose key the lines after them carry. Each starts empty at every import.
-constexpr const char* kPais[] = {"A100", "C100", "C395", "C500", "D100", "F100", "M100", "M500", "M600"};
-constexpr int kNumVinculos = int(std::size(kPais));
-
-int vinculoDoPai(const QString& pai) {
-  for (int v = 0; v < kNumVinculos; ++v)
-    if (pai == QLatin1String(kPais[v])) return v;
-  return -1;
-}
+// The parent registers whose key the lines after them carry, in CHAVE_<parent>. Each starts empty
+// at every import. A child whose key column admits no NULL needs its parent before it in the same
+// file; the closing of block A and the stock credits and withholdings of block F (F150, F600) are
+// stored without it.
+const QList<VinculoDefinido> kVinculos = [] {
+  QList<VinculoDefinido> l;
+  for (const char* pai : {"A100", "C100", "C395", "C500", "D100", "F100", "M100", "M500", "M600"})
+    l.push_back({QStringLiteral("CHAVE_") + QLatin1String(pai), QString::fromLatin1(pai)});
+  return l;
+}();
 
 const QStringList kColunasTexto = {"COD_IMP_EFD", "NUM_LINHA_TXT", "LINHA_TEXTO"};
 const QStringList kColunasNaoPrevisto = {"COD_IMP_EFD", "REG", "NUM_LINHA_TXT", "LINHA_TXT"};
 
-bool numerica(const QString& tipo) {
-  static const QStringList tipos = {"INTEGER", "BIGINT", "SMALLINT", "DECIMAL", "NUMERIC", "DOUBLE", "FLOAT"};
-  for (const QString& t : tipos)
-    if (tipo.startsWith(t)) return true;
-  return false;
-}
-
-// A child line whose parent key is required needs its parent before it in the same file; one
-// whose key may be empty (the closing of block A, the stock credits and withholdings of block F)
-// is stored without it.
-std::function<void(LinhaLida&)> exigePai(int vinculo) {
-  return [vinculo](LinhaLida& l) {
-    if (l.vinculo(vinculo).isNull())
-      throw fb::Error(QStringLiteral("o registro %1 não tem antes dele, neste arquivo, o registro %2 a que pertence.")
-                          .arg(l.campos[1], QString::fromLatin1(kPais[vinculo])));
-  };
-}
-
-// The row of a register from its table's definition, leaving out the columns named in sem (the
-// fields that an older layout of the register does not have).
 RegistroImportado registroDaTabela(const QString& codigo, const QStringList& sem = {}) {
-  RegistroImportado r;
-  r.codigo = codigo;
-  r.tabela = QStringLiteral("EFD_CTRIB_") + codigo;
-  const DefinicaoTabela* def = DefinicaoDaTabela(r.tabela);
-  if (!def) throw fb::Error(QStringLiteral("a tabela %1 não está definida").arg(r.tabela));
-  int campo = 2;
-  for (const ColunaDefinida& c : ColunasDefinidas(*def)) {
-    if (c.nome == QLatin1String("CODIGO") || c.nome == QLatin1String("COD_IMP_EFD") ||
-        c.nome == QLatin1String("CONTROLE") || sem.contains(c.nome))
-      continue;
-    if (c.nome == QLatin1String("REG")) {
-      r.colunas.push_back(ColTexto(c.nome, 1));
-    } else if (c.nome == QLatin1String("NUM_LINHA_TXT")) {
-      r.colunas.push_back(ColLinha(c.nome));
-    } else if (c.nome.startsWith(QLatin1String("CHAVE_"))) {
-      const int v = vinculoDoPai(c.nome.mid(6));
-      if (v < 0) throw fb::Error(QStringLiteral("coluna %1 de %2 sem registro pai").arg(c.nome, r.tabela));
-      r.colunas.push_back(ColVinculo(c.nome, v));
-      if (c.naoNulo) r.antes = exigePai(v);
-    } else {
-      r.colunas.push_back(numerica(c.tipo) ? ColNumero(c.nome, campo) : ColTexto(c.nome, campo));
-      ++campo;
-    }
-  }
-  r.guardaChave = vinculoDoPai(codigo);
-  return r;
+  return RegistroDaDefinicao(codigo, QStringLiteral("EFD_CTRIB_") + codigo, QStringLiteral("COD_IMP_EFD"), kVinculos,
+                             sem);
 }
 
 // M210 and M610 gained three fields after VL_BC_CONT (the adjustments of the base and the adjusted
@@ -110,20 +65,6 @@ const std::vector<RegistroImportado>& registros() {
   }();
   return r;
 }
-
-// Stores each line it is given whole (decoded, without its line end) into a table of lines.
-struct GravaLinha {
-  QString tabela;
-  bool comRegistro;
-  QVariantList valores;
-  void operator()(LinhaLida& l, GravadorLinhas& g) {
-    valores.resize(0);
-    valores << l.codImporta;
-    if (comRegistro) valores << ValorTexto(l.campos[1]);
-    valores << l.numero << ValorTexto(l.texto);
-    g.Insere(g.Tabela(tabela, comRegistro ? kColunasNaoPrevisto : kColunasTexto), valores, l.numero);
-  }
-};
 
 }  // namespace
 
@@ -167,10 +108,10 @@ void ImportadorEfdContrib::Importa(const QString& caminho, bool mostraArquivo) {
   MensagemFinal.clear();
   CodImpEfd = CriaRegistroImportaEfdContrib(caminho, mostraArquivo);
   ImportadorArquivo importador(dm_, QStringLiteral("TFrEfdContribuicoes::Button29Click"),
-                               QStringLiteral("COD_IMP_EFD"), registros(), kNumVinculos);
+                               QStringLiteral("COD_IMP_EFD"), registros(), int(kVinculos.size()));
   importador.aoContar = aoContar;
-  importador.porLinha = GravaLinha{NomeTabEfdContrib::texto, false, {}};
-  importador.naoPrevisto = GravaLinha{NomeTabEfdContrib::regYYYY, true, {}};
+  importador.porLinha = GravaLinhaInteira{NomeTabEfdContrib::texto, kColunasTexto};
+  importador.naoPrevisto = GravaLinhaInteira{NomeTabEfdContrib::regYYYY, kColunasNaoPrevisto};
   importador.notaFalha =
       QStringLiteral("A importação parcial (código %1) fica gravada; exclua-a na lista de importações antes de "
                      "importar o arquivo de novo.")

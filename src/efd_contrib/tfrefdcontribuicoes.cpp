@@ -45,20 +45,13 @@ TFrEfdContribuicoes::TFrEfdContribuicoes(QWidget* parent)
   {
     auto* l = new QVBoxLayout(TabSheetImporta);
     l->addWidget(CriaTituloPagina(TabSheetImporta, "LabelTituloImporta", QStringLiteral("IMPORTA EFD-CONTRIBUIÇÕES")));
-    auto* grupo = Cria<QGroupBox>(TabSheetImporta, "GroupBoxImporta", QStringLiteral(" DEFINIR ARQUIVO A IMPORTAR "));
-    auto* g = new QVBoxLayout(grupo);
-    EditArquivo = Cria<QLineEdit>(grupo, "EditArquivo");
-    g->addWidget(EditArquivo);
-    ButtonDefinir = CriaBotao(grupo, "ButtonDefinir", QStringLiteral("Definir"));
-    ButtonImportar = CriaBotao(grupo, "ButtonImportar", QStringLiteral("Importar"));
-    g->addLayout(LinhaDeBotoes({ButtonDefinir, ButtonImportar}));
-    auto* contagem = new QHBoxLayout;
-    contagem->addWidget(new QLabel(QStringLiteral("LINHAS LIDAS: "), grupo));
-    LabelLinhasLidas = CriaRotulo(grupo, "LabelLinhasLidas");
-    contagem->addWidget(LabelLinhasLidas);
-    contagem->addStretch();
-    g->addLayout(contagem);
-    l->addWidget(grupo);
+    const GrupoImportacao grupo = CriaGrupoImportacao(TabSheetImporta, "GroupBoxImporta", "EditArquivo",
+                                                      "ButtonDefinir", "ButtonImportar", "LabelLinhasLidas");
+    EditArquivo = grupo.caminho;
+    ButtonDefinir = grupo.definir;
+    ButtonImportar = grupo.importar;
+    LabelLinhasLidas = grupo.contagem;
+    l->addWidget(grupo.grupo);
     BitBtnRetornaImporta = CriaBotao(TabSheetImporta, "BitBtnRetornaImporta", QStringLiteral("&Retornar"));
     l->addLayout(LinhaDeBotoes({BitBtnRetornaImporta}));
     l->addStretch();
@@ -136,12 +129,7 @@ void TFrEfdContribuicoes::Button29Click() {
 }
 
 void TFrEfdContribuicoes::ButtonDefinirClick() {
-  // The dialog starts in the folder of the path shown (its own default when there is none).
-  const QString atual = EditArquivo->text();
-  const QString arquivo = dialogos().arquivoParaAbrir(QStringLiteral("Arquivo EFD-Contribuições"),
-                                                      atual.isEmpty() ? QString() : QFileInfo(atual).path(),
-                                                      QStringLiteral("arquivos txt (*.txt);;todos os arquivos (*)"));
-  if (!arquivo.isEmpty()) EditArquivo->setText(arquivo);
+  DefineArquivoParaImportar(EditArquivo, QStringLiteral("Arquivo EFD-Contribuições"));
 }
 
 void TFrEfdContribuicoes::ButtonImportarClick() {
@@ -206,20 +194,10 @@ void TFrEfdContribuicoes::BitBtn27Click() {
 
 void TFrEfdContribuicoes::ButtonExcluiImportacaoClick() {
   QString codigo;
-  const bool excluida = ExcluiImportacaoDaLista(
-      this, DBGrid17, codigo,
-      [this](int cod, const std::function<void()>& anda) {
-        ProgressBarExclusao->setValue(0);
-        ProgressBarExclusao->show();
-        struct Esconde {
-          QProgressBar* barra;
-          ~Esconde() { barra->hide(); }
-        } esconde{ProgressBarExclusao};
-        ExcluiImportacaoEfdContrib(*dmdbMovra, cod, [this, &anda](int feitas, int total) {
-          ProgressBarExclusao->setMaximum(total);
-          ProgressBarExclusao->setValue(feitas);
-          anda();
-        });
+  const bool excluida = ExcluiImportacaoComBarra(
+      this, DBGrid17, ProgressBarExclusao, codigo,
+      [](int cod, const std::function<void(int, int)>& progresso) {
+        ExcluiImportacaoEfdContrib(*dmdbMovra, cod, progresso);
       },
       [this] { ExibeEfdContribImportadas(QString()); });
   // The consultations no longer have the deleted import to work on.

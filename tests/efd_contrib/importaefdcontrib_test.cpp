@@ -20,6 +20,7 @@
 #include "fb/text1252.h"
 #include "gerador_efd_contrib.h"
 #include "support/banco_teste.h"
+#include "support/conferencia_linhas.h"
 
 using testing_support::BancoDeTeste;
 
@@ -89,101 +90,7 @@ QStringList camposDoLayout(const QString& codigo) {
   return kLayouts.value(codigo).split(QLatin1Char(' '), Qt::SkipEmptyParts);
 }
 
-// A number as a decimal text without what does not change its value: "0060" and "60,00" are "60".
-QString canonico(QString t) {
-  t = t.trimmed().remove(QLatin1Char('.'), Qt::CaseSensitive);
-  return t;
-}
-QString numeroCanonico(const QString& texto) {
-  QString t = texto.trimmed();
-  const bool negativo = t.startsWith(QLatin1Char('-'));
-  if (negativo) t.remove(0, 1);
-  QString inteira = t.section(QLatin1Char('.'), 0, 0), fracao = t.section(QLatin1Char('.'), 1);
-  while (inteira.size() > 1 && inteira.startsWith(QLatin1Char('0'))) inteira.remove(0, 1);
-  while (fracao.endsWith(QLatin1Char('0'))) fracao.chop(1);
-  if (inteira.isEmpty()) inteira = QStringLiteral("0");
-  const QString r = fracao.isEmpty() ? inteira : inteira + QLatin1Char('.') + fracao;
-  return negativo && r != QLatin1String("0") ? QLatin1Char('-') + r : r;
-}
-// A number as the files write it: thousands dots, a decimal comma.
-QString numeroDoArquivo(QString t) {
-  return numeroCanonico(canonico(t).replace(QLatin1Char(','), QLatin1Char('.')));
-}
-
-bool numerica(const QString& tipo) {
-  return tipo == QLatin1String("INTEGER") || tipo.startsWith(QLatin1String("DECIMAL"));
-}
-
-struct LinhaArquivo {
-  qint64 numero;
-  QString texto;
-  QStringList campos;
-  QString codigo() const { return campos[1]; }
-};
-
-// The register lines of a file, read apart from the import: every line holding a '|' up to |9999|.
-QList<LinhaArquivo> linhasDoArquivo(const QString& caminho) {
-  QFile f(caminho);
-  EXPECT_TRUE(f.open(QIODevice::ReadOnly));
-  LeitorLinhas leitor;
-  leitor.abre(&f);
-  QList<LinhaArquivo> r;
-  QByteArray b;
-  qint64 n = 0;
-  bool fim = false;
-  while (leitor.proxima(b)) {
-    ++n;
-    if (fim) continue;
-    LinhaArquivo l{n, fb::decodeLine(b), {}};
-    Split(l.campos, l.texto, QLatin1Char('|'));
-    if (l.campos.size() < 2) continue;
-    fim = l.codigo() == QLatin1String("9999");
-    r << l;
-  }
-  return r;
-}
-
-QString grava(BancoDeTeste& b, const QString& nome, const QByteArray& bytes) {
-  QFile f(b.dir.file(nome));
-  f.open(QIODevice::WriteOnly);
-  f.write(bytes);
-  return f.fileName();
-}
-
-QHash<QString, QString> tiposDe(const QString& tabela) {
-  QHash<QString, QString> tipos;
-  for (const ColunaDefinida& c : ColunasDefinidas(*DefinicaoDaTabela(tabela))) tipos.insert(c.nome, c.tipo);
-  return tipos;
-}
-
-// The rows of a table for one import, in key order, each column as text (numbers as decimals).
-QList<QStringList> linhasDaTabela(BancoDeTeste& b, const QString& tabela, const QStringList& colunas, int cod) {
-  const QHash<QString, QString> tipos = tiposDe(tabela);
-  QStringList expressoes;
-  for (const QString& c : colunas)
-    expressoes << (numerica(tipos.value(c)) ? QStringLiteral("CAST(%1 AS VARCHAR(40))").arg(c) : c);
-  fb::Statement s(b.dm.db, b.dm.tr);
-  s.prepare(QStringLiteral("SELECT %1 FROM %2 WHERE COD_IMP_EFD = %3 ORDER BY CODIGO")
-                .arg(expressoes.join(QStringLiteral(", ")), tabela)
-                .arg(cod));
-  s.open();
-  QList<QStringList> r;
-  while (s.fetch()) {
-    QStringList l;
-    for (int i = 0; i < colunas.size(); ++i) {
-      const QVariant v = s.value(i);
-      QString t = v.isNull() ? QStringLiteral("<NULL>") : v.toString();
-      if (tipos.value(colunas[i]).startsWith(QLatin1String("CHAR"))) {
-        while (t.endsWith(QLatin1Char(' '))) t.chop(1);
-      } else if (!v.isNull() && numerica(tipos.value(colunas[i]))) {
-        t = numeroCanonico(t);
-      }
-      l << t;
-    }
-    r << l;
-  }
-  return r;
-}
+using namespace conferencia;
 
 // Checks an import against the lines of its file up to the line ate (all when 0): one raw row
 // per register line with its text; each line of the 68 registers in its table, in order, with
@@ -204,12 +111,12 @@ void confereImportacao(BancoDeTeste& b, int cod, QList<LinhaArquivo> linhas, qin
     ultimoPai[l.codigo()] = l.numero;
     if (kPais.contains(l.codigo())) linhaDoPai.insert(l.numero, ultimoPai.value(kPais.value(l.codigo()), -1));
   }
-  EXPECT_EQ(linhasDaTabela(b, "EFD_CTRIB_0132_TEXTO", {"NUM_LINHA_TXT", "LINHA_TEXTO"}, cod), brutas);
-  EXPECT_EQ(linhasDaTabela(b, "EFD_CTRIB_YYYY", {"NUM_LINHA_TXT", "REG", "LINHA_TXT"}, cod), naoPrevistas);
+  EXPECT_EQ(linhasDaTabela(b, "EFD_CTRIB_0132_TEXTO", {"NUM_LINHA_TXT", "LINHA_TEXTO"}, "COD_IMP_EFD", cod), brutas);
+  EXPECT_EQ(linhasDaTabela(b, "EFD_CTRIB_YYYY", {"NUM_LINHA_TXT", "REG", "LINHA_TXT"}, "COD_IMP_EFD", cod), naoPrevistas);
 
   QHash<qint64, QString> chaveDaLinha;
   for (const QString& pai : QSet<QString>(kPais.begin(), kPais.end()))
-    for (const QStringList& r : linhasDaTabela(b, "EFD_CTRIB_" + pai, {"NUM_LINHA_TXT", "CODIGO"}, cod))
+    for (const QStringList& r : linhasDaTabela(b, "EFD_CTRIB_" + pai, {"NUM_LINHA_TXT", "CODIGO"}, "COD_IMP_EFD", cod))
       chaveDaLinha.insert(r[0].toLongLong(), r[1]);
 
   for (const QString& codigo : registros) {
@@ -234,20 +141,12 @@ void confereImportacao(BancoDeTeste& b, int cod, QList<LinhaArquivo> linhas, qin
         } else if (c.startsWith(QLatin1String("CHAVE_"))) {
           e << chaveDaLinha.value(linhaDoPai.value(l->numero, -1), QStringLiteral("<NULL>"));
         } else {
-          const QString f = l->campos.value(campo++);
-          e << (f.trimmed().isEmpty() ? QStringLiteral("<NULL>") : numerica(tipos.value(c)) ? numeroDoArquivo(f) : f);
+          e << esperado(l->campos.value(campo++), tipos.value(c));
         }
       }
       esperadas << e;
     }
-    const QList<QStringList> gravadas = linhasDaTabela(b, tabela, colunas, cod);
-    ASSERT_EQ(gravadas.size(), esperadas.size());
-    for (int i = 0; i < gravadas.size(); ++i)
-      if (gravadas[i] != esperadas[i]) {
-        ADD_FAILURE() << colunas.join(' ').toStdString() << "\n  gravada:  " << gravadas[i].join('|').toStdString()
-                      << "\n  esperada: " << esperadas[i].join('|').toStdString();
-        break;
-      }
+    confereLinhas(colunas, linhasDaTabela(b, tabela, colunas, "COD_IMP_EFD", cod), esperadas);
   }
 }
 
@@ -279,7 +178,7 @@ TEST(ImportaEfdContrib, TheRealFileOfLayout006LandsLineByLine) {
   imp.Importa(caminho, false);
   EXPECT_EQ(imp.NumLinhaTxt, 544);
   EXPECT_TRUE(imp.Completa);
-  confereImportacao(b, imp.CodImpEfd.toInt(), linhasDoArquivo(caminho));
+  confereImportacao(b, imp.CodImpEfd.toInt(), linhasDoArquivo(conteudo(caminho)));
   // The header of the import, and texts with their Windows-1252 characters.
   EXPECT_EQ(b.dm.ConsultaValor("", {"SELECT ARQUIVO_NOME FROM EFD_CTRIB_0128_IMPORTA"}).toString(),
             "rustsped-efd-data-random-2020-11-v006.txt");
@@ -319,11 +218,11 @@ QByteArray arquivoFixo() {
 
 TEST(ImportaEfdContrib, AFixtureOfEveryKindOfLineLandsLineByLine) {
   BancoDeTeste b;
-  const QString caminho = grava(b, "fixo.txt", arquivoFixo());
+  const QString caminho = b.dir.write("fixo.txt", arquivoFixo());
   ImportadorEfdContrib imp(b.dm);
   imp.Importa(caminho, false);
   const int cod = imp.CodImpEfd.toInt();
-  confereImportacao(b, cod, linhasDoArquivo(caminho));
+  confereImportacao(b, cod, linhasDoArquivo(conteudo(caminho)));
   // Rates of the service items with four decimals, the Cofins base of C505, negative adjustments,
   // the F150 before any F100 without a key, the older M210 with its new columns empty.
   EXPECT_EQ(b.dm.ConsultaValor("", {"SELECT CAST(ALIQ_COFINS AS VARCHAR(20)) FROM EFD_CTRIB_A170"}).toString(), "7.6000");
@@ -354,7 +253,7 @@ TEST(ImportaEfdContrib, AChildWithoutItsParentInTheSameFileStopsTheImport) {
                {"|M105|01|50|10,00||10,00|10,00||||", "M100"},
                {"|D101|0|10,00|50|03|10,00|1,6500|0,17|CTA|", "D100"}};
   ImportadorEfdContrib anterior(b.dm);
-  anterior.Importa(grava(b, "pais.txt",
+  anterior.Importa(b.dir.write("pais.txt",
                          "|0000|006|0|||01012023|31012023|E|01234567000189|SP|3550308||00|9|\n"
                          "|C100|0|1|F001|55|00|1|1||01012023|01012023|10,00|0|0,00|0,00|10,00|9|0,00|0,00|0,00|0,00|"
                          "0,00|0,00|0,00|0,00|0,00|0,00|0,00|0,00|\n"
@@ -364,7 +263,7 @@ TEST(ImportaEfdContrib, AChildWithoutItsParentInTheSameFileStopsTheImport) {
                    false);
   for (const Caso& c : casos) {
     SCOPED_TRACE(c.filho);
-    const QString caminho = grava(b, "filho.txt", QByteArray("|0000|006|0|||01012023|31012023|E|1|SP|1||00|9|\n|0001|0|\n") +
+    const QString caminho = b.dir.write("filho.txt", QByteArray("|0000|006|0|||01012023|31012023|E|1|SP|1||00|9|\n|0001|0|\n") +
                                                       c.filho + "\n|9999|4|\n");
     ImportadorEfdContrib imp(b.dm);
     try {
@@ -384,7 +283,7 @@ TEST(ImportaEfdContrib, AChildWithoutItsParentInTheSameFileStopsTheImport) {
 // Deleting an import takes its rows of every table and its header, and leaves the other import.
 TEST(ImportaEfdContrib, DeletingAnImportLeavesTheOthers) {
   BancoDeTeste b;
-  const QString caminho = grava(b, "fixo.txt", arquivoFixo());
+  const QString caminho = b.dir.write("fixo.txt", arquivoFixo());
   ImportadorEfdContrib primeira(b.dm), segunda(b.dm);
   primeira.Importa(caminho, false);
   segunda.Importa(caminho, false);
@@ -455,7 +354,7 @@ TEST(ImportaEfdContrib, AGeneratedFileLandsLineByLine) {
   ImportadorEfdContrib imp(b.dm);
   imp.Importa(caminho, false);
   EXPECT_EQ(imp.NumLinhaTxt, gerado.linhas);
-  confereImportacao(b, imp.CodImpEfd.toInt(), linhasDoArquivo(caminho));
+  confereImportacao(b, imp.CodImpEfd.toInt(), linhasDoArquivo(conteudo(caminho)));
   EXPECT_EQ(b.conta("SELECT COUNT(*) FROM EFD_CTRIB_A100") + b.conta("SELECT COUNT(*) FROM EFD_CTRIB_C100"),
             gerado.documentos);
 }

@@ -23,12 +23,6 @@ struct JanelaContrib : JanelaDeTeste<TFrEfdContribuicoes> {
     if (p == w->TabSheet9) return p->objectName() + "/" + w->PageControlTab9->currentWidget()->objectName();
     return p->objectName();
   }
-  QString grava(const QString& nome, const QByteArray& conteudo) {
-    QFile f(b.dir.file(nome));
-    f.open(QIODevice::WriteOnly);
-    f.write(conteudo);
-    return f.fileName();
-  }
   // "Definir" answered with the path, then "Importar".
   void importa(const QString& caminho) {
     b.dialogos.arquivos.push_back(caminho);
