@@ -30,10 +30,10 @@ TFrEfdContribuicoes::TFrEfdContribuicoes(QWidget* parent)
   TabSheet1 = CriaPagina(PageControl1, "TabSheet1");
   {
     auto* l = new QVBoxLayout(TabSheet1);
-    BitBtn1 = CriaBotao(TabSheet1, "BitBtn1", QStringLiteral("&Retornar"));
     Button29 = CriaBotao(TabSheet1, "Button29", QStringLiteral("IMPORTA EFD-CONTRIBUIÇÕES"));
     Button34 = CriaBotao(TabSheet1, "Button34", QStringLiteral("CONSULTAS EFD-CONTRIB IMPORTADAS"));
-    for (QPushButton* b : {BitBtn1, Button29, Button34}) {
+    BitBtn1 = CriaBotao(TabSheet1, "BitBtn1", QStringLiteral("&Retornar"));
+    for (QPushButton* b : {Button29, Button34, BitBtn1}) {
       b->setFixedSize(320, 40);
       l->addWidget(b);
     }
