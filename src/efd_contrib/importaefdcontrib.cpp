@@ -110,6 +110,7 @@ void ImportadorEfdContrib::Importa(const QString& caminho, bool mostraArquivo) {
   ImportadorArquivo importador(dm_, QStringLiteral("TFrEfdContribuicoes::Button29Click"),
                                QStringLiteral("COD_IMP_EFD"), registros(), int(kVinculos.size()));
   importador.aoContar = aoContar;
+  importador.cabecalho = NomeTabEfdContrib::cadImporta;
   importador.porLinha = GravaLinhaInteira{NomeTabEfdContrib::texto, kColunasTexto};
   importador.naoPrevisto = GravaLinhaInteira{NomeTabEfdContrib::regYYYY, kColunasNaoPrevisto};
   importador.notaFalha =
@@ -121,8 +122,8 @@ void ImportadorEfdContrib::Importa(const QString& caminho, bool mostraArquivo) {
     RegistrosGravados = importador.RegistrosGravados();
   };
   importador.Importa(caminho, CodImpEfd.toInt());
-  Completa = true;
-  MensagemFinal = QStringLiteral("ok. Arquivo lido.");
+  Completa = importador.Completa();
+  MensagemFinal = MensagemFimImportacao(importador);
 }
 
 void ExcluiImportacaoEfdContrib(TdmdbMovra& dm, int codImporta, const std::function<void(int, int)>& progresso) {
@@ -138,7 +139,8 @@ DataSource* CadEfdContribImportadas(TdmdbMovra& dm, const QString& ordem) {
   // The file's own 0000 line gives the company and the period where the header has none.
   return dm.AbreConsultaPadrao(
       QStringLiteral("erro rotina dmdbMovra::CadEfdContribImportadas:"),
-      {QStringLiteral("SELECT "), QStringLiteral("A.CODIGO,"), QStringLiteral("A.ARQUIVO_DIR,"),
+      {QStringLiteral("SELECT "), QStringLiteral("A.CODIGO,"), ColunaSituacao(QStringLiteral("A")) + QStringLiteral(","),
+       QStringLiteral("A.ARQUIVO_DIR,"),
        QStringLiteral("A.ARQUIVO_NOME,"), QStringLiteral("A.DATA,"), QStringLiteral("A.HORA,"),
        QStringLiteral("COALESCE( A.EMPRESA_CNPJ, B.CNPJ ) EMPRESA_CNPJ,"),
        QStringLiteral("COALESCE( A.EMPRESA_NOME, B.NOME ) EMPRESA_NOME,"), QStringLiteral("B.DT_INI,"),

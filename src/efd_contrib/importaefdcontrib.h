@@ -55,6 +55,7 @@ class ImportadorEfdContrib {
 void ExcluiImportacaoEfdContrib(TdmdbMovra& dm, int codImporta,
                                 const std::function<void(int feitas, int total)>& progresso = {});
 
-// The imports, one row each (CODIGO, ARQUIVO_DIR, ARQUIVO_NOME, DATA, HORA, EMPRESA_CNPJ,
+// The imports, one row each (CODIGO, SITUACAO (an import whose last line was never stored is
+// INCOMPLETA), ARQUIVO_DIR, ARQUIVO_NOME, DATA, HORA, EMPRESA_CNPJ,
 // EMPRESA_NOME, then the period of the file's 0000 line), by CODIGO unless an order is given.
 DataSource* CadEfdContribImportadas(TdmdbMovra& dm, const QString& ordem);

@@ -313,20 +313,13 @@ QString tipoNoCatalogo(int tipo, int subtipo, int precisao, int escala, int tama
   }
 }
 
-// Whether a column of type antigo can take type novo without losing a value it holds: a decimal
-// with as many whole digits and at least as many decimals, a text at least as long.
+// Whether a text column of type antigo can take type novo without losing a value it holds: at
+// least as long. (Number columns that need more decimals are widened by the schema engine.)
 bool alargamento(const QString& antigo, const QString& novo) {
-  static const QRegularExpression decimal(QStringLiteral("^(?:DECIMAL|NUMERIC)\\((\\d+),(\\d+)\\)$"));
   static const QRegularExpression texto(QStringLiteral("^(CHAR|VARCHAR)\\((\\d+)\\)$"));
-  if (auto a = decimal.match(antigo), n = decimal.match(novo); a.hasMatch() && n.hasMatch()) {
-    const int pa = a.captured(1).toInt(), ea = a.captured(2).toInt(), pn = n.captured(1).toInt(),
-              en = n.captured(2).toInt();
-    return en >= ea && pn - en >= pa - ea;
-  }
-  if (auto a = texto.match(antigo), n = texto.match(novo); a.hasMatch() && n.hasMatch())
-    return n.captured(2).toInt() >= a.captured(2).toInt() &&
-           (a.captured(1) == n.captured(1) || n.captured(1) == QLatin1String("VARCHAR"));
-  return false;
+  const QRegularExpressionMatch a = texto.match(antigo), n = texto.match(novo);
+  return a.hasMatch() && n.hasMatch() && n.captured(2).toInt() >= a.captured(2).toInt() &&
+         (a.captured(1) == n.captured(1) || n.captured(1) == QLatin1String("VARCHAR"));
 }
 
 }  // namespace

@@ -178,6 +178,12 @@ TEST(ImportaEfdContrib, TheRealFileOfLayout006LandsLineByLine) {
   imp.Importa(caminho, false);
   EXPECT_EQ(imp.NumLinhaTxt, 544);
   EXPECT_TRUE(imp.Completa);
+  // The file's own counts are compared and told, never used to withhold a row.
+  EXPECT_TRUE(imp.MensagemFinal.startsWith("ok. Arquivo lido.")) << imp.MensagemFinal.toStdString();
+  EXPECT_TRUE(imp.MensagemFinal.contains(QString::fromUtf8("O registro |9999| informa 434 linhas; o arquivo tem 544")))
+      << imp.MensagemFinal.toStdString();
+  EXPECT_TRUE(imp.MensagemFinal.contains("0150: informadas 50, lidas 13")) << imp.MensagemFinal.toStdString();
+  EXPECT_EQ(b.conta("SELECT CONTROLE FROM EFD_CTRIB_0128_IMPORTA"), 1);
   confereImportacao(b, imp.CodImpEfd.toInt(), linhasDoArquivo(conteudo(caminho)));
   // The header of the import, and texts with their Windows-1252 characters.
   EXPECT_EQ(b.dm.ConsultaValor("", {"SELECT ARQUIVO_NOME FROM EFD_CTRIB_0128_IMPORTA"}).toString(),
@@ -275,6 +281,7 @@ TEST(ImportaEfdContrib, AChildWithoutItsParentInTheSameFileStopsTheImport) {
     }
     EXPECT_FALSE(imp.Completa);
     const int cod = imp.CodImpEfd.toInt();
+    EXPECT_EQ(b.conta(QStringLiteral("SELECT CONTROLE FROM EFD_CTRIB_0128_IMPORTA WHERE CODIGO = %1").arg(cod)), 0);
     EXPECT_EQ(b.conta(QStringLiteral("SELECT COUNT(*) FROM EFD_CTRIB_0132_TEXTO WHERE COD_IMP_EFD = %1").arg(cod)), 2);
     EXPECT_EQ(b.conta(QStringLiteral("SELECT COUNT(*) FROM EFD_CTRIB_0001 WHERE COD_IMP_EFD = %1").arg(cod)), 1);
   }
@@ -306,34 +313,44 @@ TEST(ImportaEfdContrib, DeletingAnImportLeavesTheOthers) {
   EXPECT_EQ(b.conta("SELECT COUNT(*) FROM EFD_CTRIB_0128_IMPORTA"), 1);
 }
 
-// A database made before the tables took more decimals, the Cofins base of C505 and empty keys
-// of F150: its opening brings them to their definitions, keeping their rows, and a second opening
-// changes nothing.
+// A database made before the tables took more decimals, longer codes of complementary information,
+// the Cofins base of C505 and empty keys of F150: its opening brings them to their definitions,
+// keeping their rows, and nothing is left to change after it.
 TEST(ImportaEfdContrib, AnOlderDatabaseGetsTheNewColumnsWhenOpened) {
   BancoDeTeste b;
   for (const char* sql :
-       {"DROP TABLE EFD_CTRIB_A170", "DROP TABLE EFD_CTRIB_C505", "DROP TABLE EFD_CTRIB_F150",
+       {"DROP TABLE EFD_CTRIB_A170", "DROP TABLE EFD_CTRIB_C110", "DROP TABLE EFD_CTRIB_C505",
+        "DROP TABLE EFD_CTRIB_F150",
         "CREATE TABLE EFD_CTRIB_A170 (CODIGO INTEGER NOT NULL PRIMARY KEY, COD_IMP_EFD INTEGER NOT NULL, "
         "CHAVE_A100 INTEGER NOT NULL, REG CHAR(4) NOT NULL, NUM_LINHA_TXT INTEGER, ALIQ_PIS DECIMAL(16,2), "
         "CONTROLE INTEGER)",
+        "CREATE TABLE EFD_CTRIB_C110 (CODIGO INTEGER NOT NULL PRIMARY KEY, COD_IMP_EFD INTEGER NOT NULL, "
+        "CHAVE_C100 INTEGER NOT NULL, REG CHAR(4) NOT NULL, NUM_LINHA_TXT INTEGER, COD_INF CHAR(1), "
+        "TXT_COMPL VARCHAR(2000), CONTROLE INTEGER)",
         "CREATE TABLE EFD_CTRIB_C505 (CODIGO INTEGER NOT NULL PRIMARY KEY, COD_IMP_EFD INTEGER NOT NULL, "
         "CHAVE_C500 INTEGER NOT NULL, REG CHAR(4) NOT NULL, NUM_LINHA_TXT INTEGER, CST_COFINS INTEGER, "
         "VL_ITEM DECIMAL(16,5), NAT_BC_CRED CHAR(2), ALIQ_COFINS DECIMAL(16,4), CONTROLE INTEGER)",
         "CREATE TABLE EFD_CTRIB_F150 (CODIGO INTEGER NOT NULL PRIMARY KEY, COD_IMP_EFD INTEGER NOT NULL, "
-        "CHAVE_F100 INTEGER NOT NULL, REG CHAR(4) NOT NULL, CONTROLE INTEGER)"}) {
+        "CHAVE_F100 INTEGER NOT NULL, REG CHAR(4) NOT NULL, CONTROLE INTEGER)",
+        "INSERT INTO EFD_CTRIB_A170 (CODIGO, COD_IMP_EFD, CHAVE_A100, REG, ALIQ_PIS) VALUES (1, 1, 1, 'A170', 1.65)",
+        "INSERT INTO EFD_CTRIB_C110 (CODIGO, COD_IMP_EFD, CHAVE_C100, REG, COD_INF) VALUES (1, 1, 1, 'C110', '3')"}) {
     ExecutaComando(b.dm.tr, sql);
     b.dm.tr.commitRetaining();
   }
-  ExecutaComando(b.dm.tr, "INSERT INTO EFD_CTRIB_A170 (CODIGO, COD_IMP_EFD, CHAVE_A100, REG, ALIQ_PIS) "
-                          "VALUES (1, 1, 1, 'A170', 1.65)");
-  b.dm.tr.commitRetaining();
-  EXPECT_GT(AjustaTabelasEfdContrib(b.dm.tr), 3);
+  b.dm.FechaBancoDeDados();
+  ASSERT_TRUE(b.abre());
+  EXPECT_TRUE(b.dialogos.mensagens.isEmpty()) << b.dialogos.mensagens.join("\n").toStdString();
+  EXPECT_TRUE(b.dialogos.erros.isEmpty()) << b.dialogos.erros.join("\n").toStdString();
   EXPECT_EQ(AjustaTabelasEfdContrib(b.dm.tr), 0);
+
   EXPECT_EQ(b.dm.ConsultaValor("", {"SELECT CAST(ALIQ_PIS AS VARCHAR(20)) FROM EFD_CTRIB_A170"}).toString(), "1.6500");
-  ExecutaComando(b.dm.tr, "UPDATE EFD_CTRIB_A170 SET ALIQ_PIS = 0.8625");
-  ExecutaComando(b.dm.tr, "INSERT INTO EFD_CTRIB_C505 (CODIGO, COD_IMP_EFD, CHAVE_C500, REG, VL_BC_COFINS, COD_CTA) "
-                          "VALUES (1, 1, 1, 'C505', 90.5, 'X')");
-  ExecutaComando(b.dm.tr, "INSERT INTO EFD_CTRIB_F150 (CODIGO, COD_IMP_EFD, REG, DESC_EST) VALUES (1, 1, 'F150', 'X')");
+  EXPECT_EQ(b.dm.ConsultaValor("", {"SELECT COD_INF FROM EFD_CTRIB_C110"}).toString(), "3");
+  for (const char* sql :
+       {"UPDATE EFD_CTRIB_A170 SET ALIQ_PIS = 0.8625", "UPDATE EFD_CTRIB_C110 SET COD_INF = '000011'",
+        "INSERT INTO EFD_CTRIB_C505 (CODIGO, COD_IMP_EFD, CHAVE_C500, REG, VL_BC_COFINS, COD_CTA) "
+        "VALUES (1, 1, 1, 'C505', 90.5, 'X')",
+        "INSERT INTO EFD_CTRIB_F150 (CODIGO, COD_IMP_EFD, REG, DESC_EST) VALUES (1, 1, 'F150', 'X')"})
+    EXPECT_NO_THROW(ExecutaComando(b.dm.tr, sql)) << sql;
   EXPECT_EQ(b.dm.ConsultaValor("", {"SELECT CAST(ALIQ_PIS AS VARCHAR(20)) FROM EFD_CTRIB_A170"}).toString(), "0.8625");
   // The columns stand where the definitions put them.
   EXPECT_EQ(b.dm.ConsultaValor("", {"SELECT RDB$FIELD_POSITION FROM RDB$RELATION_FIELDS WHERE "

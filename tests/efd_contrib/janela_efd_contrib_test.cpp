@@ -73,6 +73,7 @@ TEST(JanelaEfdContrib, ImportListChooseAndDelete) {
   EXPECT_EQ(j.texto("Label73"), "contrib.txt");
   EXPECT_EQ(j.texto("Label76"), "01234567000189");
   EXPECT_EQ(j.texto("Label77"), "EMPRESA D'OESTE LTDA");
+  EXPECT_EQ(j.celula("DBGrid17", 0, "SITUACAO").trimmed(), "COMPLETA");
   j.clica("BitBtn26");
   EXPECT_EQ(j.pagina(), "TabSheet9/TabSheet9_1");
 
@@ -121,6 +122,10 @@ TEST(JanelaEfdContrib, AStoppedImportSaysWhere) {
   EXPECT_TRUE(erro.contains("na linha 5;")) << erro.toStdString();
   EXPECT_EQ(j.texto("LabelLinhasLidas"), "5");
   EXPECT_EQ(j.w->CodImpEfd, "1");
+  // The list shows the import as incomplete.
+  j.clica("BitBtnRetornaImporta");
+  j.clica("Button34");
+  EXPECT_EQ(j.celula("DBGrid17", 0, "SITUACAO").trimmed(), "INCOMPLETA");
 }
 
 }  // namespace
