@@ -193,7 +193,8 @@ TEST(ImportaEfdContrib, TheRealFileOfLayout006LandsLineByLine) {
   EXPECT_EQ(b.conta("SELECT COUNT(*) FROM EFD_CTRIB_YYYY WHERE REG = '1100'"), 12);
 }
 
-// A file of the tables' layouts with every parent and child, and the lines that test them.
+// A file of the tables' layouts with every parent and child, and the lines that test them: a blank
+// line, a line without '|' and a signature after |9999|, none of which is stored.
 QByteArray arquivoFixo() {
   QByteArray a;
   auto l = [&a](const QByteArray& linha) { a += linha + "\r\n"; };
@@ -218,7 +219,10 @@ QByteArray arquivoFixo() {
   l("|M210|01|1000,00|1000,00|1,6500||0,0000|16,50|0,00|0,00|0,00|0,00|16,50|");
   l("|9900|X999|1|");
   l("|X999|n\xE3o previsto|");
+  l("");
+  l("linha sem barras");
   l("|9999|21|");
+  a += "ASSINATURA|\x01\xFF|";  // a validator's signature after |9999|, without a line end
   return a;
 }
 
@@ -228,7 +232,10 @@ TEST(ImportaEfdContrib, AFixtureOfEveryKindOfLineLandsLineByLine) {
   ImportadorEfdContrib imp(b.dm);
   imp.Importa(caminho, false);
   const int cod = imp.CodImpEfd.toInt();
+  EXPECT_EQ(imp.NumLinhaTxt, 25);
+  EXPECT_TRUE(imp.Completa);
   confereImportacao(b, cod, linhasDoArquivo(conteudo(caminho)));
+  EXPECT_EQ(b.conta("SELECT COUNT(*) FROM EFD_CTRIB_0132_TEXTO"), 22);
   // Rates of the service items with four decimals, the Cofins base of C505, negative adjustments,
   // the F150 before any F100 without a key, the older M210 with its new columns empty.
   EXPECT_EQ(b.dm.ConsultaValor("", {"SELECT CAST(ALIQ_COFINS AS VARCHAR(20)) FROM EFD_CTRIB_A170"}).toString(), "7.6000");
