@@ -115,7 +115,9 @@ int importEfdIcms(const QStringList& args) {
         "peak_rss_kb=%ld ratio=%.2f cpu_ratio=%.2f\n",
         static_cast<long long>(imp.cc_linha), static_cast<long long>(linhas), s, imp.cc_linha / s, taxa, teto, memoria,
         taxa / teto, (linhas / cpu) / tetoProcessador);
-    return 0;
+    // How the import ended, as the window says it: an incomplete one fails the command.
+    std::printf("%s\n", qPrintable(imp.MensagemFinal));
+    return imp.Completa ? 0 : 1;
   });
 }
 

@@ -325,7 +325,8 @@ int importEcd(const QStringList& args) {
   const double teto = tetoInsercoes(rascunho, int(std::min<qint64>(imp.cc_linha, 2000000)));
   std::printf("import ecd lines=%lld seconds=%.2f lines_per_s=%.0f ceiling_rows_per_s=%.0f peak_rss_kb=%ld ratio=%.2f\n",
               static_cast<long long>(imp.cc_linha), s, taxa, teto, memoria, taxa / teto);
-  return 0;
+  std::printf("%s\n", qPrintable(imp.MensagemFinal));
+  return imp.Completa ? 0 : 1;
 }
 
 int rows(const QStringList& args) {
