@@ -17,21 +17,14 @@
 #include "core/somacoluna.h"
 #include "efd_icms/importaefdicms.h"
 #include "efd_icms/notasinventario.h"
+#include "ferramentas_bench.h"
 #include "gerador_efd_icms.h"
 #include "fb/database.h"
 #include "fb/error.h"
 
 namespace {
 
-QString argumento(const QStringList& args, const QString& nome, const QString& padrao = {}) {
-  const int i = args.indexOf(nome);
-  return (i >= 0 && i + 1 < args.size()) ? args[i + 1] : padrao;
-}
-
-int erro(const QString& m) {
-  std::fprintf(stderr, "sped-bench: %s\n", qPrintable(m));
-  return 1;
-}
+using namespace bench;
 
 int generateEfdIcms(const QStringList& args) {
   const qint64 alvo = argumento(args, "--lines", "100000").toLongLong();
@@ -45,19 +38,6 @@ int generateEfdIcms(const QStringList& args) {
   } catch (const std::exception& e) {
     return erro(fb::messageOf(e));
   }
-}
-
-// The processor time of the process so far (user and system), in seconds.
-double tempoProcessador() {
-  rusage r{};
-  getrusage(RUSAGE_SELF, &r);
-  return r.ru_utime.tv_sec + r.ru_stime.tv_sec + (r.ru_utime.tv_usec + r.ru_stime.tv_usec) / 1e6;
-}
-
-long picoMemoria() {
-  rusage r{};
-  getrusage(RUSAGE_SELF, &r);
-  return r.ru_maxrss;
 }
 
 // The engine's ceiling, in the same database and run, for the two kinds of rows an import
@@ -113,34 +93,6 @@ double tetoInsercoes(TdmdbMovra& dm, qint64 n, int tamanhoLinha, double* taxaPro
   dm.EnviaComandoDb(QStringLiteral("DELETE FROM EFD_ICMS_XTEXTO WHERE CODIMPORTA = -1"));
   dm.EnviaComandoDb(QStringLiteral("DELETE FROM EFD_ICMS_C190 WHERE CODIMPORTA = -1"));
   return taxa;
-}
-
-// The program placed in the folder, with the configuration beside the benchmark, and its database
-// opened.
-bool abreProgramaEm(const QString& pasta, TdmdbMovra& dm) {
-  QDir().mkpath(pasta);
-  const QString cfg = QCoreApplication::applicationDirPath() + "/sped.cfg";
-  if (!QFile::exists(pasta + "/sped.cfg") && QFile::exists(cfg)) QFile::copy(cfg, pasta + "/sped.cfg");
-  DefineCaminhoPrograma(QDir(pasta).absolutePath() + "/sped");
-  CriaArquivoConfiguracao();
-  dm.PreencheVarMovra();
-  return dm.AbreBancoDeDados();
-}
-
-// Runs a command on the file of --file with the program placed in the folder of --dir (the
-// configuration beside the benchmark) and its database open.
-int comProgramaNaPasta(const QStringList& args, const std::function<int(TdmdbMovra&, const QString&)>& comando) {
-  const QString arquivo = argumento(args, "--file");
-  const QString pasta = argumento(args, "--dir");
-  if (arquivo.isEmpty() || pasta.isEmpty()) return erro("informe --file ARQUIVO --dir PASTA");
-  const QString caminho = QFileInfo(arquivo).absoluteFilePath();
-  try {
-    TdmdbMovra dm;
-    if (!abreProgramaEm(pasta, dm)) return erro("o banco de dados não pôde ser aberto");
-    return comando(dm, caminho);
-  } catch (const std::exception& e) {
-    return erro(fb::messageOf(e));
-  }
 }
 
 int importEfdIcms(const QStringList& args) {

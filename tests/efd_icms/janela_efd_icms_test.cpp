@@ -33,12 +33,6 @@ struct JanelaEfd : JanelaDeTeste<TFrSpedEfdIcmsIpi> {
       if (auto* s = p->findChild<QStackedWidget*>(interno)) return p->objectName() + "/" + s->currentWidget()->objectName();
     return p->objectName();
   }
-  QString grava(const QString& nome, const QByteArray& conteudo) {
-    QFile f(b.dir.file(nome));
-    f.open(QIODevice::WriteOnly);
-    f.write(conteudo);
-    return f.fileName();
-  }
   // "Definir" answered with the path, then "Importar".
   void importa(const QString& caminho) {
     b.dialogos.arquivos.push_back(caminho);
