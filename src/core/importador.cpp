@@ -67,7 +67,9 @@ bool ArquivoEmUtf8(const QString& caminho, bool ateRegistro9999) {
   qint64 emUtf8 = 0, invalidas = 0;
   QByteArray bytes;
   try {
-    while (leitor.proxima(bytes)) {
+    // A byte-order mark says UTF-8 by itself.
+    if (leitor.proxima(bytes) && bytes.startsWith("\xEF\xBB\xBF")) return true;
+    do {
       switch (fb::utf8Kind(bytes.constData(), bytes.size())) {
         case fb::Utf8Kind::Ascii:
           break;
@@ -79,7 +81,7 @@ bool ArquivoEmUtf8(const QString& caminho, bool ateRegistro9999) {
           break;
       }
       if (ateRegistro9999 && bytes.startsWith("|9999|")) break;
-    }
+    } while (leitor.proxima(bytes));
   } catch (const std::exception&) {
     // The import reads the file again and reports the error at its line.
   }
@@ -249,6 +251,8 @@ void ImportadorArquivo::Importa(const QString& caminho, const QVariant& codImpor
     if (fimDoArquivo) continue;
     l.numero = linha_;
     atual = nullptr;
+    // A byte-order mark before the first line is no part of it.
+    if (linha_ == 1 && bytes.startsWith("\xEF\xBB\xBF")) bytes.remove(0, 3);
     try {
       // The whole line is read in the file's encoding or refused.
       const fb::Utf8Kind tipo = fb::utf8Kind(bytes.constData(), bytes.size());

@@ -371,6 +371,7 @@ TEST(ImportadorArquivo, TheEndMessageNamesWhatTheFileLacksSkipsAndMiscounts) {
     QStringList relatorio;  // each part in the remarks
   } casos[] = {
       {"|P|a|1|\n|9999|2|\n", true, {}},
+      {"\xEF\xBB\xBF|P|\xC3\xA7|1|\n|9999|2|\n", true, {}},  // a byte-order mark: UTF-8, and no part of line 1
       {"|P|a|1|\n|F|b|\n", false, {"O arquivo terminou na linha 2 antes do seu registro |9999|"}},
       {"", false, {"O arquivo terminou na linha 0 antes do seu registro |9999|"}},
       {QByteArray("\x1F\x8B\x08\x00\x00\x00\x00\x00\x00\x03\xED\xC1\x01\r\n\x00\x00", 17), false,
