@@ -11,6 +11,7 @@
 #include <sys/resource.h>
 
 #include "core/arquivoini.h"
+#include "comum.h"
 #include "core/dmdbmovra.h"
 #include "core/programa.h"
 #include "efd_icms/apuracaoefdicms.h"
@@ -22,16 +23,6 @@
 #include "fb/error.h"
 
 namespace {
-
-QString argumento(const QStringList& args, const QString& nome, const QString& padrao = {}) {
-  const int i = args.indexOf(nome);
-  return (i >= 0 && i + 1 < args.size()) ? args[i + 1] : padrao;
-}
-
-int erro(const QString& m) {
-  std::fprintf(stderr, "sped-bench: %s\n", qPrintable(m));
-  return 1;
-}
 
 int generateEfdIcms(const QStringList& args) {
   const qint64 alvo = argumento(args, "--lines", "100000").toLongLong();
@@ -52,12 +43,6 @@ double tempoProcessador() {
   rusage r{};
   getrusage(RUSAGE_SELF, &r);
   return r.ru_utime.tv_sec + r.ru_stime.tv_sec + (r.ru_utime.tv_usec + r.ru_stime.tv_usec) / 1e6;
-}
-
-long picoMemoria() {
-  rusage r{};
-  getrusage(RUSAGE_SELF, &r);
-  return r.ru_maxrss;
 }
 
 // The engine's ceiling, in the same database and run, for the two kinds of rows an import

@@ -363,6 +363,8 @@ int rows(const QStringList& args) {
 int BenchEcf(const QStringList& args, const std::function<void(const QString&)>& programaEm,
              const std::function<double(int)>& teto);  // bench/ecf.cpp
 int BenchEfdIcms(const QStringList& args);  // bench/efd_icms.cpp
+int BenchDma(const QStringList& args,
+             const std::function<bool(const QString&, TdmdbMovra&)>& abrePrograma);  // bench/dma.cpp
 
 int main(int argc, char** argv) {
   QCoreApplication app(argc, argv);
@@ -377,6 +379,11 @@ int main(int argc, char** argv) {
       return tetoInsercoes(rascunho, n);
     });
   if (args.size() >= 2 && args[1] == "efd-icms") return BenchEfdIcms(args);
+  if (args.size() >= 2 && args[1] == "dma")
+    return BenchDma(args, [](const QString& dir, TdmdbMovra& dm) {
+      programaEm(dir);
+      return abre(dm);
+    });
   if (args.size() >= 2 && args[0] == "import" && args[1] == "ecd") {
     try {
       return importEcd(args.mid(2));
@@ -395,7 +402,9 @@ int main(int argc, char** argv) {
                  "     sped-bench generate efd-icms --lines N --out ARQUIVO\n"
                  "     sped-bench import efd-icms --file ARQUIVO --dir PASTA\n"
                  "     sped-bench report efd-icms --dir PASTA   (depois de import efd-icms na mesma pasta)\n"
-                 "     sped-bench consult efd-icms --file ARQUIVO --dir PASTA\n");
+                 "     sped-bench consult efd-icms --file ARQUIVO --dir PASTA\n"
+                 "     sped-bench generate dma --lines N --out ARQUIVO\n"
+                 "     sped-bench import dma --file ARQUIVO --dir PASTA\n");
     return 2;
   }
   try {
