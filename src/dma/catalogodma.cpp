@@ -247,7 +247,7 @@ void PreencheCatalogoDma(fb::Database& db) {
       ++codTab;
       const QString legenda = LegendaTipoRegistroDma(l.tipo);
       tab.bindAll({codTab, l.tipo,
-                   legenda == QLatin1String("não previsto") ? QStringLiteral("TIPO ") + l.tipo + QStringLiteral(" - ") +
+                   legenda == QStringLiteral("não previsto") ? QStringLiteral("TIPO ") + l.tipo + QStringLiteral(" - ") +
                                                                    conteudoDoTipo(l.tipo)
                                                              : legenda,
                    conteudoDoTipo(l.tipo), l.tabela});

@@ -172,6 +172,8 @@ TEST(CatalogoDma, TheOpeningFillsTheCatalogueWithTheLayoutsOfTheImport) {
   ASSERT_TRUE(t17.Carregado);
   EXPECT_EQ(t17.NOME_TABELA, "DMA_REG17");
   EXPECT_EQ(t17.DESCRICAO, "TIPO 17 - Informações Complementares");
+  EXPECT_EQ(ObtemDmaTabPeloTipoReg(b.dm, "99").DESCRICAO,
+            "TIPO 99 - registro de encerramento (quantidade de DMAs no arquivo)");
   const TDmaReg reg = ObtemDmaReg(b.dm, QString::number(t17.CODIGO));
   EXPECT_TRUE(reg.Preenchido);
   ASSERT_EQ(reg.Campos.size(), 12u);

@@ -49,7 +49,7 @@ TEST(ImportaDma, AFileOfEveryRecordTypeLandsFieldByField) {
   imp.Importa(caminho);
   ASSERT_FALSE(imp.CodImporta.isEmpty());
   EXPECT_TRUE(imp.Completa);
-  EXPECT_EQ(contado, qint64(registros.size()) + 1);  // the blank line counts as read
+  EXPECT_EQ(contado, qint64(registros.size()) + 2);  // the blank line and the Ctrl-Z count as read
   EXPECT_EQ(imp.cc_linha, contado);
 
   // The header row: the folder with its separator, the name, the fixed description.

@@ -63,7 +63,7 @@ TEST(JanelaDma, ImportsAFileOnceByItsNameAndShowsItsTextAndFields) {
   EXPECT_EQ(j.ultimaMensagem(), "operação concluída");
   EXPECT_EQ(j.linhas("DBGrid5"), 1);
   EXPECT_EQ(j.celula("DBGrid5", 0, "NOME_ARQUIVO"), "DMA_MARCO.txt");
-  EXPECT_EQ(j.texto("LabelLinhas"), QString::number(regs.size() + 1));
+  EXPECT_EQ(j.texto("LabelLinhas"), QString::number(regs.size() + 2));
   EXPECT_EQ(j.w->CodImporta, "1");
 
   // The same name from another folder is refused, naming the import that has it.
