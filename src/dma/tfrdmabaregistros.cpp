@@ -125,8 +125,15 @@ TFrDmaBaRegistros::TFrDmaBaRegistros(QWidget* parent)
     abas_.push_back(a);
   }
   // The connection, seen on the last tab of type 31.
-  StatusBar1 = Cria<QStatusBar>(abas_[size_t(definicoes().size()) - 2].pagina, "StatusBar1");
-  abas_[size_t(definicoes().size()) - 2].pagina->layout()->addWidget(StatusBar1);
+  QWidget* aba31 = abas_[size_t(definicoes().size()) - 2].pagina;
+  StatusBar1 = Cria<QStatusBar>(aba31, "StatusBar1");
+  for (int largura : {200, 1200}) {
+    auto* painel = new QLabel(StatusBar1);
+    painel->setMinimumWidth(largura);
+    StatusBar1->addWidget(painel);
+    PaineisStatus.push_back(painel);
+  }
+  aba31->layout()->addWidget(StatusBar1);
 
   LigaNaFronteira(BitBtn1, &QPushButton::clicked, this, &TFrDmaBaRegistros::BitBtn1Click);
 }
@@ -157,8 +164,8 @@ void TFrDmaBaRegistros::BitBtn1Click() { reject(); }
 
 void TFrDmaBaRegistros::FormShow() {
   setWindowTitle(TituloVersaoPrograma());
-  StatusBar1->showMessage(dmdbMovra->PegaServidor() + QStringLiteral("   |   ") + dmdbMovra->PegaDiretorioDados() +
-                          QStringLiteral("  -  ") + dmdbMovra->PegaArquivoDb());
+  PaineisStatus[0]->setText(dmdbMovra->PegaServidor());
+  PaineisStatus[1]->setText(dmdbMovra->PegaDiretorioDados() + QStringLiteral("  -  ") + dmdbMovra->PegaArquivoDb());
 }
 
 void TFrDmaBaRegistros::showEvent(QShowEvent* e) {

@@ -40,6 +40,7 @@ class TFrDmaBaRegistros : public JanelaModulo {
   QTabWidget* PageControl1;
   QPushButton* BitBtn1;
   QStatusBar* StatusBar1;
+  std::vector<QLabel*> PaineisStatus;  // the server; the data folder and the database file
 
   void BitBtn1Click();
   void FormShow();
