@@ -42,9 +42,12 @@ ArquivoEfdGerado GeraArquivoEfdIcms(const QString& saida, qint64 alvo) {
   l("|0190|UN|UNIDADE|");
   l("|0190|KG|QUILOGRAMA|");
   l("|0190|CX|CAIXA COM 12|");
-  for (qint64 i = 1; i <= itens; ++i)
+  for (qint64 i = 1; i <= itens; ++i) {
     l("|0200|I" + zeros(i, 6) + "|A\xC7\xDA" "CAR CRISTAL D'OURO N\xBA " + QByteArray::number(i) + "|789" +
       zeros(i * 104729 % 10000000000LL, 10) + "||" + (i % 3 ? "UN" : "KG") + "|00|17019900||17||18,00|0302100|");
+    // Every fourth item is also sold by the box: a conversion line, kept among the unforeseen ones too.
+    if (i % 4 == 0) l("|0220|CX|12,000000|");
+  }
   l("|0990|" + QByteArray::number(l.total + 1) + "|");
   l("|B001|1|");
   l("|B990|2|");

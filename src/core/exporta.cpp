@@ -10,6 +10,8 @@
 namespace {
 
 const QString kFimLinha = QStringLiteral("\r\n");
+// Rows written between two calls that let the windows repaint.
+constexpr int kLinhasEntreRepinturas = 500;
 
 // The file's bytes for a text; a character without a Windows-1252 form stops the export
 // instead of being replaced.
@@ -94,7 +96,7 @@ bool ehNumerico(fb::FieldType t) { return t == fb::FieldType::Numeric || t == fb
 
 // The text and CSV exports: they differ only in whether the header's field names are quoted.
 void exportaSeparado(const QString& arquivo, fb::Query& dados, bool silencioso, const QString& separador,
-                     bool nomesEntreAspas) {
+                     bool nomesEntreAspas, const std::function<void()>& anda = {}) {
   QFile saida(arquivo);
   if (!criaArquivo(saida, arquivo)) return;
   dados.first();
@@ -111,6 +113,7 @@ void exportaSeparado(const QString& arquivo, fb::Query& dados, bool silencioso, 
     QStringList valores;
     for (int c = 0; c < dados.fieldCount(); ++c) valores << entreAspas(dados.text(dados.recNo(), c));
     grava(saida, valores.join(separador) + kFimLinha, arquivo);
+    if (anda && (dados.recNo() + 1) % kLinhasEntreRepinturas == 0) anda();
   }
   saida.close();
   if (!silencioso) ofereceAbrir(arquivo);
@@ -122,8 +125,8 @@ void ExportaDataSetTxt(const QString& arquivo, fb::Query& dados, bool silencioso
   exportaSeparado(arquivo, dados, silencioso, QStringLiteral(";"), true);
 }
 
-void ExportaDataSetCsv(const QString& arquivo, fb::Query& dados, bool silencioso) {
-  ExportaDataSetSeparador(arquivo, dados, silencioso, QStringLiteral(";"));
+void ExportaDataSetCsv(const QString& arquivo, fb::Query& dados, bool silencioso, const std::function<void()>& anda) {
+  exportaSeparado(arquivo, dados, silencioso, QStringLiteral(";"), false, anda);
 }
 
 void ExportaDataSetSeparador(const QString& arquivo, fb::Query& dados, bool silencioso, const QString& separador) {

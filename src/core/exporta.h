@@ -13,6 +13,7 @@
 // stay in the file.
 
 #include <QString>
+#include <functional>
 
 #include "fb/database.h"
 
@@ -20,8 +21,10 @@
 // between them. A double quote inside a name or value is doubled (as CSV does); ';' and line
 // breaks inside a quoted value are written as they come.
 void ExportaDataSetTxt(const QString& arquivo, fb::Query& dados, bool silencioso = false);
-// ExportaDataSetSeparador with ";".
-void ExportaDataSetCsv(const QString& arquivo, fb::Query& dados, bool silencioso = false);
+// ExportaDataSetSeparador with ";". anda, when given, is called every few hundred rows, so that
+// a long export run from a window keeps it painting.
+void ExportaDataSetCsv(const QString& arquivo, fb::Query& dados, bool silencioso = false,
+                       const std::function<void()>& anda = {});
 // Header: the field names, bare; rows: each field's text in double quotes, a double quote inside
 // doubled; the separator between them.
 void ExportaDataSetSeparador(const QString& arquivo, fb::Query& dados, bool silencioso, const QString& separador);

@@ -9,7 +9,7 @@ GravadorLinhas::GravadorLinhas(TdmdbMovra& dm, int linhasPorConfirmacao)
 GravadorLinhas::~GravadorLinhas() {
   // Rows that nobody confirmed were never reported as stored: they must not be committed later
   // by an unrelated command.
-  if (pendentes_ > 0 && dm_.tr.active()) {
+  if (pendentes_ + daLinhaPendentes_ > 0 && dm_.tr.active()) {
     try {
       dm_.tr.rollbackRetaining();
     } catch (...) {
@@ -44,22 +44,74 @@ int GravadorLinhas::Insere(int tabela, const QVariantList& valores, qint64 linha
     d.stmt->bindAll(valores);
     d.stmt->execute();
   } catch (const fb::Error& e) {
-    // The refused row had no effect; what came before it is committed before the failure is reported.
+    // The refused row had no effect; the caller decides what becomes of its line.
     QString msg = e.text();
     if (auto* v = dynamic_cast<const fb::ValueError*>(&e); v && v->parameter() >= 0 && v->parameter() < d.colunas.size())
       msg = QStringLiteral("coluna %1: %2").arg(d.colunas[v->parameter()], msg);
-    const QStringList comando = ComandoComValores(tabela, valores);
-    try {
-      Confirma();
-    } catch (const ErroConfirmacao& c) {
-      throw ErroConfirmacao(msg + QStringLiteral("\n") + c.text());
-    }
-    throw ErroLinha(msg, d.nome, comando);
+    throw ErroLinha(msg, d.nome, ComandoComValores(tabela, valores));
   }
   ++total_;
+  const int chave = d.stmt->value(0).toInt();
+  if (linha <= 0) {
+    // A row of its own is a unit of its own.
+    ++pendentes_;
+    if (pendentes_ >= porConfirmacao_) Confirma();
+    return chave;
+  }
+  daLinha_.push_back({tabela, chave});
+  ++daLinhaPendentes_;
+  return chave;
+}
+
+void GravadorLinhas::FimDaLinha(qint64 linha) {
+  pendentes_ += daLinhaPendentes_;
+  daLinhaPendentes_ = 0;
+  daLinha_.clear();
   if (linha > ultimaPendente_) ultimaPendente_ = linha;
-  if (++pendentes_ >= porConfirmacao_) Confirma();
-  return d.stmt->value(0).toInt();
+  if (pendentes_ >= porConfirmacao_) Confirma();
+}
+
+QString GravadorLinhas::DesfazLinha() {
+  QString erro;
+  try {
+    for (auto it = daLinha_.rbegin(); it != daLinha_.rend(); ++it) {
+      Destino& d = destinos_.at(size_t(it->destino));
+      if (!d.apaga) {
+        d.apaga = std::make_unique<fb::Statement>(dm_.db, dm_.tr);
+        d.apaga->prepare(QStringLiteral("DELETE FROM %1 WHERE CODIGO = ?").arg(d.nome.trimmed()));
+      }
+      d.apaga->bindAll({it->chave});
+      d.apaga->execute();
+      --total_;
+    }
+  } catch (const std::exception& e) {
+    // What cannot be taken back row by row goes back with everything not yet committed.
+    erro = fb::messageOf(e);
+    Descarta();
+  }
+  daLinha_.clear();
+  daLinhaPendentes_ = 0;
+  return erro;
+}
+
+void GravadorLinhas::Executa(const QString& sql, const QVariantList& valores) {
+  fb::Statement st(dm_.db, dm_.tr);
+  st.prepare(sql);
+  st.bindAll(valores);
+  st.execute();
+  ++daLinhaPendentes_;
+}
+
+void GravadorLinhas::Descarta() {
+  total_ -= pendentes_ + daLinhaPendentes_;
+  pendentes_ = 0;
+  daLinhaPendentes_ = 0;
+  daLinha_.clear();
+  ultimaPendente_ = ultimaGravada_;
+  try {
+    dm_.tr.rollbackRetaining();
+  } catch (...) {
+  }
 }
 
 void GravadorLinhas::Confirma() {
@@ -67,11 +119,7 @@ void GravadorLinhas::Confirma() {
   try {
     dm_.tr.commitRetaining();
   } catch (const std::exception& e) {
-    pendentes_ = 0;
-    try {
-      dm_.tr.rollbackRetaining();
-    } catch (...) {
-    }
+    Descarta();
     throw ErroConfirmacao(
         QStringLiteral("a gravação (commit) falhou e as linhas desde a gravação anterior foram perdidas: %1\n%2")
             .arg(fb::messageOf(e),

@@ -1,9 +1,14 @@
 #pragma once
 // The fast row path of the importers: one prepared INSERT per target table, reused for the whole
 // import, the key drawn from the table's generator inside the statement, and the rows committed
-// every few thousand, at the end, and before a failure is reported, so that every row before a
-// failing one stays. A commit that fails is reported with the last line really stored; rows
-// never committed are rolled back, never committed later by someone else.
+// every few thousand, at the end, and before a failure is reported.
+//
+// A line of a file is one unit: the rows it makes are committed together or not at all. Commits
+// fall only between lines (FimDaLinha), and a line refused halfway takes back the rows it had
+// already sent (DesfazLinha), so that after a refusal, a failed commit or a killed process every
+// line up to the last one stored has all its rows and no later line has any. A commit that fails
+// is reported with the last line really stored; rows never committed are rolled back, never
+// committed later by someone else.
 
 #include <QString>
 #include <QStringList>
@@ -45,12 +50,22 @@ class GravadorLinhas {
   // Returns the handle that Insere takes.
   int Tabela(const QString& nome, const QStringList& colunas);
   // Sends one row (exactly one value per column of the handle) and returns its key; linha is the
-  // file's line the row comes from. On a refusal the rows before it are committed and ErroLinha
-  // is thrown (ErroConfirmacao when that commit failed too).
+  // file's line the row belongs to, whose unit FimDaLinha closes (0: a row that is a unit of its
+  // own). A refused row had no effect and throws ErroLinha; nothing is committed then.
   int Insere(int tabela, const QVariantList& valores, qint64 linha = 0);
-  // Commits the pending rows (commit retaining: the grids' queries stay open). On failure the
-  // pending rows are rolled back and ErroConfirmacao says so, with the last line stored.
+  // Closes the unit of a line: its rows may now be committed, and are, once enough are pending.
+  // Throws ErroConfirmacao when that commit fails.
+  void FimDaLinha(qint64 linha);
+  // Takes back the rows the current line has sent (its unit was not closed). When they cannot be
+  // taken back, every pending row is rolled back and the engine's text is returned (else empty).
+  QString DesfazLinha();
+  // Commits the pending rows of closed lines (commit retaining: the grids' queries stay open). On
+  // failure the pending rows are rolled back and ErroConfirmacao says so, with the last line stored.
   void Confirma();
+  // Rolls back every pending row, as a failed import kept in one transaction does.
+  void Descarta();
+  // Sends a statement of the import's own inside the current unit (the header's completion mark).
+  void Executa(const QString& sql, const QVariantList& valores);
   int Pendentes() const { return pendentes_; }
   qint64 Total() const { return total_; }
   qint64 UltimaLinhaGravada() const { return ultimaGravada_; }
@@ -63,6 +78,11 @@ class GravadorLinhas {
     QStringList colunas;
     QString sql;
     std::unique_ptr<fb::Statement> stmt;
+    std::unique_ptr<fb::Statement> apaga;  // DELETE by key, prepared when a line is first taken back
+  };
+  struct Enviada {
+    int destino;
+    int chave;
   };
   TdmdbMovra& dm_;
   int porConfirmacao_;
@@ -71,4 +91,6 @@ class GravadorLinhas {
   qint64 ultimaPendente_ = 0;
   qint64 ultimaGravada_ = 0;
   std::vector<Destino> destinos_;
+  std::vector<Enviada> daLinha_;  // the rows of the line whose unit is open
+  int daLinhaPendentes_ = 0;
 };

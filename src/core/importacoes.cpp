@@ -1,6 +1,7 @@
 #include "core/importacoes.h"
 
 #include "core/dmdbmovra.h"
+#include "core/rotinasfirebird.h"
 
 namespace {
 QString linhaOrdem(const QString& ordem, const QString& padrao) {
@@ -12,7 +13,8 @@ QString linhaOrdem(const QString& ordem, const QString& padrao) {
 
 DataSource* ListaImportacoes(TdmdbMovra& dm, const QString& rotina, const QString& tabela, const QString& ordem) {
   return dm.AbreConsultaPadrao(QStringLiteral("erro rotina ") + rotina + QStringLiteral(": "),
-                               {QStringLiteral("SELECT "), QStringLiteral("*"), QStringLiteral("FROM ") + tabela,
+                               {QStringLiteral("SELECT "), ColunaSituacao(QStringLiteral("A")) + QStringLiteral(","),
+                                QStringLiteral("A.*"), QStringLiteral("FROM ") + tabela + QStringLiteral(" A"),
                                 linhaOrdem(ordem, QStringLiteral("CODIGO"))});
 }
 
@@ -49,4 +51,32 @@ void ExcluiImportacao(TdmdbMovra& dm, const QStringList& tabelas, const QString&
   }
   dm.EnviaComandoDb(QStringLiteral("DELETE FROM ") + cabecalho + QStringLiteral(" WHERE CODIGO = ?"), {codImporta});
   operacao.Confirma();
+}
+
+ImportacaoAnterior ProcuraImportacao(TdmdbMovra& dm, const QString& rotina, const QString& tabela,
+                                     const QString& colunaNome, const QString& nomeArquivo) {
+  ValidaNomeSql(tabela);
+  ValidaNomeSql(colunaNome);
+  ImportacaoAnterior r;
+  const QVariant v = dm.ConsultaValor(
+      QStringLiteral("erro rotina ") + rotina + QStringLiteral(": "),
+      {QStringLiteral("SELECT FIRST 1 CODIGO || ':' || COALESCE(CONTROLE, 1) FROM ") + tabela,
+       QStringLiteral("WHERE ") + colunaNome + QStringLiteral(" = ?"), QStringLiteral("ORDER BY CODIGO DESC")},
+      {nomeArquivo});
+  if (v.isNull()) return r;
+  const QStringList partes = v.toString().split(QLatin1Char(':'));
+  r.codigo = partes.value(0).toInt();
+  r.incompleta = partes.value(1) == QLatin1String("0");
+  return r;
+}
+
+QString AvisoImportacaoIncompleta(const ImportacaoAnterior& anterior) {
+  if (!anterior.existe() || !anterior.incompleta) return QString();
+  return QStringLiteral("\nA importação anterior (código %1) está incompleta: exclua-a antes de importar o arquivo "
+                        "de novo.")
+      .arg(anterior.codigo.toString());
+}
+
+QString ColunaSituacao(const QString& alias) {
+  return QStringLiteral("CASE WHEN %1.CONTROLE = 0 THEN 'INCOMPLETA' ELSE 'COMPLETA' END SITUACAO").arg(alias);
 }

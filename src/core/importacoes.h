@@ -4,6 +4,7 @@
 
 #include <QString>
 #include <QStringList>
+#include <QVariant>
 #include <functional>
 
 class TdmdbMovra;
@@ -23,3 +24,21 @@ DataSource* ListaRegistrosCatalogo(TdmdbMovra& dm, const QString& rotina, const 
 // failure rolls all of it back and throws.
 void ExcluiImportacao(TdmdbMovra& dm, const QStringList& tabelas, const QString& colunaImportacao,
                       const QString& cabecalho, int codImporta, const std::function<void()>& aCadaTabela = {});
+
+// The earlier import of a file, as the duplicate-name refusal sees it.
+struct ImportacaoAnterior {
+  QVariant codigo;  // null when there is none
+  bool incompleta = false;
+  bool existe() const { return !codigo.isNull(); }
+};
+// The earlier import of a file of this name (compared exactly, without folder) in a header table
+// whose file-name column is colunaNome; the most recent when there are several.
+ImportacaoAnterior ProcuraImportacao(TdmdbMovra& dm, const QString& rotina, const QString& tabela,
+                                     const QString& colunaNome, const QString& nomeArquivo);
+// Added to a "já importado" refusal: empty for a complete import; for an incomplete one, a
+// sentence saying so and that it must be deleted before the file is imported again.
+QString AvisoImportacaoIncompleta(const ImportacaoAnterior& anterior);
+// The column every imports list shows, SITUACAO: "INCOMPLETA" for an import whose last line was
+// never committed (its header's CONTROLE is 0), "COMPLETA" otherwise. alias is the header
+// table's alias in the query.
+QString ColunaSituacao(const QString& alias);

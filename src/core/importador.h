@@ -1,8 +1,16 @@
 #pragma once
 // The one import driver of every module. It reads the file as a stream of whole lines, decodes
-// each (Windows-1252, or UTF-8 when the line is), cuts it at '|', dispatches the register code
-// through a hash table, builds the row of the register's table and sends it through the row path,
-// with the counter, the |9999| stop, the short-line check, batched commits and the messages.
+// each in the file's encoding (Windows-1252, or UTF-8 when the file is written in it: decided once
+// for the whole file), cuts it at '|', dispatches the register code through a hash table, builds
+// the row of the register's table and sends it through the row path, with the counter, the |9999|
+// stop, the line checks, commits between lines and the messages.
+//
+// A line is one unit: its rows (raw, register, unforeseen) are stored together or not at all. The
+// file's end is checked: an import that reaches the end of the file without its |9999| line keeps
+// its rows but is incomplete and says so. Lines that hold no register the module stores are
+// skipped, and the end remarks name how many and which codes; they also compare the file's own
+// counts (the |9999| total and each |9900| count) with the lines read. An import is marked complete
+// in its header row only in the commit of its last line.
 //
 // A module supplies only its registers: for each, its code, its table and its columns, each
 // column saying where its value comes from (a field of the line, the line number, a link kept
@@ -106,8 +114,21 @@ class ImportadorArquivo {
   // Called once the file is read, or once a line has stopped the import (before the error is
   // shown), with the lines read and the links as the import left them.
   std::function<void(qint64, const std::vector<QVariant>&)> aoTerminar;
-  // Closes the message of a stopped import: what the user has to do next.
+  // Closes the message of a stopped or incomplete import: what the user has to do next.
   QString notaFalha;
+  // The import's header table: the import is marked complete there (CONTROLE = 1) in the commit
+  // of its last line. GravaCabecalhoImportacao writes every header row incomplete (CONTROLE = 0).
+  QString cabecalho;
+  // For files that are not '|'-delimited: fills l.campos from the decoded l.texto so that
+  // campos[1] is the record's type and campos[2..] its fields; false for a line that holds no
+  // record (skipped). With it, the '|' checks, |9999| and the file's own counts do not apply, and
+  // the import is complete once the file is read to its end.
+  std::function<bool(LinhaLida&)> divide;
+  // The whole import in one transaction: nothing is committed before its end, and a stop rolls
+  // back every row the import sent.
+  bool umaTransacao = false;
+  // Rows per commit (commits fall only between lines).
+  int linhasPorConfirmacao = 5000;
 
   // Reads the file and stores its lines under the import codImporta. On a refused or short line
   // or a read error, the rows before it stay committed, the message window shows the error with
@@ -122,9 +143,30 @@ class ImportadorArquivo {
   // The rows the import sent (register rows and the rows of the module's hooks).
   qint64 RegistrosGravados() const;
   const std::vector<RegistroImportado>& Registros() const { return registros_; }
+  // After Importa returned: true when the file was read to its |9999| line (to its end, with
+  // divide) and every line was stored.
+  bool Completa() const { return completa_; }
+  // The remarks of the end of the import: the file ended before its |9999| line, the lines
+  // skipped or kept as unforeseen by code, the registers whose |9900| count or the |9999| total
+  // differ from the lines read. Empty when there is nothing to say.
+  QString Relatorio() const { return relatorio_; }
+  // The encoding the file was read in: "UTF-8" or "Windows-1252".
+  QString Codificacao() const { return utf8_ ? QStringLiteral("UTF-8") : QStringLiteral("Windows-1252"); }
 
  private:
   [[noreturn]] void falha(const QString& registro, const QString& motivo, const QStringList& comando);
+  void montaRelatorio(bool fimDoArquivo);
+  bool completa_ = false;
+  bool utf8_ = false;
+  QString relatorio_;
+  // The file's own counts and what was read: the lines up to |9999| (its line number), lines by
+  // code, lines that hold no register the module stores, by code.
+  qint64 linhasAte9999_ = 0;
+  QVariant totalInformado_;
+  QHash<QString, qint64> contagemInformada_;
+  QHash<QString, qint64> contagemLida_;
+  QHash<QString, qint64> ignoradas_;
+  QHash<QString, qint64> naoPrevistas_;
   TdmdbMovra& dm_;
   QString rotina_;
   QString colunaImportacao_;
@@ -135,10 +177,21 @@ class ImportadorArquivo {
   std::unique_ptr<GravadorLinhas> gravador_;
 };
 
+// What a window shows when Importa returned: "ok. Arquivo lido." (with the remarks) when the
+// import is complete, otherwise that it is incomplete, with the remarks and the module's note.
+QString MensagemFimImportacao(const ImportadorArquivo& importador);
+
+// Decides the encoding of a file once, from its lines up to |9999| (a validator's signature after it
+// is binary): UTF-8 when more lines are valid UTF-8 with multi-byte sequences than lines that are
+// not valid UTF-8, Windows-1252 otherwise. A file that cannot be read is taken as Windows-1252 (the
+// import then reports the read error at its line).
+bool ArquivoEmUtf8(const QString& caminho, bool ateRegistro9999 = true);
+
 // Writes the header row of an imported file into tabela and returns its key (the import code),
 // once the file is known to open (a file that cannot be read leaves no header row):
 // CODIGO, the table's next key; ARQUIVO_DIR, the path's folder with its final separator;
-// ARQUIVO_NOME, the file's name; then the extra columns with their values. The folder and the
+// ARQUIVO_NOME, the file's name; CONTROLE 0, the import not yet complete; then the extra columns
+// with their values. The folder and the
 // name are shown first when mostraArquivo is true. A refused row is shown with its statement in
 // the message window and thrown; nothing of it stays.
 int GravaCabecalhoImportacao(TdmdbMovra& dm, const QString& tabela, const QString& caminho, bool mostraArquivo,

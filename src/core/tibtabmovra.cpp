@@ -1,7 +1,10 @@
 #include "core/tibtabmovra.h"
 
 #include <QFile>
+#include <QHash>
+#include <QRegularExpression>
 #include <QSet>
+#include <algorithm>
 
 #ifdef Q_OS_UNIX
 #include <fcntl.h>
@@ -421,5 +424,128 @@ void TIbTabMovra::CompletaTabelasExistentes() {
         tr->start();
       }
     }
+  }
+  AlargaColunasNumericas();
+}
+
+void TIbTabMovra::reinicia() {
+  tr->commit();
+  tr->start();
+}
+
+void TIbTabMovra::desfaz() {
+  if (tr->active()) tr->rollback();
+  tr->start();
+}
+
+namespace {
+
+// A new column that takes a widened column's values gets this prefix (cut to the engine's 31
+// characters); one left by an opening that was interrupted holds nothing the table lacks.
+const QString kPrefixoAlargando = QStringLiteral("ALARGANDO_");
+
+QString nomeAlargando(const QString& coluna) { return (kPrefixoAlargando + coluna).left(31); }
+
+// The decimals of an exact-number type of a definition ("DECIMAL(18,6)", "NUMERIC(15,2)"); -1
+// for any other type.
+int decimaisDoTipo(const QString& tipo) {
+  static const QRegularExpression re(QStringLiteral("^(?:DECIMAL|NUMERIC)\\(\\d+,(\\d+)\\)$"));
+  const QRegularExpressionMatch m = re.match(tipo);
+  return m.hasMatch() ? m.captured(1).toInt() : -1;
+}
+
+struct ColunaExistente {
+  bool exata = false;  // SMALLINT, INTEGER, BIGINT, or NUMERIC/DECIMAL stored in one of them
+  int decimais = 0;
+  int posicao = 0;
+};
+
+}  // namespace
+
+QStringList TIbTabMovra::AlargaColunasNumericas() {
+  // Every column of the user tables, with its type, in one reading of the catalogue.
+  QHash<QString, QHash<QString, ColunaExistente>> existentes;
+  {
+    fb::Statement s(*db, *tr);
+    s.prepare(QStringLiteral(
+        "SELECT RF.RDB$RELATION_NAME, RF.RDB$FIELD_NAME, F.RDB$FIELD_TYPE, F.RDB$FIELD_SCALE, RF.RDB$FIELD_POSITION "
+        "FROM RDB$RELATION_FIELDS RF JOIN RDB$FIELDS F ON F.RDB$FIELD_NAME = RF.RDB$FIELD_SOURCE "
+        "WHERE COALESCE(RF.RDB$SYSTEM_FLAG, 0) = 0"));
+    s.open();
+    while (s.fetch()) {
+      const int tipo = s.value(2).toInt();
+      ColunaExistente c;
+      c.exata = tipo == 7 || tipo == 8 || tipo == 16;
+      c.decimais = -s.value(3).toInt();
+      c.posicao = s.value(4).toInt();
+      existentes[s.value(0).toString().trimmed()].insert(s.value(1).toString().trimmed(), c);
+    }
+  }
+  QStringList alargadas;
+  for (const QString& t : TabEsperadas()) {
+    const auto colunas = existentes.constFind(t);
+    const DefinicaoTabela* def = DefinicaoDaTabela(t);
+    if (colunas == existentes.constEnd() || !def) continue;
+    const QList<ColunaDefinida> definidas = ColunasDefinidas(*def);
+    // What an interrupted widening left: the old column still holds every value.
+    for (auto c = colunas->constBegin(); c != colunas->constEnd(); ++c) {
+      if (!c.key().startsWith(kPrefixoAlargando)) continue;
+      if (std::any_of(definidas.begin(), definidas.end(), [&](const ColunaDefinida& d) { return d.nome == c.key(); }))
+        continue;
+      ddl(QStringLiteral("ALTER TABLE %1 DROP %2").arg(t, c.key()));
+      reinicia();
+    }
+    for (const ColunaDefinida& d : definidas) {
+      const int decimais = decimaisDoTipo(d.tipo);
+      const auto atual = colunas->constFind(d.nome);
+      if (decimais < 0 || atual == colunas->constEnd() || !atual->exata || atual->decimais >= decimais) continue;
+      if (alargaColuna(t, d.nome, d.tipo, atual->posicao, d.naoNulo)) alargadas << t + QLatin1Char('.') + d.nome;
+    }
+  }
+  return alargadas;
+}
+
+bool TIbTabMovra::alargaColuna(const QString& tabela, const QString& coluna, const QString& tipo, int posicao,
+                               bool naoNulo) {
+  ValidaNomeSql(tabela);
+  ValidaNomeSql(coluna);
+  // The engine changes the type in place when every value keeps its digits before the point.
+  try {
+    ddl(QStringLiteral("ALTER TABLE %1 ALTER COLUMN %2 TYPE %3").arg(tabela, coluna, tipo));
+    reinicia();
+    return true;
+  } catch (const fb::Error&) {
+    desfaz();
+  }
+  // Otherwise the values go through a new column. A new column is usable only after the commit
+  // that adds it; the old one goes, and the new one takes its name and place, in one commit. A
+  // failure on the way (a value the new type cannot take, a view of the user's that uses the
+  // column) leaves the column as it was.
+  const QString nova = nomeAlargando(coluna);
+  try {
+    ddl(QStringLiteral("ALTER TABLE %1 ADD %2 %3").arg(tabela, nova, tipo));
+    reinicia();
+    ExecutaComando(*tr, QStringLiteral("UPDATE %1 SET %2 = %3").arg(tabela, nova, coluna));
+    reinicia();
+    ddl(QStringLiteral("ALTER TABLE %1 DROP %2").arg(tabela, coluna));
+    ddl(QStringLiteral("ALTER TABLE %1 ALTER COLUMN %2 TO %3").arg(tabela, nova, coluna));
+    ddl(QStringLiteral("ALTER TABLE %1 ALTER COLUMN %2 POSITION %3").arg(tabela, coluna).arg(posicao + 1));
+    if (naoNulo) ddl(QStringLiteral("ALTER TABLE %1 ALTER COLUMN %2 SET NOT NULL").arg(tabela, coluna));
+    reinicia();
+    return true;
+  } catch (const fb::Error& e) {
+    desfaz();
+    try {
+      ddl(QStringLiteral("ALTER TABLE %1 DROP %2").arg(tabela, nova));
+      reinicia();
+    } catch (const fb::Error&) {
+      desfaz();  // the new column was not added
+    }
+    dialogos().mostraMensagem(
+        QStringLiteral("A coluna %1 da tabela %2 não pôde passar a %3 e fica como estava, com todos os seus valores; "
+                       "um valor com mais casas decimais que ela guarda é recusado na importação, com a linha "
+                       "indicada.\n%4")
+            .arg(coluna, tabela, tipo, e.text()));
+    return false;
   }
 }

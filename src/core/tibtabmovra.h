@@ -48,8 +48,18 @@ class TIbTabMovra {
   // Creates the expected table at position ix (its definition must be registered) with its key,
   // generator, key procedure and indexes, in one transaction: all of it or none.
   void CriaTabela(int ix);
-  // Gives every expected table that exists its generator, key procedure and indexes when missing.
+  // Gives every expected table that exists its generator, key procedure and indexes when missing,
+  // and its number columns the decimals of their definitions (AlargaColunasNumericas).
   void CompletaTabelasExistentes();
+  // Every exact-number column of an existing table that keeps fewer decimals than its definition
+  // now gives it (a database made by an earlier version of the program) takes the defined type,
+  // its values kept. Where the engine refuses the change of type in place (it would leave fewer
+  // digits before the point), the values go to a new column of the defined type that then takes
+  // the old one's name and place, the old dropped in the same commit. A column that cannot be
+  // widened (it holds a value the defined type cannot take, a view of the user's reads it) stays
+  // as it is, with its values, and the user is told with the engine's text.
+  // Returns the columns widened ("TABELA.COLUNA").
+  QStringList AlargaColunasNumericas();
 
   // Called after each table created (tables done, tables to create): the window keeps painting.
   std::function<void(int, int)> progresso;
@@ -81,6 +91,9 @@ class TIbTabMovra {
   void criaBancoRemoto(const std::function<void()>& completa);
   void criaConteudo(const std::function<void()>& completa);
   void avisaCriado(const QString& nome);
+  void reinicia();  // commits and starts the next transaction
+  void desfaz();    // rolls back what is uncommitted and starts the next transaction
+  bool alargaColuna(const QString& tabela, const QString& coluna, const QString& tipo, int posicao, bool naoNulo);
   // Generators and procedures that exist, for a table created in an existing database (a leftover
   // generator is reused); both empty on a new database.
   QSet<QString> generatorsExistentes_, proceduresExistentes_;

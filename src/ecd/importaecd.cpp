@@ -93,15 +93,20 @@ QString ImportadorEcd::CriaRegistroImportaECD(const QString& caminho, bool mostr
 
 void ImportadorEcd::Importa(const QString& caminho, bool mostraArquivo) {
   cc_linha = 0;
+  Completa = false;
+  MensagemFinal.clear();
   cc_cta_analitica = 0;
   CodImporta = CriaRegistroImportaECD(caminho, mostraArquivo);
   ImportadorArquivo importador(dm_, QStringLiteral("TFrSpedECD::Importa"), QStringLiteral("CODIMPORTA"), registros(), 1);
   importador.aoContar = aoContar;
+  importador.cabecalho = NomeTabECD::cadImporta;
   importador.aoTerminar = [this](qint64 lidas, const std::vector<QVariant>& v) {
     cc_linha = lidas;
     cc_cta_analitica = v[kContaAnalitica].toInt();
   };
   importador.Importa(caminho, CodImporta.toInt());
+  Completa = importador.Completa();
+  MensagemFinal = MensagemFimImportacao(importador);
 }
 
 void ExcluiImportacaoEcd(TdmdbMovra& dm, int codImporta, const std::function<void()>& aCadaTabela) {

@@ -25,6 +25,10 @@ class ImportadorEcd {
 
   QString CodImporta;
   qint64 cc_linha = 0;
+  // How the last import ended, once Importa returned: complete (read to its |9999| line with every
+  // line stored), and the message the window shows (the end remarks included).
+  bool Completa = false;
+  QString MensagemFinal;
   int cc_cta_analitica = 0;
 
   // The stored register codes, in dispatch order.

@@ -218,7 +218,7 @@ void TFrSpedECD::Button27Click() {
     throw;
   }
   guardaContagens();
-  dialogos().mostraMensagem(QStringLiteral("ok. Arquivo lido."));
+  dialogos().mostraMensagem(importador.MensagemFinal);
   Button28->setFocus();  // what comes next: the list of imported files
 }
 

@@ -1,7 +1,9 @@
 #include "ecf/exportaecf.h"
 
 #include <QFile>
+#include <algorithm>
 #include <functional>
+#include <vector>
 
 #include "core/dmdbmovra.h"
 #include "ecf/registrosecf.h"
@@ -10,7 +12,9 @@
 
 namespace {
 
-constexpr int kSqlChar = 452;  // CHAR(n): the engine fills it with blanks up to its size
+constexpr int kSqlChar = 452;
+// Lines written between two calls that let the windows repaint.
+constexpr int kLinhasEntreRepinturas = 500;  // CHAR(n): the engine fills it with blanks up to its size
 
 // The text of a field in an ECF line.
 QString textoDoCampo(const CampoEcf& campo, const QVariant& valor, const fb::Column& coluna) {
@@ -53,7 +57,7 @@ QString NomeExportacaoEcf(const QString& registro, const QString& codImporta) {
          QString::number(codImporta.toInt()).rightJustified(5, QLatin1Char('0')) + QStringLiteral(".txt");
 }
 
-qint64 ExportaTabelaEcf(TdmdbMovra& dm, fb::Query& dados, const QString& arquivo) {
+qint64 ExportaTabelaEcf(TdmdbMovra& dm, fb::Query& dados, const QString& arquivo, const std::function<void()>& anda) {
   const int colReg = dados.fieldIndex(QStringLiteral("REG"));
   if (colReg < 0) throw fb::Error(QStringLiteral("os dados exportados não são de uma tabela de registro ECF"));
   QFile saida(arquivo);
@@ -71,11 +75,20 @@ qint64 ExportaTabelaEcf(TdmdbMovra& dm, fb::Query& dados, const QString& arquivo
                       saida.errorString());
   };
 
+  // The rows go in the order the file had them (their keys are drawn line after line), whatever
+  // order the grid shows: a period line is written once, before the rows under it.
+  const int colCodigo = dados.fieldIndex(QStringLiteral("CODIGO"));
+  std::vector<int> ordem;
+  for (dados.first(); !dados.eof(); dados.next()) ordem.push_back(dados.recNo());
+  if (colCodigo >= 0)
+    std::stable_sort(ordem.begin(), ordem.end(), [&dados, colCodigo](int a, int b) {
+      return dados.value(a, colCodigo).toLongLong() < dados.value(b, colCodigo).toLongLong();
+    });
+
   const int colPeriodo = dados.fieldIndex(QStringLiteral("CODPERIODO"));
   QVariant periodoAnterior;
   qint64 linhas = 0;
-  for (dados.first(); !dados.eof(); dados.next()) {
-    const int linha = dados.recNo();
+  for (const int linha : ordem) {
     const QString codigo = dados.value(linha, colReg).toString().trimmed();
     const RegistroEcf* r = RegistroEcfDoCodigo(codigo);
     if (!r) throw fb::Error(QStringLiteral("o registro %1 não é um registro ECF que se exporta").arg(codigo));
@@ -93,7 +106,7 @@ qint64 ExportaTabelaEcf(TdmdbMovra& dm, fb::Query& dados, const QString& arquivo
       }
     }
     grava(linhaEcf(*r, dados.columns(), [&](int i) { return dados.value(linha, i); }));
-    ++linhas;
+    if (++linhas % kLinhasEntreRepinturas == 0 && anda) anda();
   }
   saida.close();
   if (saida.error() != QFileDevice::NoError)

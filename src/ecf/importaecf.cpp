@@ -34,6 +34,8 @@ QString ImportadorEcf::CriaRegistroImportaECD(const QString& caminho, bool mostr
 
 void ImportadorEcf::Importa(const QString& caminho, bool mostraArquivo) {
   cc_linha = 0;
+  Completa = false;
+  MensagemFinal.clear();
   CodPeriodoC150.clear();
   CodPeriodoE030.clear();
   CodPeriodoK030.clear();
@@ -49,6 +51,7 @@ void ImportadorEcf::Importa(const QString& caminho, bool mostraArquivo) {
   ImportadorArquivo importador(dm_, QStringLiteral("TFrSpedEcf::ImportaECF_REG_"), QStringLiteral("CODIMPORTA"),
                                RegistrosImportadosEcf(), VinculoEcf::Quantos);
   importador.aoContar = aoContar;
+  importador.cabecalho = NomeTabECF::cadImporta;
   importador.aoTerminar = [this](qint64 lidas, const std::vector<QVariant>& v) {
     cc_linha = lidas;
     CodPeriodoC150 = v[VinculoEcf::PeriodoC150].toString();
@@ -62,6 +65,8 @@ void ImportadorEcf::Importa(const QString& caminho, bool mostraArquivo) {
     CodVerArquivo = v[VinculoEcf::Versao].toString();
   };
   importador.Importa(caminho, CodImporta.toInt());
+  Completa = importador.Completa();
+  MensagemFinal = MensagemFimImportacao(importador);
 }
 
 void ExcluiImportacaoEcf(TdmdbMovra& dm, int codImporta, const std::function<void()>& aCadaTabela) {

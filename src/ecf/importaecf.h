@@ -28,6 +28,10 @@ class ImportadorEcf {
   // What the import leaves (also after a failure, up to the failing line).
   QString CodImporta;
   qint64 cc_linha = 0;
+  // How the last import ended, once Importa returned: complete (read to its |9999| line with every
+  // line stored), and the message the window shows (the end remarks included).
+  bool Completa = false;
+  QString MensagemFinal;
   QString CodVerArquivo;
   QString CodPeriodoC150, CodPeriodoE030, CodPeriodoK030, CodPeriodoL030, CodPeriodoM030, CodPeriodoN030;
   int IxCtaAnaliticaC050 = 0;

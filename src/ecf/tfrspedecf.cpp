@@ -268,7 +268,7 @@ void TFrSpedEcf::Button31Click() {
     imp.aoContar = [this, &trabalho](qint64 n) { trabalho.MostraContagem(Label58, n); };
     imp.Importa(caminho);
   }
-  dialogos().mostraMensagem(QStringLiteral("ok. Arquivo lido."));
+  dialogos().mostraMensagem(imp.MensagemFinal);
   Button32->setFocus();  // what comes next: the list of imported files
 }
 
@@ -370,7 +370,7 @@ void TFrSpedEcf::Button44Click() {
   if (!PerguntaSimNao(QStringLiteral("Exporta arquivo ECF para ") + QFileInfo(arquivo).fileName())) return;
   {
     TrabalhoLongo trabalho(this);
-    ExportaTabelaEcf(*dmdbMovra, *ds->dataSet(), arquivo);
+    ExportaTabelaEcf(*dmdbMovra, *ds->dataSet(), arquivo, [&trabalho] { trabalho.Anda(); });
   }
   if (PerguntaSimNao(QStringLiteral("exportação concluída. Quer ver o arquivo"))) dialogos().abreNoDesktop(arquivo);
 }

@@ -143,11 +143,14 @@ QString ImportadorEfdIcms::CriaRegistroImportaEfdIcms(const QString& caminho, bo
 
 void ImportadorEfdIcms::Importa(const QString& caminho, bool mostraArquivo) {
   cc_linha = 0;
+  Completa = false;
+  MensagemFinal.clear();
   RegistrosGravados = 0;
   CodImporta = CriaRegistroImportaEfdIcms(caminho, mostraArquivo);
   ImportadorArquivo importador(dm_, QStringLiteral("TFrSpedEfdIcmsIpi::Importa"), QStringLiteral("CODIMPORTA"),
                                registros(), kNumVinculos);
   importador.aoContar = aoContar;
+  importador.cabecalho = NomeTabEfdIcms::cadImporta;
   importador.porLinha = GravaLinha{NomeTabEfdIcms::regXTEXTO, {}};
   importador.naoPrevisto = GravaLinha{NomeTabEfdIcms::regXNAODEFIN, {}};
   importador.notaFalha = QStringLiteral(
@@ -163,14 +166,17 @@ void ImportadorEfdIcms::Importa(const QString& caminho, bool mostraArquivo) {
     RegistrosGravados = importador.RegistrosGravados();
   };
   importador.Importa(caminho, CodImporta.toInt());
+  Completa = importador.Completa();
+  MensagemFinal = MensagemFimImportacao(importador);
 }
 
 bool EFD_ICMS_ArqJaImportado(TdmdbMovra& dm, const QString& nomeArquivo) {
-  return !dm.ConsultaValor(QStringLiteral("erro rotina dmdbMovra::EFD_ICMS_ArqJaImportado:"),
-                           {QStringLiteral("SELECT FIRST 1 CODIGO from ") + NomeTabEfdIcms::cadImporta,
-                            QStringLiteral("WHERE ARQUIVO_NOME = ?")},
-                           {ValorTexto(nomeArquivo)})
-              .isNull();
+  return EFD_ICMS_ImportacaoAnterior(dm, nomeArquivo).existe();
+}
+
+ImportacaoAnterior EFD_ICMS_ImportacaoAnterior(TdmdbMovra& dm, const QString& nomeArquivo) {
+  return ProcuraImportacao(dm, QStringLiteral("dmdbMovra::EFD_ICMS_ArqJaImportado"), NomeTabEfdIcms::cadImporta,
+                           QStringLiteral("ARQUIVO_NOME"), nomeArquivo);
 }
 
 void ExcluiImportacaoEfdIcms(TdmdbMovra& dm, int codImporta, const std::function<void(int, int)>& progresso) {
@@ -191,6 +197,7 @@ DataSource* EFD_ICMS_CsImportacoes(TdmdbMovra& dm, const QString& ordem) {
       QStringLiteral("erro rotina dmdbMovra::EFD_ICMS_CsImportacoes:"),
       {QStringLiteral("SELECT "), QStringLiteral("SUBSTRING( B.DT_INI FROM 5 FOR 4 ) ANO,"),
        QStringLiteral("SUBSTRING( B.DT_FIN FROM 3 FOR 2 ) MES,"), QStringLiteral("A.CODIGO,"),
+       ColunaSituacao(QStringLiteral("A")) + QStringLiteral(","),
        QStringLiteral("B.COD_VER,"), QStringLiteral("B.COD_FIN,"), QStringLiteral("B.DT_INI,"),
        QStringLiteral("B.DT_FIN,"), QStringLiteral("B.NOME,"), QStringLiteral("B.CNPJ,"),
        QStringLiteral("A.ARQUIVO_DIR,"), QStringLiteral("A.ARQUIVO_NOME,"), QStringLiteral("A.DATA_IMPORTA,"),

@@ -30,6 +30,10 @@ class ImportadorEfdIcms {
   // (C100) and of the last ICMS and ICMS-ST periods (E100, E200), empty or 0 where it had none.
   QString CodImporta;
   qint64 cc_linha = 0;
+  // How the last import ended, once Importa returned: complete (read to its |9999| line with every
+  // line stored), and the message the window shows (the end remarks included).
+  bool Completa = false;
+  QString MensagemFinal;
   QString CodNota;
   int CodE100 = 0;
   int CodE200 = 0;
@@ -49,6 +53,9 @@ class ImportadorEfdIcms {
 // True when an import of a file with this name (without folder) exists, compared exactly: a
 // file of that name is not imported again, from any folder, until that import is deleted.
 bool EFD_ICMS_ArqJaImportado(TdmdbMovra& dm, const QString& nomeArquivo);
+// The earlier import of a file of this name, and whether it is incomplete.
+struct ImportacaoAnterior;
+ImportacaoAnterior EFD_ICMS_ImportacaoAnterior(TdmdbMovra& dm, const QString& nomeArquivo);
 
 // Removes an import as one unit: its rows of every table whose name begins EFD_ICMS (register
 // tables, raw and unforeseen lines), then its header row. progresso gets, after each table, the

@@ -16,6 +16,7 @@
 #include "core/dialogos.h"
 #include "core/dmdbmovra.h"
 #include "core/rotinasgerais.h"
+#include "core/importacoes.h"
 #include "efd_icms/importaefdicms.h"
 #include "ui/componentes.h"
 #include "ui/fronteira.h"
@@ -221,8 +222,9 @@ void TFrSpedEfdIcmsIpi::Button10Click() {
   const QString caminho = Edit1->text();
   if (!ArquivoParaImportar(caminho)) return;
   const QString nome = QFileInfo(caminho).fileName();
-  if (EFD_ICMS_ArqJaImportado(*dmdbMovra, nome)) {
-    dialogos().mostraMensagem(QStringLiteral("arquivo EFD-ICMS ") + nome + QStringLiteral(" já importado"));
+  if (const ImportacaoAnterior anterior = EFD_ICMS_ImportacaoAnterior(*dmdbMovra, nome); anterior.existe()) {
+    dialogos().mostraMensagem(QStringLiteral("arquivo EFD-ICMS ") + nome + QStringLiteral(" já importado") +
+                              AvisoImportacaoIncompleta(anterior));
     return;
   }
   // The configuration keeps the last file that could be opened, also when its import stops.
@@ -244,7 +246,7 @@ void TFrSpedEfdIcmsIpi::Button10Click() {
     throw;
   }
   guardaEstado();
-  dialogos().mostraMensagem(QStringLiteral("ok. Arquivo lido."));
+  dialogos().mostraMensagem(importador.MensagemFinal);
 }
 
 void TFrSpedEfdIcmsIpi::BitBtn6Click() { mostra(TabSheet1); }
@@ -322,5 +324,6 @@ void TFrSpedEfdIcmsIpi::Button29Click() {
           anda();
         });
       },
-      [this] { ExibeImportacoesExclusao(); });
+      [this] { ExibeImportacoesExclusao(); },
+      TextosExclusao{QStringLiteral("EXCLUI A IMPORTAÇÃO CÓDIGO "), QStringLiteral("operação concluída")});
 }

@@ -437,7 +437,8 @@ void TFrSpedEfdIcmsIpi::ExibeConsInvent(const QString& ordem) {
 }
 
 void TFrSpedEfdIcmsIpi::BitBtn12Click() {
-  for (QTableView* g : {DBGrid11, DBGrid12, DBGrid13, DBGrid14, DBGrid15}) FechaQueryGenerico(g);
+  // Every grid of the page gives its query back, the inventory list's too: the page is left.
+  for (QTableView* g : {DBGrid11, DBGrid12, DBGrid13, DBGrid14, DBGrid15, DBGrid35}) FechaQueryGenerico(g);
   mostra(TabSheet6, PageControlTab6, TabSheet6_2);
 }
 

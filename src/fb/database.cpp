@@ -627,8 +627,9 @@ bool Statement::fixedPointValue(unsigned i, qint64& value) {
   const bool negative = t.startsWith('-');
   if (negative) ++pos;
   qint64 v = 0;
-  int digits = 0, decimals = 0;
-  bool point = false, beyond = false;
+  // Leading zeros are no digits of the number: any count of them goes through the same check.
+  int digits = 0, decimals = 0, read = 0;
+  bool point = false, beyond = false, tooLong = false;
   for (; pos < t.size(); ++pos) {
     const char c = t.at(pos);
     if (c == '.' && !point) {
@@ -636,31 +637,41 @@ bool Statement::fixedPointValue(unsigned i, qint64& value) {
       continue;
     }
     if (c < '0' || c > '9') return false;
+    ++read;
     if (point && decimals >= casas) {
       beyond = beyond || c != '0';
       continue;
     }
-    if (++digits > 18) return false;
-    v = v * 10 + (c - '0');
     if (point) ++decimals;
+    if (v == 0 && c == '0') continue;
+    if (++digits > 18) {
+      tooLong = true;
+      continue;
+    }
+    v = v * 10 + (c - '0');
   }
-  if (beyond) {
-    if (!exactNumbers_) return false;
-    const QString where = d.field.isEmpty() ? QStringLiteral("no parâmetro %1").arg(i + 1)
-                                            : QStringLiteral("no campo %1").arg(d.field);
-    throw ValueError(QStringLiteral("o número %1 tem mais casas decimais do que as %2 que cabem %3")
-                         .arg(QString::fromLatin1(t))
-                         .arg(casas)
-                         .arg(where),
-                     int(i));
-  }
-  if (digits == 0) return false;
-  for (; decimals < casas; ++decimals) {
-    if (++digits > 18) return false;
+  if (read == 0) return false;
+  for (; decimals < casas && !tooLong; ++decimals) {
+    if (v != 0 && ++digits > 18) tooLong = true;
     v *= 10;
   }
-  value = negative ? -v : v;
-  return true;
+  if (!beyond && !tooLong) {
+    value = negative ? -v : v;
+    return true;
+  }
+  // Text the engine would round (more decimals than the column keeps, or more digits than a
+  // 64-bit number holds): refused when the statement wants exact numbers.
+  if (!exactNumbers_) return false;
+  const QString where = d.field.isEmpty() ? QStringLiteral("no parâmetro %1").arg(i + 1)
+                                          : QStringLiteral("no campo %1").arg(d.field);
+  if (tooLong)
+    throw ValueError(QStringLiteral("o número %1 tem mais dígitos do que cabem %2").arg(QString::fromLatin1(t), where),
+                     int(i));
+  throw ValueError(QStringLiteral("o número %1 tem mais casas decimais do que as %2 que cabem %3")
+                       .arg(QString::fromLatin1(t))
+                       .arg(casas)
+                       .arg(where),
+                   int(i));
 }
 
 // The message sent with the parameters: each parameter's type follows its value (a text goes

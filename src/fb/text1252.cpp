@@ -1,5 +1,7 @@
 #include "fb/text1252.h"
 
+#include <cstring>
+
 #include <QList>
 #include <array>
 
@@ -104,6 +106,20 @@ QString fromWin1252(const char* data, qsizetype size) {
     d[i] = QChar((c >= 0x80 && c < 0xA0) ? kHigh[c - 0x80] : char16_t(c));
   }
   return s;
+}
+
+Utf8Kind utf8Kind(const char* data, qsizetype size) {
+  const auto* p = reinterpret_cast<const unsigned char*>(data);
+  qsizetype i = 0;
+  // Eight bytes at a time while they are all ASCII.
+  for (; i + 8 <= size; i += 8) {
+    quint64 w;
+    std::memcpy(&w, p + i, 8);
+    if (w & 0x8080808080808080ULL) break;
+  }
+  for (; i < size; ++i)
+    if (p[i] >= 0x80) return isValidUtf8WithMultibyte(p, size) ? Utf8Kind::Multibyte : Utf8Kind::Invalid;
+  return Utf8Kind::Ascii;
 }
 
 QString decodeLine(const char* data, qsizetype size) {

@@ -15,6 +15,10 @@ bool appendWin1252(QByteArray& out, const QString& text);
 QString fromWin1252(const char* data, qsizetype size);
 inline QString fromWin1252(const QByteArray& bytes) { return fromWin1252(bytes.constData(), bytes.size()); }
 
+// What a line's bytes are: plain ASCII, valid UTF-8 holding multi-byte sequences, or neither.
+enum class Utf8Kind { Ascii, Multibyte, Invalid };
+Utf8Kind utf8Kind(const char* data, qsizetype size);
+
 // A line of an imported file: read as UTF-8 when it is valid UTF-8 and holds multi-byte
 // sequences, otherwise as Windows-1252.
 QString decodeLine(const char* data, qsizetype size);

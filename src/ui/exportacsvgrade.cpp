@@ -1,10 +1,13 @@
 #include "ui/exportacsvgrade.h"
 
+#include <QTableView>
+
 #include "core/dialogos.h"
 #include "core/dmdbmovra.h"
 #include "core/exporta.h"
 #include "core/pastas.h"
 #include "ui/grade.h"
+#include "ui/trabalholongo.h"
 
 void ExportaCsvDaGrade(QTableView* grade, const QString& nome) {
   DataSource* ds = DataSourceDaGrade(grade);
@@ -17,5 +20,8 @@ void ExportaCsvDaGrade(QTableView* grade, const QString& nome) {
       dialogos().arquivoParaSalvar(QStringLiteral("Exporta CSV"), DiretorioExportaExcel() + QLatin1Char('/') + nome,
                                    QStringLiteral("Planilhas (*.csv);;Todos os arquivos (*)"));
   if (arquivo.isEmpty()) return;
-  ExportaDataSetCsv(arquivo, *ds->dataSet(), false);
+  // A grid of many thousand rows takes seconds: the wait cursor shows, and the window (where the
+  // save dialog stood) keeps painting.
+  TrabalhoLongo trabalho(grade);
+  ExportaDataSetCsv(arquivo, *ds->dataSet(), false, [&trabalho] { trabalho.Anda(); });
 }

@@ -7,6 +7,7 @@
 class QTableView;
 
 // Proposes nome in the spreadsheet folder (ExportaEXCEL) in the save dialog; on a confirmed name
-// writes the grid's rows with ExportaDataSetCsv (its messages, then the offer to open the file).
+// writes the grid's rows with ExportaDataSetCsv (its messages, then the offer to open the file) as
+// long work of the grid's window: the wait cursor, and the windows repainted as the rows go.
 // A grid that shows no query says so and writes nothing; a cancelled dialog does nothing.
 void ExportaCsvDaGrade(QTableView* grade, const QString& nome);

@@ -22,22 +22,24 @@ bool ArquivoParaImportar(const QString& caminho) {
 
 bool ExcluiImportacaoDaLista(QWidget* janela, QTableView* lista, QString& codImporta,
                              const std::function<void(int, const std::function<void()>&)>& exclui,
-                             const std::function<void()>& depois) {
-  codImporta = TextoDaLinhaAtual(lista, QStringLiteral("CODIGO"));
+                             const std::function<void()>& depois, const TextosExclusao& textos) {
+  const QString escolhida = TextoDaLinhaAtual(lista, QStringLiteral("CODIGO"));
   // An empty list (or no row chosen) is said at once; the question comes only with a code.
-  bool escolhida = false;
-  const int codigo = codImporta.toInt(&escolhida);
-  if (!escolhida) {
+  bool temCodigo = false;
+  const int codigo = escolhida.toInt(&temCodigo);
+  if (!temCodigo) {
     dialogos().mostraMensagem(QStringLiteral("nenhuma importação selecionada na lista"));
     return false;
   }
-  if (!PerguntaSimNao(QStringLiteral("exclui a importação código ") + codImporta)) return false;
+  // A No leaves everything as it was, the import the window works on too.
+  if (!PerguntaSimNao(textos.pergunta + escolhida)) return false;
+  codImporta = escolhida;
   {
     TrabalhoLongo trabalho(janela);
     exclui(codigo, [&trabalho] { trabalho.Anda(); });
     depois();
   }
-  dialogos().mostraMensagem(QStringLiteral("Ok. exclusão concluída"));
+  dialogos().mostraMensagem(textos.concluida);
   // Enter goes to the list again, not to the deletion of the next import.
   lista->setFocus();
   return true;

@@ -12,11 +12,18 @@ class QWidget;
 // ("arquivo <path> não encontrado") are said, and refused.
 bool ArquivoParaImportar(const QString& caminho);
 
-// Deletes the import in the current row of lista, whose CODIGO goes into codImporta. With no row
-// (an empty list) the user is told so and nothing is asked. On Yes to "exclui a importação código
-// N?", exclui runs as long work of janela (with the call that lets the windows repaint, for after
-// each table), then depois (the list read again), and "Ok. exclusão concluída" is shown. Returns
-// whether the import was deleted.
+// The texts of a module's deletion of an import: the question, to which the code is appended (the
+// box adds the "?"), and the message at its end.
+struct TextosExclusao {
+  QString pergunta = QStringLiteral("exclui a importação código ");
+  QString concluida = QStringLiteral("Ok. exclusão concluída");
+};
+
+// Deletes the import in the current row of lista. With no row (an empty list) the user is told so
+// and nothing is asked. On No to the question (textos.pergunta followed by the code) nothing
+// changes, codImporta included. On Yes the code goes into codImporta, exclui runs as long work of
+// janela (with the call that lets the windows repaint, for after each table), then depois (the
+// list read again), and textos.concluida is shown. Returns whether the import was deleted.
 bool ExcluiImportacaoDaLista(QWidget* janela, QTableView* lista, QString& codImporta,
                              const std::function<void(int, const std::function<void()>&)>& exclui,
-                             const std::function<void()>& depois);
+                             const std::function<void()>& depois, const TextosExclusao& textos = {});

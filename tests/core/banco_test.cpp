@@ -270,20 +270,26 @@ TEST(QueryPool, TableViewersWriteTheirLinesAndReportFailures) {
   EXPECT_EQ(b.dialogos.linhasSql.size(), 1);
 }
 
-TEST(GravadorLinhas, InsertsWithGeneratorKeysAndKeepsRowsBeforeARefusal) {
+TEST(GravadorLinhas, InsertsWithGeneratorKeysAndALineIsOneUnit) {
   BancoDeTeste b;
   {
     GravadorLinhas g(b.dm, 2);
     int t = g.Tabela("SQLUSER_02_DET", {"CODCADASTRO", "DESCRICAO", "ITEMGRUPO"});
     EXPECT_EQ(g.Insere(t, {10, QString("primeira"), QVariant()}, 1), 1);
+    g.FimDaLinha(1);
+    // A line of two rows: the commit due after its first row waits for the line's end.
     EXPECT_EQ(g.Insere(t, {10, QString("D'água"), 3}, 2), 2);
-    EXPECT_EQ(g.Insere(t, {11, QString("terceira"), QString("4")}, 3), 3);
+    EXPECT_EQ(g.UltimaLinhaGravada(), 0);
+    EXPECT_EQ(g.Insere(t, {11, QString("terceira"), QString("4")}, 2), 3);
+    g.FimDaLinha(2);
+    EXPECT_EQ(g.UltimaLinhaGravada(), 2);
     // A row with fewer or more values than its columns is refused at once, never sent.
     EXPECT_THROW(g.Insere(t, {12, QString("curta")}), ErroLinha);
     EXPECT_THROW(g.Insere(t, {12, QString("longa"), 1, 2}), ErroLinha);
-    EXPECT_EQ(g.UltimaLinhaGravada(), 3);
+    // Line 3 sends a row, then one that is refused: the line takes its first row back.
+    g.Insere(t, {12, QString("metade"), 1}, 3);
     try {
-      g.Insere(t, {12, QString("quarta"), QString("1,5,6")});
+      g.Insere(t, {12, QString("quarta"), QString("1,5,6")}, 3);
       FAIL();
     } catch (const ErroLinha& e) {
       EXPECT_TRUE(e.text().contains("conversion error")) << e.what();
@@ -292,7 +298,10 @@ TEST(GravadorLinhas, InsertsWithGeneratorKeysAndKeepsRowsBeforeARefusal) {
                                           "VALUES (", "GEN_ID( GEN_SQLUSER_02_DET, 1 ), 12, 'quarta', '1,5,6'", ")",
                                           "RETURNING CODIGO"}));
     }
+    EXPECT_EQ(g.DesfazLinha(), "");
+    g.Confirma();
     EXPECT_EQ(g.Pendentes(), 0);
+    EXPECT_EQ(g.UltimaLinhaGravada(), 2);
   }
   b.dm.tr.rollback();
   b.dm.tr.start();

@@ -21,7 +21,7 @@ using testing_support::BancoDeTeste;
 namespace {
 
 // An ECD file of the layout the tables follow: every stored register once or more, Windows-1252
-// and UTF-8 lines, CRLF, a blank line, a negative amount, and signature bytes after |9999|.
+// text with the characters only it has, CRLF, a blank line, a negative amount, and signature bytes after |9999|.
 QByteArray arquivoEcd() {
   QByteArray a;
   auto l = [&a](const QByteArray& linha) { a += linha + "\r\n"; };
@@ -41,7 +41,7 @@ QByteArray arquivoEcd() {
   l("|I155|1.01|10|1500,00|D|300,00|-200,00|1600,00|D|");
   l("|I157|1.01|10|100,00|C|");
   l("|I200|L1|05032021|1.234,56|N||");
-  l("|I250|1.01|10|1.234,56|D|ARQ|H01|PAGTO \xE2\x80\x9CNF\xE2\x80\x9D D'\xC3\x81GUA \xE2\x80\x93 1|P1|");  // UTF-8
+  l("|I250|1.01|10|1.234,56|D|ARQ|H01|PAGTO \x93NF\x94 D'\xC1GUA \x96 1|P1|");
   l("|I350|31122021|");
   l("|I355|3.01|10|500,00|C|");
   l("|J005|01012021|31122021|1|CABE\xC7" "ALHO|");
@@ -176,7 +176,9 @@ TEST(JanelaEcd, ImportListChooseShowAndDelete) {
     b.dialogos.arquivos.push_back(b.dir.write("ecd.txt", arquivoEcd()));
     w.findChild<QPushButton*>("Button26")->click();
     w.findChild<QPushButton*>("Button27")->click();
-    EXPECT_EQ(b.dialogos.mensagens.last(), "ok. Arquivo lido.");
+    EXPECT_EQ(b.dialogos.mensagens.last(),
+              QString::fromUtf8("ok. Arquivo lido.\n\nLinhas não gravadas (registros que o sistema não guarda ou linhas "
+                                "que não são de registro): 2 (0001: 1; I990: 1)."));
     EXPECT_EQ(w.findChild<QLabel*>("Label69")->text(), "25");
 
     w.findChild<QPushButton*>("Button28")->click();

@@ -48,8 +48,13 @@ QByteArray ecdPequeno() {
          "|I200|L1|05032021|1.234,56|N||\r\n"
          "|I250|1.01|10|1.234,56|D|ARQ|H01|PAGAMENTO|P1|\r\n"
          "|I250|2.01|10|1.234,56|C|ARQ|H01|PAGAMENTO|P1|\r\n"
-         "|9999|5|\r\n";
+         "|9999|6|\r\n";
 }
+
+// What the end of the small file says: its 0001 line is not stored.
+const QString kFimEcdPequeno = QString::fromUtf8(
+    "ok. Arquivo lido.\n\nLinhas não gravadas (registros que o sistema não guarda ou linhas que não são de registro): "
+    "1 (0001: 1).");
 
 TEST(JanelaEcdNaTela, EditPanelsTakeTheirRoomFromTheGridNeverFromTheScreen) {
   JanelaNaTela j;
@@ -115,7 +120,7 @@ TEST(JanelaEcdNaTela, TheImportCounterIsShownWholeUnderTheWaitCursor) {
     if (QApplication::overrideCursor()) durante = QApplication::overrideCursor()->shape();
   });
   contador->setMinimumWidth(0);
-  EXPECT_EQ(j.importa(ecdPequeno()), "ok. Arquivo lido.");
+  EXPECT_EQ(j.importa(ecdPequeno()), kFimEcdPequeno);
   EXPECT_EQ(durante, Qt::WaitCursor);
   EXPECT_EQ(QApplication::overrideCursor(), nullptr);
   EXPECT_EQ(contador->text(), "6");
@@ -125,8 +130,8 @@ TEST(JanelaEcdNaTela, TheImportCounterIsShownWholeUnderTheWaitCursor) {
 
 TEST(JanelaEcdNaTela, AfterADeletionEnterIsNoLongerADeletionAndUnstoredRegistersAreNamed) {
   JanelaNaTela j;
-  ASSERT_EQ(j.importa(ecdPequeno()), "ok. Arquivo lido.");
-  ASSERT_EQ(j.importa(ecdPequeno()), "ok. Arquivo lido.");
+  ASSERT_EQ(j.importa(ecdPequeno()), kFimEcdPequeno);
+  ASSERT_EQ(j.importa(ecdPequeno()), kFimEcdPequeno);
   j.clica("Button28");
   auto* lista = j.achar<QTableView>("DBGrid6");
   ASSERT_EQ(lista->model()->rowCount(), 2);

@@ -119,8 +119,9 @@ TEST(JanelaEcf, ImportListChooseSortExportAndDelete) {
   j.botao("Button44")->click();  // "Exporta para ECF"
   EXPECT_EQ(b.dialogos.perguntas.value(b.dialogos.perguntas.size() - 2), "Exporta arquivo ECF para c155.txt?");
   EXPECT_EQ(b.dialogos.perguntas.last(), "exportação concluída. Quer ver o arquivo?");
+  // The ECF text keeps the file's order, not the grid's.
   EXPECT_EQ(QString::fromLatin1(testing_support::readFile(ecf)),
-            "|C150|01012022|31032022|\r\n|C155|1.1.01||5,00|D|||5,00|D|8|\r\n|C155|1.1.02||100,00|D|10,00|-20,50|89,50|D|7|\r\n");
+            "|C150|01012022|31032022|\r\n|C155|1.1.02||100,00|D|10,00|-20,50|89,50|D|7|\r\n|C155|1.1.01||5,00|D|||5,00|D|8|\r\n");
 
   // Back to the list, and the deletion: "no" keeps everything, "yes" removes the import.
   j.botao("BitBtn22")->click();
@@ -142,6 +143,76 @@ TEST(JanelaEcf, ImportListChooseSortExportAndDelete) {
   j.botao("Button42")->click();
   EXPECT_EQ(b.dialogos.mensagens.last(), "nenhuma importação selecionada na lista");
   EXPECT_EQ(b.dialogos.perguntas.size(), perguntas);
+}
+
+// Two periods whose accounts, sorted by COD_CTA, alternate between them.
+const QByteArray kDoisPeriodos =
+    "|0000|LECF|0005|01234567000189|EMPRESA|0|0|||01012022|31122022|N||0||\r\n"
+    "|0001|0|\r\n"
+    "|C001|0|\r\n"
+    "|C150|01012022|31032022|\r\n"
+    "|C155|1.1.02||100,00|D|10,00|-20,50|89,50|D|7|\r\n"
+    "|C155|1.1.01||5,00|D|||5,00|D|8|\r\n"
+    "|C150|01042022|30062022|\r\n"
+    "|C155|1.1.02||89,50|D|||89,50|D|9|\r\n"
+    "|C155|1.1.01||5,00|D|1,00||6,00|D|10|\r\n"
+    "|C990|8|\r\n"
+    "|9999|11|\r\n";
+
+// Imports the file under nome from the import page and shows the list of imported files.
+void importaEListas(Janela& j, const QString& nome, const QByteArray& bytes) {
+  j.botao("Button33")->click();
+  j.obj<QLineEdit>("Edit32")->setText(j.b.dir.write(nome, bytes));
+  j.botao("Button31")->click();
+  ASSERT_EQ(j.b.dialogos.mensagens.last(), "ok. Arquivo lido.");
+  j.botao("Button32")->click();
+}
+
+TEST(JanelaEcf, AGridSortedByAccountExportsItsPeriodsOnceInTheFilesOrder) {
+  Janela j;
+  importaEListas(j, "ecf.txt", kDoisPeriodos);
+  auto* arquivos = j.obj<QTableView>("DBGrid8");
+  arquivos->setCurrentIndex(arquivos->model()->index(0, 0));
+  emit arquivos->doubleClicked(arquivos->currentIndex());
+  auto* registros = j.obj<QTableView>("DBGrid9");
+  registros->setCurrentIndex(registros->model()->index(linhaCom(registros, "TEXTO_REG", "C155"), 0));
+  emit registros->doubleClicked(registros->currentIndex());
+  auto* linhas = j.obj<QTableView>("DBGrid10");
+  for (int c = 0; c < linhas->model()->columnCount(); ++c)
+    if (linhas->model()->headerData(c, Qt::Horizontal).toString() == "COD_CTA")
+      emit linhas->horizontalHeader()->sectionClicked(c);
+  linhas = j.obj<QTableView>("DBGrid10");
+  ASSERT_EQ(linhas->model()->rowCount(), 4);
+  // Sorted by account, the rows of the two periods alternate.
+  EXPECT_EQ(linhaCom(linhas, "COD_CTA", "1.1.01"), 0);
+  EXPECT_EQ(linhaCom(linhas, "COD_CTA", "1.1.02"), 2);
+
+  const QString ecf = j.b.dir.file("c155.txt");
+  j.b.dialogos.arquivos = {ecf};
+  j.b.dialogos.respostas = {true, false};
+  j.botao("Button44")->click();
+  const QList<QByteArray> linhasArquivo = kDoisPeriodos.split('\n');
+  EXPECT_EQ(testing_support::readFile(ecf), linhasArquivo.mid(3, 6).join('\n') + '\n');
+  EXPECT_TRUE(j.b.dialogos.excecoes.isEmpty()) << j.b.dialogos.excecoes.join("\n").toStdString();
+}
+
+TEST(JanelaEcf, ANoToTheDeletionKeepsTheImportTheWindowWorksOn) {
+  Janela j;
+  importaEListas(j, "primeira.txt", kDoisPeriodos);
+  importaEListas(j, "segunda.txt", kDoisPeriodos);
+  ASSERT_EQ(j.w.CodImporta, "2");
+  auto* arquivos = j.obj<QTableView>("DBGrid8");
+  const int primeira = linhaCom(arquivos, "CODIGO", "1");
+  ASSERT_GE(primeira, 0);
+  arquivos->setCurrentIndex(arquivos->model()->index(primeira, 0));
+  j.b.dialogos.respostas = {false};
+  j.botao("Button42")->click();
+  EXPECT_EQ(j.b.dialogos.perguntas.last(), "exclui a importação código 1?");
+  EXPECT_EQ(j.w.CodImporta, "2");
+  EXPECT_EQ(j.b.conta("SELECT COUNT(*) FROM ECF_1010_CADIMPORTA"), 2);
+  EXPECT_EQ(j.b.conta("SELECT COUNT(*) FROM ECF_REG_C155"), 8);
+  EXPECT_EQ(j.obj<QTableView>("DBGrid8")->model()->rowCount(), 2);
+  EXPECT_EQ(j.obj<QTableView>("DBGrid8")->currentIndex().row(), primeira);
 }
 
 TEST(JanelaEcf, AFileThatStopsShowsTheErrorAndKeepsItsLinesBefore) {

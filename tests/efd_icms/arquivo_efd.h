@@ -6,7 +6,7 @@
 // A file of the layout the tables follow with every register stored with its fields, some kept
 // only by their code, lines no register takes (a code in lower case, an unknown one), the lines
 // logged as unforeseen, apostrophes, a negative amount, thousands dots, identifiers with leading
-// zeros, Windows-1252 and UTF-8 lines, CR, LF and CR LF, a blank line, a line without '|', and a
+// zeros, Windows-1252 text, CR, LF and CR LF, a blank line, a line without '|', and a
 // signature after |9999| without a final line end.
 inline QByteArray arquivoEfd() {
   QByteArray a;
@@ -32,7 +32,7 @@ inline QByteArray arquivoEfd() {
   l("|C170|1|P001|A\xC7\xDA" "CAR D'OURO|10,00000|UN|1000,00|0,00|0|000|1102|NAT01|1000,00|18,00|180,00|0,00|0,00|"
     "0,00|0|50||0,00|0,00|0,00|50|1000,00|1,65|||16,50|50|1000,00|7,60|||76,00|112233|0,00|");
   l("|C190|000|1102|18,00|1000,00|1000,00|180,00|0,00|0,00|0,00|0,00||");
-  l("|c100|min\xC3\xBA" "sculo|");  // UTF-8
+  l("|c100|min\xFAsculo|");
   l("|C100|1|0|F001|55|02|1|123457||05012023|05012023|-50,00|1|0,00|0,00|0,00|9|0,00|0,00|0,00|0,00|0,00|0,00|"
     "0,00|0,00|0,00|0,00|0,00|0,00|");
   l("|C190|060|5102|0,00|-50,00|0,00|0,00|0,00|0,00|0,00|0,00|OBS|");

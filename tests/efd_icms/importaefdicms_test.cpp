@@ -9,6 +9,8 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
+#include <QProcess>
+#include <QThread>
 #include <QSet>
 
 #include "core/definicoestabelas.h"
@@ -330,6 +332,65 @@ TEST(ImportaEfdIcms, AGeneratedFileLandsLineByLine) {
   EXPECT_EQ(b.conta("SELECT COUNT(*) FROM EFD_ICMS_C100"), gerado.notas);
 }
 
+// A killed import leaves whole lines: each register's rows are its raw rows, line for line, up to
+// the last line stored, with the lines that make three rows (0220) among them; the import shows
+// as incomplete. The import runs in a program of its own, killed at moments spread over it.
+TEST(ImportaEfdIcms, AKillAtAnyMomentLeavesEveryLineWholeAndTheImportIncomplete) {
+  BancoDeTeste b;
+  const QString caminho = b.dir.file("gerado.txt");
+  GeraArquivoEfdIcms(caminho, 40000);
+  const QList<LinhaArquivo> linhas = linhasDoArquivo(conteudo(caminho));
+  ASSERT_GT(std::count_if(linhas.begin(), linhas.end(), [](const LinhaArquivo& l) { return l.codigo() == "0220"; }), 10);
+  b.dm.FechaBancoDeDados();
+  // Each kill comes once the counter has passed a number of lines (0: as the import begins).
+  const qint64 limiares[] = {0, 3000, 9000, 20000};
+  for (qint64 limiar : limiares) {
+    testing_support::TempDir travas;
+    QProcess p;
+    testing_support::TravasProprias(p, travas);
+    p.start(QStringLiteral(IMPORTA_EFD_PROGRAMA), {b.dir.path(), caminho});
+    ASSERT_TRUE(p.waitForStarted());
+    bool comecou = false;
+    for (;;) {
+      while (!p.canReadLine() && p.state() == QProcess::Running) p.waitForReadyRead(100);
+      if (!p.canReadLine()) break;
+      const QByteArray linha = p.readLine().trimmed();
+      if (linha == "importando") comecou = true;
+      else if (comecou && linha.toLongLong() < limiar) continue;
+      if (comecou && (limiar == 0 || linha.toLongLong() >= limiar)) break;
+    }
+    ASSERT_TRUE(comecou) << limiar;
+    p.kill();  // SIGKILL: nothing of the import runs after it
+    p.waitForFinished(60000);
+  }
+  ASSERT_TRUE(b.abre());
+  QList<QStringList> importacoes;
+  {
+    fb::Statement s(b.dm.db, b.dm.tr);
+    s.prepare("SELECT CODIGO, CONTROLE FROM EFD_I0_0128_IMPORTA ORDER BY CODIGO");
+    s.open();
+    while (s.fetch()) importacoes << QStringList{s.value(0).toString(), s.value(1).toString()};
+  }
+  // A kill at once may come before the header row is stored.
+  ASSERT_GE(importacoes.size(), int(std::size(limiares)) - 1);
+  QList<qint64> ultimas;
+  for (const QStringList& imp : importacoes) {
+    const int cod = imp[0].toInt();
+    SCOPED_TRACE(cod);
+    const qint64 ultima = b.conta(QString("SELECT COALESCE(MAX(NUM_LINHA_TXT), 0) FROM EFD_ICMS_XTEXTO WHERE "
+                                          "CODIMPORTA = %1").arg(cod));
+    QList<LinhaArquivo> gravadas;
+    for (const LinhaArquivo& l : linhas)
+      if (l.numero <= ultima) gravadas << l;
+    ultimas << ultima;
+    confereImportacao(b, cod, gravadas);
+    // Complete only if its last line was stored.
+    EXPECT_EQ(imp[1], ultima == linhas.last().numero ? "1" : "0") << ultima;
+  }
+  // The kills fell at different moments of the import.
+  EXPECT_GT(QSet<qint64>(ultimas.begin(), ultimas.end()).size(), 1) << ultimas.size();
+}
+
 // The hand-made 016 file holds U+FFFD (a character lost before it was written) where "í" was
 // meant: a text the database cannot hold stops the import at its line. With the "í" it was meant
 // to have, in UTF-8, the file lands whole.
@@ -399,24 +460,26 @@ TEST(ImportaEfdIcms, ALineThatCannotBeStoredStopsTheImportNamingIt) {
   struct Caso {
     QByteArray linha;
     const char* esperado;
-    int brutasDaLinha;  // a row refused as it is sent leaves the raw row sent before it
   } casos[] = {
       // Children whose parent is not before them in the file.
-      {c170, "o registro C170 não tem antes dele, neste arquivo, o registro C100 a que pertence", 0},
-      {"|C190|000|1102|18,00|1,00|1,00|0,18|0|0|0|0||", "registro C100", 0},
-      {"|E110|1|1|1|1|1|1|1|1|1|1|1|1|1|1|", "o registro E110 não tem antes dele, neste arquivo, o registro E100", 0},
-      {"|E116|000|1,00|09022023|046-2|||||012023|", "registro E100", 0},
-      {"|E210|0|0|0|0|0|0|0|0|0|0|0|0|0|0|", "o registro E210 não tem antes dele, neste arquivo, o registro E200", 0},
+      {c170, "o registro C170 não tem antes dele, neste arquivo, o registro C100 a que pertence"},
+      {"|C190|000|1102|18,00|1,00|1,00|0,18|0|0|0|0||", "registro C100"},
+      {"|E110|1|1|1|1|1|1|1|1|1|1|1|1|1|1|", "o registro E110 não tem antes dele, neste arquivo, o registro E100"},
+      {"|E116|000|1,00|09022023|046-2|||||012023|", "registro E100"},
+      {"|E210|0|0|0|0|0|0|0|0|0|0|0|0|0|0|", "o registro E210 não tem antes dele, neste arquivo, o registro E200"},
       // Values that are not what their column holds, or that do not fit it.
-      {"|0200|P002|ITEM|||UN|00|||||18.00||", "\"18.00\"", 0},
-      {"|0150|" + QByteArray(101, 'X') + "|NOME|01058||||||||||", "texto de 101 caracteres", 1},
-      {"|C100|0|1|F001|55|00|1|", "o registro C100 tem 28 campos", 0},  // too short
-      {"|H005|31122022|15000,00||", "MOT_INV", 1},                     // required by its table
-      // A unit value of six decimals, as the layout allows, in a column of two: never rounded.
-      {"|H010|P001|UN|10,000|12,345678|123,46|0||||112233|123,46|", "12.345678 tem mais casas decimais", 1},
+      {"|0200|P002|ITEM|||UN|00|||||18.00||", "\"18.00\""},
+      {"|0150|" + QByteArray(101, 'X') + "|NOME|01058||||||||||", "texto de 101 caracteres"},
+      {"|C100|0|1|F001|55|00|1|", "o registro C100 tem 28 campos"},  // too short
+      {"|H005|31122022|15000,00||", "MOT_INV"},                     // required by its table
+      // An item value of three decimals in a column of two: never rounded.
+      {"|H010|P001|UN|10,000|12,345678|123,456|0||||112233|123,46|", "123.456 tem mais casas decimais"},
+      // More digits than any number holds, leading zeros or not: never rounded either.
+      {"|H010|P001|UN|10,000|0000000000000000001,2345678|1,00|0||||112233|1,00|", "tem mais casas decimais"},
+      {"|H010|P001|UN|10,000|1,00|1234567890123456789012,00|0||||112233|1,00|", "tem mais dígitos"},
       // Raw lines that do not fit the raw-line table.
-      {"|0460|" + QByteArray(5000, 'o') + "|", "coluna LINHA_TXT: texto de 5007 caracteres", 0},
-      {"|C1000|longo|", "coluna REG: texto de 5 caracteres", 0},
+      {"|0460|" + QByteArray(5000, 'o') + "|", "coluna LINHA_TXT: texto de 5007 caracteres"},
+      {"|C1000|longo|", "coluna REG: texto de 5 caracteres"},
   };
   for (const Caso& c : casos) {
     SCOPED_TRACE(c.esperado);
@@ -441,12 +504,34 @@ TEST(ImportaEfdIcms, ALineThatCannotBeStoredStopsTheImportNamingIt) {
           << e.what();
     }
     ASSERT_EQ(b.dialogos.errosSql.size(), 1);
-    // What came before the line stays; of the line, at most its raw row.
-    EXPECT_EQ(b.conta("SELECT COUNT(*) FROM EFD_ICMS_XTEXTO WHERE CODIMPORTA = 2"), 2 + c.brutasDaLinha);
+    // What came before the line stays; of the line, nothing: not even its raw row.
+    EXPECT_EQ(b.conta("SELECT COUNT(*) FROM EFD_ICMS_XTEXTO WHERE CODIMPORTA = 2"), 2);
     EXPECT_EQ(b.conta("SELECT COUNT(*) FROM EFD_ICMS_0001 WHERE CODIMPORTA = 2"), 1);
     EXPECT_EQ(b.conta("SELECT COUNT(*) FROM EFD_ICMS_0990 WHERE CODIMPORTA = 2"), 0);
     EXPECT_TRUE(EFD_ICMS_ArqJaImportado(b.dm, "efd.txt"));
   }
+}
+
+// The inventory's unit value keeps the six decimals its field may have: stored as the file has it.
+TEST(ImportaEfdIcms, AnInventoryUnitValueKeepsItsSixDecimals) {
+  BancoDeTeste b;
+  ImportadorEfdIcms imp(b.dm);
+  imp.Importa(grava(b.dir, "h010.txt",
+                    "|0000|017|0|01012023|31012023|X|01234567000189||SP|1|3550308|||A|1|\r\n"
+                    "|H001|0|\r\n"
+                    "|H005|31122022|146,02|01|\r\n"
+                    "|H010|P001|UN|10,000|14,6015|146,02|0||||112233|146,02|\r\n"
+                    "|H010|P002|UN|1,000|-0,000001|0,00|0||||112233||\r\n"
+                    "|H010|P003|UN|1,000|123.456.789.012,123456|123456789012,12|0||||112233||\r\n"
+                    "|H990|6|\r\n"
+                    "|9999|7|\r\n"),
+              false);
+  fb::Statement s(b.dm.db, b.dm.tr);
+  s.prepare("SELECT CAST(VL_UNIT AS VARCHAR(30)) FROM EFD_ICMS_H010 ORDER BY CODIGO");
+  s.open();
+  QStringList valores;
+  while (s.fetch()) valores << s.value(0).toString();
+  EXPECT_EQ(valores, (QStringList{"14.601500", "-0.000001", "123456789012.123456"}));
 }
 
 // A file name is imported once, from whatever folder, until its import is deleted.

@@ -18,6 +18,13 @@
 
 namespace {
 
+// The end of the import of arquivoEfd() begins so: what it holds that no table stores is named (its
+// block 9 counts follow).
+const QString kFimEfd = QString::fromUtf8(
+    "ok. Arquivo lido.\n\nLinhas não gravadas (registros que o sistema não guarda ou linhas que não são de registro): "
+    "1 (\"linha sem barras\" (sem '|' no início): 1).\nLinhas de registros não previstos, guardadas como não previstas: "
+    "2 (X999: 1; c100: 1).");
+
 struct JanelaEfd : JanelaDeTeste<TFrSpedEfdIcmsIpi> {
   // The page in view, with the inner page of its page control.
   QString pagina() {
@@ -55,7 +62,10 @@ TEST(JanelaEfdIcms, ImportListChooseAndDelete) {
   const QString caminho = j.grava("efd_01.txt", arquivoEfd());
   j.importa(caminho);
   EXPECT_EQ(j.achar<QLineEdit>("Edit1")->text(), caminho);
-  EXPECT_EQ(j.b.dialogos.mensagens.mid(2), (QStringList{j.b.dir.path() + "/\nefd_01.txt", "ok. Arquivo lido."}));
+  ASSERT_EQ(j.b.dialogos.mensagens.size(), 4);
+  EXPECT_EQ(j.b.dialogos.mensagens[2], j.b.dir.path() + "/\nefd_01.txt");
+  EXPECT_TRUE(j.b.dialogos.mensagens[3].startsWith(kFimEfd)) << j.b.dialogos.mensagens[3].toStdString();
+  EXPECT_TRUE(j.b.dialogos.mensagens[3].contains("O registro |9999| informa 52 linhas; o arquivo tem 48 até ele."));
   EXPECT_EQ(j.texto("Label13"), "49");
   EXPECT_EQ(j.w->CodImporta, "1");
   EXPECT_EQ(ObtemNomeArqImportaEfdIcms(QString()), caminho);
@@ -96,10 +106,13 @@ TEST(JanelaEfdIcms, ImportListChooseAndDelete) {
   ASSERT_EQ(j.linhas("DBGrid28"), 1);
   j.b.dialogos.respostas = {false};
   j.clica("Button29");
+  EXPECT_EQ(j.b.dialogos.perguntas.last(), QString::fromUtf8("EXCLUI A IMPORTAÇÃO CÓDIGO 1?"));
   EXPECT_EQ(j.b.conta("SELECT COUNT(*) FROM EFD_ICMS_XTEXTO"), 46);
+  EXPECT_EQ(j.b.conta("SELECT COUNT(*) FROM EFD_I0_0128_IMPORTA"), 1);
+  EXPECT_EQ(j.linhas("DBGrid28"), 1);
   j.clica("Button29");
-  EXPECT_EQ(j.b.dialogos.perguntas.last(), "exclui a importação código 1?");
-  EXPECT_EQ(j.ultimaMensagem(), "Ok. exclusão concluída");
+  EXPECT_EQ(j.b.dialogos.perguntas.last(), QString::fromUtf8("EXCLUI A IMPORTAÇÃO CÓDIGO 1?"));
+  EXPECT_EQ(j.ultimaMensagem(), QString::fromUtf8("operação concluída"));
   EXPECT_FALSE(j.achar<QProgressBar>("ProgressBar1")->isVisible());
   EXPECT_EQ(j.linhas("DBGrid28"), 0);
   EXPECT_EQ(j.b.conta("SELECT COUNT(*) FROM EFD_ICMS_XTEXTO"), 0);
@@ -113,7 +126,7 @@ TEST(JanelaEfdIcms, ImportListChooseAndDelete) {
 
   j.clica("Button1");
   j.clica("Button10");
-  EXPECT_EQ(j.ultimaMensagem(), "ok. Arquivo lido.");
+  EXPECT_TRUE(j.ultimaMensagem().startsWith(kFimEfd)) << j.ultimaMensagem().toStdString();
   EXPECT_TRUE(j.b.dialogos.excecoes.isEmpty()) << j.b.dialogos.excecoes.join("\n").toStdString();
 }
 
@@ -134,17 +147,19 @@ TEST(JanelaEfdIcms, AStoppedImportSaysWhereAndMustBeDeletedBeforeTheFileComesAga
   EXPECT_EQ(ObtemNomeArqImportaEfdIcms(QString()), caminho);
 
   j.clica("Button10");
-  EXPECT_EQ(j.ultimaMensagem(), "arquivo EFD-ICMS efd_02.txt já importado");
+  EXPECT_EQ(j.ultimaMensagem(), QString::fromUtf8("arquivo EFD-ICMS efd_02.txt já importado\nA importação anterior "
+                                                  "(código 1) está incompleta: exclua-a antes de importar o arquivo "
+                                                  "de novo."));
   j.clica("BitBtn6");
   j.clica("Button28");
   j.clica("Button29");
-  EXPECT_EQ(j.ultimaMensagem(), "Ok. exclusão concluída");
+  EXPECT_EQ(j.ultimaMensagem(), QString::fromUtf8("operação concluída"));
   QFile::remove(caminho);
   j.grava("efd_02.txt", arquivoEfd());
   j.clica("BitBtn19");
   j.clica("Button1");
   j.clica("Button10");
-  EXPECT_EQ(j.ultimaMensagem(), "ok. Arquivo lido.");
+  EXPECT_TRUE(j.ultimaMensagem().startsWith(kFimEfd)) << j.ultimaMensagem().toStdString();
   EXPECT_EQ(j.b.conta("SELECT COUNT(*) FROM EFD_I0_0128_IMPORTA"), 1);
   EXPECT_EQ(j.b.conta("SELECT COUNT(*) FROM EFD_ICMS_C170"), 1);
 }

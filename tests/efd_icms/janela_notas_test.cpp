@@ -10,6 +10,9 @@
 #include <QTabWidget>
 #include <QTableView>
 #include <QTest>
+#include <QTimer>
+#include <QApplication>
+#include <QCursor>
 
 #include "core/pastas.h"
 #include "efd_icms/conteudo_efd.h"
@@ -179,6 +182,38 @@ TEST(JanelaNotasEfdIcms, NotesTheirTaxLinesAndGoodsItemsAndTheirExports) {
   EXPECT_TRUE(j.b.dialogos.excecoes.isEmpty()) << j.b.dialogos.excecoes.join("\n").toStdString();
 }
 
+// A spreadsheet of thousands of rows is long work: the wait cursor shows while it is written and
+// the window keeps handling its paint events (a timer of the event loop goes on firing), not only
+// before and after; the cursor comes back at its end.
+TEST(JanelaNotasEfdIcms, ALongExportShowsTheWaitCursorAndKeepsThePaintingGoing) {
+  JanelaNotas j;
+  testing_support::TempDir d;
+  GeraArquivoEfdIcms(d.file("g.txt"), 12000);
+  const QByteArray bytes = testing_support::readFile(d.file("g.txt"));
+  j.arquivo = LeConteudoEfd(bytes);
+  ImportadorEfdIcms imp(j.b.dm);
+  imp.Importa(j.b.dir.write("grande.txt", bytes), false);
+  j.clica("Button13");
+  const int linhas = j.arquivo.linhasC190();
+  ASSERT_GE(linhas, 2000);
+
+  int voltas = 0, voltasComEspera = 0;
+  QTimer relogio;
+  relogio.setInterval(0);
+  QObject::connect(&relogio, &QTimer::timeout, [&] {
+    ++voltas;
+    if (QApplication::overrideCursor() && QApplication::overrideCursor()->shape() == Qt::WaitCursor) ++voltasComEspera;
+  });
+  relogio.start();
+  j.b.dialogos.respostas = {false};
+  const QList<QByteArray> itens = j.exporta("Button16", "itens.csv", "SPED_ICMS_Items_e_Notas.csv");
+  relogio.stop();
+  EXPECT_EQ(itens.size(), 1 + linhas);
+  EXPECT_GE(voltasComEspera, linhas / 500) << voltas;
+  EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+  EXPECT_TRUE(j.b.dialogos.excecoes.isEmpty()) << j.b.dialogos.excecoes.join("\n").toStdString();
+}
+
 TEST(JanelaNotasEfdIcms, TheInventoryOfTheChosenImport) {
   JanelaNotas j;
   // With no import in the list there is none to consult.
@@ -221,14 +256,22 @@ TEST(JanelaNotasEfdIcms, TheInventoryOfTheChosenImport) {
   EXPECT_TRUE(planilha[0].startsWith("CODIGO;CODIMPORTA;REG;NUM_LINHA_TXT;COD_ITEM;DESCR_ITEM;COD_UNID;DESCR_UNID;"));
   EXPECT_TRUE(planilha[2].contains(";\"X999\";\"\";\"ZZ\";\"\";\"1\";\"5\";\"5\";")) << planilha[2].toStdString();
 
-  // Opened again: each grid's query replaced, never one more.
+  // Left, the page gives back every grid's query, the inventory list's too; opened again, each
+  // grid's query is replaced, never one more.
   j.clica("BitBtn12");
   EXPECT_EQ(j.pagina(), "TabSheet6/TabSheet6_2");
-  EXPECT_EQ(j.consultasEmUso(), 2);  // the list and the inventory list stay
+  EXPECT_EQ(j.consultasEmUso(), 1);  // only the imports list stays
+  EXPECT_LE(j.linhas("DBGrid35"), 0);
   j.clica("Button18");
   EXPECT_EQ(j.consultasEmUso(), 7);
   QTest::keyClick(j.w, Qt::Key_Escape);
   EXPECT_EQ(j.pagina(), "TabSheet6/TabSheet6_2");
+  EXPECT_EQ(j.consultasEmUso(), 1);
+  QTest::keyClick(j.w, Qt::Key_Escape);
+  QTest::keyClick(j.w, Qt::Key_Escape);
+  EXPECT_EQ(j.pagina(), "TabSheet1");  // at the menu no query is held
+  EXPECT_EQ(j.consultasEmUso(), 0);
+  j.escolheImportacao(1);
   EXPECT_TRUE(j.b.dialogos.excecoes.isEmpty()) << j.b.dialogos.excecoes.join("\n").toStdString();
 
   // The list cannot be opened (its statement's file cannot be written): the register tabs are

@@ -6,21 +6,10 @@
 #include <cstdio>
 
 #include "core/arquivoini.h"
-#include "core/dialogos.h"
 #include "core/dmdbmovra.h"
 #include "core/programa.h"
+#include "dialogos_na_saida.h"
 
-namespace {
-struct DialogosNaSaida : Dialogos {
-  void mostraMensagem(const QString& t) override { std::fprintf(stderr, "%s\n", qPrintable(t)); }
-  bool perguntaSimNao(const QString&, const QString&) override { return true; }
-  void mostraErroSql(const QString& m, const QStringList&) override { std::fprintf(stderr, "%s\n", qPrintable(m)); }
-  void mostraExcecao(const QString& t) override { std::fprintf(stderr, "%s\n", qPrintable(t)); }
-  void abreNoDesktop(const QString&) override {}
-  QString arquivoParaAbrir(const QString&, const QString&, const QString&) override { return {}; }
-  QString arquivoParaSalvar(const QString&, const QString&, const QString&) override { return {}; }
-};
-}  // namespace
 
 int main(int argc, char** argv) {
   QCoreApplication app(argc, argv);

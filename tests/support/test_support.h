@@ -3,6 +3,7 @@
 
 #include <QProcess>
 #include <QString>
+#include <ostream>
 #include <QTemporaryDir>
 #include <memory>
 
@@ -41,3 +42,6 @@ void TravasProprias(QProcess& processo, const TempDir& travas);
 QByteArray readFile(const QString& path);
 
 }  // namespace testing_support
+
+// Test failures show texts as text.
+inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }

@@ -1,0 +1,16 @@
+#pragma once
+// The dialog seam of the programs the tests start: messages go to the standard error, questions
+// are answered yes, and no file is ever chosen.
+#include <cstdio>
+
+#include "core/dialogos.h"
+
+struct DialogosNaSaida : Dialogos {
+  void mostraMensagem(const QString& t) override { std::fprintf(stderr, "%s\n", qPrintable(t)); }
+  bool perguntaSimNao(const QString&, const QString&) override { return true; }
+  void mostraErroSql(const QString& m, const QStringList&) override { std::fprintf(stderr, "%s\n", qPrintable(m)); }
+  void mostraExcecao(const QString& t) override { std::fprintf(stderr, "%s\n", qPrintable(t)); }
+  void abreNoDesktop(const QString&) override {}
+  QString arquivoParaAbrir(const QString&, const QString&, const QString&) override { return {}; }
+  QString arquivoParaSalvar(const QString&, const QString&, const QString&) override { return {}; }
+};

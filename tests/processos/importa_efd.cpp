@@ -1,0 +1,43 @@
+// A program that the tests start, and kill at chosen moments, while it imports an EFD ICMS/IPI
+// file into the database of a folder as the window does. It takes the folder (holding sped.cfg
+// and the database) and the file, prints "importando" when the import begins and the line counter
+// as it runs, and exits with 0 when the import is complete.
+#include <QCoreApplication>
+#include <cstdio>
+
+#include "core/arquivoini.h"
+#include "core/dmdbmovra.h"
+#include "core/programa.h"
+#include "dialogos_na_saida.h"
+#include "efd_icms/importaefdicms.h"
+#include "fb/error.h"
+
+
+int main(int argc, char** argv) {
+  QCoreApplication app(argc, argv);
+  if (app.arguments().size() != 3) {
+    std::fprintf(stderr, "uso: sped-importa-efd PASTA ARQUIVO\n");
+    return 2;
+  }
+  DialogosNaSaida dialogosNaSaida;
+  defineDialogos(&dialogosNaSaida);
+  DefineCaminhoPrograma(app.arguments()[1] + "/sped");
+  TdmdbMovra dm;
+  dm.PreencheVarMovra();
+  if (!dm.AbreBancoDeDados()) return 1;
+  ImportadorEfdIcms importador(dm);
+  importador.aoContar = [](qint64 n) {
+    std::printf("%lld\n", static_cast<long long>(n));
+    std::fflush(stdout);
+  };
+  std::printf("importando\n");
+  std::fflush(stdout);
+  try {
+    importador.Importa(app.arguments()[2], false);
+  } catch (const std::exception& e) {
+    std::fprintf(stderr, "%s\n", qPrintable(fb::messageOf(e)));
+    return 1;
+  }
+  dm.FechaBancoDeDados();
+  return importador.Completa ? 0 : 1;
+}
