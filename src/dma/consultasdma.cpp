@@ -82,20 +82,26 @@ const Consulta& comparacao() {
 
 DataSource* DmaCadImportacao(TdmdbMovra& dm, const QString& ordem) {
   static const Consulta c{
-      {"A.CODIGO", "A.DATA_IMP", "A.HORA_IMP", "B.INSCRICAOESTAD", "B.NOME_CONTRIBUINTE",
+      {"A.CODIGO", ColunaSituacao(QStringLiteral("A")), "A.DATA_IMP", "A.HORA_IMP", "B.INSCRICAOESTAD", "B.NOME_CONTRIBUINTE",
        "B.INSCRICAOESTAD INSCRICAOESTAD_1", "B.ANOREF", "B.MESREF", "A.DESCRICAO", "A.DIR_ARQUIVO", "A.NOME_ARQUIVO"},
       {"FROM DMA_111_IMPORTA A", "LEFT OUTER JOIN DMA_REG01 B", "ON( B.COD_DMAIMP = A.CODIGO )"},
       "A.CODIGO, B.CODIGO"};
   return abre(dm, QStringLiteral("erro rotina : TdmdbMovra::DmaCadImportacao"), c, ordem);
 }
 
+ImportacaoAnterior ImportacaoDmaAnterior(TdmdbMovra& dm, const QString& nomeArquivo) {
+  return ProcuraImportacao(dm, QStringLiteral("dmdbMovra::DMA_CsComparEntSaiDet"), QStringLiteral("DMA_111_IMPORTA"),
+                           QStringLiteral("NOME_ARQUIVO"), nomeArquivo);
+}
+
 int DMA_CsComparEntSaiDet(TdmdbMovra& dm, const QString& nomeArquivo) {
-  return dm
-      .ConsultaValor(QStringLiteral("erro rotina dmdbMovra::DMA_CsComparEntSaiDet:"),
-                     {QStringLiteral("SELECT FIRST 1 CODIGO from DMA_111_IMPORTA"),
-                      QStringLiteral("WHERE NOME_ARQUIVO = ?"), QStringLiteral("ORDER BY CODIGO")},
-                     {ValorTexto(nomeArquivo)})
-      .toInt();
+  return ImportacaoDmaAnterior(dm, nomeArquivo).codigo.toInt();
+}
+
+void RemoveImportacaoIncompletaDma(TdmdbMovra& dm, const ImportacaoAnterior& anterior) {
+  if (!anterior.existe() || !anterior.incompleta) return;
+  ExcluiImportacao(dm, TabelasImportacaoDma(), QStringLiteral("COD_DMAIMP"), QStringLiteral("DMA_111_IMPORTA"),
+                   anterior.codigo.toInt());
 }
 
 DataSource* DMACsSaldosApura(TdmdbMovra& dm, const QString& ordem) {

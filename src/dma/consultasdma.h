@@ -10,18 +10,25 @@
 #include <QStringList>
 #include <vector>
 
+#include "core/importacoes.h"
 #include "core/somacoluna.h"
 
 class TdmdbMovra;
 class DataSource;
 
 // Every DMA_111_IMPORTA row with the data of its type-01 records (one row per type-01 record, one
-// with the record's columns empty when the import has none). The state registration stands twice,
-// the second time as INSCRICAOESTAD_1.
+// with the record's columns empty when the import has none), and its SITUACAO. The state
+// registration stands twice, the second time as INSCRICAOESTAD_1.
 DataSource* DmaCadImportacao(TdmdbMovra& dm, const QString& ordem);
-// The CODIGO of the import of a file of this name (without folder, compared exactly; the first
-// import when there are several), 0 when there is none.
+// The import of a file of this name (without folder, compared exactly; the latest when there
+// are several), and whether it is incomplete: a header row whose import never reached its
+// commit (the program was ended during it), which holds no row, since an import is one
+// transaction.
+ImportacaoAnterior ImportacaoDmaAnterior(TdmdbMovra& dm, const QString& nomeArquivo);
+// Its CODIGO, 0 when there is none.
 int DMA_CsComparEntSaiDet(TdmdbMovra& dm, const QString& nomeArquivo);
+// Removes the header row of an incomplete import (and whatever carries its code).
+void RemoveImportacaoIncompletaDma(TdmdbMovra& dm, const ImportacaoAnterior& anterior);
 
 // Every type-14 record beside the type-15 records of the same import, registration, year and
 // month (their columns empty when there is none); by registration, year and month.

@@ -4,7 +4,6 @@
 #include <QFile>
 #include <QTime>
 
-#define PROVISORIO_SEM_DIVIDE
 #include "core/dialogos.h"
 #include "core/dmdbmovra.h"
 #include "core/gravadorlinhas.h"
@@ -99,7 +98,6 @@ void ImportadorDma::Importa(const QString& caminho) {
   RegistrosGravados = 0;
   Completa = false;
   MensagemFinal.clear();
-#ifndef PROVISORIO_SEM_DIVIDE
   ImportadorArquivo importador(dm_, QStringLiteral("TFrDmaBahia::ImportaArquivoDma"), QStringLiteral("COD_DMAIMP"),
                                RegistrosDma());
   importador.divide = DivideLinhaDma;
@@ -126,8 +124,4 @@ void ImportadorDma::Importa(const QString& caminho) {
   CodImporta = QString::number(codigo);
   Completa = importador.Completa();
   MensagemFinal = MensagemFimImportacao(importador);
-#else
-  (void)caminho;
-  throw fb::Error(QStringLiteral("PROVISORIO"));
-#endif
 }

@@ -235,12 +235,15 @@ void TFrDmaBahia::Button11Click() {
   const QString caminho = EscolheArquivoDma();
   if (caminho.isEmpty()) return;
   const QString nome = QFileInfo(caminho).fileName();
-  // The file's name decides, whatever its folder: a DMA is imported once.
-  if (const int n = DMA_CsComparEntSaiDet(*dmdbMovra, nome)) {
+  // The file's name decides, whatever its folder: a DMA is imported once. An import that never
+  // reached its end (the program was ended during it) left only its header row, which goes.
+  const ImportacaoAnterior anterior = ImportacaoDmaAnterior(*dmdbMovra, nome);
+  if (anterior.existe() && !anterior.incompleta) {
     dialogos().mostraMensagem(QStringLiteral("arquivo já importado (") + nome + QStringLiteral("), Vide registro codigo ") +
-                              InteiroParaTexto(n));
+                              InteiroParaTexto(anterior.codigo.toInt()));
     return;
   }
+  RemoveImportacaoIncompletaDma(*dmdbMovra, anterior);
   ImportaArquivoDma(caminho);
   ExibeArquivosImportados();
   dialogos().mostraMensagem(QStringLiteral("operação concluída"));

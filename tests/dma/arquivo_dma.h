@@ -139,7 +139,7 @@ inline std::vector<Registro> RegistrosArquivoA() {
                    S("END_TIPO_LOG", 3, "RUA"), S("END_NOME_LOG", 30, "DAS FLORES"), S("END_UF", 2, "BA")}));
   r.push_back(reg("22", 2023, 3, ie,
                   {S("END_BAIRRO", 16, "CENTRO"), S("END_NUMERO", 9, "00100"), S("FONE_CONTABILISTA", 16, "07133334444"),
-                   S("END_CEP", 8, "40000000"), S("END_COD_MUNIC", 5, "02740"), S("END_NOME_MUNIC", 30, "SALVADOR")}));
+                   S("END_CEP", 8, "40000000"), S("END_COD_MUNICIP", 5, "02740"), S("END_NOME_MUNIC", 30, "SALVADOR")}));
   r.push_back(inteira(QStringLiteral("30202303012345678S02740000000001000000000000200000000000030")));
   r.push_back(inteira(QStringLiteral("31202303012345678S02740000000004000000000000500000000000060")));
   r.push_back(inteira(QStringLiteral("07 uma linha de tipo desconhecido")));

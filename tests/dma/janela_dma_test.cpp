@@ -93,6 +93,18 @@ TEST(JanelaDma, ImportsAFileOnceByItsNameAndShowsItsTextAndFields) {
   EXPECT_EQ(j.b.conta("SELECT COUNT(*) FROM DMA_111_IMPORTA"), 1);
   EXPECT_EQ(j.b.conta("SELECT COUNT(*) FROM DMA_REG14"), 1);
 
+  // An import the program was ended during left only its header row, never marked complete:
+  // the file is imported all the same, and that row goes.
+  j.b.dm.EnviaComandoDb("INSERT INTO DMA_111_IMPORTA (CODIGO, DATA_IMP, HORA_IMP, DESCRICAO, DIR_ARQUIVO, "
+                        "NOME_ARQUIVO, CONTROLE) VALUES (77, CURRENT_DATE, CURRENT_TIME, 'X', '/', 'DMA_ABRIL.txt', 0)");
+  j.clica("Button12");
+  EXPECT_EQ(j.celula("DBGrid5", 1, "SITUACAO"), "INCOMPLETA");
+  j.importa(j.b.dir.file("DMA_ABRIL.txt"));
+  EXPECT_EQ(j.ultimaMensagem(), "operação concluída");
+  EXPECT_EQ(j.b.conta("SELECT COUNT(*) FROM DMA_111_IMPORTA WHERE CODIGO = 77"), 0);
+  EXPECT_EQ(j.linhas("DBGrid5"), 2);
+  EXPECT_EQ(j.celula("DBGrid5", 1, "SITUACAO").trimmed(), "COMPLETA");
+
   // The text of a file, and the fields of its lines.
   j.b.dialogos.arquivos.push_back(caminho);
   j.clica("Button13");
