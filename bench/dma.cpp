@@ -100,7 +100,7 @@ int generateDma(const QStringList& args) {
 // The engine's ceiling, in the same database and run: n rows of the table most lines of a DMA
 // fill (DMA_REG10: keys, the period's head, codes and four amounts) through one prepared INSERT
 // with values already typed, in one transaction, one commit; the rows (under import code -1)
-// are deleted again.
+// are deleted again. Their keys rise from far above the generator's, as the import's do.
 double tetoInsercoes(TdmdbMovra& dm, qint64 n) {
   dm.ConfirmaTransacao();
   fb::Transaction tr(dm.db);
@@ -114,7 +114,7 @@ double tetoInsercoes(TdmdbMovra& dm, qint64 n) {
   t.start();
   for (qint64 i = 0; i < n; ++i) {
     const double v = double((i * 7919) % 1000000000LL) / 100.0;
-    s.bind(0, -1 - int(i));
+    s.bind(0, 1000000000 + int(i));
     s.bind(1, -1);
     s.bind(2, QByteArray("10"));
     s.bind(3, 2020 + int(i % 5));
