@@ -127,10 +127,11 @@ TFrDmaBaRegistros::TFrDmaBaRegistros(QWidget* parent)
   // The connection, seen on the last tab of type 31.
   QWidget* aba31 = abas_[size_t(definicoes().size()) - 2].pagina;
   StatusBar1 = Cria<QStatusBar>(aba31, "StatusBar1");
-  for (int largura : {200, 1200}) {
+  // The server's panel 200 pixels wide; the database's takes the rest.
+  for (int estica : {0, 1}) {
     auto* painel = new QLabel(StatusBar1);
-    painel->setMinimumWidth(largura);
-    StatusBar1->addWidget(painel);
+    if (!estica) painel->setFixedWidth(200);
+    StatusBar1->addWidget(painel, estica);
     PaineisStatus.push_back(painel);
   }
   aba31->layout()->addWidget(StatusBar1);
