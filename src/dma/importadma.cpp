@@ -2,6 +2,7 @@
 
 #include <QDate>
 #include <QFile>
+#include <QMap>
 #include <QTime>
 
 #include "core/dialogos.h"
@@ -25,9 +26,15 @@ ColunaImportada coluna(const CampoDma& c, int campo) {
   return ColCalculada(c.coluna, [c, campo](LinhaLida& l) { return ConverteCampoDma(l.campos.value(campo), c); });
 }
 
-// A line of a type without layout, whole.
-void guardaNaoPrevista(LinhaLida& l, GravadorLinhas& g) {
-  g.Insere(g.Tabela(kNaoPrevisto, kColunasNaoPrevisto), {l.codImporta, ValorTexto(l.texto)}, l.numero);
+// The lines kept whole, counted by type: "6 (07: 1, 19: 1, X: 1)".
+QString contagemPorTipo(const QMap<QString, qint64>& porTipo) {
+  qint64 total = 0;
+  QStringList partes;
+  for (auto it = porTipo.cbegin(); it != porTipo.cend(); ++it) {
+    total += it.value();
+    partes << QStringLiteral("%1: %2").arg(it.key()).arg(it.value());
+  }
+  return QStringLiteral("%1 (%2)").arg(total).arg(partes.join(QStringLiteral(", ")));
 }
 
 }  // namespace
@@ -98,12 +105,18 @@ void ImportadorDma::Importa(const QString& caminho) {
   RegistrosGravados = 0;
   Completa = false;
   MensagemFinal.clear();
+  Relatorio.clear();
   ImportadorArquivo importador(dm_, QStringLiteral("TFrDmaBahia::ImportaArquivoDma"), QStringLiteral("COD_DMAIMP"),
                                RegistrosDma());
   importador.divide = DivideLinhaDma;
   importador.umaTransacao = true;
   importador.cabecalho = kCabecalho;
-  importador.naoPrevisto = guardaNaoPrevista;
+  // A line of a type without layout is kept whole.
+  QMap<QString, qint64> naoPrevistas;
+  importador.naoPrevisto = [&naoPrevistas](LinhaLida& l, GravadorLinhas& g) {
+    g.Insere(g.Tabela(kNaoPrevisto, kColunasNaoPrevisto), {l.codImporta, ValorTexto(l.texto)}, l.numero);
+    ++naoPrevistas[l.campos.value(1)];
+  };
   importador.aoContar = aoContar;
   importador.notaFalha = QStringLiteral("Nada deste arquivo foi gravado: corrija a linha indicada e importe-o de novo.");
   importador.aoTerminar = [this, &importador](qint64 lidas, const std::vector<QVariant>&) {
@@ -124,4 +137,9 @@ void ImportadorDma::Importa(const QString& caminho) {
   CodImporta = QString::number(codigo);
   Completa = importador.Completa();
   MensagemFinal = MensagemFimImportacao(importador);
+  Relatorio = importador.Relatorio();
+  if (!naoPrevistas.isEmpty())
+    Relatorio += (Relatorio.isEmpty() ? QString() : QStringLiteral("\n")) +
+                 QStringLiteral("Linhas de tipos sem leiaute próprio, guardadas inteiras em DMA_112_NAOPREVISTO: ") +
+                 contagemPorTipo(naoPrevistas) + QLatin1Char('.');
 }

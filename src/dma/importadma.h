@@ -32,6 +32,7 @@ class ImportadorDma {
   qint64 RegistrosGravados = 0;
   bool Completa = false;
   QString MensagemFinal;
+  QString Relatorio;  // the remarks of its end (the lines kept whole, by type); empty when none
 
  private:
   TdmdbMovra& dm_;

@@ -244,13 +244,14 @@ void TFrDmaBahia::Button11Click() {
     return;
   }
   RemoveImportacaoIncompletaDma(*dmdbMovra, anterior);
-  ImportaArquivoDma(caminho);
+  const QString observacoes = ImportaArquivoDma(caminho);
   ExibeArquivosImportados();
-  dialogos().mostraMensagem(QStringLiteral("operação concluída"));
+  dialogos().mostraMensagem(QStringLiteral("operação concluída") +
+                            (observacoes.isEmpty() ? QString() : QStringLiteral("\n\n") + observacoes));
 }
 
-void TFrDmaBahia::ImportaArquivoDma(const QString& caminho) {
-  if (!PerguntaSimNao(QStringLiteral("importa a DMA do texto ") + caminho)) return;
+QString TFrDmaBahia::ImportaArquivoDma(const QString& caminho) {
+  if (!PerguntaSimNao(QStringLiteral("importa a DMA do texto ") + caminho)) return QString();
   LabelLinhas->clear();
   ImportadorDma importador(*dmdbMovra);
   {
@@ -259,8 +260,7 @@ void TFrDmaBahia::ImportaArquivoDma(const QString& caminho) {
     importador.Importa(caminho);
   }
   CodImporta = importador.CodImporta;
-  // An import that read its file to the end says nothing more than "operação concluída".
-  if (!importador.Completa) dialogos().mostraMensagem(importador.MensagemFinal);
+  return importador.Completa ? importador.Relatorio : importador.MensagemFinal;
 }
 
 void TFrDmaBahia::BitBtn6Click() {

@@ -23,8 +23,9 @@ class TFrDmaBahia : public JanelaModulo {
 
   // The DMA file the user chooses (empty when cancelled).
   QString EscolheArquivoDma();
-  // Imports one file after the user's confirmation.
-  void ImportaArquivoDma(const QString& caminho);
+  // Imports one file after the user's confirmation; returns the remarks of its end (the lines
+  // kept whole, by type), empty when there are none or the user declined.
+  QString ImportaArquivoDma(const QString& caminho);
   // The fields of a line of a DMA file, or a notice for a line of a type without layout.
   void DesmontaLinhaDma(const QString& linha);
   // The import page on its list of imported files.

@@ -60,7 +60,10 @@ TEST(JanelaDma, ImportsAFileOnceByItsNameAndShowsItsTextAndFields) {
 
   j.importa(caminho);
   EXPECT_EQ(j.b.dialogos.perguntas.value(0), "importa a DMA do texto " + caminho + "?");
-  EXPECT_EQ(j.ultimaMensagem(), "operação concluída");
+  // The lines kept whole are counted by type.
+  EXPECT_TRUE(j.ultimaMensagem().startsWith("operação concluída\n\n")) << j.ultimaMensagem().toStdString();
+  EXPECT_TRUE(j.ultimaMensagem().endsWith("DMA_112_NAOPREVISTO: 6 (07: 1, 19: 1, 20: 1, 30: 1, 31: 1, X: 1)."))
+      << j.ultimaMensagem().toStdString();
   EXPECT_EQ(j.linhas("DBGrid5"), 1);
   EXPECT_EQ(j.celula("DBGrid5", 0, "NOME_ARQUIVO"), "DMA_MARCO.txt");
   EXPECT_EQ(j.texto("LabelLinhas"), QString::number(regs.size() + 2));
