@@ -8,15 +8,17 @@
 #include <cstdio>
 #include <functional>
 
-#include "comum.h"
 #include "core/dmdbmovra.h"
 #include "dma/importadma.h"
 #include "dma/layoutsdma.h"
 #include "fb/database.h"
 #include "fb/error.h"
 #include "fb/text1252.h"
+#include "ferramentas_bench.h"
 
 namespace {
+
+using namespace bench;
 
 // One line of a record type, every field filled by its conversion from the running number n.
 QString linhaDoTipo(const LayoutDma& l, qint64 n, int ano, int mes, const QString& ie) {
@@ -135,17 +137,12 @@ double tetoInsercoes(TdmdbMovra& dm, qint64 n) {
   return taxa;
 }
 
-int importDma(const QStringList& args, const std::function<bool(const QString&, TdmdbMovra&)>& abrePrograma) {
-  const QString arquivo = argumento(args, "--file");
-  const QString pasta = argumento(args, "--dir");
-  if (arquivo.isEmpty() || pasta.isEmpty()) return erro("informe --file ARQUIVO --dir PASTA");
-  try {
-    TdmdbMovra dm;
-    if (!abrePrograma(pasta, dm)) return erro("o banco de dados não pôde ser aberto");
+int importDma(const QStringList& args) {
+  return comProgramaNaPasta(args, [](TdmdbMovra& dm, const QString& caminho) {
     ImportadorDma imp(dm);
     QElapsedTimer t;
     t.start();
-    imp.Importa(QFileInfo(arquivo).absoluteFilePath());
+    imp.Importa(caminho);
     const double s = t.nsecsElapsed() / 1e9;
     const long memoria = picoMemoria();
     const double taxa = imp.cc_linha / s;
@@ -156,15 +153,13 @@ int importDma(const QStringList& args, const std::function<bool(const QString&, 
         static_cast<long long>(imp.cc_linha), static_cast<long long>(imp.RegistrosGravados), s, taxa, teto, memoria,
         (imp.RegistrosGravados / s) / teto);
     return 0;
-  } catch (const std::exception& e) {
-    return erro(fb::messageOf(e));
-  }
+  });
 }
 
 }  // namespace
 
-int BenchDma(const QStringList& args, const std::function<bool(const QString&, TdmdbMovra&)>& abrePrograma) {
+int BenchDma(const QStringList& args) {
   if (args.value(0) == "generate") return generateDma(args.mid(2));
-  if (args.value(0) == "import") return importDma(args.mid(2), abrePrograma);
+  if (args.value(0) == "import") return importDma(args.mid(2));
   return 2;
 }

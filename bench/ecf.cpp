@@ -314,7 +314,8 @@ int importaEcf(const QStringList& args, const std::function<void(const QString&)
       "ratio=%.2f\n",
       static_cast<long long>(imp.cc_linha), static_cast<long long>(linhas), s, taxa, tetoLinhas, memoria,
       taxa / tetoLinhas);
-  return 0;
+  std::printf("%s\n", qPrintable(imp.MensagemFinal));
+  return imp.Completa ? 0 : 1;
 }
 
 }  // namespace

@@ -11,18 +11,20 @@
 #include <sys/resource.h>
 
 #include "core/arquivoini.h"
-#include "comum.h"
 #include "core/dmdbmovra.h"
 #include "core/programa.h"
 #include "efd_icms/apuracaoefdicms.h"
 #include "core/somacoluna.h"
 #include "efd_icms/importaefdicms.h"
 #include "efd_icms/notasinventario.h"
+#include "ferramentas_bench.h"
 #include "gerador_efd_icms.h"
 #include "fb/database.h"
 #include "fb/error.h"
 
 namespace {
+
+using namespace bench;
 
 int generateEfdIcms(const QStringList& args) {
   const qint64 alvo = argumento(args, "--lines", "100000").toLongLong();
@@ -36,13 +38,6 @@ int generateEfdIcms(const QStringList& args) {
   } catch (const std::exception& e) {
     return erro(fb::messageOf(e));
   }
-}
-
-// The processor time of the process so far (user and system), in seconds.
-double tempoProcessador() {
-  rusage r{};
-  getrusage(RUSAGE_SELF, &r);
-  return r.ru_utime.tv_sec + r.ru_stime.tv_sec + (r.ru_utime.tv_usec + r.ru_stime.tv_usec) / 1e6;
 }
 
 // The engine's ceiling, in the same database and run, for the two kinds of rows an import
@@ -100,34 +95,6 @@ double tetoInsercoes(TdmdbMovra& dm, qint64 n, int tamanhoLinha, double* taxaPro
   return taxa;
 }
 
-// The program placed in the folder, with the configuration beside the benchmark, and its database
-// opened.
-bool abreProgramaEm(const QString& pasta, TdmdbMovra& dm) {
-  QDir().mkpath(pasta);
-  const QString cfg = QCoreApplication::applicationDirPath() + "/sped.cfg";
-  if (!QFile::exists(pasta + "/sped.cfg") && QFile::exists(cfg)) QFile::copy(cfg, pasta + "/sped.cfg");
-  DefineCaminhoPrograma(QDir(pasta).absolutePath() + "/sped");
-  CriaArquivoConfiguracao();
-  dm.PreencheVarMovra();
-  return dm.AbreBancoDeDados();
-}
-
-// Runs a command on the file of --file with the program placed in the folder of --dir (the
-// configuration beside the benchmark) and its database open.
-int comProgramaNaPasta(const QStringList& args, const std::function<int(TdmdbMovra&, const QString&)>& comando) {
-  const QString arquivo = argumento(args, "--file");
-  const QString pasta = argumento(args, "--dir");
-  if (arquivo.isEmpty() || pasta.isEmpty()) return erro("informe --file ARQUIVO --dir PASTA");
-  const QString caminho = QFileInfo(arquivo).absoluteFilePath();
-  try {
-    TdmdbMovra dm;
-    if (!abreProgramaEm(pasta, dm)) return erro("o banco de dados não pôde ser aberto");
-    return comando(dm, caminho);
-  } catch (const std::exception& e) {
-    return erro(fb::messageOf(e));
-  }
-}
-
 int importEfdIcms(const QStringList& args) {
   return comProgramaNaPasta(args, [](TdmdbMovra& dm, const QString& caminho) {
     ImportadorEfdIcms imp(dm);
@@ -148,7 +115,9 @@ int importEfdIcms(const QStringList& args) {
         "peak_rss_kb=%ld ratio=%.2f cpu_ratio=%.2f\n",
         static_cast<long long>(imp.cc_linha), static_cast<long long>(linhas), s, imp.cc_linha / s, taxa, teto, memoria,
         taxa / teto, (linhas / cpu) / tetoProcessador);
-    return 0;
+    // How the import ended, as the window says it: an incomplete one fails the command.
+    std::printf("%s\n", qPrintable(imp.MensagemFinal));
+    return imp.Completa ? 0 : 1;
   });
 }
 

@@ -7,20 +7,6 @@
 #include "escritor_linhas.h"
 #include "fb/error.h"
 
-namespace {
-
-// Money as the files write it: a decimal comma and two decimals.
-QByteArray dinheiro(qint64 centavos) {
-  QByteArray s = centavos < 0 ? "-" : "";
-  centavos = std::llabs(centavos);
-  return s + QByteArray::number(centavos / 100) + "," + QByteArray::number(100 + centavos % 100).right(2);
-}
-
-QByteArray zeros(qint64 n, int largura) { return QByteArray::number(n).rightJustified(largura, '0'); }
-
-
-}  // namespace
-
 ArquivoEfdGerado GeraArquivoEfdIcms(const QString& saida, qint64 alvo) {
   QFile f(saida);
   if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate))
@@ -127,16 +113,6 @@ ArquivoEfdGerado GeraArquivoEfdIcms(const QString& saida, qint64 alvo) {
   l("|1010|N|N|N|N|N|N|N|N|N|N|N|N|N|");
   l("|1990|3|");
   l("|9001|0|");
-  // One 9900 line per register, its own lines and those of 9990 and 9999 included.
-  QMap<QByteArray, qint64> contagem = l.porRegistro;
-  const qint64 linhas9900 = contagem.size() + 3;
-  contagem["9900"] = linhas9900;
-  contagem["9990"] = 1;
-  contagem["9999"] = 1;
-  for (auto it = contagem.cbegin(); it != contagem.cend(); ++it)
-    l("|9900|" + it.key() + "|" + QByteArray::number(it.value()) + "|");
-  l("|9990|" + QByteArray::number(linhas9900 + 3) + "|");
-  l("|9999|" + QByteArray::number(l.total + 1) + "|");
-  l.descarrega();
+  l.encerraComContagens();
   return {l.total, nota};
 }

@@ -325,7 +325,8 @@ int importEcd(const QStringList& args) {
   const double teto = tetoInsercoes(rascunho, int(std::min<qint64>(imp.cc_linha, 2000000)));
   std::printf("import ecd lines=%lld seconds=%.2f lines_per_s=%.0f ceiling_rows_per_s=%.0f peak_rss_kb=%ld ratio=%.2f\n",
               static_cast<long long>(imp.cc_linha), s, taxa, teto, memoria, taxa / teto);
-  return 0;
+  std::printf("%s\n", qPrintable(imp.MensagemFinal));
+  return imp.Completa ? 0 : 1;
 }
 
 int rows(const QStringList& args) {
@@ -363,8 +364,8 @@ int rows(const QStringList& args) {
 int BenchEcf(const QStringList& args, const std::function<void(const QString&)>& programaEm,
              const std::function<double(int)>& teto);  // bench/ecf.cpp
 int BenchEfdIcms(const QStringList& args);  // bench/efd_icms.cpp
-int BenchDma(const QStringList& args,
-             const std::function<bool(const QString&, TdmdbMovra&)>& abrePrograma);  // bench/dma.cpp
+int BenchEfdContrib(const QStringList& args);  // bench/efd_contrib.cpp
+int BenchDma(const QStringList& args);        // bench/dma.cpp
 
 int main(int argc, char** argv) {
   QCoreApplication app(argc, argv);
@@ -379,11 +380,8 @@ int main(int argc, char** argv) {
       return tetoInsercoes(rascunho, n);
     });
   if (args.size() >= 2 && args[1] == "efd-icms") return BenchEfdIcms(args);
-  if (args.size() >= 2 && args[1] == "dma")
-    return BenchDma(args, [](const QString& dir, TdmdbMovra& dm) {
-      programaEm(dir);
-      return abre(dm);
-    });
+  if (args.size() >= 2 && args[1] == "efd-contrib") return BenchEfdContrib(args);
+  if (args.size() >= 2 && args[1] == "dma") return BenchDma(args);
   if (args.size() >= 2 && args[0] == "import" && args[1] == "ecd") {
     try {
       return importEcd(args.mid(2));
@@ -403,6 +401,8 @@ int main(int argc, char** argv) {
                  "     sped-bench import efd-icms --file ARQUIVO --dir PASTA\n"
                  "     sped-bench report efd-icms --dir PASTA   (depois de import efd-icms na mesma pasta)\n"
                  "     sped-bench consult efd-icms --file ARQUIVO --dir PASTA\n"
+                 "     sped-bench generate efd-contrib --lines N --out ARQUIVO\n"
+                 "     sped-bench import efd-contrib --file ARQUIVO --dir PASTA\n"
                  "     sped-bench generate dma --lines N --out ARQUIVO\n"
                  "     sped-bench import dma --file ARQUIVO --dir PASTA\n");
     return 2;

@@ -2,9 +2,11 @@
 # Installs the Debian packages the build, the program and the tests need, when missing.
 # The Firebird server package serves the tests of the server road, which start a private server
 # of their own: the system service that the package would start is never left running.
+# PHP's command line checks the pages that the SQL builder generates (its tests run php -l).
 set -euo pipefail
 packages=(cmake g++ make qt6-base-dev qt6-translations-l10n libgl-dev firebird-dev libfbclient2 firebird3.0-server-core
-          firebird3.0-server firebird3.0-utils googletest libgtest-dev libgmock-dev ccache)
+          firebird3.0-server firebird3.0-utils googletest libgtest-dev libgmock-dev ccache
+          php-cli)
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")

@@ -78,5 +78,6 @@ QString AvisoImportacaoIncompleta(const ImportacaoAnterior& anterior) {
 }
 
 QString ColunaSituacao(const QString& alias) {
-  return QStringLiteral("CASE WHEN %1.CONTROLE = 0 THEN 'INCOMPLETA' ELSE 'COMPLETA' END SITUACAO").arg(alias);
+  return QStringLiteral("TRIM(CASE WHEN %1.CONTROLE = 0 THEN 'INCOMPLETA' ELSE 'COMPLETA' END) SITUACAO")
+      .arg(alias);
 }

@@ -128,7 +128,7 @@ class ImportadorArquivo {
   // back every row the import sent.
   bool umaTransacao = false;
   // Rows per commit (commits fall only between lines).
-  int linhasPorConfirmacao = 5000;
+  int linhasPorConfirmacao = 20000;
 
   // Reads the file and stores its lines under the import codImporta. On a refused or short line
   // or a read error, the rows before it stay committed, the message window shows the error with

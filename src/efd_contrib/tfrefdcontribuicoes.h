@@ -1,12 +1,63 @@
 #pragma once
-// The FrEfdContribuicoes window; its pages are filled by the module's own code.
+// The EFD Contribuições window: the start page, the import of a file with its line counter, the
+// list of imports with the choice of the one the consultations use, and the deletion of an import.
+// Esc closes the window from any page.
+
+#include <QString>
 
 #include "ui/janelamodulo.h"
+
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QProgressBar;
+class QPushButton;
+class QTableView;
 
 class TFrEfdContribuicoes : public JanelaModulo {
   Q_OBJECT
  public:
   explicit TFrEfdContribuicoes(QWidget* parent = nullptr);
+  ~TFrEfdContribuicoes() override;
+
+  // Binds the imports list (DBGrid17) and shows it.
+  void ExibeEfdContribImportadas(const QString& ordem);
+
+  // The import being loaded or consulted: set by an import (also one that stopped) and by the
+  // choice of an import in the list.
+  QString CodImpEfd;
+  // What the last import left: the lines read and whether it ended complete.
+  qint64 NumLinhaTxt = 0;
+
+  // Start page.
+  QWidget* TabSheet1;
+  QPushButton *BitBtn1, *Button29, *Button34;
+  // Import page.
+  QWidget* TabSheetImporta;
+  QLineEdit* EditArquivo;
+  QPushButton *ButtonDefinir, *ButtonImportar, *BitBtnRetornaImporta;
+  QLabel* LabelLinhasLidas;
+  // Imports list and the chosen import.
+  QWidget *TabSheet9, *TabSheet9_1, *TabSheet9_2;
+  QStackedWidget* PageControlTab9;
+  QPushButton *BitBtn27, *BitBtn26, *ButtonExcluiImportacao;
+  QProgressBar* ProgressBarExclusao;
+  QTableView* DBGrid17;
+  QLabel *Label71, *Label72, *Label73, *Label74, *Label75, *Label76, *Label77;
+
+ public slots:
+  void Button29Click();  // "IMPORTA EFD-CONTRIBUIÇÕES"
+  void ButtonDefinirClick();
+  void ButtonImportarClick();
+  void BitBtnRetornaImportaClick();
+  void Button34Click();  // "CONSULTAS EFD-CONTRIB IMPORTADAS"
+  void DBGrid17DblClick();
+  void BitBtn26Click();
+  void BitBtn27Click();
+  void ButtonExcluiImportacaoClick();  // "EXCLUI IMPORTAÇÃO"
+
+ private:
+  void mostra(QWidget* pagina, QWidget* paginaInterna = nullptr);
 };
 
 extern TFrEfdContribuicoes* FrEfdContribuicoes;

@@ -12,25 +12,19 @@
 #include "core/importacoes.h"
 #include "core/importador.h"
 #include "core/literais.h"
+#include "core/registrosdefinidos.h"
 #include "core/rotinasgerais.h"
 
 namespace {
 
-// The register's row holds every column of its table but CODIGO and CONTROLE, in the table's
-// order: REG is the register code, NUM_LINHA_TXT the line's number, a parent-key column the key
-// of the parent row kept from an earlier line, and every other column the next field of the line
-// (field 2 onwards), as a number where the column is numeric and as text elsewhere, so that codes
-// and identifiers kept as text keep their zeros. A table with no field column stores only the
-// fact that the register occurred in the import.
+// The register's row holds every column of its table but CODIGO, CODIMPORTA and CONTROLE, in the
+// table's order (see core/registrosdefinidos.h). A table with no field column stores only the fact
+// that the register occurred in the import.
 
 // Parent keys held between lines: the column that carries one and the register that sets it.
-struct Vinculo {
-  const char* coluna;
-  const char* pai;
-};
-constexpr Vinculo kVinculos[] = {{"CODNOTA", "C100"}, {"COD_E100", "E100"}, {"COD_E200", "E200"}};
+const QList<VinculoDefinido> kVinculos = {{"CODNOTA", "C100"}, {"COD_E100", "E100"}, {"COD_E200", "E200"}};
 constexpr int kNota = 0, kE100 = 1, kE200 = 2;
-constexpr int kNumVinculos = int(std::size(kVinculos));
+constexpr int kNumVinculos = 3;
 
 // Registers whose lines are also kept among the unforeseen ones: their tables store none of
 // their fields.
@@ -38,68 +32,10 @@ const QStringList kTambemNaoPrevistos = {"0175", "0205", "0206", "0210", "0220",
 
 const QStringList kColunasLinha = {"CODIMPORTA", "REG", "NUM_LINHA_TXT", "LINHA_TXT"};
 
-bool numerica(const QString& tipo) {
-  static const QStringList tipos = {"INTEGER", "BIGINT", "SMALLINT", "DECIMAL", "NUMERIC", "DOUBLE", "FLOAT"};
-  for (const QString& t : tipos)
-    if (tipo.startsWith(t)) return true;
-  return false;
-}
-
-// Stores each line it is given whole (decoded, without its line end), with its register code
-// and number, into a table of lines; its list of values serves line after line.
-struct GravaLinha {
-  QString tabela;
-  QVariantList valores;
-  void operator()(LinhaLida& l, GravadorLinhas& g) {
-    valores.resize(0);
-    valores << l.codImporta << ValorTexto(l.campos[1]) << l.numero << ValorTexto(l.texto);
-    g.Insere(g.Tabela(tabela, kColunasLinha), valores, l.numero);
-  }
-};
-
-// A child line needs its parent before it in the same file.
-std::function<void(LinhaLida&)> exigePai(int vinculo) {
-  return [vinculo](LinhaLida& l) {
-    if (l.vinculo(vinculo).isNull())
-      throw fb::Error(QStringLiteral("o registro %1 não tem antes dele, neste arquivo, o registro %2 a que pertence.")
-                          .arg(l.campos[1], QString::fromLatin1(kVinculos[vinculo].pai)));
-  };
-}
-
 RegistroImportado registroDaTabela(const QString& codigo) {
-  RegistroImportado r;
-  r.codigo = codigo;
-  r.tabela = QStringLiteral("EFD_ICMS_") + codigo;
-  const DefinicaoTabela* def = DefinicaoDaTabela(r.tabela);
-  if (!def) throw fb::Error(QStringLiteral("a tabela %1 não está definida").arg(r.tabela));
-  int campo = 2;
-  for (const ColunaDefinida& c : ColunasDefinidas(*def)) {
-    if (c.nome == QLatin1String("CODIGO") || c.nome == QLatin1String("CODIMPORTA") ||
-        c.nome == QLatin1String("CONTROLE"))
-      continue;
-    if (c.nome == QLatin1String("REG")) {
-      r.colunas.push_back(ColTexto(c.nome, 1));
-      continue;
-    }
-    if (c.nome == QLatin1String("NUM_LINHA_TXT")) {
-      r.colunas.push_back(ColLinha(c.nome));
-      continue;
-    }
-    int vinculo = -1;
-    for (int v = 0; v < kNumVinculos; ++v)
-      if (c.nome == QLatin1String(kVinculos[v].coluna)) vinculo = v;
-    if (vinculo >= 0) {
-      r.colunas.push_back(ColVinculo(c.nome, vinculo));
-      r.antes = exigePai(vinculo);
-      continue;
-    }
-    r.colunas.push_back(numerica(c.tipo) ? ColNumero(c.nome, campo) : ColTexto(c.nome, campo));
-    ++campo;
-  }
-  for (int v = 0; v < kNumVinculos; ++v)
-    if (codigo == QLatin1String(kVinculos[v].pai)) r.guardaChave = v;
-  if (kTambemNaoPrevistos.contains(codigo))
-    r.depois = GravaLinha{NomeTabEfdIcms::regXNAODEFIN, {}};
+  RegistroImportado r =
+      RegistroDaDefinicao(codigo, QStringLiteral("EFD_ICMS_") + codigo, QStringLiteral("CODIMPORTA"), kVinculos);
+  if (kTambemNaoPrevistos.contains(codigo)) r.depois = GravaLinhaInteira{NomeTabEfdIcms::regXNAODEFIN, kColunasLinha};
   return r;
 }
 
@@ -151,8 +87,8 @@ void ImportadorEfdIcms::Importa(const QString& caminho, bool mostraArquivo) {
                                registros(), kNumVinculos);
   importador.aoContar = aoContar;
   importador.cabecalho = NomeTabEfdIcms::cadImporta;
-  importador.porLinha = GravaLinha{NomeTabEfdIcms::regXTEXTO, {}};
-  importador.naoPrevisto = GravaLinha{NomeTabEfdIcms::regXNAODEFIN, {}};
+  importador.porLinha = GravaLinhaInteira{NomeTabEfdIcms::regXTEXTO, kColunasLinha};
+  importador.naoPrevisto = GravaLinhaInteira{NomeTabEfdIcms::regXNAODEFIN, kColunasLinha};
   importador.notaFalha = QStringLiteral(
                              "A importação parcial (código %1) fica gravada: exclua-a antes de importar de novo o "
                              "arquivo %2.")

@@ -83,19 +83,12 @@ TFrSpedEfdIcmsIpi::TFrSpedEfdIcmsIpi(QWidget* parent)
   TabSheet3_1 = CriaPagina(PageControlTab3, "TabSheet3_1");
   {
     auto* l = new QVBoxLayout(TabSheet3_1);
-    GroupBox1 = Cria<QGroupBox>(TabSheet3_1, "GroupBox1", QStringLiteral(" DEFINIR ARQUIVO A IMPORTAR "));
-    auto* g = new QVBoxLayout(GroupBox1);
-    Edit1 = Cria<QLineEdit>(GroupBox1, "Edit1");
-    g->addWidget(Edit1);
-    Button9 = CriaBotao(GroupBox1, "Button9", QStringLiteral("Definir"));
-    Button10 = CriaBotao(GroupBox1, "Button10", QStringLiteral("Importar"));
-    g->addLayout(LinhaDeBotoes({Button9, Button10}));
-    auto* contagem = new QHBoxLayout;
-    contagem->addWidget(new QLabel(QStringLiteral("LINHAS LIDAS: "), GroupBox1));
-    Label13 = CriaRotulo(GroupBox1, "Label13");
-    contagem->addWidget(Label13);
-    contagem->addStretch();
-    g->addLayout(contagem);
+    const GrupoImportacao grupo = CriaGrupoImportacao(TabSheet3_1, "GroupBox1", "Edit1", "Button9", "Button10", "Label13");
+    GroupBox1 = grupo.grupo;
+    Edit1 = grupo.caminho;
+    Button9 = grupo.definir;
+    Button10 = grupo.importar;
+    Label13 = grupo.contagem;
     l->addWidget(GroupBox1);
     BitBtn6 = CriaBotao(TabSheet3_1, "BitBtn6", QStringLiteral("&Retorna"));
     l->addLayout(LinhaDeBotoes({BitBtn6}));
@@ -209,14 +202,7 @@ void TFrSpedEfdIcmsIpi::Button1Click() {
   (Edit1->text().isEmpty() ? Button9 : Button10)->setFocus();
 }
 
-void TFrSpedEfdIcmsIpi::Button9Click() {
-  // The dialog starts in the folder of the path in Edit1 (its own default when there is none).
-  const QString atual = Edit1->text();
-  const QString pasta = atual.isEmpty() ? QString() : QFileInfo(atual).path();
-  const QString arquivo = dialogos().arquivoParaAbrir(QStringLiteral("Arquivo EFD ICMS/IPI"), pasta,
-                                                      QStringLiteral("Arquivos texto (*.txt);;Todos os arquivos (*)"));
-  if (!arquivo.isEmpty()) Edit1->setText(arquivo);
-}
+void TFrSpedEfdIcmsIpi::Button9Click() { DefineArquivoParaImportar(Edit1, QStringLiteral("Arquivo EFD ICMS/IPI")); }
 
 void TFrSpedEfdIcmsIpi::Button10Click() {
   const QString caminho = Edit1->text();
@@ -309,21 +295,9 @@ void TFrSpedEfdIcmsIpi::BitBtn19Click() {
 
 void TFrSpedEfdIcmsIpi::Button29Click() {
   QString codigo;
-  ExcluiImportacaoDaLista(
-      this, DBGrid28, codigo,
-      [this](int cod, const std::function<void()>& anda) {
-        ProgressBar1->setValue(0);
-        ProgressBar1->show();
-        struct Esconde {
-          QProgressBar* barra;
-          ~Esconde() { barra->hide(); }
-        } esconde{ProgressBar1};
-        ExcluiImportacaoEfdIcms(*dmdbMovra, cod, [this, &anda](int feitas, int total) {
-          ProgressBar1->setMaximum(total);
-          ProgressBar1->setValue(feitas);
-          anda();
-        });
-      },
+  ExcluiImportacaoComBarra(
+      this, DBGrid28, ProgressBar1, codigo,
+      [](int cod, const std::function<void(int, int)>& progresso) { ExcluiImportacaoEfdIcms(*dmdbMovra, cod, progresso); },
       [this] { ExibeImportacoesExclusao(); },
       TextosExclusao{QStringLiteral("EXCLUI A IMPORTAÇÃO CÓDIGO "), QStringLiteral("operação concluída")});
 }

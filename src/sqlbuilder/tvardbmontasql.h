@@ -7,6 +7,9 @@ class TVarDbMontaSql {
  public:
   void LimpaDados();
   bool EstaPreenchida();  // folder, file, server, user and password filled; stored in Preenchida
+  QString CaminhoBancoDeDados() const;  // folder + "/" + file
+  // The title; an empty one first becomes the program's version caption.
+  QString ObtemTitulo();
 
   bool Preenchida = false;
   QString Diretorio;

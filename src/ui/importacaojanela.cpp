@@ -1,10 +1,17 @@
 #include "ui/importacaojanela.h"
 
+#include <QFileInfo>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QProgressBar>
 #include <QTableView>
+#include <QVBoxLayout>
 
 #include "core/dialogos.h"
 #include "core/programa.h"
 #include "core/rotinasgerais.h"
+#include "ui/componentes.h"
 #include "ui/grade.h"
 #include "ui/trabalholongo.h"
 
@@ -43,4 +50,52 @@ bool ExcluiImportacaoDaLista(QWidget* janela, QTableView* lista, QString& codImp
   // Enter goes to the list again, not to the deletion of the next import.
   lista->setFocus();
   return true;
+}
+
+GrupoImportacao CriaGrupoImportacao(QWidget* pai, const char* nomeGrupo, const char* nomeCaminho,
+                                    const char* nomeDefinir, const char* nomeImportar, const char* nomeContagem) {
+  GrupoImportacao r;
+  r.grupo = Cria<QGroupBox>(pai, nomeGrupo, QStringLiteral(" DEFINIR ARQUIVO A IMPORTAR "));
+  auto* g = new QVBoxLayout(r.grupo);
+  r.caminho = Cria<QLineEdit>(r.grupo, nomeCaminho);
+  g->addWidget(r.caminho);
+  r.definir = CriaBotao(r.grupo, nomeDefinir, QStringLiteral("Definir"));
+  r.importar = CriaBotao(r.grupo, nomeImportar, QStringLiteral("Importar"));
+  g->addLayout(LinhaDeBotoes({r.definir, r.importar}));
+  auto* contagem = new QHBoxLayout;
+  contagem->addWidget(new QLabel(QStringLiteral("LINHAS LIDAS: "), r.grupo));
+  r.contagem = CriaRotulo(r.grupo, nomeContagem);
+  contagem->addWidget(r.contagem);
+  contagem->addStretch();
+  g->addLayout(contagem);
+  return r;
+}
+
+void DefineArquivoParaImportar(QLineEdit* caminho, const QString& titulo) {
+  const QString atual = caminho->text();
+  const QString arquivo =
+      dialogos().arquivoParaAbrir(titulo, atual.isEmpty() ? QString() : QFileInfo(atual).path(),
+                                  QStringLiteral("Arquivos texto (*.txt);;Todos os arquivos (*)"));
+  if (!arquivo.isEmpty()) caminho->setText(arquivo);
+}
+
+bool ExcluiImportacaoComBarra(QWidget* janela, QTableView* lista, QProgressBar* barra, QString& codImporta,
+                              const std::function<void(int, const std::function<void(int, int)>&)>& exclui,
+                              const std::function<void()>& depois, const TextosExclusao& textos) {
+  return ExcluiImportacaoDaLista(
+      janela, lista, codImporta,
+      [barra, &exclui](int cod, const std::function<void()>& anda) {
+        barra->setValue(0);
+        barra->show();
+        struct Esconde {
+          QProgressBar* barra;
+          ~Esconde() { barra->hide(); }
+        } esconde{barra};
+        exclui(cod, [barra, &anda](int feitas, int total) {
+          barra->setMaximum(total);
+          barra->setValue(feitas);
+          anda();
+        });
+      },
+      depois, textos);
 }

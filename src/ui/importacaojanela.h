@@ -5,6 +5,11 @@
 #include <QString>
 #include <functional>
 
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QProgressBar;
+class QPushButton;
 class QTableView;
 class QWidget;
 
@@ -27,3 +32,24 @@ struct TextosExclusao {
 bool ExcluiImportacaoDaLista(QWidget* janela, QTableView* lista, QString& codImporta,
                              const std::function<void(int, const std::function<void()>&)>& exclui,
                              const std::function<void()>& depois, const TextosExclusao& textos = {});
+
+// The group " DEFINIR ARQUIVO A IMPORTAR " of an import page: the path, "Definir", "Importar" and
+// the line counter after "LINHAS LIDAS: ", under the object names given.
+struct GrupoImportacao {
+  QGroupBox* grupo;
+  QLineEdit* caminho;
+  QPushButton* definir;
+  QPushButton* importar;
+  QLabel* contagem;
+};
+GrupoImportacao CriaGrupoImportacao(QWidget* pai, const char* nomeGrupo, const char* nomeCaminho,
+                                    const char* nomeDefinir, const char* nomeImportar, const char* nomeContagem);
+// "Definir": the file dialog (titulo), starting in the folder of the path shown (its own default
+// when there is none); the file chosen replaces the path.
+void DefineArquivoParaImportar(QLineEdit* caminho, const QString& titulo);
+
+// ExcluiImportacaoDaLista with a progress bar, shown while the import's tables are emptied: exclui
+// gets the import's code and the call that moves the bar (tables emptied, their total).
+bool ExcluiImportacaoComBarra(QWidget* janela, QTableView* lista, QProgressBar* barra, QString& codImporta,
+                              const std::function<void(int, const std::function<void(int, int)>&)>& exclui,
+                              const std::function<void()>& depois, const TextosExclusao& textos = {});

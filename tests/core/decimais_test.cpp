@@ -1,6 +1,7 @@
-// The decimals of the number columns: every typed number column of the ECD, ECF and EFD ICMS/IPI
-// register tables keeps as many decimals as its layout field may have, and a database made when a
-// column kept fewer gets the column widened, its values kept, when it is opened.
+// The decimals of the number columns: every typed number column of the ECD, ECF, EFD ICMS/IPI and
+// EFD Contribuições register tables keeps as many decimals as its layout field may have, and a
+// database made when a column kept fewer gets the column widened, its values kept, when it is
+// opened.
 #include <gtest/gtest.h>
 
 #include <QFile>
@@ -18,7 +19,7 @@ namespace {
 // The layout's decimals of each number field, by table and column, from the layout data.
 QHash<QString, QHash<QString, int>> decimaisDoLayout() {
   const QHash<QString, QString> prefixos = {
-      {"ECD", "ECD_REG_"}, {"ECF", "ECF_REG_"}, {"EFD_ICMS", "EFD_ICMS_"}};
+      {"ECD", "ECD_REG_"}, {"ECF", "ECF_REG_"}, {"EFD_ICMS", "EFD_ICMS_"}, {"EFD_CTRIB", "EFD_CTRIB_"}};
   QFile f(QStringLiteral(TEST_DATA_DIR "/decimais_layout.txt"));
   EXPECT_TRUE(f.open(QIODevice::ReadOnly));
   QHash<QString, QHash<QString, int>> r;
@@ -42,13 +43,16 @@ int decimaisDoTipo(const QString& tipo) {
 }
 
 bool tabelaDeRegistro(const QString& nome) {
-  return nome.startsWith("ECD_REG_") || nome.startsWith("ECF_REG_") || nome.startsWith("EFD_ICMS_");
+  static const QRegularExpression contribuicoes(QStringLiteral("^EFD_CTRIB_[0-9A-X]{4}$"));
+  return nome.startsWith("ECD_REG_") || nome.startsWith("ECF_REG_") || nome.startsWith("EFD_ICMS_") ||
+         contribuicoes.match(nome).hasMatch();
 }
 
 TEST(DecimaisDasColunas, EveryNumberColumnOfARegisterTableKeepsTheDecimalsOfItsLayoutField) {
   // The columns that are no field of a line: keys, links to a parent row, line numbers.
   const QStringList cabeca = {"CODIGO",   "CODIMPORTA",       "CONTROLE", "NUM_LINHA_TXT", "LINHA_TXT",
-                              "CODPERIODO", "IX_CTA_ANALITICA", "CODNOTA",  "COD_E100",      "COD_E200"};
+                              "CODPERIODO", "IX_CTA_ANALITICA", "CODNOTA",  "COD_E100",      "COD_E200",
+                              "COD_IMP_EFD"};
   QHash<QString, QHash<QString, int>> layout = decimaisDoLayout();
   ASSERT_GT(layout.size(), 100);
   QStringList semLayout, comMenos;
@@ -56,7 +60,7 @@ TEST(DecimaisDasColunas, EveryNumberColumnOfARegisterTableKeepsTheDecimalsOfItsL
     if (!tabelaDeRegistro(d->nome)) continue;
     for (const ColunaDefinida& c : ColunasDefinidas(*d)) {
       const int decimais = decimaisDoTipo(c.tipo);
-      if (decimais < 0 || cabeca.contains(c.nome)) continue;
+      if (decimais < 0 || cabeca.contains(c.nome) || c.nome.startsWith("CHAVE_")) continue;
       const QString nome = d->nome + '.' + c.nome;
       if (!layout.contains(d->nome) || !layout[d->nome].contains(c.nome)) {
         semLayout << nome;

@@ -6,8 +6,10 @@
 
 #include <QBuffer>
 #include <QFile>
+#include <QFileInfo>
 
 #include "core/gravadorlinhas.h"
+#include "core/importacoes.h"
 #include "core/leitorlinhas.h"
 #include "core/rotinasfirebird.h"
 #include "support/banco_teste.h"
@@ -260,6 +262,188 @@ TEST(ImportadorArquivo, AReadErrorStopsTheImportWithTheSystemsMessage) {
     EXPECT_TRUE(e.text().contains("erro de leitura do arquivo")) << e.what();
     EXPECT_TRUE(e.text().contains("na linha 1")) << e.what();
   }
+}
+
+}  // namespace
+
+namespace {
+
+// The driver as a module uses it: a header row, a raw row for every register line and, for P
+// lines, a second row after the register's own (three rows per line).
+struct Modulo {
+  Driver d;
+  Modulo() {
+    d.b.dm.EnviaComandoDb("CREATE TABLE T_CAB (CODIGO INTEGER NOT NULL PRIMARY KEY, ARQUIVO_DIR VARCHAR(500), "
+                          "ARQUIVO_NOME VARCHAR(100), CONTROLE INTEGER)");
+    d.b.dm.EnviaComandoDb("CREATE TABLE T_BRUTA (CODIGO INTEGER NOT NULL PRIMARY KEY, CODIMPORTA INTEGER NOT NULL, "
+                          "LINHA_TXT INTEGER, TXT VARCHAR(60))");
+    CriaGenerator_Procedure2(d.b.dm.tr, "T_CAB");
+    CriaGenerator_Procedure2(d.b.dm.tr, "T_BRUTA");
+  }
+  struct Resultado {
+    QString erro, relatorio, mensagem, nome;
+    bool completa = false;
+    int cod = 0;
+  };
+  Resultado importa(const QByteArray& bytes, int porConfirmacao = 5000) {
+    static int n = 0;
+    const QString caminho = d.b.dir.write(QString("mod%1.txt").arg(++n), bytes);
+    Resultado r;
+    r.nome = QFileInfo(caminho).fileName();
+    r.cod = GravaCabecalhoImportacao(d.b.dm, "T_CAB", caminho, false);
+    std::vector<RegistroImportado> regs = d.registros();
+    // The second row of a P line whose text is "dois" does not fit its table.
+    regs[0].depois = [](LinhaLida& l, GravadorLinhas& g) {
+      g.Insere(g.Tabela("T_FILHO", {"CODIMPORTA", "LINHA_TXT", "PAI", "TXT"}),
+               {l.codImporta, l.numero, 0, l.campos.value(2) == "dois" ? "longo demais" : "eco"}, l.numero);
+    };
+    ImportadorArquivo imp(d.b.dm, "Teste::Importa", "CODIMPORTA", regs, 1);
+    imp.cabecalho = "T_CAB";
+    imp.linhasPorConfirmacao = porConfirmacao;
+    imp.porLinha = [](LinhaLida& l, GravadorLinhas& g) {
+      g.Insere(g.Tabela("T_BRUTA", {"CODIMPORTA", "LINHA_TXT", "TXT"}), {l.codImporta, l.numero, l.texto}, l.numero);
+    };
+    try {
+      imp.Importa(caminho, r.cod);
+      r.completa = imp.Completa();
+      r.relatorio = imp.Relatorio();
+      r.mensagem = MensagemFimImportacao(imp);
+    } catch (const ErroImportacao& e) {
+      r.erro = e.text();
+    }
+    return r;
+  }
+  // "linha:tabela" of every row of an import, raw rows first, in line order.
+  QString linhas(int cod) {
+    return d.b.dm
+        .ConsultaValor("", {QString("SELECT LIST(X, ' ') FROM (SELECT LINHA_TXT || ':B' X, LINHA_TXT, 1 O FROM T_BRUTA "
+                                    "WHERE CODIMPORTA = %1 UNION ALL SELECT LINHA_TXT || ':R', LINHA_TXT, 2 FROM T_REG "
+                                    "WHERE CODIMPORTA = %1 UNION ALL SELECT LINHA_TXT || ':F', LINHA_TXT, 3 FROM "
+                                    "T_FILHO WHERE CODIMPORTA = %1 ORDER BY 2, 3)")
+                                .arg(cod)})
+        .toString();
+  }
+  int controle(int cod) { return int(d.b.conta(QString("SELECT COALESCE(CONTROLE, -1) FROM T_CAB WHERE CODIGO = %1").arg(cod))); }
+};
+
+// A refused line leaves no row of any kind, whatever it had sent; a commit due halfway through a
+// line waits for its end, so a failed commit loses whole lines only and names the last one kept.
+TEST(ImportadorArquivo, ALineIsStoredWholeOrNotAtAll) {
+  struct Caso {
+    QByteArray arquivo;
+    int porConfirmacao;
+    QString linhas;    // what stays
+    QString naMensagem;
+  } casos[] = {
+      // The refused line's raw row was sent before its register row was refused.
+      {"|P|a|1|\n|P|longo demais|2|\n|P|c|3|\n|9999|4|\n", 5000, "1:B 1:R 1:F", "última linha gravada: 1"},
+      // Its second row refused: raw and register rows are taken back.
+      {"|P|a|1|\n|F|f|\n|P|dois|1|\n|9999|4|\n", 5000, "1:B 1:R 1:F 2:B 2:F", "última linha gravada: 2"},
+      // Two rows per commit: every commit falls at a line's end (three rows here).
+      {"|P|a|1|\n|P|b|2|\n|P|xx|3|\n|P|yy|4|\n|P|cheio|5|\n|9999|6|\n", 2,
+       "1:B 1:R 1:F 2:B 2:R 2:F 3:B 3:R 3:F 4:B 4:R 4:F", "última linha do arquivo gravada: 4"},
+  };
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(c.arquivo.toStdString());
+    Modulo m;
+    m.d.b.dm.EnviaComandoDb("CREATE EXCEPTION E_DISCO 'disco cheio'");
+    m.d.b.dm.EnviaComandoDb("CREATE TRIGGER T_DISCO ON TRANSACTION COMMIT AS BEGIN "
+                            "IF (EXISTS (SELECT 1 FROM T_REG WHERE TXT = 'cheio')) THEN EXCEPTION E_DISCO; END");
+    const Modulo::Resultado r = m.importa(c.arquivo, c.porConfirmacao);
+    EXPECT_TRUE(r.erro.contains(c.naMensagem)) << r.erro.toStdString();
+    EXPECT_EQ(m.linhas(r.cod), c.linhas);
+    EXPECT_EQ(m.controle(r.cod), 0);  // incomplete
+  }
+  // A commit every two rows, on lines of three: each commit falls after a whole line.
+  Modulo m;
+  const Modulo::Resultado r = m.importa("|P|a|1|\n|F|f|\n|P|b|2|\n|9999|4|\n", 2);
+  EXPECT_TRUE(r.completa);
+  EXPECT_EQ(m.linhas(r.cod), "1:B 1:R 1:F 2:B 2:F 3:B 3:R 3:F 4:B 4:R");
+  EXPECT_EQ(m.controle(r.cod), 1);
+}
+
+// The file's end and its own counts: the rows stay, the user is told, and an import without its
+// |9999| line is incomplete.
+TEST(ImportadorArquivo, TheEndMessageNamesWhatTheFileLacksSkipsAndMiscounts) {
+  struct Caso {
+    QByteArray arquivo;
+    bool completa;
+    QStringList relatorio;  // each part in the remarks
+  } casos[] = {
+      {"|P|a|1|\n|9999|2|\n", true, {}},
+      {"|P|a|1|\n|F|b|\n", false, {"O arquivo terminou na linha 2 antes do seu registro |9999|"}},
+      {"", false, {"O arquivo terminou na linha 0 antes do seu registro |9999|"}},
+      {QByteArray("\x1F\x8B\x08\x00\x00\x00\x00\x00\x00\x03\xED\xC1\x01\r\n\x00\x00", 17), false,
+       {"terminou na linha 2", "Linhas não gravadas"}},
+      // Codes no table stores, a code in lower case, one with a blank, a line without its first bar,
+      // and block 9 counts that differ from what was read.
+      {"|P|a|1|\n|M510|x|\n|p|b|2|\n| P|c|3|\nP|d|4|\n|P|e|5|\n|9900|P|3|\n|9900|Q|1|\n|9999|10|\n", true,
+       {"Linhas não gravadas (registros que o sistema não guarda ou linhas que não são de registro): 6 ( P: 1; \"P\" "
+        "(sem '|' no início): 1; 9900: 2; M510: 1; p: 1).",
+        "O registro |9999| informa 10 linhas; o arquivo tem 9 até ele.",
+        "Registros cuja contagem no bloco 9 (|9900|) difere das linhas lidas: P: informadas 3, lidas 2; Q: informadas "
+        "1, lidas 0.",
+        "Registros lidos que nenhuma linha |9900| conta:  P (1); 9900 (2); 9999 (1); M510 (1); p (1)."}},
+  };
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(c.arquivo.toStdString());
+    Modulo m;
+    const Modulo::Resultado r = m.importa(c.arquivo);
+    EXPECT_EQ(r.erro, "");
+    EXPECT_EQ(r.completa, c.completa);
+    EXPECT_EQ(m.controle(r.cod), c.completa ? 1 : 0);
+    for (const QString& parte : c.relatorio) EXPECT_TRUE(r.relatorio.contains(parte)) << r.relatorio.toStdString();
+    if (c.relatorio.isEmpty()) {
+      EXPECT_EQ(r.relatorio, "");
+    }
+    EXPECT_EQ(r.mensagem.startsWith("ok. Arquivo lido."), c.completa) << r.mensagem.toStdString();
+    if (!c.completa) {
+      EXPECT_TRUE(r.mensagem.startsWith("Importação incompleta.")) << r.mensagem.toStdString();
+    }
+  }
+  // What an imports list and the duplicate-name refusal say of each.
+  Modulo m;
+  const QString nome = m.importa("|P|a|1|\n").nome;
+  EXPECT_EQ(AvisoImportacaoIncompleta(ProcuraImportacao(m.d.b.dm, "teste", "T_CAB", "ARQUIVO_NOME", nome)),
+            QString::fromUtf8("\nA importação anterior (código 1) está incompleta: exclua-a antes de importar o "
+                              "arquivo de novo."));
+  const QString completo = m.importa("|P|a|1|\n|9999|2|\n").nome;
+  EXPECT_EQ(AvisoImportacaoIncompleta(ProcuraImportacao(m.d.b.dm, "teste", "T_CAB", "ARQUIVO_NOME", completo)), "");
+  EXPECT_FALSE(ProcuraImportacao(m.d.b.dm, "teste", "T_CAB", "ARQUIVO_NOME", "outro.txt").existe());
+  EXPECT_EQ(m.d.b.dm.ConsultaValor("", {QString("SELECT LIST(SITUACAO, ' ') FROM (SELECT ") + ColunaSituacao("A") +
+                                        " FROM T_CAB A ORDER BY CODIGO)"})
+                .toString(),
+            "INCOMPLETA COMPLETA");
+}
+
+// A register line ends with '|': one that does not was cut (a line break inside a value, a file
+// cut mid-line) and is refused, naming it; the encoding is the file's, never the line's.
+TEST(ImportadorArquivo, ACutLineAndALineOutsideTheFilesEncodingAreRefused) {
+  struct Caso {
+    QByteArray arquivo;
+    QString naMensagem;
+    int ultimaGravada;
+  } casos[] = {
+      {"|P|a|1|\n|P|OB\rS|2|\n|9999|3|\n", "a linha 2 do arquivo não termina com '|'", 1},
+      {"|P|a|1|\n|P|b|2", "a linha 2 do arquivo não termina com '|'", 1},
+      // UTF-8 throughout, one stray Windows-1252 byte.
+      {"|P|\xC3\xA7\xC3\xA3o|1|\n|P|\xC3\xA9|1|\n|P|\xE7|1|\n|9999|4|\n", "a linha 3 do arquivo não pode ser lida em UTF-8", 2},
+  };
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(c.arquivo.toStdString());
+    Modulo m;
+    const Modulo::Resultado r = m.importa(c.arquivo);
+    EXPECT_TRUE(r.erro.contains(c.naMensagem)) << r.erro.toStdString();
+    EXPECT_TRUE(r.erro.contains(QString("última linha gravada: %1)").arg(c.ultimaGravada)))
+        << r.erro.toStdString();
+  }
+  // Windows-1252 throughout: a line whose bytes happen to form UTF-8 is read as the file is.
+  Modulo m;
+  const Modulo::Resultado r = m.importa("|P|\xC3\xA9|1|\n|P|\xE7|1|\n|P|\xC9|1|\n|9999|4|\n");
+  EXPECT_TRUE(r.completa) << r.erro.toStdString();
+  EXPECT_EQ(m.d.b.dm.ConsultaValor("", {"SELECT LIST(TXT, ' ') FROM (SELECT TXT FROM T_REG ORDER BY LINHA_TXT)"})
+                .toString(),
+            QString::fromUtf8("Ã© ç É"));
 }
 
 }  // namespace

@@ -51,7 +51,7 @@ TEST(TabelasEfdContrib, EveryPlaceOfTheModuleHasADefinition) {
   }
 }
 
-TEST(TabelasEfdContrib, AChildRowNeedsItsParentKeyExceptTheClosingOfBlockA) {
+TEST(TabelasEfdContrib, AChildRowNeedsItsParentKeyExceptWhereTheFileMayHaveNone) {
   BancoDeTeste b;
   struct Caso {
     const char* tabela;
@@ -64,7 +64,7 @@ TEST(TabelasEfdContrib, AChildRowNeedsItsParentKeyExceptTheClosingOfBlockA) {
       {"EFD_CTRIB_C170", "CHAVE_C100", false}, {"EFD_CTRIB_C396", "CHAVE_C395", false},
       {"EFD_CTRIB_C501", "CHAVE_C500", false}, {"EFD_CTRIB_C505", "CHAVE_C500", false},
       {"EFD_CTRIB_D101", "CHAVE_D100", false}, {"EFD_CTRIB_D105", "CHAVE_D100", false},
-      {"EFD_CTRIB_F150", "CHAVE_F100", false}, {"EFD_CTRIB_F600", "CHAVE_F100", false},
+      {"EFD_CTRIB_F150", "CHAVE_F100", true},  {"EFD_CTRIB_F600", "CHAVE_F100", true},
       {"EFD_CTRIB_M105", "CHAVE_M100", false}, {"EFD_CTRIB_M505", "CHAVE_M500", false},
       {"EFD_CTRIB_M605", "CHAVE_M600", false}, {"EFD_CTRIB_M610", "CHAVE_M600", false},
   };
@@ -94,9 +94,15 @@ TEST(TabelasEfdContrib, ValuesKeepTheScaleAndFormOfTheirColumn) {
     const char* lido;
   };
   const Caso casos[] = {
-      // A rate keeps four decimals in the goods items, two in the service items.
+      // A rate keeps four decimals in the goods and the service items.
       {"EFD_CTRIB_C170", "ALIQ_PIS", "0.8625", "0.8625"},
-      {"EFD_CTRIB_A170", "ALIQ_PIS", "0.8625", "0.86"},
+      {"EFD_CTRIB_A170", "ALIQ_PIS", "0.8625", "0.8625"},
+      {"EFD_CTRIB_A170", "ALIQ_COFINS", "7.6543", "7.6543"},
+      // Quantities of the contributions keep three decimals.
+      {"EFD_CTRIB_M210", "QUANT_BC_PIS", "12.345", "12.345"},
+      {"EFD_CTRIB_M610", "QUANT_BC_COFINS", "12.345", "12.345"},
+      // C505 keeps its Cofins base.
+      {"EFD_CTRIB_C505", "VL_BC_COFINS", "100.25", "100.25"},
       // Five decimals where the register's value has them.
       {"EFD_CTRIB_C395", "VL_DOC", "1.23456", "1.23456"},
       {"EFD_CTRIB_C505", "VL_ITEM", "1.23456", "1.23456"},

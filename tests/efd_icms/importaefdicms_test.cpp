@@ -22,6 +22,7 @@
 #include "gerador_efd_icms.h"
 #include "fb/text1252.h"
 #include "support/banco_teste.h"
+#include "support/conferencia_linhas.h"
 
 using testing_support::BancoDeTeste;
 
@@ -91,20 +92,8 @@ QStringList campos(const char* t) { return QString::fromLatin1(t).split(QLatin1C
 
 const QStringList kTambemNaoPrevistos = {"0175", "0205", "0206", "0210", "0220", "0300", "0305"};
 
-// A number as a decimal text without what does not change its value: "0060" and "60,00" are "60".
-QString canonico(QString t) {
-  t = t.trimmed();
-  const bool negativo = t.startsWith(QLatin1Char('-'));
-  if (negativo) t.remove(0, 1);
-  QString inteira = t.section(QLatin1Char('.'), 0, 0), fracao = t.section(QLatin1Char('.'), 1);
-  while (inteira.size() > 1 && inteira.startsWith(QLatin1Char('0'))) inteira.remove(0, 1);
-  while (fracao.endsWith(QLatin1Char('0'))) fracao.chop(1);
-  if (inteira.isEmpty()) inteira = QStringLiteral("0");
-  const QString r = fracao.isEmpty() ? inteira : inteira + QLatin1Char('.') + fracao;
-  return negativo && r != QLatin1String("0") ? QLatin1Char('-') + r : r;
-}
-// A number as the files write it: thousands dots, a decimal comma.
-QString numeroDoArquivo(QString t) { return canonico(t.remove(QLatin1Char('.')).replace(QLatin1Char(','), QLatin1Char('.'))); }
+using namespace conferencia;
+
 qint64 centavos(const QString& t) {
   const QString c = numeroDoArquivo(t);
   const QString fracao = (c.section(QLatin1Char('.'), 1) + QStringLiteral("00")).left(2);
@@ -112,87 +101,11 @@ qint64 centavos(const QString& t) {
   return inteira * 100 + (c.startsWith(QLatin1Char('-')) ? -fracao.toLongLong() : fracao.toLongLong());
 }
 
-struct LinhaArquivo {
-  qint64 numero;
-  QString texto;
-  QStringList campos;
-  QString codigo() const { return campos[1]; }
-};
-
-// The register lines of a file, read apart from the import: every line holding a '|' up to |9999|.
-QList<LinhaArquivo> linhasDoArquivo(const QByteArray& bytes) {
-  QBuffer buf;
-  buf.setData(bytes);
-  buf.open(QIODevice::ReadOnly);
-  LeitorLinhas leitor;
-  leitor.abre(&buf);
-  QList<LinhaArquivo> r;
-  QByteArray b;
-  qint64 n = 0;
-  bool fim = false;
-  while (leitor.proxima(b)) {
-    ++n;
-    if (fim) continue;
-    LinhaArquivo l{n, fb::decodeLine(b), {}};
-    Split(l.campos, l.texto, QLatin1Char('|'));
-    if (l.campos.size() < 2) continue;
-    fim = l.codigo() == QLatin1String("9999");
-    r << l;
-  }
-  return r;
-}
-
-QByteArray conteudo(const QString& caminho) {
-  QFile f(caminho);
-  EXPECT_TRUE(f.open(QIODevice::ReadOnly)) << caminho.toStdString();
-  return f.readAll();
-}
-
 QString grava(const testing_support::TempDir& d, const QString& nome, const QByteArray& bytes) {
   QFile f(d.file(nome));
   f.open(QIODevice::WriteOnly);
   f.write(bytes);
   return f.fileName();
-}
-
-bool numerica(const QString& tipo) {
-  return tipo == QLatin1String("INTEGER") || tipo == QLatin1String("BIGINT") || tipo.startsWith(QLatin1String("DECIMAL"));
-}
-
-// The rows of a table for one import, in key order, each column as text (numbers as decimals).
-QList<QStringList> linhasDaTabela(BancoDeTeste& b, const QString& tabela, const QStringList& colunas, int cod) {
-  QHash<QString, QString> tipos;
-  for (const ColunaDefinida& c : ColunasDefinidas(*DefinicaoDaTabela(tabela))) tipos.insert(c.nome, c.tipo);
-  QStringList expressoes;
-  for (const QString& c : colunas)
-    expressoes << (numerica(tipos.value(c)) ? QStringLiteral("CAST(%1 AS VARCHAR(40))").arg(c) : c);
-  fb::Statement s(b.dm.db, b.dm.tr);
-  s.prepare(QStringLiteral("SELECT %1 FROM %2 WHERE CODIMPORTA = %3 ORDER BY CODIGO")
-                .arg(expressoes.join(QStringLiteral(", ")), tabela)
-                .arg(cod));
-  s.open();
-  QList<QStringList> r;
-  while (s.fetch()) {
-    QStringList l;
-    for (int i = 0; i < colunas.size(); ++i) {
-      const QVariant v = s.value(i);
-      QString t = v.isNull() ? QStringLiteral("<NULL>") : v.toString();
-      if (tipos.value(colunas[i]).startsWith(QLatin1String("CHAR"))) {
-        while (t.endsWith(QLatin1Char(' '))) t.chop(1);
-      } else if (!v.isNull() && numerica(tipos.value(colunas[i]))) {
-        t = canonico(t);
-      }
-      l << t;
-    }
-    r << l;
-  }
-  return r;
-}
-
-// What a column should hold for a field of the file.
-QString esperado(const QString& campo, const QString& tipo) {
-  if (campo.trimmed().isEmpty()) return QStringLiteral("<NULL>");
-  return numerica(tipo) ? numeroDoArquivo(campo) : campo;
 }
 
 // Checks an import against its file: one raw row per register line up to |9999| with its text;
@@ -212,13 +125,13 @@ void confereImportacao(BancoDeTeste& b, int cod, const QList<LinhaArquivo>& linh
     porRegistro[l.codigo()] << &l;
   }
   const QStringList colunasBrutas = {"NUM_LINHA_TXT", "REG", "LINHA_TXT"};
-  EXPECT_EQ(linhasDaTabela(b, "EFD_ICMS_XTEXTO", colunasBrutas, cod), brutas);
-  EXPECT_EQ(linhasDaTabela(b, "EFD_ICMS_XNAODEFIN", colunasBrutas, cod), naoPrevistas);
+  EXPECT_EQ(linhasDaTabela(b, "EFD_ICMS_XTEXTO", colunasBrutas, "CODIMPORTA", cod), brutas);
+  EXPECT_EQ(linhasDaTabela(b, "EFD_ICMS_XNAODEFIN", colunasBrutas, "CODIMPORTA", cod), naoPrevistas);
 
   // The keys of the parent rows by their line, then each child's parent line.
   QHash<qint64, QString> chaveDaLinha;
   for (const char* pai : {"C100", "E100", "E200"}) {
-    const QList<QStringList> rows = linhasDaTabela(b, QStringLiteral("EFD_ICMS_") + pai, {"NUM_LINHA_TXT", "CODIGO"}, cod);
+    const QList<QStringList> rows = linhasDaTabela(b, QStringLiteral("EFD_ICMS_") + pai, {"NUM_LINHA_TXT", "CODIGO"}, "CODIMPORTA", cod);
     for (const QStringList& r : rows) chaveDaLinha.insert(r[0].toLongLong(), r[1]);
   }
   QHash<qint64, qint64> linhaDoPai;
@@ -254,14 +167,7 @@ void confereImportacao(BancoDeTeste& b, int cod, const QList<LinhaArquivo>& linh
       for (int i = 0; i < nomesCampos.size(); ++i) e << esperado(l->campos.value(i + 2), tipos.value(nomesCampos[i]));
       esperadas << e;
     }
-    const QList<QStringList> gravadas = linhasDaTabela(b, tabela, colunas, cod);
-    ASSERT_EQ(gravadas.size(), esperadas.size());
-    for (int i = 0; i < gravadas.size(); ++i)
-      if (gravadas[i] != esperadas[i]) {
-        ADD_FAILURE() << colunas.join(' ').toStdString() << "\n  gravada:  " << gravadas[i].join('|').toStdString()
-                      << "\n  esperada: " << esperadas[i].join('|').toStdString();
-        break;
-      }
+    confereLinhas(colunas, linhasDaTabela(b, tabela, colunas, "CODIMPORTA", cod), esperadas);
   }
 
   // The totals of the notes and of their analytic records are the file's.
@@ -343,7 +249,7 @@ TEST(ImportaEfdIcms, AKillAtAnyMomentLeavesEveryLineWholeAndTheImportIncomplete)
   ASSERT_GT(std::count_if(linhas.begin(), linhas.end(), [](const LinhaArquivo& l) { return l.codigo() == "0220"; }), 10);
   b.dm.FechaBancoDeDados();
   // Each kill comes once the counter has passed a number of lines (0: as the import begins).
-  const qint64 limiares[] = {0, 3000, 9000, 20000};
+  const qint64 limiares[] = {0, 5000, 15000, 30000};
   for (qint64 limiar : limiares) {
     testing_support::TempDir travas;
     QProcess p;

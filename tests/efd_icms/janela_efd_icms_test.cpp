@@ -33,12 +33,6 @@ struct JanelaEfd : JanelaDeTeste<TFrSpedEfdIcmsIpi> {
       if (auto* s = p->findChild<QStackedWidget*>(interno)) return p->objectName() + "/" + s->currentWidget()->objectName();
     return p->objectName();
   }
-  QString grava(const QString& nome, const QByteArray& conteudo) {
-    QFile f(b.dir.file(nome));
-    f.open(QIODevice::WriteOnly);
-    f.write(conteudo);
-    return f.fileName();
-  }
   // "Definir" answered with the path, then "Importar".
   void importa(const QString& caminho) {
     b.dialogos.arquivos.push_back(caminho);
@@ -104,6 +98,7 @@ TEST(JanelaEfdIcms, ImportListChooseAndDelete) {
   j.clica("Button28");
   EXPECT_EQ(j.pagina(), "TabSheet8/TabSheet8_1");
   ASSERT_EQ(j.linhas("DBGrid28"), 1);
+  EXPECT_EQ(j.celula("DBGrid28", 0, "SITUACAO"), "COMPLETA");
   j.b.dialogos.respostas = {false};
   j.clica("Button29");
   EXPECT_EQ(j.b.dialogos.perguntas.last(), QString::fromUtf8("EXCLUI A IMPORTAÇÃO CÓDIGO 1?"));
@@ -152,6 +147,7 @@ TEST(JanelaEfdIcms, AStoppedImportSaysWhereAndMustBeDeletedBeforeTheFileComesAga
                                                   "de novo."));
   j.clica("BitBtn6");
   j.clica("Button28");
+  EXPECT_EQ(j.celula("DBGrid28", 0, "SITUACAO"), "INCOMPLETA");  // the list says which imports are partial
   j.clica("Button29");
   EXPECT_EQ(j.ultimaMensagem(), QString::fromUtf8("operação concluída"));
   QFile::remove(caminho);

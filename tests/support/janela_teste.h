@@ -62,6 +62,8 @@ struct JanelaDeTeste {
     for (fb::Query* q : b.dm.qr) n += q->active();
     return n;
   }
+  // A file of the test's folder with the given bytes; returns its path.
+  QString grava(const QString& nome, const QByteArray& conteudo) { return b.dir.write(nome, conteudo); }
   void digita(const char* edit, const QString& t) { achar<QLineEdit>(edit)->setText(t); }
   // The texts of a list's items, in order.
   QStringList itens(const char* lista) {

@@ -1,0 +1,73 @@
+#pragma once
+// What the import benchmarks of the modules share: their arguments and messages, the process's
+// processor time and peak memory, and the program placed in a folder with its database open.
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QStringList>
+#include <cstdio>
+#include <functional>
+#include <sys/resource.h>
+
+#include "core/arquivoini.h"
+#include "core/dmdbmovra.h"
+#include "core/programa.h"
+#include "fb/error.h"
+
+namespace bench {
+
+inline QString argumento(const QStringList& args, const QString& nome, const QString& padrao = {}) {
+  const int i = args.indexOf(nome);
+  return (i >= 0 && i + 1 < args.size()) ? args[i + 1] : padrao;
+}
+
+inline int erro(const QString& m) {
+  std::fprintf(stderr, "sped-bench: %s\n", qPrintable(m));
+  return 1;
+}
+
+// The processor time of the process so far (user and system), in seconds.
+inline double tempoProcessador() {
+  rusage r{};
+  getrusage(RUSAGE_SELF, &r);
+  return r.ru_utime.tv_sec + r.ru_stime.tv_sec + (r.ru_utime.tv_usec + r.ru_stime.tv_usec) / 1e6;
+}
+
+inline long picoMemoria() {
+  rusage r{};
+  getrusage(RUSAGE_SELF, &r);
+  return r.ru_maxrss;
+}
+
+// The program placed in the folder, with the configuration beside the benchmark, and its database
+// opened.
+inline bool abreProgramaEm(const QString& pasta, TdmdbMovra& dm) {
+  QDir().mkpath(pasta);
+  const QString cfg = QCoreApplication::applicationDirPath() + "/sped.cfg";
+  if (!QFile::exists(pasta + "/sped.cfg") && QFile::exists(cfg)) QFile::copy(cfg, pasta + "/sped.cfg");
+  DefineCaminhoPrograma(QDir(pasta).absolutePath() + "/sped");
+  CriaArquivoConfiguracao();
+  dm.PreencheVarMovra();
+  return dm.AbreBancoDeDados();
+}
+
+// Runs a command on the file of --file with the program placed in the folder of --dir (the
+// configuration beside the benchmark) and its database open.
+inline int comProgramaNaPasta(const QStringList& args,
+                              const std::function<int(TdmdbMovra&, const QString&)>& comando) {
+  const QString arquivo = argumento(args, "--file");
+  const QString pasta = argumento(args, "--dir");
+  if (arquivo.isEmpty() || pasta.isEmpty()) return erro("informe --file ARQUIVO --dir PASTA");
+  const QString caminho = QFileInfo(arquivo).absoluteFilePath();
+  try {
+    TdmdbMovra dm;
+    if (!abreProgramaEm(pasta, dm)) return erro("o banco de dados não pôde ser aberto");
+    return comando(dm, caminho);
+  } catch (const std::exception& e) {
+    return erro(fb::messageOf(e));
+  }
+}
+
+}  // namespace bench
