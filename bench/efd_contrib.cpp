@@ -87,7 +87,9 @@ int importEfdContrib(const QStringList& args) {
         "ceiling_rows_per_s=%.0f peak_rss_kb=%ld ratio=%.2f\n",
         static_cast<long long>(imp.NumLinhaTxt), static_cast<long long>(linhas), s, imp.NumLinhaTxt / s, taxa, teto,
         memoria, taxa / teto);
-    return 0;
+    // How the import ended, as the window says it: an incomplete one fails the command.
+    std::printf("%s\n", qPrintable(imp.MensagemFinal));
+    return imp.Completa ? 0 : 1;
   });
 }
 
