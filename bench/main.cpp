@@ -365,6 +365,7 @@ int BenchEcf(const QStringList& args, const std::function<void(const QString&)>&
              const std::function<double(int)>& teto);  // bench/ecf.cpp
 int BenchEfdIcms(const QStringList& args);  // bench/efd_icms.cpp
 int BenchEfdContrib(const QStringList& args);  // bench/efd_contrib.cpp
+int BenchDma(const QStringList& args);        // bench/dma.cpp
 
 int main(int argc, char** argv) {
   QCoreApplication app(argc, argv);
@@ -380,6 +381,7 @@ int main(int argc, char** argv) {
     });
   if (args.size() >= 2 && args[1] == "efd-icms") return BenchEfdIcms(args);
   if (args.size() >= 2 && args[1] == "efd-contrib") return BenchEfdContrib(args);
+  if (args.size() >= 2 && args[1] == "dma") return BenchDma(args);
   if (args.size() >= 2 && args[0] == "import" && args[1] == "ecd") {
     try {
       return importEcd(args.mid(2));
@@ -400,7 +402,9 @@ int main(int argc, char** argv) {
                  "     sped-bench report efd-icms --dir PASTA   (depois de import efd-icms na mesma pasta)\n"
                  "     sped-bench consult efd-icms --file ARQUIVO --dir PASTA\n"
                  "     sped-bench generate efd-contrib --lines N --out ARQUIVO\n"
-                 "     sped-bench import efd-contrib --file ARQUIVO --dir PASTA\n");
+                 "     sped-bench import efd-contrib --file ARQUIVO --dir PASTA\n"
+                 "     sped-bench generate dma --lines N --out ARQUIVO\n"
+                 "     sped-bench import dma --file ARQUIVO --dir PASTA\n");
     return 2;
   }
   try {

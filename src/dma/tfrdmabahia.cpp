@@ -1,9 +1,369 @@
 #include "dma/tfrdmabahia.h"
 
+#include <QFileInfo>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QKeyEvent>
+#include <QListWidget>
+#include <QVBoxLayout>
+
+#include "core/dialogos.h"
+#include "core/dmdbmovra.h"
+#include "core/programa.h"
+#include "core/rotinasgerais.h"
+#include "dma/consultasdma.h"
+#include "dma/importadma.h"
+#include "dma/layoutsdma.h"
+#include "dma/tfrcadastros.h"
+#include "dma/tfrdmabaregistros.h"
+#include "ui/componentes.h"
+#include "ui/exportacsvgrade.h"
+#include "ui/fronteira.h"
+#include "ui/grade.h"
+#include "ui/textoarquivo.h"
+#include "ui/trabalholongo.h"
+
 TFrDmaBahia* FrDmaBahia = nullptr;
+
+namespace {
+
+// A value label of a totals group: right-aligned.
+QLabel* valor(QWidget* pai, const char* nome) {
+  QLabel* r = CriaRotulo(pai, nome, FormataValorDecimal(0));
+  r->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+  r->setMinimumWidth(120);
+  return r;
+}
+
+// The page's title, its row of buttons and its grid.
+QVBoxLayout* cabecalhoDaPagina(QWidget* pagina, const char* nomeTitulo, const QString& titulo,
+                               std::initializer_list<QPushButton*> botoes) {
+  auto* l = new QVBoxLayout(pagina);
+  l->addLayout(TituloEBotoes(CriaTitulo(pagina, nomeTitulo, titulo), botoes));
+  return l;
+}
+
+}  // namespace
 
 TFrDmaBahia::TFrDmaBahia(QWidget* parent)
     : JanelaModulo(QStringLiteral("FrDmaBahia"),
                    CabecalhoModulo{QStringLiteral("DMA - BAHIA"), Qt::blue, Qt::cyan, QPoint(0, 3)}, parent) {
-  adicionaPaginaIndisponivel();
+  BotaoRetornar->hide();  // every page has its own way back
+
+  // Menu.
+  TabSheet1 = CriaPagina(PageControl1, "TabSheet1");
+  {
+    auto* l = new QVBoxLayout(TabSheet1);
+    Button2 = CriaBotao(TabSheet1, "Button2", QStringLiteral("Ver Layouts"));
+    Button12 = CriaBotao(TabSheet1, "Button12", QStringLiteral("Importar Arquivo DMA.txt"));
+    Button5 = CriaBotao(TabSheet1, "Button5", QStringLiteral("Consulta DMAs Importadas"));
+    Button6 = CriaBotao(TabSheet1, "Button6", QStringLiteral("Saldos Mensais DMA"));
+    Button9 = CriaBotao(TabSheet1, "Button9", QStringLiteral("Comparativo Mensal Entreadas - Saídas"));
+    BitBtn1 = CriaBotao(TabSheet1, "BitBtn1", QStringLiteral("&Retornar"));
+    for (QPushButton* b : {Button2, Button12, Button5, Button6, Button9, BitBtn1}) {
+      b->setFixedSize(320, 40);
+      l->addWidget(b);
+    }
+    l->addStretch();
+  }
+
+  // Imported DMAs.
+  TabSheet3 = CriaPagina(PageControl1, "TabSheet3");
+  {
+    auto* l = new QVBoxLayout(TabSheet3);
+    PageControlTab3 = Cria<QStackedWidget>(TabSheet3, "PageControlTab3");
+    l->addWidget(PageControlTab3);
+    TabSheet3_1 = CriaPagina(PageControlTab3, "TabSheet3_1");
+    BitBtn3 = CriaBotao(TabSheet3_1, "BitBtn3", QStringLiteral("&Retornar"));
+    QVBoxLayout* p = cabecalhoDaPagina(TabSheet3_1, "Label1", QStringLiteral("EDITA DADOS DAS DMA´s IMPORTADAS"), {BitBtn3});
+    p->addWidget(CriaRotulo(TabSheet3_1, "Label2",
+                            QStringLiteral("Abaixo, selecione a importação da DMA que pretende editar")));
+    DBGrid2 = CriaGrade(TabSheet3_1, "DBGrid2");
+    p->addWidget(DBGrid2, 1);
+  }
+
+  // Monthly ICMS balances.
+  TabSheet4 = CriaPagina(PageControl1, "TabSheet4");
+  {
+    BitBtn4 = CriaBotao(TabSheet4, "BitBtn4", QStringLiteral("&Retornar"));
+    Button7 = CriaBotao(TabSheet4, "Button7", QStringLiteral("&Exporta Planilha"));
+    QVBoxLayout* l = cabecalhoDaPagina(TabSheet4, "Label3", QStringLiteral("SALDOS APURAÇÃO ICMS"), {BitBtn4, Button7});
+    auto* grupo = Cria<QGroupBox>(TabSheet4, "GroupBox1", QStringLiteral(" TOTAIS "));
+    auto* g = new QGridLayout(grupo);
+    QLabel** rotulos[] = {&Labelx1, &Labelx2, &Labelx3, &Labelx4, &Labelx5, &Labelx6, &Labelx7};
+    const char* nomes[] = {"Labelx1", "Labelx2", "Labelx3", "Labelx4", "Labelx5", "Labelx6", "Labelx7"};
+    for (int i = 0; i < 7; ++i) {
+      g->addWidget(new QLabel(ColunasTotaisSaldosDma()[i], grupo), 0, i, Qt::AlignRight);
+      *rotulos[i] = valor(grupo, nomes[i]);
+      g->addWidget(*rotulos[i], 1, i);
+    }
+    l->addWidget(grupo);
+    DBGrid3 = CriaGrade(TabSheet4, "DBGrid3");
+    l->addWidget(DBGrid3, 1);
+  }
+
+  // Entries against exits.
+  TabSheet5 = CriaPagina(PageControl1, "TabSheet5");
+  {
+    BitBtn5 = CriaBotao(TabSheet5, "BitBtn5", QStringLiteral("&Retornar"));
+    Button10 = CriaBotao(TabSheet5, "Button10", QStringLiteral("&Exporta Planilha"));
+    QVBoxLayout* l =
+        cabecalhoDaPagina(TabSheet5, "Label4", QStringLiteral("COMPARATIVO ENTRADAS - SAÍDAS"), {BitBtn5, Button10});
+    auto* grupo = Cria<QGroupBox>(TabSheet5, "GroupBox2", QStringLiteral(" TOTAIS "));
+    auto* g = new QGridLayout(grupo);
+    Label9 = valor(grupo, "Label9");
+    Label10 = valor(grupo, "Label10");
+    Label11 = valor(grupo, "Label11");
+    Label12 = valor(grupo, "Label12");
+    QLabel* cabecalhos[] = {Label9, Label10, Label11, Label12};
+    for (int c = 0; c < 4; ++c) {
+      cabecalhos[c]->clear();
+      g->addWidget(cabecalhos[c], 0, c + 1);
+    }
+    const QString linhas[] = {QStringLiteral("ENTRADAS:"), QStringLiteral("SAÍDAS:"), QStringLiteral("SALDOS:")};
+    Labelx1_[0] = nullptr;
+    for (int r = 0; r < 3; ++r) {
+      g->addWidget(new QLabel(linhas[r], grupo), r + 1, 0, Qt::AlignRight);
+      for (int c = 0; c < 4; ++c) {
+        const int n = r * 4 + c + 1;
+        Labelx1_[n] = valor(grupo, QStringLiteral("Labelx1_%1").arg(n).toLatin1().constData());
+        g->addWidget(Labelx1_[n], r + 1, c + 1);
+      }
+    }
+    g->setColumnStretch(5, 1);
+    l->addWidget(grupo);
+    DBGrid4 = CriaGrade(TabSheet5, "DBGrid4");
+    l->addWidget(DBGrid4, 1);
+  }
+
+  // Import: the list of imported files and the text of a file.
+  TabSheet6 = CriaPagina(PageControl1, "TabSheet6");
+  {
+    auto* l = new QVBoxLayout(TabSheet6);
+    l->addWidget(CriaTituloPagina(TabSheet6, "Label5", QStringLiteral("IMPORTAR ARQUIVO DMA (TXT)")));
+    PageControlTab6 = Cria<QStackedWidget>(TabSheet6, "PageControlTab6");
+    l->addWidget(PageControlTab6, 1);
+    TabSheet6_1 = CriaPagina(PageControlTab6, "TabSheet6_1");
+    BitBtn6 = CriaBotao(TabSheet6_1, "BitBtn6", QStringLiteral("&Retornar"));
+    Button11 = CriaBotao(TabSheet6_1, "Button11", QStringLiteral("Importar Novo"));
+    Button13 = CriaBotao(TabSheet6_1, "Button13", QStringLiteral("Ver Texto do Arquivo"));
+    QVBoxLayout* p =
+        cabecalhoDaPagina(TabSheet6_1, "Label6", QStringLiteral("ARQUIVOS JÁ IMPORTADOS"), {BitBtn6, Button11, Button13});
+    auto* contagem = new QHBoxLayout;
+    contagem->addWidget(new QLabel(QStringLiteral("LINHAS LIDAS: "), TabSheet6_1));
+    LabelLinhas = CriaRotulo(TabSheet6_1, "LabelLinhas");
+    contagem->addWidget(LabelLinhas);
+    contagem->addStretch();
+    p->addLayout(contagem);
+    DBGrid5 = CriaGrade(TabSheet6_1, "DBGrid5");
+    p->addWidget(DBGrid5, 1);
+
+    TabSheet6_2 = CriaPagina(PageControlTab6, "TabSheet6_2");
+    BitBtn7 = CriaBotao(TabSheet6_2, "BitBtn7", QStringLiteral("&Retornar"));
+    QVBoxLayout* t = cabecalhoDaPagina(TabSheet6_2, "Label7", QStringLiteral("VER TEXTO DO ARQUIVO SELECIONADO"), {BitBtn7});
+    ListBox3 = Cria<QListWidget>(TabSheet6_2, "ListBox3");
+    QFont fixa(QStringLiteral("Monospace"));
+    fixa.setStyleHint(QFont::TypeWriter);
+    ListBox3->setFont(fixa);
+    t->addWidget(ListBox3, 1);
+  }
+
+  LigaBotoesNaFronteira<TFrDmaBahia>(
+      this, {{Button2, &TFrDmaBahia::Button2Click},   {Button12, &TFrDmaBahia::Button12Click},
+             {Button5, &TFrDmaBahia::Button5Click},   {Button6, &TFrDmaBahia::Button6Click},
+             {Button9, &TFrDmaBahia::Button9Click},   {BitBtn1, &TFrDmaBahia::BitBtn1Click},
+             {BitBtn3, &TFrDmaBahia::BitBtn3Click},   {BitBtn4, &TFrDmaBahia::BitBtn4Click},
+             {Button7, &TFrDmaBahia::Button7Click},   {BitBtn5, &TFrDmaBahia::BitBtn5Click},
+             {Button10, &TFrDmaBahia::Button10Click}, {BitBtn6, &TFrDmaBahia::BitBtn6Click},
+             {Button11, &TFrDmaBahia::Button11Click}, {Button13, &TFrDmaBahia::Button13Click},
+             {BitBtn7, &TFrDmaBahia::BitBtn7Click}});
+  LigaNaFronteira(DBGrid2, &QTableView::doubleClicked, this, &TFrDmaBahia::DBGrid2DblClick);
+  LigaNaFronteira(ListBox3, &QListWidget::itemDoubleClicked, this, &TFrDmaBahia::ListBox3DblClick);
+  PageControl1->setCurrentIndex(0);
 }
+
+void TFrDmaBahia::mostra(QWidget* pagina, QStackedWidget* interno, QWidget* paginaInterna) {
+  PageControl1->setCurrentWidget(pagina);
+  if (interno && paginaInterna) interno->setCurrentWidget(paginaInterna);
+}
+
+void TFrDmaBahia::keyPressEvent(QKeyEvent* e) {
+  // Esc presses the way back of the page in view; on the menu it closes the window.
+  if (e->key() == Qt::Key_Escape) {
+    QWidget* atual = PageControl1->currentWidget();
+    QPushButton* volta = nullptr;
+    if (atual == TabSheet3) volta = BitBtn3;
+    else if (atual == TabSheet4) volta = BitBtn4;
+    else if (atual == TabSheet5) volta = BitBtn5;
+    else if (atual == TabSheet6) volta = PageControlTab6->currentWidget() == TabSheet6_2 ? BitBtn7 : BitBtn6;
+    if (volta) {
+      volta->click();
+      return;
+    }
+  }
+  JanelaModulo::keyPressEvent(e);
+}
+
+void TFrDmaBahia::BitBtn1Click() { reject(); }
+
+void TFrDmaBahia::Button2Click() { FrCadastros->Execute(); }
+
+// --- Import ---
+
+QString TFrDmaBahia::EscolheArquivoDma() {
+  static QString pasta;
+  const QString arquivo =
+      dialogos().arquivoParaAbrir(QStringLiteral("Arquivo DMA"), pasta.isEmpty() ? DiretorioPrograma() : pasta,
+                                  QStringLiteral("arquivos textos (*.txt);;todos os arquivos (*)"));
+  if (!arquivo.isEmpty()) pasta = QFileInfo(arquivo).path();
+  return arquivo;
+}
+
+void TFrDmaBahia::ExibeArquivosImportados() {
+  FechaQueryGenerico(DBGrid5);
+  LigaGrade(DBGrid5, DmaCadImportacao(*dmdbMovra, QString()));
+  LimitaTamanhoColunaDBGrid(DBGrid5, 300);
+  mostra(TabSheet6, PageControlTab6, TabSheet6_1);
+}
+
+void TFrDmaBahia::Button12Click() {
+  LabelLinhas->clear();
+  ExibeArquivosImportados();
+}
+
+void TFrDmaBahia::Button11Click() {
+  const QString caminho = EscolheArquivoDma();
+  if (caminho.isEmpty()) return;
+  const QString nome = QFileInfo(caminho).fileName();
+  // The file's name decides, whatever its folder: a DMA is imported once. An import that never
+  // reached its end (the program was ended during it) left only its header row, which goes.
+  const ImportacaoAnterior anterior = ImportacaoDmaAnterior(*dmdbMovra, nome);
+  if (anterior.existe() && !anterior.incompleta) {
+    dialogos().mostraMensagem(QStringLiteral("arquivo já importado (") + nome + QStringLiteral("), Vide registro codigo ") +
+                              InteiroParaTexto(anterior.codigo.toInt()));
+    return;
+  }
+  RemoveImportacaoIncompletaDma(*dmdbMovra, anterior);
+  const QString observacoes = ImportaArquivoDma(caminho);
+  ExibeArquivosImportados();
+  dialogos().mostraMensagem(QStringLiteral("operação concluída") +
+                            (observacoes.isEmpty() ? QString() : QStringLiteral("\n\n") + observacoes));
+}
+
+QString TFrDmaBahia::ImportaArquivoDma(const QString& caminho) {
+  if (!PerguntaSimNao(QStringLiteral("importa a DMA do texto ") + caminho)) return QString();
+  LabelLinhas->clear();
+  ImportadorDma importador(*dmdbMovra);
+  {
+    TrabalhoLongo trabalho(this);
+    importador.aoContar = [this, &trabalho](qint64 n) { trabalho.MostraContagem(LabelLinhas, n); };
+    importador.Importa(caminho);
+  }
+  CodImporta = importador.CodImporta;
+  return importador.Completa ? importador.Relatorio : importador.MensagemFinal;
+}
+
+void TFrDmaBahia::BitBtn6Click() {
+  FechaQueryGenerico(DBGrid5);
+  mostra(TabSheet1);
+}
+
+void TFrDmaBahia::Button13Click() {
+  const QString caminho = EscolheArquivoDma();
+  if (caminho.isEmpty()) return;
+  QString texto = LeTextoArquivo(caminho);
+  texto.replace(QStringLiteral("\r\n"), QStringLiteral("\n")).replace(QLatin1Char('\r'), QLatin1Char('\n'));
+  if (texto.endsWith(QLatin1Char('\n'))) texto.chop(1);
+  ListBox3->clear();
+  if (!texto.isEmpty()) ListBox3->addItems(texto.split(QLatin1Char('\n')));
+  mostra(TabSheet6, PageControlTab6, TabSheet6_2);
+}
+
+void TFrDmaBahia::BitBtn7Click() { mostra(TabSheet6, PageControlTab6, TabSheet6_1); }
+
+void TFrDmaBahia::ListBox3DblClick() {
+  if (QListWidgetItem* item = ListBox3->currentItem()) DesmontaLinhaDma(item->text());
+}
+
+void TFrDmaBahia::DesmontaLinhaDma(const QString& linha) {
+  const LayoutDma* layout = LayoutDoTipoDma(TipoRegistroDma(linha));
+  if (!layout) {
+    dialogos().mostraMensagem(QStringLiteral("falta desmontar o regiastro abaixo:\n\n") + linha);
+    return;
+  }
+  QStringList posicoes, campos;
+  for (const CampoDma& c : layout->campos) {
+    posicoes << NumeroComZerosEsquerda(c.inicio, 3) + QStringLiteral(" --> ") + NumeroComZerosEsquerda(c.largura, 3);
+    campos << CorteCampoDma(linha, c);
+  }
+  dialogos().mostraMensagem(linha + QStringLiteral("\n\n") + (posicoes + campos).join(QStringLiteral("\r\n")) +
+                            QStringLiteral("\r\n"));
+}
+
+// --- Consultations ---
+
+void TFrDmaBahia::ExibeImportacoesDma() {
+  FechaQueryGenerico(DBGrid2);
+  LigaGrade(DBGrid2, DmaCadImportacao(*dmdbMovra, QString()));
+  LimitaTamanhoColunaDBGrid(DBGrid2, 300);
+  MarcaPrimeiraLinha(DBGrid2);
+  mostra(TabSheet3, PageControlTab3, TabSheet3_1);
+  DBGrid2->setFocus();
+}
+
+void TFrDmaBahia::Button5Click() { ExibeImportacoesDma(); }
+
+void TFrDmaBahia::DBGrid2DblClick() {
+  // An empty list has no import to open.
+  bool numero = false;
+  const int codigo = TextoDaLinhaAtual(DBGrid2, QStringLiteral("CODIGO")).toInt(&numero);
+  if (numero) FrDmaBaRegistros->Execute(codigo);
+}
+
+void TFrDmaBahia::BitBtn3Click() {
+  FechaQueryGenerico(DBGrid2);
+  mostra(TabSheet1);
+}
+
+void TFrDmaBahia::Button6Click() {
+  FechaQueryGenerico(DBGrid3);
+  LigaGrade(DBGrid3, DMACsSaldosApura(*dmdbMovra, QString()));
+  LimitaTamanhoColunaDBGrid(DBGrid3, 200);
+  const std::vector<ValorExato> somas = SomasDasColunas(*DataSourceDaGrade(DBGrid3)->dataSet(), ColunasTotaisSaldosDma());
+  QLabel* rotulos[] = {Labelx1, Labelx2, Labelx3, Labelx4, Labelx5, Labelx6, Labelx7};
+  for (int i = 0; i < 7; ++i) rotulos[i]->setText(somas[size_t(i)].Formatado());
+  MarcaPrimeiraLinha(DBGrid3);
+  mostra(TabSheet4);
+}
+
+void TFrDmaBahia::BitBtn4Click() {
+  FechaQueryGenerico(DBGrid3);
+  mostra(TabSheet1);
+}
+
+void TFrDmaBahia::Button7Click() { ExportaCsvDaGrade(DBGrid3, QStringLiteral("PlanilhaApuraIcmsDMA.csv")); }
+
+void TFrDmaBahia::Button9Click() {
+  FechaQueryGenerico(DBGrid4);
+  LigaGrade(DBGrid4, DMA_CsComparEntSai(*dmdbMovra, QString()));
+  LimitaTamanhoColunaDBGrid(DBGrid4, 200);
+  const std::vector<ValorExato> s = SomasDasColunas(*DataSourceDaGrade(DBGrid4)->dataSet(), ColunasTotaisComparacaoDma());
+  const QString titulos[] = {QStringLiteral("CONTABIL"), QStringLiteral("BASECALC"), QStringLiteral("ISENTAS"),
+                             QStringLiteral("OUTRAS")};
+  QLabel* cabecalhos[] = {Label9, Label10, Label11, Label12};
+  for (size_t c = 0; c < 4; ++c) {
+    cabecalhos[c]->setText(titulos[c]);
+    Labelx1_[c + 1]->setText(s[c].Formatado());
+    Labelx1_[c + 5]->setText(s[c + 4].Formatado());
+    Labelx1_[c + 9]->setText((s[c] - s[c + 4]).Formatado());
+  }
+  MarcaPrimeiraLinha(DBGrid4);
+  mostra(TabSheet5);
+}
+
+void TFrDmaBahia::BitBtn5Click() {
+  FechaQueryGenerico(DBGrid4);
+  mostra(TabSheet1);
+}
+
+void TFrDmaBahia::Button10Click() { ExportaCsvDaGrade(DBGrid4, QStringLiteral("DMA_ComparaEntradasSaidas.csv")); }

@@ -1,0 +1,165 @@
+// sped-bench's DMA commands: a realistic synthetic DMA file of Bahia (fixed-width lines written
+// from the program's own record layouts), and its import measured against the engine's
+// prepared-insert ceiling on the module's own table in the same run.
+#include <QDate>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QFileInfo>
+#include <cstdio>
+#include <functional>
+
+#include "core/dmdbmovra.h"
+#include "dma/importadma.h"
+#include "dma/layoutsdma.h"
+#include "fb/database.h"
+#include "fb/error.h"
+#include "fb/text1252.h"
+#include "ferramentas_bench.h"
+
+namespace {
+
+using namespace bench;
+
+// One line of a record type, every field filled by its conversion from the running number n.
+QString linhaDoTipo(const LayoutDma& l, qint64 n, int ano, int mes, const QString& ie) {
+  static const QString nomes[] = {QString::fromUtf8("COMÉRCIO D'OESTE LTDA"), QStringLiteral("ATACADO BAHIA SA"),
+                                  QString::fromUtf8("INDÚSTRIA DO RECÔNCAVO"), QStringLiteral("MERCADO CENTRAL ME")};
+  QString linha;
+  for (const CampoDma& c : l.campos) {
+    QString v;
+    if (c.coluna == QLatin1String("TIPOREG")) v = l.tipo;
+    else if (c.coluna == QLatin1String("ANOREF")) v = QString::number(ano);
+    else if (c.coluna == QLatin1String("MESREF")) v = QString::number(mes).rightJustified(2, QLatin1Char('0'));
+    else if (c.coluna == QLatin1String("INSCRICAOESTAD")) v = ie;
+    else if (c.coluna == QLatin1String("SIGLA_UF") || c.coluna.endsWith(QLatin1String("_UF")))
+      v = (n % 3 == 0) ? QStringLiteral("BA") : (n % 3 == 1) ? QStringLiteral("SP") : QStringLiteral("PE");
+    else {
+      switch (c.conversao) {
+        case ConversaoDma::Texto:
+          v = c.largura <= 2 ? QString::number(n % 10).rightJustified(c.largura, QLatin1Char('0'))
+                             : nomes[n % 4].left(c.largura);
+          break;
+        case ConversaoDma::Numero:
+          v = QString::number(n % 100000).right(c.largura).rightJustified(c.largura, QLatin1Char('0'));
+          break;
+        case ConversaoDma::Valor:
+          v = QString::number((n * 7919) % 1000000000LL).rightJustified(c.largura, QLatin1Char('0'));
+          break;
+        case ConversaoDma::Data:
+          v = QDate(ano, mes, 1).addMonths(1).addDays(-1).toString(QStringLiteral("ddMMyyyy"));
+          break;
+      }
+    }
+    linha += v.leftJustified(c.largura, QLatin1Char(' '), true);
+  }
+  return linha;
+}
+
+// Declarations of many registrations and months, each with its identification, operations by
+// state and by CFOP group (most of the lines), stock, apuração and the accountant; a master
+// record first and the closing record last.
+int generateDma(const QStringList& args) {
+  const qint64 alvo = argumento(args, "--lines", "100000").toLongLong();
+  const QString saida = argumento(args, "--out");
+  if (saida.isEmpty()) return erro("informe --out ARQUIVO");
+  QFile f(saida);
+  if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate)) return erro("não foi possível criar " + saida);
+  qint64 n = 0;
+  QByteArray buf;
+  auto escreve = [&](const QString& tipo, int ano, int mes, const QString& ie) {
+    buf += fb::toWin1252(linhaDoTipo(*LayoutDoTipoDma(tipo), n, ano, mes, ie));
+    buf += "\r\n";
+    ++n;
+    if (buf.size() > (1 << 20)) {
+      f.write(buf);
+      buf.clear();
+    }
+  };
+  escreve("00", 2023, 1, QString());
+  qint64 declaracoes = 0;
+  while (n < alvo - 1) {
+    const int ano = 2020 + int(declaracoes / 12 % 5);
+    const int mes = 1 + int(declaracoes % 12);
+    const QString ie = QString::number(10000000 + declaracoes / 60).rightJustified(9, QLatin1Char('0'));
+    ++declaracoes;
+    escreve("01", ano, mes, ie);
+    for (int i = 0; i < 5 && n < alvo - 1; ++i) escreve("08", ano, mes, ie);
+    for (int i = 0; i < 5 && n < alvo - 1; ++i) escreve("09", ano, mes, ie);
+    for (int i = 0; i < 30 && n < alvo - 1; ++i) escreve("10", ano, mes, ie);
+    for (int i = 0; i < 30 && n < alvo - 1; ++i) escreve("11", ano, mes, ie);
+    for (const char* t : {"12", "12", "13", "13", "14", "15", "16", "17", "18", "21", "22"})
+      if (n < alvo - 1) escreve(t, ano, mes, ie);
+  }
+  buf += fb::toWin1252(QStringLiteral("99") + QString::number(declaracoes % 100000).rightJustified(5, QLatin1Char('0')));
+  buf += "\r\n";
+  ++n;
+  f.write(buf);
+  std::printf("generate dma lines=%lld declarations=%lld bytes=%lld\n", static_cast<long long>(n),
+              static_cast<long long>(declaracoes), static_cast<long long>(f.size()));
+  return 0;
+}
+
+// The engine's ceiling, in the same database and run: n rows of the table most lines of a DMA
+// fill (DMA_REG10: keys, the period's head, codes and four amounts) through one prepared INSERT
+// with values already typed, in one transaction, one commit; the rows (under import code -1)
+// are deleted again. Their keys rise from far above the generator's, as the import's do.
+double tetoInsercoes(TdmdbMovra& dm, qint64 n) {
+  dm.ConfirmaTransacao();
+  fb::Transaction tr(dm.db);
+  tr.start();
+  fb::Statement s(dm.db, tr);
+  s.prepare(
+      "INSERT INTO DMA_REG10 (CODIGO, COD_DMAIMP, TIPOREG, ANOREF, MESREF, INSCRICAOESTAD, STATUS_ENT_SAI, "
+      "NUM_DETALHE, TIPO_DETALHE, VLR_CONTABIL, VLR_BASECALC, VLR_ISENTAS, VLR_OUTRAS) "
+      "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)");
+  QElapsedTimer t;
+  t.start();
+  for (qint64 i = 0; i < n; ++i) {
+    const double v = double((i * 7919) % 1000000000LL) / 100.0;
+    s.bind(0, 1000000000 + int(i));
+    s.bind(1, -1);
+    s.bind(2, QByteArray("10"));
+    s.bind(3, 2020 + int(i % 5));
+    s.bind(4, 1 + int(i % 12));
+    s.bind(5, QByteArray("010000001"));
+    s.bind(6, QByteArray("E"));
+    s.bind(7, int(i % 10));
+    s.bind(8, int(i % 100));
+    s.bind(9, v);
+    s.bind(10, v);
+    s.bind(11, v);
+    s.bind(12, v);
+    s.execute();
+  }
+  tr.commit();
+  const double taxa = n / (t.nsecsElapsed() / 1e9);
+  dm.EnviaComandoDb(QStringLiteral("DELETE FROM DMA_REG10 WHERE COD_DMAIMP = -1"));
+  return taxa;
+}
+
+int importDma(const QStringList& args) {
+  return comProgramaNaPasta(args, [](TdmdbMovra& dm, const QString& caminho) {
+    ImportadorDma imp(dm);
+    QElapsedTimer t;
+    t.start();
+    imp.Importa(caminho);
+    const double s = t.nsecsElapsed() / 1e9;
+    const long memoria = picoMemoria();
+    const double taxa = imp.cc_linha / s;
+    const double teto = tetoInsercoes(dm, std::min<qint64>(imp.RegistrosGravados, 1000000));
+    std::printf(
+        "import dma lines=%lld rows=%lld seconds=%.2f lines_per_s=%.0f ceiling_rows_per_s=%.0f peak_rss_kb=%ld "
+        "ratio=%.2f\n",
+        static_cast<long long>(imp.cc_linha), static_cast<long long>(imp.RegistrosGravados), s, taxa, teto, memoria,
+        (imp.RegistrosGravados / s) / teto);
+    return 0;
+  });
+}
+
+}  // namespace
+
+int BenchDma(const QStringList& args) {
+  if (args.value(0) == "generate") return generateDma(args.mid(2));
+  if (args.value(0) == "import") return importDma(args.mid(2));
+  return 2;
+}

@@ -1,0 +1,145 @@
+#include "dma/importadma.h"
+
+#include <QDate>
+#include <QFile>
+#include <QMap>
+#include <QTime>
+
+#include "core/dialogos.h"
+#include "core/dmdbmovra.h"
+#include "core/gravadorlinhas.h"
+#include "core/importador.h"
+#include "core/literais.h"
+#include "dma/layoutsdma.h"
+#include "fb/error.h"
+
+namespace {
+
+const QString kCabecalho = QStringLiteral("DMA_111_IMPORTA");
+const QString kNaoPrevisto = QStringLiteral("DMA_112_NAOPREVISTO");
+const QStringList kColunasNaoPrevisto = {QStringLiteral("COD_DMAIMP"), QStringLiteral("TEXTO_LINHA")};
+
+// The column of a field: text as the line has it (the driver's text column), the other
+// conversions through the layout's own.
+ColunaImportada coluna(const CampoDma& c, int campo) {
+  if (c.conversao == ConversaoDma::Texto) return ColTexto(c.coluna, campo);
+  return ColCalculada(c.coluna, [c, campo](LinhaLida& l) { return ConverteCampoDma(l.campos.value(campo), c); });
+}
+
+// The lines kept whole, counted by type: "6 (07: 1, 19: 1, X: 1)".
+QString contagemPorTipo(const QMap<QString, qint64>& porTipo) {
+  qint64 total = 0;
+  QStringList partes;
+  for (auto it = porTipo.cbegin(); it != porTipo.cend(); ++it) {
+    total += it.value();
+    partes << QStringLiteral("%1: %2").arg(it.key()).arg(it.value());
+  }
+  return QStringLiteral("%1 (%2)").arg(total).arg(partes.join(QStringLiteral(", ")));
+}
+
+}  // namespace
+
+int CriaRegistroImportaDma2(TdmdbMovra& dm, const QString& caminho) {
+  // A file that cannot be read leaves no header row behind.
+  if (QFile arquivo(caminho); !arquivo.open(QIODevice::ReadOnly))
+    throw fb::Error(QStringLiteral("arquivo %1 não pode ser aberto: %2").arg(caminho, arquivo.errorString()));
+  const QString pasta =
+      caminho.left(std::max(caminho.lastIndexOf(QLatin1Char('/')), caminho.lastIndexOf(QLatin1Char(':'))) + 1);
+  const QString sql = QStringLiteral(
+      "INSERT INTO DMA_111_IMPORTA ( CODIGO, DATA_IMP, HORA_IMP, DESCRICAO, DIR_ARQUIVO, NOME_ARQUIVO, CONTROLE ) "
+      "VALUES ( ?, ?, ?, ?, ?, ?, 0 )");
+  const int codigo = dm.PegaGenProcedure(kCabecalho);
+  const QTime agora = QTime::currentTime();
+  const QVariantList valores = {codigo,
+                                QDate::currentDate(),
+                                QTime(agora.hour(), agora.minute(), agora.second()),
+                                QStringLiteral("ARQUIVO DMA IMPORTADO"),
+                                ValorTexto(pasta),
+                                ValorTexto(caminho.mid(pasta.size()))};
+  try {
+    dm.EnviaComandoDb(sql, valores);
+  } catch (const std::exception& e) {
+    const QString mens = QStringLiteral("ERRO ROTINA TdmdbMovra::EnviaComandoDb( TStringList* ): \n") + fb::messageOf(e);
+    dialogos().mostraErroSql(mens, ComandoComLiterais(sql, valores).split(QLatin1Char('\n')));
+    throw fb::Error(mens);
+  }
+  return codigo;
+}
+
+bool DivideLinhaDma(LinhaLida& l) {
+  // The end-of-file mark (Ctrl-Z) some programs leave after the last line.
+  while (!l.texto.isEmpty() && l.texto.back() == QChar(0x1A)) l.texto.chop(1);
+  bool branca = true;
+  for (QChar c : l.texto)
+    if (c.unicode() > 32) {
+      branca = false;
+      break;
+    }
+  if (branca) return false;
+  const QString tipo = TipoRegistroDma(l.texto);
+  l.campos.resize(0);
+  l.campos << QString() << tipo;
+  if (const LayoutDma* layout = LayoutDoTipoDma(tipo))
+    for (size_t i = 1; i < layout->campos.size(); ++i) l.campos << CorteCampoDma(l.texto, layout->campos[i]);
+  return true;
+}
+
+const std::vector<RegistroImportado>& RegistrosDma() {
+  static const std::vector<RegistroImportado> registros = [] {
+    std::vector<RegistroImportado> r;
+    for (const LayoutDma& l : LayoutsDma()) {
+      RegistroImportado reg;
+      reg.codigo = l.tipo;
+      reg.tabela = l.tabela;
+      for (size_t i = 0; i < l.campos.size(); ++i) reg.colunas.push_back(coluna(l.campos[i], int(i) + 1));
+      r.push_back(std::move(reg));
+    }
+    return r;
+  }();
+  return registros;
+}
+
+void ImportadorDma::Importa(const QString& caminho) {
+  CodImporta.clear();
+  cc_linha = 0;
+  RegistrosGravados = 0;
+  Completa = false;
+  MensagemFinal.clear();
+  Relatorio.clear();
+  ImportadorArquivo importador(dm_, QStringLiteral("TFrDmaBahia::ImportaArquivoDma"), QStringLiteral("COD_DMAIMP"),
+                               RegistrosDma());
+  importador.divide = DivideLinhaDma;
+  importador.umaTransacao = true;
+  importador.cabecalho = kCabecalho;
+  // A line of a type without layout is kept whole.
+  QMap<QString, qint64> naoPrevistas;
+  importador.naoPrevisto = [&naoPrevistas](LinhaLida& l, GravadorLinhas& g) {
+    g.Insere(g.Tabela(kNaoPrevisto, kColunasNaoPrevisto), {l.codImporta, ValorTexto(l.texto)}, l.numero);
+    ++naoPrevistas[l.campos.value(1)];
+  };
+  importador.aoContar = aoContar;
+  importador.notaFalha = QStringLiteral("Nada deste arquivo foi gravado: corrija a linha indicada e importe-o de novo.");
+  importador.aoTerminar = [this, &importador](qint64 lidas, const std::vector<QVariant>&) {
+    cc_linha = lidas;
+    RegistrosGravados = importador.RegistrosGravados();
+  };
+  const int codigo = CriaRegistroImportaDma2(dm_, caminho);
+  try {
+    importador.Importa(caminho, codigo);
+  } catch (...) {
+    // Nothing of the file stays: its rows were rolled back, its header row goes too.
+    try {
+      dm_.EnviaComandoDb(QStringLiteral("DELETE FROM DMA_111_IMPORTA WHERE CODIGO = ?"), {codigo});
+    } catch (...) {
+    }
+    throw;
+  }
+  CodImporta = QString::number(codigo);
+  Completa = importador.Completa();
+  MensagemFinal = MensagemFimImportacao(importador);
+  Relatorio = importador.Relatorio();
+  if (!naoPrevistas.isEmpty())
+    Relatorio += (Relatorio.isEmpty() ? QString() : QStringLiteral("\n")) +
+                 QStringLiteral("Linhas de tipos sem leiaute próprio, guardadas inteiras em DMA_112_NAOPREVISTO: ") +
+                 contagemPorTipo(naoPrevistas) + QLatin1Char('.');
+}

@@ -1,0 +1,51 @@
+#pragma once
+// The import of a DMA file of Bahia through the one import driver: the header row in
+// DMA_111_IMPORTA, then every line cut by the layout of its record type (layoutsdma.h) into the
+// table of that type; a line of any other type is kept whole in DMA_112_NAOPREVISTO, and blank
+// lines and the end-of-file mark (Ctrl-Z) are skipped. The whole import is one transaction: a
+// line that cannot be stored stops it with a message naming the line, and nothing of the file
+// stays (neither its rows nor its header row), so that the file, once mended, is imported again.
+
+#include <QString>
+#include <functional>
+#include <vector>
+
+class TdmdbMovra;
+struct LinhaLida;
+struct RegistroImportado;
+
+class ImportadorDma {
+ public:
+  explicit ImportadorDma(TdmdbMovra& dm) : dm_(dm) {}
+
+  // Reads the file and stores its lines under a new header row. Throws ErroImportacao (shown
+  // already) when a line stops the import, fb::Error when the file cannot be opened.
+  void Importa(const QString& caminho);
+
+  // Called with the count of lines read, about ten times a second and with the last line.
+  std::function<void(qint64)> aoContar;
+
+  // What the last import left: its code (empty when it stopped), the lines read, the rows
+  // written (the header row not counted), and the message the window shows at its end.
+  QString CodImporta;
+  qint64 cc_linha = 0;
+  qint64 RegistrosGravados = 0;
+  bool Completa = false;
+  QString MensagemFinal;
+  QString Relatorio;  // the remarks of its end (the lines kept whole, by type); empty when none
+
+ private:
+  TdmdbMovra& dm_;
+};
+
+// Writes the header row of a file (today's date and time, the fixed description, the path's
+// folder with its final separator and the file's name) and returns its CODIGO. A file that cannot
+// be opened writes nothing; a refused row is shown with its statement and thrown.
+int CriaRegistroImportaDma2(TdmdbMovra& dm, const QString& caminho);
+
+// The split of a DMA line for the driver: campos[1] is the record type and campos[2..] the
+// fields of its layout after the type (empty for a type without layout). False for a line that
+// holds no record: blank, or only the end-of-file mark.
+bool DivideLinhaDma(LinhaLida& l);
+// The register list of the driver: one per stored record type.
+const std::vector<RegistroImportado>& RegistrosDma();

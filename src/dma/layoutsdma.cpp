@@ -1,0 +1,254 @@
+#include "dma/layoutsdma.h"
+
+#include <QDate>
+
+#include "fb/error.h"
+
+namespace {
+
+constexpr ConversaoDma S = ConversaoDma::Texto;
+constexpr ConversaoDma N = ConversaoDma::Numero;
+constexpr ConversaoDma V = ConversaoDma::Valor;
+constexpr ConversaoDma D = ConversaoDma::Data;
+
+struct Largura {
+  const char* coluna;
+  int largura;
+  ConversaoDma conversao;
+};
+
+// A layout from its fields in order: each starts where the one before it ends.
+LayoutDma layout(const char* tipo, const std::vector<Largura>& campos) {
+  LayoutDma l{QString::fromLatin1(tipo), QStringLiteral("DMA_REG") + QString::fromLatin1(tipo), {}};
+  int inicio = 1;
+  for (const Largura& c : campos) {
+    l.campos.push_back({QString::fromLatin1(c.coluna), inicio, c.largura, c.conversao});
+    inicio += c.largura;
+  }
+  return l;
+}
+
+// The period records (every type but 00 and 99) begin with their type, year, month and state
+// registration; the rest follows from column 18.
+LayoutDma periodo(const char* tipo, std::initializer_list<Largura> campos) {
+  std::vector<Largura> todos = {{"TIPOREG", 2, S}, {"ANOREF", 4, N}, {"MESREF", 2, N}, {"INSCRICAOESTAD", 9, S}};
+  todos.insert(todos.end(), campos.begin(), campos.end());
+  return layout(tipo, todos);
+}
+
+// Types 10 and 11 (entries and exits by operation) share their layout.
+LayoutDma porOperacao(const char* tipo) {
+  return periodo(tipo, {{"STATUS_ENT_SAI", 1, S},
+                        {"NUM_DETALHE", 1, N},
+                        {"TIPO_DETALHE", 2, N},
+                        {"VLR_CONTABIL", 12, V},
+                        {"VLR_BASECALC", 12, V},
+                        {"VLR_ISENTAS", 12, V},
+                        {"VLR_OUTRAS", 12, V}});
+}
+
+const std::vector<LayoutDma> kLayouts = {
+    layout("00", {{"TIPOREG", 2, S},
+                  {"ID_ARQUIVO", 5, S},
+                  {"PADRAO_FIXO", 1, S},
+                  {"CPF_RESPONS", 11, S},
+                  {"NOME_RESPONS", 35, S},
+                  {"ANO_LEIAUTE", 4, N}}),
+    periodo("01", {{"DMA_RETIFICADORA", 1, S},
+                   {"DMA_BAIXA", 1, S},
+                   {"INSCRICAO_UNICA", 1, S},
+                   {"DMA_MUDA_CONDICAO", 1, S},
+                   {"DATA_BALANCO", 8, D},
+                   {"NOME_CONTRIBUINTE", 50, S},
+                   {"COD_MUNICIPIO", 5, S},
+                   {"COD_ATIV_ECONOMICA", 7, S},
+                   {"COD_INSPETORIA", 2, S},
+                   {"DMA_CONSOLIDADA", 1, S}}),
+    periodo("08", {{"SIGLA_UF", 2, S},
+                   {"VLR_CONTABIL", 12, V},
+                   {"VLR_BASECALC", 12, V},
+                   {"VLR_OUTRAS", 12, V},
+                   {"VLR_ICMS_RETIDO_PETROLEO", 12, V},
+                   {"VLR_ICMS_RETIDO_OUTROS", 12, V}}),
+    periodo("09", {{"SIGLA_UF", 2, S},
+                   {"VLR_CONTABIL_NCONTRIB", 12, V},
+                   {"VLR_CONTABIL_CONTRIB", 12, V},
+                   {"VLR_BASECALC_NCONTRIB", 12, V},
+                   {"VLR_BASECALC_CONTRIB", 12, V},
+                   {"VLR_OUTRAS", 12, V},
+                   {"VLR_ICMS_RETIDO", 12, V}}),
+    porOperacao("10"),
+    porOperacao("11"),
+    // The nature of the stock is a code: "01" stays "01".
+    periodo("12", {{"STATUS_INI_FIM", 1, S},
+                   {"TIPO_NAT_EST", 2, S},
+                   {"VLR_CONTABIL", 12, V},
+                   {"VLR_BASECALC", 12, V},
+                   {"VLR_ISENTAS", 12, V},
+                   {"VLR_OUTRAS", 12, V}}),
+    periodo("13", {{"STATUS_ENT_SAI", 1, S},
+                   {"VLR_AQUIS_ATIVOIMOB", 12, V},
+                   {"VLR_AQUIS_USOCONSUMO", 12, V},
+                   {"VLR_TRANSF_ATIVOIMOB", 12, V},
+                   {"VLR_TRANSF_USOCONSUMO", 12, V},
+                   {"VLR_REM_RET_USOCONSUMO", 12, V},
+                   {"VLR_OUTRAS_ENT_SAI", 12, V},
+                   {"VLR_TOTAL_ENT_SAI", 12, V}}),
+    periodo("14", {{"VLR_DEB_SAI", 12, V},
+                   {"VLR_OUTROS_DEB", 12, V},
+                   {"VLR_ESTORNO_CRED", 12, V},
+                   {"VLR_CRED_ENT", 12, V},
+                   {"VLR_OUTROS_CRED", 12, V},
+                   {"VLR_ESTORNO_DEB", 12, V},
+                   {"VLR_SDO_CRED_ANT", 12, V}}),
+    periodo("15", {{"VLR_DEDUCOES", 12, V},
+                   {"VLR_A_RECOLHER", 12, V},
+                   {"VLR_TOT_DEB", 12, V},
+                   {"VLR_TOT_CRED", 12, V},
+                   {"VLR_SDO_DEV", 12, V},
+                   {"VLR_SDO_CRED", 12, V},
+                   {"VLR_DIF_ALIQ", 12, V}}),
+    periodo("16", {{"VLR_ST_ANTEC", 12, V},
+                   {"VLR_ST_RETIDO", 12, V},
+                   {"VLR_IMPORT_IND_COM", 12, V},
+                   {"VLR_IMPORT_IMOB_CONSU", 12, V},
+                   {"VLR_DIFERIMENTO", 12, V},
+                   {"VLR_ICMS_RECOL_CC", 12, V}}),
+    // The COFINS paid has eleven digits, the other amounts twelve.
+    periodo("17", {{"QTE_EMPREG", 6, N},
+                   {"QTE_KWH_ENERGIA", 7, N},
+                   {"VLR_PG_COFINS", 11, V},
+                   {"VLR_CRED_SU_SU", 12, V},
+                   {"VLR_CRED_NO_NE_CE", 12, V},
+                   {"VLR_CRED_INT_IMPORT", 12, V},
+                   {"VLR_CR_OUTRASOP_SU_SU", 12, V},
+                   {"VLR_CR_OUTRASOP_NO_NE_CE", 12, V}}),
+    periodo("18", {{"VLR_CR_OP_INTERN_EXTER", 12, V},
+                   {"VLR_SDO_ANT_CR_EXP", 12, V},
+                   {"VLR_CR_EXP_DIRETA", 12, V},
+                   {"VLR_CR_EXP_INDIRETA", 12, V},
+                   {"VLR_DEVI_CR_UTIL_MES", 12, V},
+                   {"VLR_CR_TRANSF_PROPRIO", 12, V},
+                   {"VLR_CR_TRANSF_TERCEIR", 12, V}}),
+    periodo("21", {{"NUM_CRC", 7, S},
+                   {"UF_CRC", 2, S},
+                   {"NOME_CONTABILISTA", 35, S},
+                   {"END_TIPO_LOG", 3, S},
+                   {"END_NOME_LOG", 30, S},
+                   {"END_UF", 2, S}}),
+    periodo("22", {{"END_BAIRRO", 16, S},
+                   {"END_NUMERO", 9, S},
+                   {"FONE_CONTABILISTA", 16, S},
+                   {"END_CEP", 8, S},
+                   {"END_COD_MUNICIP", 5, S},
+                   {"END_NOME_MUNIC", 30, S}}),
+    layout("99", {{"TIPOREG", 2, S}, {"QTE_DMA_NESTE_ARQ", 5, N}}),
+};
+
+bool branco(QStringView t) {
+  for (QChar c : t)
+    if (c.unicode() > 32) return false;
+  return true;
+}
+
+// The text without the blanks around it.
+QStringView semBrancos(QStringView t) {
+  qsizetype i = 0, f = t.size();
+  while (i < f && t[i].unicode() <= 32) ++i;
+  while (f > i && t[f - 1].unicode() <= 32) --f;
+  return t.mid(i, f - i);
+}
+
+// A whole number: an optional minus and digits only.
+bool inteiro(QStringView t) {
+  if (t.startsWith(QLatin1Char('-'))) t = t.mid(1);
+  if (t.isEmpty()) return false;
+  for (QChar c : t)
+    if (c < QLatin1Char('0') || c > QLatin1Char('9')) return false;
+  return true;
+}
+
+fb::Error recusa(const CampoDma& c, const QString& campo, const QString& motivo) {
+  return fb::Error(QStringLiteral("campo %1 (colunas %2 a %3 da linha, \"%4\"): %5")
+                       .arg(c.coluna)
+                       .arg(c.inicio)
+                       .arg(c.fim())
+                       .arg(campo, motivo));
+}
+
+}  // namespace
+
+const std::vector<LayoutDma>& LayoutsDma() { return kLayouts; }
+
+const LayoutDma* LayoutDoTipoDma(const QString& tipo) {
+  for (const LayoutDma& l : kLayouts)
+    if (l.tipo == tipo) return &l;
+  return nullptr;
+}
+
+QString CorteCampoDma(const QString& linha, const CampoDma& campo) {
+  if (campo.inicio > linha.size()) return QString();
+  return linha.mid(campo.inicio - 1, campo.largura);
+}
+
+QVariant ValorCampoDma(const QString& linha, const CampoDma& c) { return ConverteCampoDma(CorteCampoDma(linha, c), c); }
+
+QVariant ConverteCampoDma(const QString& campo, const CampoDma& c) {
+  if (branco(campo)) return QVariant();
+  switch (c.conversao) {
+    case ConversaoDma::Texto:
+      return campo;
+    case ConversaoDma::Numero: {
+      const QStringView t = semBrancos(campo);
+      if (!inteiro(t)) throw recusa(c, campo, QStringLiteral("não é um número inteiro"));
+      return t.toInt();
+    }
+    case ConversaoDma::Valor: {
+      // Two implied decimals: the digits with a point before the last two, exactly.
+      const QStringView t = semBrancos(campo);
+      if (!inteiro(t)) throw recusa(c, campo, QStringLiteral("não é um valor (algarismos com duas decimais implícitas)"));
+      const bool negativo = t.startsWith(QLatin1Char('-'));
+      QString digitos = (negativo ? t.mid(1) : t).toString();
+      qsizetype zeros = 0;
+      while (zeros < digitos.size() && digitos[zeros] == QLatin1Char('0')) ++zeros;
+      digitos.remove(0, zeros);
+      if (digitos.size() < 3) digitos = digitos.rightJustified(3, QLatin1Char('0'));
+      digitos.insert(digitos.size() - 2, QLatin1Char('.'));
+      return negativo ? QStringLiteral("-") + digitos : digitos;
+    }
+    case ConversaoDma::Data: {
+      if (campo == QLatin1String("00000000")) return QVariant();
+      const QDate d = inteiro(campo) && !campo.startsWith(QLatin1Char('-')) && campo.size() == 8
+                          ? QDate(campo.mid(4, 4).toInt(), campo.mid(2, 2).toInt(), campo.left(2).toInt())
+                          : QDate();
+      if (!d.isValid()) throw recusa(c, campo, QStringLiteral("não é uma data válida (ddmmaaaa)"));
+      return d;
+    }
+  }
+  return QVariant();
+}
+
+QString NomeConversaoDma(ConversaoDma c) {
+  switch (c) {
+    case ConversaoDma::Texto:
+      return QStringLiteral("texto");
+    case ConversaoDma::Numero:
+      return QStringLiteral("número inteiro");
+    case ConversaoDma::Valor:
+      return QStringLiteral("valor com duas decimais implícitas");
+    case ConversaoDma::Data:
+      return QStringLiteral("data ddmmaaaa");
+  }
+  return QString();
+}
+
+QStringList TiposRegistroTabelasDma() {
+  return {"00", "01", "08", "09", "10", "11", "12", "13", "14", "15",
+          "16", "17", "18", "19", "20", "21", "22", "30", "31", "99"};
+}
+
+QStringList TabelasImportacaoDma() {
+  QStringList l{QStringLiteral("DMA_112_NAOPREVISTO")};
+  for (const QString& t : TiposRegistroTabelasDma()) l << QStringLiteral("DMA_REG") + t;
+  return l;
+}

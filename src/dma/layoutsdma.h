@@ -1,0 +1,59 @@
+#pragma once
+// The record layouts of the DMA of Bahia as data: a DMA file is made of fixed-width lines whose
+// first two characters give the record type; each stored type has its table (DMA_REG<NN>) and
+// an ordered list of fields, each with its column, start, width and conversion. One routine cuts
+// a line by its layout and turns every field into the value stored. Lines of any other type
+// (those without a layout of their own, 19, 20, 30 and 31, among them) are kept whole in
+// DMA_112_NAOPREVISTO.
+
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+#include <vector>
+
+// How a field becomes the stored value; a blank field is NULL in every one of them.
+enum class ConversaoDma {
+  Texto,   // the field as it stands, its blanks kept
+  Numero,  // a whole number ("0012" is 12); anything else refuses the line
+  Valor,   // an amount: a whole number with two implied decimals ("000000012345" is 123.45)
+  Data,    // a date written ddmmaaaa; "00000000" is NULL, a day that does not exist refuses the line
+};
+
+struct CampoDma {
+  QString coluna;
+  int inicio = 1;  // column of the line where the field starts, counted from 1
+  int largura = 0;
+  ConversaoDma conversao = ConversaoDma::Texto;
+  int fim() const { return inicio + largura - 1; }
+};
+
+struct LayoutDma {
+  QString tipo;    // "00", "01", "08" ...
+  QString tabela;  // "DMA_REG00" ...
+  std::vector<CampoDma> campos;
+};
+
+// The sixteen stored record types, in the order of their types.
+const std::vector<LayoutDma>& LayoutsDma();
+// The layout of a record type; null for a type without one.
+const LayoutDma* LayoutDoTipoDma(const QString& tipo);
+// The record type of a line: its first two characters (fewer when the line is shorter).
+inline QString TipoRegistroDma(const QString& linha) { return linha.left(2); }
+// The characters of the line from the field's start, as many as its width: shortened where the
+// line ends within it, empty where it ends before it.
+QString CorteCampoDma(const QString& linha, const CampoDma& campo);
+// The stored value of a field already cut from its line (the one conversion of every field).
+// Throws fb::Error naming the column, its columns of the line and the text found when the field
+// cannot be read by its conversion.
+QVariant ConverteCampoDma(const QString& campo, const CampoDma& c);
+// The stored value of one field of the line: ConverteCampoDma of its cut.
+QVariant ValorCampoDma(const QString& linha, const CampoDma& campo);
+// The conversion's name as the catalogue and the messages give it.
+QString NomeConversaoDma(ConversaoDma c);
+
+// The DMA tables (import header, unforeseen lines, the twenty record tables) in the order the
+// schema lists them, and the record types of the register tables in tab order (00, 01, 08 to 22,
+// 30, 31, 99).
+QStringList TiposRegistroTabelasDma();
+// The tables of the module that hold rows of an import (every one with COD_DMAIMP).
+QStringList TabelasImportacaoDma();

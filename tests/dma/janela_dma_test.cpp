@@ -1,0 +1,267 @@
+// The DMA window as a user works it, through its object names: import files (a name imported
+// before is refused), see them listed, open the register grids of one import, run both
+// consultations with their totals and export them, read a file's text and a line's fields, and
+// browse the layout catalogue.
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QListWidget>
+#include <QStackedWidget>
+#include <QTabWidget>
+#include <QTimer>
+
+#include "arquivo_dma.h"
+#include "core/rotinasgerais.h"
+#include "dma/tfrcadastros.h"
+#include "dma/tfrdmabahia.h"
+#include "dma/tfrdmabaregistros.h"
+#include "support/janela_teste.h"
+#include "support/modal.h"
+
+using namespace dma_teste;
+using testing_support::NaProximaJanelaModal;
+
+namespace {
+
+struct JanelaDma : JanelaDeTeste<TFrDmaBahia> {
+  TFrDmaBaRegistros* registros = new TFrDmaBaRegistros;
+  TFrCadastros* cadastros = new TFrCadastros;
+  JanelaDma() {
+    FrDmaBahia = w;
+    FrDmaBaRegistros = registros;
+    FrCadastros = cadastros;
+  }
+  ~JanelaDma() {
+    delete registros;
+    delete cadastros;
+    FrDmaBaRegistros = nullptr;
+    FrCadastros = nullptr;
+    FrDmaBahia = nullptr;
+  }
+  // "Importar Novo" of the file (Yes to the question unless told otherwise).
+  void importa(const QString& caminho) {
+    b.dialogos.arquivos.push_back(caminho);
+    clica("Button11");
+  }
+  QString pagina() { return w->PageControl1->currentWidget()->objectName(); }
+};
+
+// The amount of a line in cents, columns counted from 1.
+qlonglong valor(const QString& linha, int inicio) { return linha.mid(inicio - 1, 12).toLongLong(); }
+QString formatado(qlonglong centavos) { return FormataValorDecimal(centavos / 100.0); }
+
+TEST(JanelaDma, ImportsAFileOnceByItsNameAndShowsItsTextAndFields) {
+  JanelaDma j;
+  const std::vector<Registro> regs = RegistrosArquivoA();
+  const QString caminho = j.b.dir.write("DMA_MARCO.txt", ArquivoDma(regs));
+  j.clica("Button12");
+  EXPECT_EQ(j.pagina(), "TabSheet6");
+  EXPECT_EQ(j.linhas("DBGrid5"), 0);
+
+  j.importa(caminho);
+  EXPECT_EQ(j.b.dialogos.perguntas.value(0), "importa a DMA do texto " + caminho + "?");
+  // The lines kept whole are counted by type.
+  EXPECT_TRUE(j.ultimaMensagem().startsWith("operação concluída\n\n")) << j.ultimaMensagem().toStdString();
+  EXPECT_TRUE(j.ultimaMensagem().endsWith("DMA_112_NAOPREVISTO: 6 (07: 1, 19: 1, 20: 1, 30: 1, 31: 1, X: 1)."))
+      << j.ultimaMensagem().toStdString();
+  EXPECT_EQ(j.linhas("DBGrid5"), 1);
+  EXPECT_EQ(j.celula("DBGrid5", 0, "NOME_ARQUIVO"), "DMA_MARCO.txt");
+  EXPECT_EQ(j.texto("LabelLinhas"), QString::number(regs.size() + 2));
+  EXPECT_EQ(j.w->CodImporta, "1");
+
+  // The same name from another folder is refused, naming the import that has it.
+  QDir(j.b.dir.path()).mkdir("outra");
+  const QString outro = j.b.dir.write("outra/DMA_MARCO.txt", ArquivoDma(RegistrosArquivoB()));
+  const int perguntas = int(j.b.dialogos.perguntas.size());
+  j.importa(outro);
+  EXPECT_EQ(j.ultimaMensagem(), "arquivo já importado (DMA_MARCO.txt), Vide registro codigo 1");
+  EXPECT_EQ(j.b.dialogos.perguntas.size(), perguntas);
+  EXPECT_EQ(j.b.conta("SELECT COUNT(*) FROM DMA_111_IMPORTA"), 1);
+
+  // Cancelled dialog: nothing, not even a message. No to the question: nothing imported.
+  const int mensagens = int(j.b.dialogos.mensagens.size());
+  j.clica("Button11");
+  EXPECT_EQ(j.b.dialogos.mensagens.size(), mensagens);
+  j.b.dialogos.respostas.push_back(false);
+  j.importa(j.b.dir.write("DMA_ABRIL.txt", ArquivoDma(RegistrosArquivoB())));
+  EXPECT_EQ(j.ultimaMensagem(), "operação concluída");
+  EXPECT_EQ(j.b.conta("SELECT COUNT(*) FROM DMA_111_IMPORTA"), 1);
+
+  // A file that stops at a line leaves nothing, and its message names the line.
+  std::vector<Registro> ruim = RegistrosArquivoB();
+  ruim[4].campos[5].texto = "00000000000X";
+  j.importa(j.b.dir.write("DMA_RUIM.txt", ArquivoDma(ruim)));
+  ASSERT_FALSE(j.b.dialogos.errosSql.isEmpty());
+  EXPECT_TRUE(j.b.dialogos.errosSql.last().contains("linha 6 do arquivo recusada")) << j.b.dialogos.errosSql.last().toStdString();
+  EXPECT_EQ(j.b.conta("SELECT COUNT(*) FROM DMA_111_IMPORTA"), 1);
+  EXPECT_EQ(j.b.conta("SELECT COUNT(*) FROM DMA_REG14"), 1);
+
+  // An import the program was ended during left only its header row, never marked complete:
+  // the file is imported all the same, and that row goes.
+  j.b.dm.EnviaComandoDb("INSERT INTO DMA_111_IMPORTA (CODIGO, DATA_IMP, HORA_IMP, DESCRICAO, DIR_ARQUIVO, "
+                        "NOME_ARQUIVO, CONTROLE) VALUES (77, CURRENT_DATE, CURRENT_TIME, 'X', '/', 'DMA_ABRIL.txt', 0)");
+  j.clica("Button12");
+  EXPECT_EQ(j.celula("DBGrid5", 1, "SITUACAO"), "INCOMPLETA");
+  j.importa(j.b.dir.file("DMA_ABRIL.txt"));
+  EXPECT_EQ(j.ultimaMensagem(), "operação concluída");
+  EXPECT_EQ(j.b.conta("SELECT COUNT(*) FROM DMA_111_IMPORTA WHERE CODIGO = 77"), 0);
+  EXPECT_EQ(j.linhas("DBGrid5"), 2);
+  EXPECT_EQ(j.celula("DBGrid5", 1, "SITUACAO").trimmed(), "COMPLETA");
+
+  // The text of a file, and the fields of its lines.
+  j.b.dialogos.arquivos.push_back(caminho);
+  j.clica("Button13");
+  EXPECT_EQ(j.w->PageControlTab6->currentWidget()->objectName(), "TabSheet6_2");
+  QStringList esperadas;
+  for (const Registro& r : regs) esperadas << r.linha();
+  esperadas.insert(2, "   ");
+  esperadas << "\x1A";
+  EXPECT_EQ(j.itens("ListBox3"), esperadas);
+  j.duploCliqueItem("ListBox3", regs[0].linha());
+  EXPECT_TRUE(j.ultimaMensagem().startsWith(regs[0].linha() + "\n\n001 --> 002\r\n003 --> 005\r\n008 --> 001\r\n"
+                                            "009 --> 011\r\n020 --> 035\r\n055 --> 004\r\n00\r\nDMABA\r\n"))
+      << j.ultimaMensagem().toStdString();
+  j.duploCliqueItem("ListBox3", "07 uma linha de tipo desconhecido");
+  EXPECT_EQ(j.ultimaMensagem(), "falta desmontar o regiastro abaixo:\n\n07 uma linha de tipo desconhecido");
+  j.esc();
+  EXPECT_EQ(j.w->PageControlTab6->currentWidget()->objectName(), "TabSheet6_1");
+  j.clica("BitBtn6");
+  EXPECT_EQ(j.pagina(), "TabSheet1");
+  EXPECT_EQ(j.consultasEmUso(), 0);
+}
+
+TEST(JanelaDma, RegisterGridsConsultationsAndTheirExports) {
+  JanelaDma j;
+  j.clica("Button12");
+  const std::vector<Registro> a = RegistrosArquivoA(), bRegs = RegistrosArquivoB();
+  j.importa(j.b.dir.write("DMA_A.txt", ArquivoDma(a)));
+  j.importa(j.b.dir.write("DMA_B.txt", ArquivoDma(bRegs)));
+  j.clica("BitBtn6");
+
+  // The imports list, and the grids of the second import.
+  j.clica("Button5");
+  EXPECT_EQ(j.pagina(), "TabSheet3");
+  ASSERT_EQ(j.linhas("DBGrid2"), 2);
+  bool aberta = false;
+  NaProximaJanelaModal([&](QDialog* d) {
+    aberta = d == j.registros;
+    auto* abas = j.registros->findChild<QTabWidget*>("PageControl1");
+    ASSERT_NE(abas, nullptr);
+    EXPECT_EQ(abas->count(), 20);
+    EXPECT_EQ(abas->currentIndex(), 0);
+    EXPECT_EQ(abas->tabText(6), "   Reg 12    ");
+    auto linhas = [&](const char* grade) { return j.registros->findChild<QTableView*>(grade)->model()->rowCount(); };
+    EXPECT_EQ(linhas("DBGrid6"), 4);   // type 11 of B
+    EXPECT_EQ(linhas("DBGrid5"), 2);   // type 10 of B
+    EXPECT_EQ(linhas("DBGrid1"), 0);   // B has no type 00
+    EXPECT_EQ(linhas("DBGrid17"), 0);  // type 30 is kept whole, not here
+    qlonglong saidas = 0;
+    for (const Registro& r : bRegs)
+      if (r.linha().startsWith("11")) saidas += valor(r.linha(), 22);
+    EXPECT_EQ(j.registros->findChild<QLabel*>("Label66")->text(), formatado(saidas));
+    EXPECT_EQ(j.registros->findChild<QLabel*>("Label42")->text(), "0,00");
+    EXPECT_EQ(j.registros->findChild<QLabel*>("Label27")->text(), "TIPO 11 - Saídas por operação");
+    EXPECT_EQ(j.registros->findChild<QLabel*>("Label38")->text(), "não previsto");
+    EXPECT_EQ(j.registros->findChild<QLabel*>("Label40")->text(), "não previsto");
+  });
+  j.duploClique("DBGrid2", 1);
+  EXPECT_TRUE(aberta);
+  // The twenty grids keep their queries, the list its own.
+  EXPECT_EQ(j.consultasEmUso(), 21);
+  j.clica("BitBtn3");
+
+  // Monthly balances: each import's type 14 beside its own type 15, and the seven totals.
+  j.clica("Button6");
+  EXPECT_EQ(j.pagina(), "TabSheet4");
+  EXPECT_EQ(j.linhas("DBGrid3"), 3);
+  qlonglong debitos = 0;
+  for (const auto* regs : {&a, &bRegs})
+    for (const Registro& r : *regs)
+      if (r.linha().startsWith("14")) debitos += valor(r.linha(), 18);
+  EXPECT_EQ(j.texto("Labelx1"), formatado(debitos));
+  const QString planilha = j.b.dir.file("saldos.csv");
+  j.b.dialogos.arquivos.push_back(planilha);
+  j.clica("Button7");
+  EXPECT_TRUE(j.b.dialogos.propostos.last().endsWith("/ExportaEXCEL/PlanilhaApuraIcmsDMA.csv"));
+  const QStringList csv = QString::fromLatin1(testing_support::readFile(planilha)).split("\r\n", Qt::SkipEmptyParts);
+  ASSERT_EQ(csv.size(), 4);
+  EXPECT_TRUE(csv[0].startsWith("COD_DMAIMP;CODIGO;ANOREF;MESREF;VLR_DEB_SAI;")) << csv[0].toStdString();
+  j.clica("BitBtn4");
+
+  // Entries against exits: each side summed per import and month; the balance is their difference.
+  j.clica("Button9");
+  EXPECT_EQ(j.pagina(), "TabSheet5");
+  EXPECT_EQ(j.linhas("DBGrid4"), 4);  // March of A, March, April and May of B
+  qlonglong entradas = 0, saidas = 0;
+  for (const auto* regs : {&a, &bRegs})
+    for (const Registro& r : *regs) {
+      if (r.linha().startsWith("10")) entradas += valor(r.linha(), 22);
+      if (r.linha().startsWith("11")) saidas += valor(r.linha(), 22);
+    }
+  EXPECT_EQ(j.texto("Label9"), "CONTABIL");
+  EXPECT_EQ(j.texto("Labelx1_1"), formatado(entradas));
+  EXPECT_EQ(j.texto("Labelx1_5"), formatado(saidas));
+  EXPECT_EQ(j.texto("Labelx1_9"), formatado(entradas - saidas));
+  const QString comparativo = j.b.dir.file("comparativo.csv");
+  j.b.dialogos.arquivos.push_back(comparativo);
+  j.clica("Button10");
+  EXPECT_TRUE(j.b.dialogos.propostos.last().endsWith("/ExportaEXCEL/DMA_ComparaEntradasSaidas.csv"));
+  EXPECT_EQ(QString::fromLatin1(testing_support::readFile(comparativo)).split("\r\n", Qt::SkipEmptyParts).size(), 5);
+  j.esc();
+  EXPECT_EQ(j.pagina(), "TabSheet1");
+}
+
+TEST(JanelaDma, AnEmptyListOpensNothing) {
+  JanelaDma j;
+  j.clica("Button5");
+  EXPECT_EQ(j.linhas("DBGrid2"), 0);
+  emit j.achar<QTableView>("DBGrid2")->doubleClicked(QModelIndex());
+  EXPECT_TRUE(j.b.dialogos.excecoes.isEmpty());
+  EXPECT_EQ(j.consultasEmUso(), 1);
+  // With nothing imported the totals are zero.
+  j.clica("BitBtn3");
+  j.clica("Button9");
+  EXPECT_EQ(j.texto("Labelx1_12"), "0,00");
+}
+
+TEST(JanelaDma, TheLayoutCatalogueListsTypesFieldsAndExportsThem) {
+  JanelaDma j;
+  NaProximaJanelaModal([&](QDialog* d) {
+    ASSERT_EQ(d, j.cadastros);
+    auto* c = j.cadastros;
+    auto* tipos = c->findChild<QTableView*>("DBGrid1");
+    ASSERT_EQ(tipos->model()->rowCount(), 16);
+    tipos->setCurrentIndex(tipos->model()->index(1, 0));
+    emit tipos->doubleClicked(tipos->currentIndex());
+    EXPECT_EQ(c->PageControl2->currentWidget()->objectName(), "TabSheet3");
+    EXPECT_EQ(c->findChild<QLabel*>("Label4")->text(), "01");
+    EXPECT_EQ(c->findChild<QTableView*>("DBGrid2")->model()->rowCount(), 14);
+    j.b.dialogos.arquivos.push_back(j.b.dir.file("campos.csv"));
+    c->findChild<QPushButton*>("Button3")->click();
+    EXPECT_TRUE(j.b.dialogos.propostos.last().endsWith("/ExportaEXCEL/CAMPOSTAB01.csv"));
+    EXPECT_EQ(QString::fromLatin1(testing_support::readFile(j.b.dir.file("campos.csv"))).count("\r\n"), 15);
+    c->findChild<QPushButton*>("BitBtn2")->click();
+    c->findChild<QPushButton*>("Button1")->click();
+    EXPECT_TRUE(j.ultimaMensagem().startsWith("DADOS DA TABELA:\n2 - 01 - TIPO 01")) << j.ultimaMensagem().toStdString();
+    c->findChild<QPushButton*>("Button2")->click();
+    EXPECT_TRUE(j.ultimaMensagem().startsWith("1 - 2\n3 - 4\n7 - 2\n9 - 9\n18 - 1")) << j.ultimaMensagem().toStdString();
+  });
+  j.clica("Button2");
+  EXPECT_EQ(j.consultasEmUso(), 0);
+  EXPECT_TRUE(j.b.dialogos.excecoes.isEmpty());
+
+  // Closed by "&Retornar" it gives the code of the type under the cursor; by Esc, 0.
+  QTimer::singleShot(0, [&] {
+    auto* tipos = j.cadastros->findChild<QTableView*>("DBGrid1");
+    tipos->setCurrentIndex(tipos->model()->index(3, 0));
+    j.cadastros->findChild<QPushButton*>("BitBtn1")->click();
+  });
+  EXPECT_EQ(j.cadastros->Execute(), 4);
+  QTimer::singleShot(0, [&] {
+    QKeyEvent e(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+    QApplication::sendEvent(j.cadastros, &e);
+  });
+  EXPECT_EQ(j.cadastros->Execute(), 0);
+}
+
+}  // namespace
