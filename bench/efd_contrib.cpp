@@ -31,7 +31,7 @@ int generateEfdContrib(const QStringList& args) {
 // for each line: its raw row (EFD_CTRIB_0132_TEXTO, a text of the file's mean line length) and a
 // register row (EFD_CTRIB_C170: keys, codes and amounts), both tables with their indexes. n rows,
 // half of each, through one prepared INSERT per table with values already typed, in one
-// transaction, one commit; then the rows (under import code -1) are deleted again.
+// transaction, one commit; then the rows (under the ceiling's own import code) are deleted again.
 double tetoInsercoes(TdmdbMovra& dm, qint64 n, int tamanhoLinha) {
   dm.ConfirmaTransacao();
   fb::Transaction tr(dm.db);
@@ -50,12 +50,12 @@ double tetoInsercoes(TdmdbMovra& dm, qint64 n, int tamanhoLinha) {
     const double valor = double(1000 + (i * 37) % 500000) / 100.0;
     std::memcpy(texto.data(), "|C170|", 6);
     texto[6] = char('0' + i % 10);
-    bruta.bind(0, -1 - int(i));
-    bruta.bind(1, -1);
+    bruta.bind(0, kChaveTeto + int(i));
+    bruta.bind(1, kChaveTeto);
     bruta.bind(2, int(i + 1));
     bruta.bind(3, texto);
     bruta.execute();
-    const QVariantList valores = {-1 - int(i), -1, int(i / 3), QByteArray("C170"), int(i + 1), int(i % 4 + 1),
+    const QVariantList valores = {kChaveTeto + int(i), kChaveTeto, int(i / 3), QByteArray("C170"), int(i + 1), int(i % 4 + 1),
                                   QByteArray("I000001"), QByteArray("MERCADORIA D AGUA DOCE"), 2.0, QByteArray("UN"),
                                   valor, 0.0, QByteArray("0"), 0, (i % 3) ? 1102 : 5102, QByteArray("NAT01"), valor,
                                   18.0, valor * 0.18, 1, valor, 1.65, valor * 0.0165, 1, valor, 7.6, valor * 0.076,
@@ -65,8 +65,8 @@ double tetoInsercoes(TdmdbMovra& dm, qint64 n, int tamanhoLinha) {
   }
   tr.commit();
   const double taxa = (n / 2 * 2) / (t.nsecsElapsed() / 1e9);
-  dm.EnviaComandoDb(QStringLiteral("DELETE FROM EFD_CTRIB_0132_TEXTO WHERE COD_IMP_EFD = -1"));
-  dm.EnviaComandoDb(QStringLiteral("DELETE FROM EFD_CTRIB_C170 WHERE COD_IMP_EFD = -1"));
+  dm.EnviaComandoDb(QStringLiteral("DELETE FROM EFD_CTRIB_0132_TEXTO WHERE COD_IMP_EFD = ?"), {kChaveTeto});
+  dm.EnviaComandoDb(QStringLiteral("DELETE FROM EFD_CTRIB_C170 WHERE COD_IMP_EFD = ?"), {kChaveTeto});
   return taxa;
 }
 

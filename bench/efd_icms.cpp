@@ -44,7 +44,7 @@ int generateEfdIcms(const QStringList& args) {
 // writes for each line: its raw row (EFD_ICMS_XTEXTO, a text of the file's mean line length) and
 // a register row (EFD_ICMS_C190: keys, codes and amounts), both tables with their indexes. n rows,
 // half of each, through one prepared INSERT per table with values already typed, in one
-// transaction, one commit; then the rows (under import code -1) are deleted again.
+// transaction, one commit; then the rows (under the ceiling's own import code) are deleted again.
 double tetoInsercoes(TdmdbMovra& dm, qint64 n, int tamanhoLinha, double* taxaProcessador) {
   dm.ConfirmaTransacao();
   fb::Transaction tr(dm.db);
@@ -63,14 +63,14 @@ double tetoInsercoes(TdmdbMovra& dm, qint64 n, int tamanhoLinha, double* taxaPro
     const double valor = double(1000 + (i * 37) % 500000) / 100.0;
     std::memcpy(texto.data(), "|C190|", 6);
     texto[6] = char('0' + i % 10);
-    bruta.bind(0, -1 - int(i));
-    bruta.bind(1, -1);
+    bruta.bind(0, kChaveTeto + int(i));
+    bruta.bind(1, kChaveTeto);
     bruta.bind(2, QByteArray("C190"));
     bruta.bind(3, int(i + 1));
     bruta.bind(4, texto);
     bruta.execute();
-    registro.bind(0, -1 - int(i));
-    registro.bind(1, -1);
+    registro.bind(0, kChaveTeto + int(i));
+    registro.bind(1, kChaveTeto);
     registro.bind(2, int(i / 2));
     registro.bind(3, QByteArray("C190"));
     registro.bind(4, int(i + 1));
@@ -90,8 +90,8 @@ double tetoInsercoes(TdmdbMovra& dm, qint64 n, int tamanhoLinha, double* taxaPro
   tr.commit();
   const double taxa = (n / 2 * 2) / (t.nsecsElapsed() / 1e9);
   *taxaProcessador = (n / 2 * 2) / (tempoProcessador() - cpu0);
-  dm.EnviaComandoDb(QStringLiteral("DELETE FROM EFD_ICMS_XTEXTO WHERE CODIMPORTA = -1"));
-  dm.EnviaComandoDb(QStringLiteral("DELETE FROM EFD_ICMS_C190 WHERE CODIMPORTA = -1"));
+  dm.EnviaComandoDb(QStringLiteral("DELETE FROM EFD_ICMS_XTEXTO WHERE CODIMPORTA = ?"), {kChaveTeto});
+  dm.EnviaComandoDb(QStringLiteral("DELETE FROM EFD_ICMS_C190 WHERE CODIMPORTA = ?"), {kChaveTeto});
   return taxa;
 }
 

@@ -71,3 +71,7 @@ inline int comProgramaNaPasta(const QStringList& args,
 }
 
 }  // namespace bench
+
+// The keys and import code of a ceiling's rows rise from far above the generator's, as an import's
+// do beyond the rows before it: the indexes grow at their end, not in their middle.
+constexpr int kChaveTeto = 1000000000;
