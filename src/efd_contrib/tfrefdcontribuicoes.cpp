@@ -110,6 +110,7 @@ TFrEfdContribuicoes::TFrEfdContribuicoes(QWidget* parent)
              {BitBtn27, &TFrEfdContribuicoes::BitBtn27Click},
              {ButtonExcluiImportacao, &TFrEfdContribuicoes::ButtonExcluiImportacaoClick}});
   criaPaginasConsultas();
+  criaPaginasCatalogo();
   LigaNaFronteira(DBGrid17, &QTableView::doubleClicked, this, &TFrEfdContribuicoes::DBGrid17DblClick);
   connect(BitBtn1, &QPushButton::clicked, this, &QDialog::reject);
   PageControl1->setCurrentIndex(0);

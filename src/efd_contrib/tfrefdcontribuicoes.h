@@ -7,6 +7,7 @@
 #include <functional>
 #include <vector>
 
+#include "ui/editorcatalogo.h"
 #include "ui/janelamodulo.h"
 
 class QGroupBox;
@@ -69,6 +70,10 @@ class TFrEfdContribuicoes : public JanelaModulo {
   // The consultation pages and the menu that opens them (tfrefdcontribuicoes_consultas.cpp).
   using LigaMenu = std::function<void(const char*, std::function<void()>)>;
   void criaPaginasConsultas();
+  // The layout catalogue's four levels (tfrefdcontribuicoes_catalogo.cpp).
+  void criaPaginasCatalogo();
+  void abreNivelCatalogo(int n);
+  PainelCatalogo PaineisCatalogo[4];
   void criaListagens(const LigaMenu& menuLiga);
   void criaDocumentos(const LigaMenu& menuLiga);
   void criaLinhas(const LigaMenu& menuLiga);

@@ -335,3 +335,51 @@ TEST(ConsultasEfdContrib, SubtraiListasKeepsTheOrderAndRepeats) {
 }
 
 }  // namespace
+
+namespace {
+// The layout catalogue: a version, a block of it and a register of the block added through the
+// panels; the delete of a version with blocks is refused; a change acts on the row loaded.
+TEST(CatalogoEfdContrib, FourLevelsEditedThroughTheirPanels) {
+  JanelaDeTeste<TFrEfdContribuicoes> j;
+  j.clica("Button1");
+  EXPECT_EQ(j.linhas("DBGrid2"), 0);
+  j.clica("Button4");
+  j.digita("Edit2", "LAYOUT 006");
+  j.digita("Edit3", "01/01/2020");
+  j.clica("BitBtn7");
+  ASSERT_EQ(j.linhas("DBGrid2"), 1);
+  EXPECT_EQ(j.celula("DBGrid2", 0, "DESCRICAO"), "LAYOUT 006");
+  j.duploClique("DBGrid2", 0);
+  EXPECT_EQ(j.achar<QStackedWidget>("PageControlTab2")->currentWidget()->objectName(), "TabSheet2_2");
+  j.clica("Button9");
+  j.digita("Edit8", "C");
+  j.digita("Edit9", "DOCUMENTOS FISCAIS I");
+  j.clica("BitBtn9");
+  ASSERT_EQ(j.linhas("DBGrid3"), 1);
+  j.duploClique("DBGrid3", 0);
+  j.clica("Button14");
+  j.digita("Edit14", "C120");
+  j.digita("Edit15", "C120");
+  j.digita("Edit16", "OPERACOES DE IMPORTACAO");
+  j.clica("BitBtn11");
+  EXPECT_EQ(j.b.conta("SELECT COUNT(*) FROM EFD_CTRIB_0122_TABS A JOIN EFD_CTRIB_0121_BLOCOS B ON B.CODIGO = "
+                      "A.CODBLOCO WHERE A.TEXTO_REG = 'C120' AND B.BLOCO = 'C'"),
+            1);
+  j.clica("BitBtn5");
+  j.clica("BitBtn4");
+  // A version with blocks is not deleted.
+  j.clica("Button6");
+  j.clica("BitBtn7");
+  EXPECT_EQ(j.ultimaMensagem(), QString::fromUtf8("registro não pode ser excluido por motivo 1"));
+  EXPECT_EQ(j.b.conta("SELECT COUNT(*) FROM EFD_CTRIB_0120_VER"), 1);
+  // Changed: the row loaded into the panel.
+  j.clica("Button5");
+  j.digita("Edit2", "LAYOUT 006 REVISTO");
+  j.clica("BitBtn7");
+  EXPECT_EQ(j.celula("DBGrid2", 0, "DESCRICAO"), "LAYOUT 006 REVISTO");
+  j.clica("BitBtn3");
+  EXPECT_EQ(j.w->PageControl1->currentWidget()->objectName(), "TabSheet1");
+  EXPECT_EQ(j.consultasEmUso(), 0);
+  EXPECT_TRUE(j.b.dialogos.excecoes.isEmpty()) << j.b.dialogos.excecoes.join("\n").toStdString();
+}
+}  // namespace

@@ -1,0 +1,140 @@
+// The pages of the EFD Contribuições layout catalogue: versions, blocks of a version, registers of
+// a block and fields of a register, each with its edit panel (new, change, delete, look), reached
+// from the start page's "VER LAYOUTS DA VERSÃO". The statements are the shared catalogue's.
+#include <QLineEdit>
+#include <QVBoxLayout>
+
+#include "core/dialogos.h"
+#include "core/dmdbmovra.h"
+#include "efd_contrib/catalogoefdcontrib.h"
+#include "efd_contrib/tfrefdcontribuicoes.h"
+#include "ui/componentes.h"
+#include "ui/editorcatalogo.h"
+#include "ui/fronteira.h"
+#include "ui/grade.h"
+
+namespace {
+
+struct NivelContrib {
+  const char* pagina;
+  const char* titulo;
+  const char* grade;
+  const char* retornar;
+  const char* operacoes[4];
+  const char* painel;
+  const char* rotulo;
+  const char* confirma;
+  const char* cancela;
+  std::vector<CampoPainel> campos;
+};
+
+const NivelContrib& nivelContrib(int n) {
+  static const NivelContrib niveis[] = {
+      {"TabSheet2_1", "TABELA DE VERSÕES", "DBGrid2", "BitBtn3", {"Button4", "Button5", "Button6", "Button7"},
+       "GroupBox1", "Label8", "BitBtn7", "BitBtn8",
+       {{"Edit1", "CÓDIGO:"}, {"Edit2", "DESCRICAO:"}, {"Edit3", "INICIO_VIGENCIA:"}, {"Edit4", "FIM_VIGENCIA:"},
+        {"Edit5", "CONTROLE:"}}},
+      {"TabSheet2_2", "TABELA DE BLOCOS", "DBGrid3", "BitBtn4", {"Button9", "Button10", "Button11", "Button12"},
+       "GroupBox2", "Label9", "BitBtn9", "BitBtn10",
+       {{"Edit6", "CÓDIGO:"}, {"Edit7", "CODVERSAO:"}, {"Edit8", "BLOCO:"}, {"Edit9", "DESCRICAO:"},
+        {"Edit10", "OBS:"}, {"Edit11", "CONTROLE:"}}},
+      {"TabSheet2_3", "TABELA DE TABELAS", "DBGrid4", "BitBtn5", {"Button14", "Button15", "Button16", "Button17"},
+       "GroupBox3", "Label10", "BitBtn11", "BitBtn12",
+       {{"Edit12", "CÓDIGO:"}, {"Edit13", "CODBLOCO:"}, {"Edit14", "TEXTO_REG:"}, {"Edit15", "NOME:"},
+        {"Edit16", "DESCRICAO:"}, {"Edit17", "NIVEL:"}, {"Edit18", "OCORRENCIAS:"}, {"Edit19", "OBSERVAÇÕES:"},
+        {"Edit20", "CONTROLE:"}}},
+      {"TabSheet2_4", "TABELA DE CAMPOS DA TABELA", "DBGrid5", "BitBtn6",
+       {"Button19", "Button20", "Button21", "Button22"}, "GroupBox4", "Label11", "BitBtn13", "BitBtn14",
+       {{"Edit21", "CÓDIGO:"}, {"Edit22", "CODTABELA:"}, {"Edit23", "NUM_ORDEM:"}, {"Edit24", "NOME_CAMPO:"},
+        {"Edit25", "DESCRICAO:"}, {"Edit26", "TIPO:"}, {"Edit27", "TAMANHO:"}, {"Edit28", "QTE DE DECIMAIS:"},
+        {"Edit29", "OBRIGATÓRIO?:"}, {"Edit30", "CONTROLE:"}}},
+  };
+  return niveis[n];
+}
+
+const char* const kOperacoes[] = {"&Novo", "&Altera", "&Exclui", "&Ver"};
+
+}  // namespace
+
+void TFrEfdContribuicoes::criaPaginasCatalogo() {
+  QPushButton* entrada = CriaBotao(TabSheet1, "Button1", QStringLiteral("VER LAYOUTS DA VERSÃO"));
+  entrada->setFixedSize(320, 40);
+  if (auto* l = qobject_cast<QVBoxLayout*>(TabSheet1->layout())) l->insertWidget(l->count() - 2, entrada);
+  QWidget* p2 = CriaPagina(PageControl1, "TabSheet2");
+  auto* pc2 = Cria<QStackedWidget>(p2, "PageControlTab2");
+  {
+    auto* l = new QVBoxLayout(p2);
+    l->addWidget(CriaTituloPagina(p2, "LabelTitulo2", QStringLiteral("VER LAYOUTS DA VERSÃO")));
+    l->addWidget(pc2, 1);
+  }
+  for (int n = 0; n < 4; ++n) {
+    const NivelContrib& d = nivelContrib(n);
+    QWidget* pagina = CriaPagina(pc2, d.pagina);
+    auto* l = new QVBoxLayout(pagina);
+    QPushButton* retornar = CriaBotao(pagina, d.retornar, QStringLiteral("&Retornar"));
+    QList<QPushButton*> ops;
+    for (int op = 0; op < 4; ++op) ops << CriaBotao(pagina, d.operacoes[op], QString::fromLatin1(kOperacoes[op]));
+    l->addLayout(TituloEBotoes(CriaTitulo(pagina, (QString::fromLatin1(d.grade) + "_Titulo").toLatin1().constData(),
+                                          QString::fromUtf8(d.titulo)),
+                               {retornar, ops[0], ops[1], ops[2], ops[3]}));
+    QLabel* cabecalho = CriaRotulo(pagina, (QString::fromLatin1(d.pagina) + "_Pai").toLatin1().constData());
+    l->addWidget(cabecalho);
+    PainelCatalogo& p = PaineisCatalogo[n];
+    p.catalogo = &CatalogoEfdContrib();
+    p.nivel = n;
+    p.primeiroEdit = n == 0 ? 1 : 2;
+    l->addWidget(MontaPainelCatalogo(pagina, p, d.painel, d.rotulo, d.confirma, d.cancela, d.campos));
+    p.grade = CriaGrade(pagina, d.grade);
+    p.gradeAcima = n == 0 ? nullptr : PaineisCatalogo[n - 1].grade;
+    l->addWidget(p.grade, 1);
+    if (n == 0)
+      for (int i : {2, 3}) p.edits[i]->setInputMask(QStringLiteral("99/99/9999;_"));
+    for (int op = 0; op < 4; ++op)
+      connect(ops[op], &QPushButton::clicked, this,
+              [this, n, op] { ExecutaNaFronteira([&] { OperacaoPainelCatalogo(PaineisCatalogo[n], op + 1); }); });
+    connect(p.confirma, &QPushButton::clicked, this, [this, n] {
+      ExecutaNaFronteira([&] {
+        if (!ConfirmaPainelCatalogo(*dmdbMovra, PaineisCatalogo[n])) return;
+        abreNivelCatalogo(n);
+        FechaPainelCatalogo(PaineisCatalogo[n]);
+      });
+    });
+    connect(p.cancela, &QPushButton::clicked, this, [this, n] { FechaPainelCatalogo(PaineisCatalogo[n]); });
+    // Down: a double-click opens the level below for the current row.
+    if (n < 3)
+      connect(p.grade, &QTableView::doubleClicked, this,
+              [this, n] { ExecutaNaFronteira([&] { abreNivelCatalogo(n + 1); }); });
+    // Up: the page's grid is given back; the versions page closes back to the start page.
+    connect(retornar, &QPushButton::clicked, this, [this, n, pc2] {
+      FechaPainelCatalogo(PaineisCatalogo[n]);
+      FechaQueryGenerico(PaineisCatalogo[n].grade);
+      if (n == 0) mostraPagina(TabSheet1);
+      else pc2->setCurrentIndex(n - 1);
+    });
+  }
+  connect(entrada, &QPushButton::clicked, this, [this] { ExecutaNaFronteira([&] { abreNivelCatalogo(0); }); });
+}
+
+void TFrEfdContribuicoes::abreNivelCatalogo(int n) {
+  PainelCatalogo& p = PaineisCatalogo[n];
+  QString pai;
+  if (p.gradeAcima) {
+    if (!DataSourceDaGrade(p.gradeAcima) || !p.gradeAcima->model() || p.gradeAcima->model()->rowCount() == 0) {
+      dialogos().mostraMensagem(QStringLiteral("tabela vazia ou nenhum registro selecionado"));
+      return;
+    }
+    pai = TextoDaLinhaAtual(p.gradeAcima, QStringLiteral("CODIGO"));
+  }
+  FechaQueryGenerico(p.grade);
+  LigaGrade(p.grade, AbreNivelCatalogo(*dmdbMovra, CatalogoEfdContrib(), n, pai, QString()));
+  MarcaPrimeiraLinha(p.grade);
+  LimitaTamanhoColunaDBGrid(p.grade, 300);
+  QWidget* pagina = p.grade->parentWidget();
+  if (p.gradeAcima) {
+    const QString descricao = TextoDaLinhaAtual(p.gradeAcima, QStringLiteral("DESCRICAO"));
+    pagina->findChild<QLabel*>(pagina->objectName() + "_Pai")
+        ->setText(QStringLiteral("pertence a: ") + pai + QStringLiteral(" - ") + descricao);
+  }
+  mostraPagina(PageControl1->findChild<QWidget*>("TabSheet2"), pagina);
+  p.grade->setFocus();
+}
