@@ -73,6 +73,8 @@ class TFrEfdContribuicoes : public JanelaModulo {
   // The layout catalogue's four levels (tfrefdcontribuicoes_catalogo.cpp).
   void criaPaginasCatalogo();
   void abreNivelCatalogo(int n);
+  void exportaVersao();
+  void carregaNivel(int n);
   PainelCatalogo PaineisCatalogo[4];
   void criaListagens(const LigaMenu& menuLiga);
   void criaDocumentos(const LigaMenu& menuLiga);

@@ -6,6 +6,8 @@
 
 #include "core/dialogos.h"
 #include "core/dmdbmovra.h"
+#include "core/pastas.h"
+#include "efd_contrib/cargalayoutcontrib.h"
 #include "efd_contrib/catalogoefdcontrib.h"
 #include "efd_contrib/tfrefdcontribuicoes.h"
 #include "ui/componentes.h"
@@ -77,6 +79,19 @@ void TFrEfdContribuicoes::criaPaginasCatalogo() {
     l->addLayout(TituloEBotoes(CriaTitulo(pagina, (QString::fromLatin1(d.grade) + "_Titulo").toLatin1().constData(),
                                           QString::fromUtf8(d.titulo)),
                                {retornar, ops[0], ops[1], ops[2], ops[3]}));
+    // The level's bulk buttons: loaders of the blocks and registers, and the version's export and
+    // its loading back.
+    if (n == 0) {
+      QPushButton* exporta = CriaBotao(pagina, "Button23", QStringLiteral("EXPORTA TXT - VERSÃO"));
+      QPushButton* importa = CriaBotao(pagina, "Button2", QStringLiteral("Importa TXT - VERSÃO"));
+      l->addLayout(LinhaDeBotoes({exporta, importa}));
+      connect(exporta, &QPushButton::clicked, this, [this] { ExecutaNaFronteira([&] { exportaVersao(); }); });
+      connect(importa, &QPushButton::clicked, this, [this] { ExecutaNaFronteira([&] { carregaNivel(0); }); });
+    } else if (n < 3) {
+      QPushButton* importa = CriaBotao(pagina, n == 1 ? "Button8" : "Button13", QStringLiteral("Importa TXT"));
+      l->addLayout(LinhaDeBotoes({importa}));
+      connect(importa, &QPushButton::clicked, this, [this, n] { ExecutaNaFronteira([&] { carregaNivel(n); }); });
+    }
     QLabel* cabecalho = CriaRotulo(pagina, (QString::fromLatin1(d.pagina) + "_Pai").toLatin1().constData());
     l->addWidget(cabecalho);
     PainelCatalogo& p = PaineisCatalogo[n];
@@ -113,6 +128,61 @@ void TFrEfdContribuicoes::criaPaginasCatalogo() {
     });
   }
   connect(entrada, &QPushButton::clicked, this, [this] { ExecutaNaFronteira([&] { abreNivelCatalogo(0); }); });
+}
+
+namespace {
+// The key of a grid's current row, or a message when it shows none.
+bool linhaEscolhida(QTableView* g, QString& codigo) {
+  if (!DataSourceDaGrade(g) || !g->model() || g->model()->rowCount() == 0) {
+    dialogos().mostraMensagem(QStringLiteral("tabela vazia ou nenhum registro selecionado"));
+    return false;
+  }
+  codigo = TextoDaLinhaAtual(g, QStringLiteral("CODIGO"));
+  return true;
+}
+}  // namespace
+
+void TFrEfdContribuicoes::exportaVersao() {
+  QString versao;
+  if (!linhaEscolhida(PaineisCatalogo[0].grade, versao)) return;
+  const QString caminho = DiretorioExportaTxt() + QStringLiteral("/ExportaEFD-CONTRIB-TODOS.TXT");
+  const int linhas = ExportaVersaoEfdContrib(*dmdbMovra, versao, caminho);
+  dialogos().mostraMensagem(QStringLiteral("Gravado %1 registros no arquivo\n%2").arg(linhas).arg(caminho));
+  if (dialogos().perguntaSimNao(QStringLiteral("Quer vê-lo?"), QString())) dialogos().abreNoDesktop(caminho);
+}
+
+// Loads the level's rows from a file: the version's exported catalogue (level 0, into the chosen
+// version), the blocks of the chosen version (1) or the registers of the blocks (2). The level
+// loaded into must show no rows, so that nothing is loaded twice.
+void TFrEfdContribuicoes::carregaNivel(int n) {
+  QString versao;
+  if (!linhaEscolhida(PaineisCatalogo[0].grade, versao)) return;
+  QTableView* destino = PaineisCatalogo[n == 0 ? 1 : n].grade;
+  if (n == 0) {
+    abreNivelCatalogo(1);
+    mostraPagina(PageControl1->findChild<QWidget*>("TabSheet2"), PaineisCatalogo[0].grade->parentWidget());
+  }
+  if (destino->model() && destino->model()->rowCount() > 0) {
+    dialogos().mostraMensagem(QStringLiteral("só pode haver importação se a tabela estiver vazia"));
+    return;
+  }
+  const char* pergunta[] = {"Importa a versão exportada", "Importa Registros BLOCOS todos",
+                            "Importa Registros tabelas todos"};
+  if (!dialogos().perguntaSimNao(QString::fromUtf8(pergunta[n]) + QStringLiteral("?"), QString())) return;
+  const QString caminho = dialogos().arquivoParaAbrir(QStringLiteral("Arquivo de layout"), DiretorioImportaRegs(),
+                                                      QStringLiteral("Texto (*.txt *.TXT);;Todos (*)"));
+  if (caminho.isEmpty()) return;
+  int linhas = 0;
+  try {
+    linhas = n == 0   ? CarregaVersaoExportadaEfdContrib(*dmdbMovra, versao, caminho)
+             : n == 1 ? CarregaBlocosEfdContrib(*dmdbMovra, versao, caminho)
+                      : CarregaTabsEfdContrib(*dmdbMovra, caminho);
+  } catch (...) {
+    if (n > 0) abreNivelCatalogo(n);  // the rows written before the line it stopped at
+    throw;
+  }
+  if (n > 0) abreNivelCatalogo(n);
+  dialogos().mostraMensagem(QStringLiteral("concluído: %1 linha(s) gravada(s)").arg(linhas));
 }
 
 void TFrEfdContribuicoes::abreNivelCatalogo(int n) {

@@ -366,7 +366,14 @@ TEST(CatalogoEfdContrib, FourLevelsEditedThroughTheirPanels) {
                       "A.CODBLOCO WHERE A.TEXTO_REG = 'C120' AND B.BLOCO = 'C'"),
             1);
   j.clica("BitBtn5");
+  // The blocks' loader refuses a level that already has rows.
+  j.clica("Button8");
+  EXPECT_EQ(j.ultimaMensagem(), QString::fromUtf8("só pode haver importação se a tabela estiver vazia"));
   j.clica("BitBtn4");
+  // The version's export: its block and register.
+  j.b.dialogos.respostas = {false};
+  j.clica("Button23");
+  EXPECT_TRUE(j.ultimaMensagem().startsWith("Gravado 2 registros no arquivo\n")) << j.ultimaMensagem().toStdString();
   // A version with blocks is not deleted.
   j.clica("Button6");
   j.clica("BitBtn7");
