@@ -31,3 +31,20 @@ const CatalogoLayout& CatalogoEfdContrib() {
          c("OBRIGA", T::Texto), c("CONTROLE", T::Inteiro)}}}};
   return catalogo;
 }
+
+const CatalogoLayout& CatalogoTabsAuxEfdContrib() {
+  using T = TipoColunaCatalogo;
+  auto c = [](const char* nome, T tipo) { return ColunaCatalogo{QString::fromLatin1(nome), tipo}; };
+  static const CatalogoLayout catalogo{
+      QStringLiteral("FrEfdContribuicoes"),
+      QStringLiteral("TFrEfdContribuicoes"),
+      {{QStringLiteral("EFDCT_TAB_0_CATALOGO"), QStringLiteral("EfdCtTabsAuxCatal"), QString(),
+        QStringLiteral("ORDER BY CODIGO"), QStringLiteral("EditaDados_OpTabCatal"), QStringLiteral("BitBtn19"),
+        QStringLiteral("EFDCT_TAB_4_3_18"), QStringLiteral("COD_CATALOG"),
+        {c("CODIGO", T::Chave), c("NORDEM", T::Inteiro), c("SIGLA", T::Texto), c("NOME", T::Texto),
+         c("FINALIDADE", T::Texto), c("CONTROLE", T::Inteiro)}},
+       {},
+       {},
+       {}}};
+  return catalogo;
+}

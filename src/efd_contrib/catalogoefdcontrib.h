@@ -6,3 +6,7 @@
 #include "core/catalogolayout.h"
 
 const CatalogoLayout& CatalogoEfdContrib();
+
+// The catalogue of the auxiliary code tables (EFDCT_TAB_0_CATALOGO), a catalogue of one level: a
+// row that EFDCT_TAB_4_3_18 refers to is not deleted.
+const CatalogoLayout& CatalogoTabsAuxEfdContrib();

@@ -76,6 +76,7 @@ class TFrEfdContribuicoes : public JanelaModulo {
   void exportaVersao();
   void carregaNivel(int n);
   PainelCatalogo PaineisCatalogo[4];
+  PainelCatalogo PainelTabsAux;  // the auxiliary code tables' catalogue
   void criaListagens(const LigaMenu& menuLiga);
   void criaDocumentos(const LigaMenu& menuLiga);
   void criaLinhas(const LigaMenu& menuLiga);

@@ -9,6 +9,7 @@
 #include "core/pastas.h"
 #include "efd_contrib/cargalayoutcontrib.h"
 #include "efd_contrib/catalogoefdcontrib.h"
+#include "efd_contrib/paginascontrib.h"
 #include "efd_contrib/tfrefdcontribuicoes.h"
 #include "ui/componentes.h"
 #include "ui/editorcatalogo.h"
@@ -59,16 +60,9 @@ const char* const kOperacoes[] = {"&Novo", "&Altera", "&Exclui", "&Ver"};
 }  // namespace
 
 void TFrEfdContribuicoes::criaPaginasCatalogo() {
-  QPushButton* entrada = CriaBotao(TabSheet1, "Button1", QStringLiteral("VER LAYOUTS DA VERSÃO"));
-  entrada->setFixedSize(320, 40);
-  if (auto* l = qobject_cast<QVBoxLayout*>(TabSheet1->layout())) l->insertWidget(l->count() - 2, entrada);
+  QPushButton* entrada = BotaoPaginaInicial(TabSheet1, "Button1", QStringLiteral("VER LAYOUTS DA VERSÃO"));
   QWidget* p2 = CriaPagina(PageControl1, "TabSheet2");
-  auto* pc2 = Cria<QStackedWidget>(p2, "PageControlTab2");
-  {
-    auto* l = new QVBoxLayout(p2);
-    l->addWidget(CriaTituloPagina(p2, "LabelTitulo2", QStringLiteral("VER LAYOUTS DA VERSÃO")));
-    l->addWidget(pc2, 1);
-  }
+  auto* pc2 = paginaComControle<QStackedWidget>(p2, "PageControlTab2", "LabelTitulo2", QStringLiteral("VER LAYOUTS DA VERSÃO"));
   for (int n = 0; n < 4; ++n) {
     const NivelContrib& d = nivelContrib(n);
     QWidget* pagina = CriaPagina(pc2, d.pagina);
@@ -128,6 +122,52 @@ void TFrEfdContribuicoes::criaPaginasCatalogo() {
     });
   }
   connect(entrada, &QPushButton::clicked, this, [this] { ExecutaNaFronteira([&] { abreNivelCatalogo(0); }); });
+
+  // The catalogue of the auxiliary code tables: one level, with its edit panel.
+  QPushButton* auxiliares = BotaoPaginaInicial(TabSheet1, "Button24", QStringLiteral("Ver Tabelas Auxiliares"));
+  QWidget* p4 = CriaPagina(PageControl1, "TabSheet4");
+  auto* pc4 = paginaComControle<QStackedWidget>(p4, "PageControlTab4", "LabelTitulo4", QStringLiteral("TABELAS DIVERSAS"));
+  QWidget* p41 = CriaPagina(pc4, "TabSheet4_1");
+  auto* l41 = new QVBoxLayout(p41);
+  QPushButton* retornar = CriaBotao(p41, "BitBtn15", QStringLiteral("&Retornar"));
+  QList<QPushButton*> ops;
+  const char* nomes[] = {"Button25", "Button26", "Button27", "Button28"};
+  for (int op = 0; op < 4; ++op) ops << CriaBotao(p41, nomes[op], QString::fromLatin1(kOperacoes[op]));
+  l41->addLayout(TituloEBotoes(CriaTitulo(p41, "LabelTitulo4_1", QStringLiteral("CATÁLOGO DE TABELAS")),
+                               {retornar, ops[0], ops[1], ops[2], ops[3]}));
+  PainelCatalogo& p = PainelTabsAux;
+  p.catalogo = &CatalogoTabsAuxEfdContrib();
+  p.nivel = 0;
+  p.primeiroEdit = 2;
+  l41->addWidget(MontaPainelCatalogo(p41, p, "GroupBox5", "Label48", "BitBtn19", "BitBtn20",
+                                     {{"Edit31", "CÓDIGO:"},
+                                      {"Edit32", "NUM. ORDEM:"},
+                                      {"Edit33", "SIGLA:"},
+                                      {"Edit34", "NOME:"},
+                                      {"Edit35", "FINALIDADE:"},
+                                      {"Edit36", "CONTROLE:"}}));
+  p.grade = CriaGrade(p41, "DBGrid6");
+  l41->addWidget(p.grade, 1);
+  auto abre = [this, p4, p41] {
+    FechaQueryGenerico(PainelTabsAux.grade);
+    LigaGrade(PainelTabsAux.grade, AbreNivelCatalogo(*dmdbMovra, CatalogoTabsAuxEfdContrib(), 0, QString(), QString()));
+    MarcaPrimeiraLinha(PainelTabsAux.grade);
+    LimitaTamanhoColunaDBGrid(PainelTabsAux.grade, 400);
+    mostraPagina(p4, p41);
+  };
+  connect(auxiliares, &QPushButton::clicked, this, [abre] { ExecutaNaFronteira(abre); });
+  for (int op = 0; op < 4; ++op)
+    connect(ops[op], &QPushButton::clicked, this,
+            [this, op] { ExecutaNaFronteira([&] { OperacaoPainelCatalogo(PainelTabsAux, op + 1); }); });
+  connect(p.confirma, &QPushButton::clicked, this, [this, abre] {
+    ExecutaNaFronteira([&] {
+      if (!ConfirmaPainelCatalogo(*dmdbMovra, PainelTabsAux)) return;
+      abre();
+      FechaPainelCatalogo(PainelTabsAux);
+    });
+  });
+  connect(p.cancela, &QPushButton::clicked, this, [this] { FechaPainelCatalogo(PainelTabsAux); });
+  ligaRetorno(retornar, {p.grade}, TabSheet1);
 }
 
 namespace {

@@ -18,6 +18,7 @@
 #include "core/rotinasgerais.h"
 #include "core/somacoluna.h"
 #include "efd_contrib/consultasefdcontrib.h"
+#include "efd_contrib/paginascontrib.h"
 #include "efd_contrib/tfrefdcontribuicoes.h"
 #include "efd_contrib/tfrinfdeclarante.h"
 #include "fb/database.h"
@@ -52,16 +53,6 @@ QString soma(QTableView* grade, const char* campo) {
   DataSource* ds = DataSourceDaGrade(grade);
   if (!ds) return QStringLiteral("0,00");
   return SomaFormatada(*ds->dataSet(), QString::fromLatin1(campo));
-}
-
-// A page's title over its inner page control (pages or tabs), which takes the rest of the page.
-template <class Controle>
-Controle* paginaComControle(QWidget* pagina, const char* nome, const char* titulo, const QString& texto) {
-  auto* c = Cria<Controle>(pagina, nome);
-  auto* l = new QVBoxLayout(pagina);
-  l->addWidget(CriaTituloPagina(pagina, titulo, texto));
-  l->addWidget(c, 1);
-  return c;
 }
 
 QLabel* valor(QWidget* pai, const char* nome) {

@@ -390,3 +390,39 @@ TEST(CatalogoEfdContrib, FourLevelsEditedThroughTheirPanels) {
   EXPECT_TRUE(j.b.dialogos.excecoes.isEmpty()) << j.b.dialogos.excecoes.join("\n").toStdString();
 }
 }  // namespace
+
+namespace {
+// The auxiliary code tables' catalogue: added, changed, and not deleted while a code table
+// refers to it; an empty catalogue has nothing to change.
+TEST(CatalogoEfdContrib, AuxiliaryCodeTables) {
+  JanelaDeTeste<TFrEfdContribuicoes> j;
+  j.clica("Button24");
+  EXPECT_EQ(j.linhas("DBGrid6"), 0);
+  j.clica("Button26");
+  EXPECT_EQ(j.ultimaMensagem(), "tabela vazia ou nenhum registro selecionado");
+  j.clica("Button25");
+  j.digita("Edit32", "18");
+  j.digita("Edit33", "4.3.18");
+  j.digita("Edit34", QString::fromUtf8("Tabela de códigos de receita"));
+  j.digita("Edit35", "Apuração");
+  j.clica("BitBtn19");
+  ASSERT_EQ(j.linhas("DBGrid6"), 1);
+  EXPECT_EQ(j.celula("DBGrid6", 0, "SIGLA"), "4.3.18");
+  EXPECT_EQ(j.celula("DBGrid6", 0, "CONTROLE"), "");
+  j.clica("Button26");
+  j.digita("Edit34", "Receitas");
+  j.clica("BitBtn19");
+  EXPECT_EQ(j.celula("DBGrid6", 0, "NOME"), "Receitas");
+  const qint64 codigo = j.b.conta("SELECT CODIGO FROM EFDCT_TAB_0_CATALOGO");
+  j.b.dm.EnviaComandoDb(QStringLiteral("INSERT INTO EFDCT_TAB_4_3_18 (CODIGO, COD_CATALOG, SIGLA) VALUES (1, %1, '01')")
+                            .arg(codigo));
+  j.clica("Button27");
+  j.clica("BitBtn19");
+  EXPECT_EQ(j.ultimaMensagem(), QString::fromUtf8("registro não pode ser excluido por motivo 1"));
+  EXPECT_EQ(j.b.conta("SELECT COUNT(*) FROM EFDCT_TAB_0_CATALOGO"), 1);
+  j.clica("BitBtn15");
+  EXPECT_EQ(j.w->PageControl1->currentWidget()->objectName(), "TabSheet1");
+  EXPECT_EQ(j.consultasEmUso(), 0);
+  EXPECT_TRUE(j.b.dialogos.excecoes.isEmpty()) << j.b.dialogos.excecoes.join("\n").toStdString();
+}
+}  // namespace
