@@ -42,10 +42,12 @@ void vincula(QTableView* grade, const std::function<DataSource*()>& abre, int la
   if (largura > 0) LimitaTamanhoColunaDBGrid(grade, largura);
 }
 
-// The current row of a grid, when it shows one.
+// The current row of a grid, when it shows one; else says so (nothing is asked of the database).
 bool temLinha(QTableView* grade) {
   DataSource* ds = DataSourceDaGrade(grade);
-  return ds && grade->model() && grade->model()->rowCount() > 0;
+  if (ds && grade->model() && grade->model()->rowCount() > 0) return true;
+  dialogos().mostraMensagem(QStringLiteral("tabela vazia ou nenhum registro selecionado"));
+  return false;
 }
 
 // The query of a grid, walked for a sum (a grid without one sums to nothing).

@@ -160,6 +160,13 @@ TEST(ConsultasEfdContrib, GoodsAndTransportDocumentsWithTheSumsOfTheirLines) {
   EXPECT_EQ(j.celula("DBGrid33", 28, "TIPO"), "COFINS");
   EXPECT_EQ(j.linhas("DBGrid34"), -1);
   j.clica("BitBtn42");
+  // This import has no service documents: a double-click on the empty list asks nothing.
+  j.clica("Button33");
+  EXPECT_EQ(j.linhas("DBGrid15"), 0);
+  j.duploClique("DBGrid15", 0);
+  EXPECT_EQ(j.ultimaMensagem(), "tabela vazia ou nenhum registro selecionado");
+  EXPECT_EQ(j.pagina(), "TabSheet8");
+  j.clica("BitBtn22");
   EXPECT_EQ(j.consultasEmUso(), 1);  // the imports list alone
   j.semExcecoes();
 }
