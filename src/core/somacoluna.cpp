@@ -81,6 +81,12 @@ ValorExato ValorExato::operator-(const ValorExato& outro) const {
   return r;
 }
 
+ValorExato ValorExato::operator+(const ValorExato& outro) const {
+  ValorExato r;
+  r.milionesimos_ = milionesimos_ + outro.milionesimos_;
+  return r;
+}
+
 ValorExato ValorExato::DeMilionesimos(qint64 m) {
   ValorExato r;
   r.milionesimos_ = m;

@@ -16,6 +16,7 @@ class ValorExato {
   // decimals that is not a whole number of millionths throws fb::Error naming the column.
   void soma(const QVariant& valor, const fb::Column& coluna);
   ValorExato operator-(const ValorExato& outro) const;
+  ValorExato operator+(const ValorExato& outro) const;
   bool operator==(const ValorExato& outro) const { return milionesimos_ == outro.milionesimos_; }
   // Two decimals, rounded half away from zero, thousands dots: "1.234,57", "-0,50", "0,00".
   QString Formatado() const;

@@ -109,6 +109,8 @@ TFrEfdContribuicoes::TFrEfdContribuicoes(QWidget* parent)
              {BitBtn26, &TFrEfdContribuicoes::BitBtn26Click},
              {BitBtn27, &TFrEfdContribuicoes::BitBtn27Click},
              {ButtonExcluiImportacao, &TFrEfdContribuicoes::ButtonExcluiImportacaoClick}});
+  criaPaginasConsultas();
+  criaPaginasCatalogo();
   LigaNaFronteira(DBGrid17, &QTableView::doubleClicked, this, &TFrEfdContribuicoes::DBGrid17DblClick);
   connect(BitBtn1, &QPushButton::clicked, this, &QDialog::reject);
   PageControl1->setCurrentIndex(0);

@@ -4,7 +4,10 @@
 // Esc closes the window from any page.
 
 #include <QString>
+#include <functional>
+#include <vector>
 
+#include "ui/editorcatalogo.h"
 #include "ui/janelamodulo.h"
 
 class QGroupBox;
@@ -13,6 +16,7 @@ class QLineEdit;
 class QProgressBar;
 class QPushButton;
 class QTableView;
+class QVBoxLayout;
 
 class TFrEfdContribuicoes : public JanelaModulo {
   Q_OBJECT
@@ -56,8 +60,34 @@ class TFrEfdContribuicoes : public JanelaModulo {
   void BitBtn27Click();
   void ButtonExcluiImportacaoClick();  // "EXCLUI IMPORTAÇÃO"
 
+ public slots:
+  // The declarant window with the 0000, 0100 and 0110 registers of the chosen import (the menu's
+  // button and the one on each consultation page).
+  void Button35Click();
+
  private:
   void mostra(QWidget* pagina, QWidget* paginaInterna = nullptr);
+  // The consultation pages and the menu that opens them (tfrefdcontribuicoes_consultas.cpp).
+  using LigaMenu = std::function<void(const char*, std::function<void()>)>;
+  void criaPaginasConsultas();
+  // The layout catalogue's four levels (tfrefdcontribuicoes_catalogo.cpp).
+  void criaPaginasCatalogo();
+  void abreNivelCatalogo(int n);
+  void exportaVersao();
+  void carregaNivel(int n);
+  PainelCatalogo PaineisCatalogo[4];
+  PainelCatalogo PainelTabsAux;  // the auxiliary code tables' catalogue
+  void criaListagens(const LigaMenu& menuLiga);
+  void criaDocumentos(const LigaMenu& menuLiga);
+  void criaLinhas(const LigaMenu& menuLiga);
+  void criaNaturezasELevantamento(const LigaMenu& menuLiga);
+  QVBoxLayout* paginaConsulta(QWidget* pagina, const char* retornar, const char* declarante, const char* titulo,
+                              const QString& texto);
+  void ligaRetorno(QPushButton* botao, std::vector<QTableView*> grades, QWidget* pagina, QWidget* interna = nullptr);
+  // Shows a page and, inside it, one of its inner pages or tabs.
+  void mostraPagina(QWidget* pagina, QWidget* interna = nullptr);
+  // Says so when no import is chosen.
+  bool importacaoEscolhida();
 };
 
 extern TFrEfdContribuicoes* FrEfdContribuicoes;
