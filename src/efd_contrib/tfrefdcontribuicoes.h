@@ -9,6 +9,7 @@
 
 #include "ui/editorcatalogo.h"
 #include "ui/janelamodulo.h"
+#include "ui/navegadortabelas.h"
 
 class QGroupBox;
 class QLabel;
@@ -72,6 +73,10 @@ class TFrEfdContribuicoes : public JanelaModulo {
   void criaPaginasConsultas();
   // The layout catalogue's four levels (tfrefdcontribuicoes_catalogo.cpp).
   void criaPaginasCatalogo();
+  // "VER TABELAS EFD-CONTRIBUIÇÕES": the module's tables in the list of the tables page.
+  void Button2Click();
+  QWidget* TabSheet3 = nullptr;
+  NavegadorTabelas TodasAsTabelas;
   void abreNivelCatalogo(int n);
   void exportaVersao();
   void carregaNivel(int n);

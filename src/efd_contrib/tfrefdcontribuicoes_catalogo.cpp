@@ -1,7 +1,10 @@
 // The pages of the EFD Contribuições layout catalogue: versions, blocks of a version, registers of
 // a block and fields of a register, each with its edit panel (new, change, delete, look), reached
 // from the start page's "VER LAYOUTS DA VERSÃO". The statements are the shared catalogue's.
+#include <QHeaderView>
 #include <QLineEdit>
+#include <QListWidget>
+#include <QTableView>
 #include <QVBoxLayout>
 
 #include "core/dialogos.h"
@@ -15,6 +18,7 @@
 #include "ui/editorcatalogo.h"
 #include "ui/fronteira.h"
 #include "ui/grade.h"
+#include "ui/navegadortabelas.h"
 
 namespace {
 
@@ -77,7 +81,7 @@ void TFrEfdContribuicoes::criaPaginasCatalogo() {
     // its loading back.
     if (n == 0) {
       QPushButton* exporta = CriaBotao(pagina, "Button23", QStringLiteral("EXPORTA TXT - VERSÃO"));
-      QPushButton* importa = CriaBotao(pagina, "Button2", QStringLiteral("Importa TXT - VERSÃO"));
+      QPushButton* importa = CriaBotao(pagina, "Button3", QStringLiteral("Importa TXT - VERSÃO"));
       l->addLayout(LinhaDeBotoes({exporta, importa}));
       connect(exporta, &QPushButton::clicked, this, [this] { ExecutaNaFronteira([&] { exportaVersao(); }); });
       connect(importa, &QPushButton::clicked, this, [this] { ExecutaNaFronteira([&] { carregaNivel(0); }); });
@@ -168,6 +172,31 @@ void TFrEfdContribuicoes::criaPaginasCatalogo() {
   });
   connect(p.cancela, &QPushButton::clicked, this, [this] { FechaPainelCatalogo(PainelTabsAux); });
   ligaRetorno(retornar, {p.grade}, TabSheet1);
+
+  // The tables page: the module's tables (names beginning "EFD_CTRIB") and the rows of the one
+  // double-clicked, sorted by a click on a column title.
+  QPushButton* tabelas = BotaoPaginaInicial(TabSheet1, "Button2", QStringLiteral("VER TABELAS EFD-CONTRIBUIÇÕES"));
+  TabSheet3 = CriaPagina(PageControl1, "TabSheet3");
+  auto* l3 = new QVBoxLayout(TabSheet3);
+  QPushButton* retornaTabelas = CriaBotao(TabSheet3, "BitBtn2", QStringLiteral("&Retornar"));
+  l3->addLayout(TituloEBotoes(CriaTitulo(TabSheet3, "LabelTitulo3", QStringLiteral("TABELAS EFD-CONTRIBUIÇÕES")),
+                              {retornaTabelas}));
+  l3->addLayout(MontaNavegadorTabelas(TabSheet3, TodasAsTabelas, QString(), "ListBox1", "DBGrid1"), 1);
+  connect(tabelas, &QPushButton::clicked, this, [this] { ExecutaNaFronteira([&] { Button2Click(); }); });
+  connect(TodasAsTabelas.lista, &QListWidget::itemDoubleClicked, this,
+          [this] { ExecutaNaFronteira([&] { TodasAsTabelas.Mostra(QString()); }); });
+  connect(TodasAsTabelas.grade->horizontalHeader(), &QHeaderView::sectionClicked, this,
+          [this](int coluna) { ExecutaNaFronteira([&] { TodasAsTabelas.TituloClicado(coluna); }); });
+  ligaRetorno(retornaTabelas, {TodasAsTabelas.grade}, TabSheet1);
+}
+
+void TFrEfdContribuicoes::Button2Click() {
+  QStringList todas, modulo;
+  dmdbMovra->PegaNomesTabelas(todas);
+  for (const QString& t : todas)
+    if (t.startsWith(QLatin1String("EFD_CTRIB"))) modulo << t;
+  TodasAsTabelas.Preenche(modulo);
+  mostraPagina(TabSheet3);
 }
 
 namespace {

@@ -5,6 +5,7 @@
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QStackedWidget>
@@ -126,6 +127,40 @@ TEST(JanelaEfdContrib, AStoppedImportSaysWhere) {
   j.clica("BitBtnRetornaImporta");
   j.clica("Button34");
   EXPECT_EQ(j.celula("DBGrid17", 0, "SITUACAO").trimmed(), "INCOMPLETA");
+}
+
+}  // namespace
+
+namespace {
+
+// The tables page lists the module's tables once each, in name order, and shows the rows of the
+// one double-clicked; nothing selected is said, and "Retornar" gives the grid's query back.
+TEST(JanelaEfdContrib, TheTablesPageListsTheModulesTablesAndShowsOne) {
+  JanelaContrib j;
+  j.clica("Button29");
+  j.importa(j.grava("contrib.txt", kArquivo));
+  j.clica("BitBtnRetornaImporta");
+  j.clica("Button2");
+  j.clica("BitBtn2");
+  j.clica("Button2");  // twice: each table once
+  EXPECT_EQ(j.pagina(), "TabSheet3");
+  QStringList tabelas = j.itens("ListBox1");
+  EXPECT_TRUE(tabelas.contains("EFD_CTRIB_C505"));
+  EXPECT_EQ(QStringList(tabelas).removeDuplicates(), 0);
+  QStringList ordenadas = tabelas;
+  ordenadas.sort();
+  EXPECT_EQ(tabelas, ordenadas);
+  for (const QString& t : tabelas) EXPECT_TRUE(t.startsWith("EFD_CTRIB")) << t.toStdString();
+
+  j.achar<QListWidget>("ListBox1")->setCurrentRow(-1);
+  emit j.achar<QListWidget>("ListBox1")->itemDoubleClicked(nullptr);
+  EXPECT_EQ(j.ultimaMensagem(), "SELECIONE UMA TABELA NA LISTA AO LADO");
+  j.duploCliqueItem("ListBox1", "EFD_CTRIB_C505");
+  ASSERT_EQ(j.linhas("DBGrid1"), 1);
+  EXPECT_EQ(j.celula("DBGrid1", 0, "REG"), "C505");
+  j.clica("BitBtn2");
+  EXPECT_EQ(j.pagina(), "TabSheet1");
+  EXPECT_EQ(j.consultasEmUso(), 0);
 }
 
 }  // namespace
