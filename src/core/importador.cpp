@@ -137,7 +137,7 @@ void ImportadorArquivo::montaRelatorio(bool fimDoArquivo) {
                              "registro): %1 (%2).")
                   .arg(soma(ignoradas_))
                   .arg(porCodigo(ignoradas_));
-  if (!naoPrevistas_.isEmpty())
+  if (!divide && !naoPrevistas_.isEmpty())
     partes << QStringLiteral("Linhas de registros não previstos, guardadas como não previstas: %1 (%2).")
                   .arg(soma(naoPrevistas_))
                   .arg(porCodigo(naoPrevistas_));
@@ -302,7 +302,7 @@ void ImportadorArquivo::Importa(const QString& caminho, const QVariant& codImpor
         if (porLinha) porLinha(l, gravador);
         if (naoPrevisto) {
           naoPrevisto(l, gravador);
-          if (!divide) ++naoPrevistas_[codigo];
+          ++naoPrevistas_[codigo];
         } else if (!divide && !fimDoArquivo) {
           ++ignoradas_[codigo];  // |9999| itself is the file's end, stored or not
         }

@@ -150,6 +150,9 @@ class ImportadorArquivo {
   // skipped or kept as unforeseen by code, the registers whose |9900| count or the |9999| total
   // differ from the lines read. Empty when there is nothing to say.
   QString Relatorio() const { return relatorio_; }
+  // The lines kept as unforeseen, by register code (a module that splits its own lines words
+  // them itself: the remarks name them only for '|'-delimited files).
+  const QHash<QString, qint64>& NaoPrevistas() const { return naoPrevistas_; }
   // The encoding the file was read in: "UTF-8" or "Windows-1252".
   QString Codificacao() const { return utf8_ ? QStringLiteral("UTF-8") : QStringLiteral("Windows-1252"); }
 

@@ -112,10 +112,8 @@ void ImportadorDma::Importa(const QString& caminho) {
   importador.umaTransacao = true;
   importador.cabecalho = kCabecalho;
   // A line of a type without layout is kept whole.
-  QMap<QString, qint64> naoPrevistas;
-  importador.naoPrevisto = [&naoPrevistas](LinhaLida& l, GravadorLinhas& g) {
+  importador.naoPrevisto = [](LinhaLida& l, GravadorLinhas& g) {
     g.Insere(g.Tabela(kNaoPrevisto, kColunasNaoPrevisto), {l.codImporta, ValorTexto(l.texto)}, l.numero);
-    ++naoPrevistas[l.campos.value(1)];
   };
   importador.aoContar = aoContar;
   importador.notaFalha = QStringLiteral("Nada deste arquivo foi gravado: corrija a linha indicada e importe-o de novo.");
@@ -138,6 +136,9 @@ void ImportadorDma::Importa(const QString& caminho) {
   Completa = importador.Completa();
   MensagemFinal = MensagemFimImportacao(importador);
   Relatorio = importador.Relatorio();
+  QMap<QString, qint64> naoPrevistas;
+  for (auto it = importador.NaoPrevistas().cbegin(); it != importador.NaoPrevistas().cend(); ++it)
+    naoPrevistas.insert(it.key(), it.value());
   if (!naoPrevistas.isEmpty())
     Relatorio += (Relatorio.isEmpty() ? QString() : QStringLiteral("\n")) +
                  QStringLiteral("Linhas de tipos sem leiaute próprio, guardadas inteiras em DMA_112_NAOPREVISTO: ") +
