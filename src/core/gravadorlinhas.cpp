@@ -132,5 +132,13 @@ void GravadorLinhas::Confirma() {
 
 QStringList GravadorLinhas::ComandoComValores(int tabela, const QVariantList& valores) const {
   const Destino& d = destinos_.at(size_t(tabela));
-  return ComandoComLiterais(d.sql, valores).split(QLatin1Char('\n'));
+  // A message shows the start of a very long value (a whole file read as one line), not all of it.
+  constexpr qsizetype kMaximo = 1000;
+  QVariantList curtos = valores;
+  for (QVariant& v : curtos)
+    if (v.typeId() == QMetaType::QString && v.toString().size() > kMaximo) {
+      const QString t = v.toString();
+      v = t.left(kMaximo) + QStringLiteral("… (%1 caracteres)").arg(t.size());
+    }
+  return ComandoComLiterais(d.sql, curtos).split(QLatin1Char('\n'));
 }

@@ -77,6 +77,17 @@ QString AvisoImportacaoIncompleta(const ImportacaoAnterior& anterior) {
       .arg(anterior.codigo.toString());
 }
 
+QString NotaImportacaoParcial(const QString& codigo, bool recusaRepetido, const QString& nomeArquivo) {
+  if (recusaRepetido)
+    return QStringLiteral("A importação parcial (código %1) fica gravada: exclua-a antes de importar de novo o arquivo "
+                          "%2.")
+        .arg(codigo, nomeArquivo);
+  return QStringLiteral("A importação parcial (código %1) fica gravada, e a lista de importações a mostra como "
+                        "INCOMPLETA. Importar o arquivo %2 de novo cria outra importação ao lado dela: exclua a parcial "
+                        "na lista de importações para não ter os dados do arquivo em dobro.")
+      .arg(codigo, nomeArquivo);
+}
+
 QString ColunaSituacao(const QString& alias) {
   return QStringLiteral("TRIM(CASE WHEN %1.CONTROLE = 0 THEN 'INCOMPLETA' ELSE 'COMPLETA' END) SITUACAO")
       .arg(alias);

@@ -38,6 +38,11 @@ ImportacaoAnterior ProcuraImportacao(TdmdbMovra& dm, const QString& rotina, cons
 // Added to a "já importado" refusal: empty for a complete import; for an incomplete one, a
 // sentence saying so and that it must be deleted before the file is imported again.
 QString AvisoImportacaoIncompleta(const ImportacaoAnterior& anterior);
+// The note that closes the message of an import stopped after some of its lines were stored: the
+// partial import stays, and what the user does next depends on whether the module refuses a file
+// already imported (it must then be deleted first) or imports it again beside the partial one.
+QString NotaImportacaoParcial(const QString& codigo, bool recusaRepetido, const QString& nomeArquivo);
+
 // The column every imports list shows, SITUACAO: "INCOMPLETA" for an import whose last line was
 // never committed (its header's CONTROLE is 0), "COMPLETA" otherwise. alias is the header
 // table's alias in the query.

@@ -44,54 +44,98 @@ ImportadorArquivo::~ImportadorArquivo() = default;
 qint64 ImportadorArquivo::UltimaLinhaGravada() const { return gravador_ ? gravador_->UltimaLinhaGravada() : 0; }
 qint64 ImportadorArquivo::RegistrosGravados() const { return gravador_ ? gravador_->Total() : 0; }
 
-void ImportadorArquivo::falha(const QString& registro, const QString& motivo, const QStringList& comando) {
-  completa_ = false;
-  if (aoContar) aoContar(linha_);
-  if (aoTerminar) aoTerminar(linha_, vinculos_);
-  // Commits fall between lines: every line before the last one committed has all its rows.
-  const qint64 gravada = umaTransacao ? 0 : std::min(UltimaLinhaGravada(), linha_ - 1);
-  const QString mens =
-      QStringLiteral("erro rotina %1%2: %3\nImportação interrompida na linha %4; %5")
-          .arg(rotina_, registro, motivo)
-          .arg(linha_)
-          .arg(gravada > 0 ? QStringLiteral("as linhas anteriores foram gravadas (última linha gravada: %1).").arg(gravada)
-                           : QStringLiteral("nenhuma linha do arquivo foi gravada.")) +
-      (notaFalha.isEmpty() || umaTransacao ? QString() : QStringLiteral("\n") + notaFalha);
-  dialogos().mostraErroSql(mens, comando);
-  throw ErroImportacao(mens);
+bool CampoDeAlgarismos(const LinhaLida& l, int campo, int tamanho) {
+  if (campo >= l.campos.size()) return false;
+  const QString& c = l.campos[campo];
+  if (c.size() != tamanho) return false;
+  for (QChar ch : c)
+    if (ch < QLatin1Char('0') || ch > QLatin1Char('9')) return false;
+  return true;
 }
 
-bool ArquivoEmUtf8(const QString& caminho, bool ateRegistro9999) {
-  LeitorLinhas leitor;
-  if (!leitor.abre(caminho)) return false;
-  qint64 emUtf8 = 0, invalidas = 0;
-  QByteArray bytes;
-  try {
-    // A byte-order mark says UTF-8 by itself.
-    if (leitor.proxima(bytes) && bytes.startsWith("\xEF\xBB\xBF")) return true;
-    do {
-      switch (fb::utf8Kind(bytes.constData(), bytes.size())) {
-        case fb::Utf8Kind::Ascii:
-          break;
-        case fb::Utf8Kind::Multibyte:
-          ++emUtf8;
-          break;
-        case fb::Utf8Kind::Invalid:
-          ++invalidas;
-          break;
-      }
-      if (ateRegistro9999 && bytes.startsWith("|9999|")) break;
-    } while (leitor.proxima(bytes));
-  } catch (const std::exception&) {
-    // The import reads the file again and reports the error at its line.
-  }
-  return emUtf8 > invalidas;
+QString TrechoDaLinha(const QString& texto) {
+  constexpr qsizetype kMaximo = 1000;
+  if (texto.size() <= kMaximo) return texto;
+  return texto.left(kMaximo) + QStringLiteral("… (a linha tem %1 caracteres; só os primeiros %2 são mostrados)")
+                                   .arg(texto.size())
+                                   .arg(kMaximo);
 }
 
 namespace {
 
-// "M510: 1; c155: 2" in the order of the codes; at most a few dozen named.
-QString porCodigo(const QHash<QString, qint64>& contagem) {
+// Every line of a message at most as long as TrechoDaLinha shows it.
+QString encurtaLinhas(const QString& texto) {
+  QStringList linhas = texto.split(QLatin1Char('\n'));
+  for (QString& l : linhas) l = TrechoDaLinha(l);
+  return linhas.join(QLatin1Char('\n'));
+}
+
+}  // namespace
+
+void ImportadorArquivo::falha(const QString& registro, const QString& motivo, const QStringList& comando,
+                              bool arquivoRecusado) {
+  completa_ = false;
+  if (aoContar) aoContar(linha_);
+  if (aoTerminar) aoTerminar(linha_, vinculos_);
+  // Commits fall between lines: every line before the last one committed has all its rows.
+  const qint64 gravada = umaTransacao ? 0 : std::max<qint64>(0, std::min(UltimaLinhaGravada(), linha_ - 1));
+  QString resultado;
+  if (gravada > 0) resultado = QStringLiteral("as linhas anteriores foram gravadas (última linha gravada: %1).").arg(gravada);
+  else if (cabecalhoNaOperacao_ || umaTransacao)
+    resultado = QStringLiteral("nada deste arquivo foi gravado, e a importação não fica registrada.");
+  else resultado = QStringLiteral("nenhuma linha do arquivo foi gravada.");
+  const QString onde = arquivoRecusado && gravada == 0
+                           ? QStringLiteral("Arquivo recusado")
+                           : QStringLiteral("Importação interrompida na linha %1").arg(linha_);
+  const QString mens = QStringLiteral("erro rotina %1%2: %3\n%4; %5")
+                           .arg(rotina_, registro, encurtaLinhas(motivo), onde, resultado) +
+                       (notaFalha.isEmpty() || gravada == 0 ? QString() : QStringLiteral("\n") + notaFalha);
+  QStringList linhas;
+  for (const QString& c : comando) linhas << TrechoDaLinha(c);
+  dialogos().mostraErroSql(mens, linhas);
+  throw ErroImportacao(mens);
+}
+
+namespace {
+
+// The encoding of the lines the reader hands out (see ArquivoEmUtf8); lidas ends at the line read
+// last, the one that failed when a read error throws.
+bool decideUtf8(LeitorLinhas& leitor, bool ateRegistro9999, qint64& lidas) {
+  qint64 emUtf8 = 0, invalidas = 0;
+  QByteArray bytes;
+  lidas = 0;
+  while (++lidas, leitor.proxima(bytes)) {
+    // A byte-order mark says UTF-8 by itself.
+    if (lidas == 1 && bytes.startsWith("\xEF\xBB\xBF")) return true;
+    switch (fb::utf8Kind(bytes.constData(), bytes.size())) {
+      case fb::Utf8Kind::Ascii:
+        break;
+      case fb::Utf8Kind::Multibyte:
+        ++emUtf8;
+        break;
+      case fb::Utf8Kind::Invalid:
+        ++invalidas;
+        break;
+    }
+    if (ateRegistro9999 && bytes.startsWith("|9999|")) break;
+  }
+  return emUtf8 > invalidas;
+}
+
+}  // namespace
+
+bool ArquivoEmUtf8(const QString& caminho, bool ateRegistro9999) {
+  LeitorLinhas leitor;
+  if (!leitor.abre(caminho)) return false;
+  qint64 lidas = 0;
+  return decideUtf8(leitor, ateRegistro9999, lidas);
+}
+
+namespace {
+
+// "M510: 1; c155: 2" in the order of the codes; at most a few dozen named. A code with lines
+// noted names its first ones: "\"X\" (sem '|' no início): 2 (linhas 4, 9)".
+QString porCodigo(const QHash<QString, qint64>& contagem, const QHash<QString, QList<qint64>>& linhas = {}) {
   QStringList codigos = contagem.keys();
   std::sort(codigos.begin(), codigos.end());
   QStringList partes;
@@ -101,7 +145,16 @@ QString porCodigo(const QHash<QString, qint64>& contagem) {
       partes << QStringLiteral("e mais %1 código(s)").arg(codigos.size() - kMaximo);
       break;
     }
-    partes << QStringLiteral("%1: %2").arg(c).arg(contagem.value(c));
+    const qint64 n = contagem.value(c);
+    QString parte = QStringLiteral("%1: %2").arg(c).arg(n);
+    if (const auto it = linhas.constFind(c); it != linhas.cend() && !it->isEmpty()) {
+      QStringList numeros;
+      for (qint64 l : *it) numeros << QString::number(l);
+      parte += QStringLiteral(" (%1 %2%3)")
+                   .arg(it->size() == 1 ? QStringLiteral("linha") : QStringLiteral("linhas"),
+                        numeros.join(QStringLiteral(", ")), n > it->size() ? QStringLiteral("…") : QString());
+    }
+    partes << parte;
   }
   return partes.join(QStringLiteral("; "));
 }
@@ -112,11 +165,26 @@ qint64 soma(const QHash<QString, qint64>& contagem) {
   return n;
 }
 
-// The code of a line that does not start with '|', as the end remarks name it.
+// The code of a line that does not start with '|', as the end remarks name it: the text before
+// its first '|' or, when only blanks come before it, the code after it.
 QString codigoSemBarra(const QString& texto) {
   const qsizetype barra = texto.indexOf(QLatin1Char('|'));
-  QString c = (barra < 0 ? texto : texto.left(barra)).trimmed().left(20);
-  return QStringLiteral("\"%1\" (sem '|' no início)").arg(c);
+  const QString antes = (barra < 0 ? texto : texto.left(barra)).trimmed();
+  if (antes.isEmpty() && barra >= 0) {
+    const qsizetype fim = texto.indexOf(QLatin1Char('|'), barra + 1);
+    const QString codigo = texto.mid(barra, fim < 0 ? 21 : std::min<qsizetype>(fim - barra + 1, 21));
+    return QStringLiteral("\"%1\" (com brancos antes do primeiro '|')").arg(codigo);
+  }
+  return QStringLiteral("\"%1\" (sem '|' no início)").arg(antes.left(20));
+}
+
+// The start of a line as a message quotes it: control characters (a binary file's) as '.'.
+QString inicioDaLinha(const QString& texto) {
+  QString r = texto.left(80);
+  for (QChar& c : r)
+    if (c.unicode() < 32 || c.unicode() == 127 || (c.unicode() >= 0x80 && c.unicode() < 0xA0) || c.isSurrogate())
+      c = QLatin1Char('.');
+  return QStringLiteral("\"%1\"%2").arg(r, texto.size() > 80 ? QStringLiteral("…") : QString());
 }
 
 bool linhaEmBranco(const QByteArray& bytes) {
@@ -136,7 +204,7 @@ void ImportadorArquivo::montaRelatorio(bool fimDoArquivo) {
     partes << QStringLiteral("Linhas não gravadas (registros que o sistema não guarda ou linhas que não são de "
                              "registro): %1 (%2).")
                   .arg(soma(ignoradas_))
-                  .arg(porCodigo(ignoradas_));
+                  .arg(porCodigo(ignoradas_, linhasSemBarra_));
   if (!divide && !naoPrevistas_.isEmpty())
     partes << QStringLiteral("Linhas de registros não previstos, guardadas como não previstas: %1 (%2).")
                   .arg(soma(naoPrevistas_))
@@ -148,9 +216,15 @@ void ImportadorArquivo::montaRelatorio(bool fimDoArquivo) {
       partes << QStringLiteral("O registro |9999| não informa o total de linhas do arquivo (lidas: %1).")
                     .arg(linhasAte9999_);
     else if (total != linhasAte9999_)
-      partes << QStringLiteral("O registro |9999| informa %1 linhas; o arquivo tem %2 até ele.")
+      partes << QStringLiteral("O registro |9999| informa %1 linhas; o arquivo tem %2 até ele%3.")
                     .arg(total)
-                    .arg(linhasAte9999_);
+                    .arg(linhasAte9999_)
+                    .arg(brancasAte9999_ > 0 ? QStringLiteral(" (sem contar %1 linha(s) em branco)").arg(brancasAte9999_)
+                                             : QString());
+    if (brancasAte9999_ > 0 && (!ok || total == linhasAte9999_))
+      partes << QStringLiteral("O arquivo tem %1 linha(s) em branco até o registro |9999|; elas não contam como linhas "
+                               "do arquivo.")
+                    .arg(brancasAte9999_);
     if (!contagemInformada_.isEmpty()) {
       QSet<QString> codigos;
       for (auto it = contagemInformada_.cbegin(); it != contagemInformada_.cend(); ++it) codigos.insert(it.key());
@@ -176,20 +250,51 @@ void ImportadorArquivo::montaRelatorio(bool fimDoArquivo) {
 }
 
 void ImportadorArquivo::Importa(const QString& caminho, const QVariant& codImporta) {
+  cabecalhoNaOperacao_ = false;
+  executa(caminho, [&codImporta] { return codImporta; });
+}
+
+void ImportadorArquivo::Importa(const QString& caminho, const std::function<QVariant()>& criaCabecalho) {
+  cabecalhoNaOperacao_ = true;
+  executa(caminho, criaCabecalho);
+}
+
+void ImportadorArquivo::executa(const QString& caminho, const std::function<QVariant()>& criaCabecalho) {
   linha_ = 0;
   completa_ = false;
   relatorio_.clear();
   linhasAte9999_ = 0;
+  brancasAte9999_ = 0;
+  brancas_ = 0;
   totalInformado_ = QVariant();
   contagemInformada_.clear();
   contagemLida_.clear();
   ignoradas_.clear();
   naoPrevistas_.clear();
+  linhasSemBarra_.clear();
+  gravador_.reset();
   LeitorLinhas leitor;
   if (!leitor.abre(caminho))
     throw fb::Error(QStringLiteral("arquivo %1 não pode ser aberto: %2").arg(caminho, leitor.erro()));
-  utf8_ = ArquivoEmUtf8(caminho, !divide);
+  // The first pass decides the encoding; a read error there stops the import as one in the second.
+  {
+    LeitorLinhas primeira;
+    if (!primeira.abre(caminho))
+      throw fb::Error(QStringLiteral("arquivo %1 não pode ser aberto: %2").arg(caminho, primeira.erro()));
+    try {
+      utf8_ = decideUtf8(primeira, !divide, linha_);
+    } catch (const std::exception& e) {
+      falha(QString(), fb::messageOf(e), {});
+    }
+    linha_ = 0;
+  }
+  // The header row is written in the import's own unit: committed with the first lines stored.
+  OperacaoBanco operacao(dm_);
+  importa(leitor, criaCabecalho());
+  operacao.Confirma();
+}
 
+void ImportadorArquivo::importa(LeitorLinhas& leitor, const QVariant& codImporta) {
   gravador_ = std::make_unique<GravadorLinhas>(dm_, umaTransacao ? std::numeric_limits<int>::max()
                                                                    : linhasPorConfirmacao);
   GravadorLinhas& gravador = *gravador_;
@@ -235,6 +340,21 @@ void ImportadorArquivo::Importa(const QString& caminho, const QVariant& codImpor
   QVariantList valores;
   bool fimDoArquivo = false;
   const RegistroImportado* atual = nullptr;
+  // A file of a known kind opens with its 0000 line; the line in hand is that first line.
+  bool aVerificar = !tipoArquivo.isEmpty() && !divide;
+  bool primeira = false;
+  struct NaoEhDoTipo {};
+  auto pareceOutro = [&](const QString& detalhe) {
+    return QStringLiteral("o arquivo não parece ser um arquivo de %1: sua primeira linha (linha %2) não é um registro "
+                          "0000 que esta importação aceite.\nInício da linha %2: %3")
+               .arg(tipoArquivo)
+               .arg(linha_)
+               .arg(inicioDaLinha(l.texto)) +
+           (detalhe.isEmpty() ? QString() : QStringLiteral("\n") + detalhe);
+  };
+  qint64 guardadas = 0;  // lines stored through the register list
+  QString inicio;        // the start of the first line that holds anything
+  qint64 linhaInicio = 0;
   for (;;) {
     try {
       if (!leitor.proxima(bytes)) break;
@@ -251,6 +371,7 @@ void ImportadorArquivo::Importa(const QString& caminho, const QVariant& codImpor
     if (fimDoArquivo) continue;
     l.numero = linha_;
     atual = nullptr;
+    primeira = false;
     // A byte-order mark before the first line is no part of it.
     if (linha_ == 1 && bytes.startsWith("\xEF\xBB\xBF")) bytes.remove(0, 3);
     try {
@@ -259,21 +380,41 @@ void ImportadorArquivo::Importa(const QString& caminho, const QVariant& codImpor
       if (tipo == fb::Utf8Kind::Ascii) l.texto = QString::fromLatin1(bytes);
       else if (!utf8_) l.texto = fb::fromWin1252(bytes);
       else if (tipo == fb::Utf8Kind::Multibyte) l.texto = QString::fromUtf8(bytes);
-      else
+      else {
+        l.texto = fb::fromWin1252(bytes);  // as near as it can be shown
         throw fb::Error(QStringLiteral("a linha %1 do arquivo não pode ser lida em UTF-8, a codificação do arquivo: "
                                        "tem bytes que não formam caracteres UTF-8.")
                             .arg(linha_));
+      }
       if (divide) {
         if (!divide(l)) {
+          ++brancas_;
           gravador.FimDaLinha(linha_);
           continue;
         }
+        if (linhaInicio == 0) {
+          linhaInicio = linha_;
+          inicio = inicioDaLinha(l.texto);
+        }
       } else {
         // A blank line holds no register.
-        if (linhaEmBranco(bytes)) continue;
+        if (linhaEmBranco(bytes)) {
+          ++brancas_;
+          continue;
+        }
+        if (linhaInicio == 0) {
+          linhaInicio = linha_;
+          inicio = inicioDaLinha(l.texto);
+        }
+        primeira = aVerificar;
+        aVerificar = false;
+        if (primeira && !l.texto.startsWith(QLatin1String("|0000|"))) throw NaoEhDoTipo{};
         // A line that does not start with '|' holds no register: skipped, and named at the end.
         if (!bytes.startsWith('|')) {
-          ++ignoradas_[codigoSemBarra(l.texto)];
+          const QString codigo = codigoSemBarra(l.texto);
+          ++ignoradas_[codigo];
+          QList<qint64>& linhas = linhasSemBarra_[codigo];
+          if (linhas.size() < 3) linhas << linha_;
           gravador.FimDaLinha(linha_);
           continue;
         }
@@ -285,6 +426,7 @@ void ImportadorArquivo::Importa(const QString& caminho, const QVariant& codImpor
                                          "quebra de linha, ou o arquivo foi cortado no meio da linha.")
                               .arg(linha_));
         Split(l.campos, l.texto, QLatin1Char('|'));
+        if (primeira && reconhece && !reconhece(l)) throw NaoEhDoTipo{};
       }
       const QString& codigo = l.campos[1];
       auto it = despacho.find(codigo);
@@ -292,7 +434,8 @@ void ImportadorArquivo::Importa(const QString& caminho, const QVariant& codImpor
         if (codigo == QLatin1String("9999")) {
           fimDoArquivo = true;
           totalInformado_ = l.campos.value(2);
-          linhasAte9999_ = linha_;
+          linhasAte9999_ = linha_ - brancas_;
+          brancasAte9999_ = brancas_;
         } else if (codigo == QLatin1String("9900")) {
           contagemInformada_[l.campos.value(2)] += l.campos.value(3).trimmed().toLongLong();
         }
@@ -322,14 +465,12 @@ void ImportadorArquivo::Importa(const QString& caminho, const QVariant& codImpor
       // A line may lack its last field (it is then NULL); lacking more, it cannot be stored.
       if (l.campos.size() < reg.camposMinimos) {
         const QString resto = guardaOAnterior();
-        falha(reg.codigo,
-              QStringLiteral("a linha %1 do arquivo tem %2 campo(s); o registro %3 tem %4 campos.")
-                      .arg(linha_)
-                      .arg(l.campos.size() - 1)
-                      .arg(reg.codigo)
-                      .arg(reg.camposMinimos) +
-                  resto,
-              {l.texto});
+        const QString motivo = QStringLiteral("a linha %1 do arquivo tem %2 campo(s); o registro %3 tem %4 campos.")
+                                   .arg(linha_)
+                                   .arg(l.campos.size() - 1)
+                                   .arg(reg.codigo)
+                                   .arg(reg.camposMinimos);
+        falha(reg.codigo, (primeira ? pareceOutro(motivo) : motivo) + resto, {l.texto});
       }
       for (int v : reg.limpaVinculos) vinculos[size_t(v)] = QVariant();
       if (reg.antes) reg.antes(l);
@@ -366,30 +507,53 @@ void ImportadorArquivo::Importa(const QString& caminho, const QVariant& codImpor
       // The line's values are read and its parent found: only now does anything of it go out.
       if (porLinha) porLinha(l, gravador);
       const int chave = gravador.Insere(entrada->preparado, valores, linha_);
+      ++guardadas;
       if (reg.guardaChave >= 0) vinculos[size_t(reg.guardaChave)] = chave;
       if (reg.depois) reg.depois(l, gravador);
       gravador.FimDaLinha(linha_);
     } catch (const ErroImportacao&) {
       throw;
+    } catch (const NaoEhDoTipo&) {
+      const QString resto = guardaOAnterior();
+      falha(QString(), pareceOutro(QString()) + resto, {l.texto}, true);
     } catch (const ErroConfirmacao& e) {
       // The commit after this line failed: what was pending is lost, the rest stays.
       falha(atual ? atual->codigo : QString(), e.text(), {});
     } catch (const ErroLinha& e) {
       // The line takes back what it had sent; the lines before it stay.
       QString motivo = QStringLiteral("linha %1 do arquivo recusada pelo banco de dados.\n").arg(linha_) + e.text();
+      if (primeira) motivo = pareceOutro(motivo);
       const QString desfeita = gravador.DesfazLinha();
       if (!desfeita.isEmpty()) motivo += QStringLiteral("\n") + desfeita;
       motivo += guardaOAnterior();
-      falha(atual ? atual->codigo : QString(), motivo, e.comando());
+      falha(atual ? atual->codigo : QString(), motivo, e.comando(), primeira);
     } catch (const fb::Error& e) {
       // A value refused before it was sent (not a number, a text without Windows-1252 form, a
       // line cut short), or a module hook's refusal: the rows before the line are kept.
       QString motivo = QStringLiteral("linha %1 do arquivo recusada: ").arg(linha_) + e.text();
+      if (primeira) motivo = pareceOutro(motivo);
       const QString desfeita = gravador.DesfazLinha();
       if (!desfeita.isEmpty()) motivo += QStringLiteral("\n") + desfeita;
       motivo += guardaOAnterior();
-      falha(atual ? atual->codigo : QString(), motivo, {l.texto});
+      falha(atual ? atual->codigo : QString(), motivo, {l.texto}, primeira);
     }
+  }
+  // A file of a known kind that holds no line the import stores is not of that kind.
+  if (!tipoArquivo.isEmpty() && guardadas == 0) {
+    QString motivo = QStringLiteral("o arquivo não é um arquivo de %1: ").arg(tipoArquivo);
+    if (linha_ == 0) motivo += QStringLiteral("está vazio.");
+    else if (linhaInicio == 0) motivo += QStringLiteral("só tem linhas em branco.");
+    else {
+      QStringList codigos;
+      for (const RegistroImportado& r : registros_) codigos << r.codigo;
+      motivo += QStringLiteral("nenhuma das suas %1 linhas é de um dos tipos de registro que esta importação guarda "
+                               "(%2).\nInício da linha %3: %4")
+                    .arg(linha_)
+                    .arg(codigos.join(QStringLiteral(", ")))
+                    .arg(linhaInicio)
+                    .arg(inicio);
+    }
+    falha(QString(), motivo + guardaOAnterior(), {}, true);
   }
   // The counts of the codes the list holds join those of the others.
   contagemLida_ = outrasLidas;

@@ -30,6 +30,7 @@
 
 class TdmdbMovra;
 class GravadorLinhas;
+class LeitorLinhas;
 
 // An import stopped: the message names the line and the last line stored, and was shown.
 class ErroImportacao : public fb::Error {
@@ -129,11 +130,22 @@ class ImportadorArquivo {
   bool umaTransacao = false;
   // Rows per commit (commits fall only between lines).
   int linhasPorConfirmacao = 20000;
+  // The kind of file the import takes, as its messages name it ("ECD", "EFD Contribuições"). With
+  // it, a file that holds no line the import stores is refused as not being of this kind (as
+  // empty, when it is), and so, for '|'-delimited files, is one whose first line is not a 0000
+  // line that reconhece (when given) accepts and the import stores.
+  QString tipoArquivo;
+  std::function<bool(const LinhaLida&)> reconhece;
 
   // Reads the file and stores its lines under the import codImporta. On a refused or short line
   // or a read error, the rows before it stay committed, the message window shows the error with
   // the statement, and ErroImportacao is thrown with a message naming the line and the last line stored.
   void Importa(const QString& caminho, const QVariant& codImporta);
+  // The same, with the import's header row written by criaCabecalho (which returns its key) once
+  // the file is known to be readable. The header row is committed with the first lines stored,
+  // never alone: an import refused before it stores any line (or killed before its first commit)
+  // leaves no header row.
+  void Importa(const QString& caminho, const std::function<QVariant()>& criaCabecalho);
 
   qint64 LinhasLidas() const { return linha_; }
   // The links as the import left them.
@@ -157,14 +169,24 @@ class ImportadorArquivo {
   QString Codificacao() const { return utf8_ ? QStringLiteral("UTF-8") : QStringLiteral("Windows-1252"); }
 
  private:
-  [[noreturn]] void falha(const QString& registro, const QString& motivo, const QStringList& comando);
+  // Stops the import: shows and throws the message naming the line (or, when arquivoRecusado and
+  // nothing is stored, saying the file was refused).
+  [[noreturn]] void falha(const QString& registro, const QString& motivo, const QStringList& comando,
+                          bool arquivoRecusado = false);
   void montaRelatorio(bool fimDoArquivo);
+  void executa(const QString& caminho, const std::function<QVariant()>& criaCabecalho);
+  void importa(LeitorLinhas& leitor, const QVariant& codImporta);
   bool completa_ = false;
   bool utf8_ = false;
+  bool cabecalhoNaOperacao_ = false;  // the header row goes with the first commit of lines
   QString relatorio_;
   // The file's own counts and what was read: the lines up to |9999| (its line number), lines by
   // code, lines that hold no register the module stores, by code.
   qint64 linhasAte9999_ = 0;
+  qint64 brancasAte9999_ = 0;
+  qint64 brancas_ = 0;
+  // The first lines of each skipped code that has no '|' at the start, to name them.
+  QHash<QString, QList<qint64>> linhasSemBarra_;
   QVariant totalInformado_;
   QHash<QString, qint64> contagemInformada_;
   QHash<QString, qint64> contagemLida_;
@@ -186,9 +208,16 @@ QString MensagemFimImportacao(const ImportadorArquivo& importador);
 
 // Decides the encoding of a file once, from its lines up to |9999| (a validator's signature after it
 // is binary): UTF-8 when more lines are valid UTF-8 with multi-byte sequences than lines that are
-// not valid UTF-8, Windows-1252 otherwise. A file that cannot be read is taken as Windows-1252 (the
-// import then reports the read error at its line).
+// not valid UTF-8, Windows-1252 otherwise. A file that cannot be opened is taken as Windows-1252;
+// a read error throws fb::Error with the system's text and the line where it came.
 bool ArquivoEmUtf8(const QString& caminho, bool ateRegistro9999 = true);
+
+// True when field campo of the line is made of exactly tamanho digits (a date, a version code):
+// how a module recognises the 0000 line of its own kind of file.
+bool CampoDeAlgarismos(const LinhaLida& l, int campo, int tamanho);
+
+// A line's text as a message shows it: at most its first 1,000 characters, and then its length.
+QString TrechoDaLinha(const QString& texto);
 
 // Writes the header row of an imported file into tabela and returns its key (the import code),
 // once the file is known to open (a file that cannot be read leaves no header row):

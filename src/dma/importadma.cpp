@@ -80,8 +80,31 @@ bool DivideLinhaDma(LinhaLida& l) {
   l.campos.resize(0);
   l.campos << QString() << tipo;
   if (const LayoutDma* layout = LayoutDoTipoDma(tipo))
-    for (size_t i = 1; i < layout->campos.size(); ++i) l.campos << CorteCampoDma(l.texto, layout->campos[i]);
+    for (size_t i = 1; i < layout->campos.size(); ++i) {
+      VerificaCorteCampoDma(l.texto, layout->campos[i]);
+      l.campos << CorteCampoDma(l.texto, layout->campos[i]);
+    }
   return true;
+}
+
+bool TextoAlemDoLeiauteDma(const QString& linha) {
+  const LayoutDma* layout = LayoutDoTipoDma(TipoRegistroDma(linha));
+  if (!layout) return false;
+  int fim = 0;
+  for (const CampoDma& c : layout->campos) fim = std::max(fim, c.fim());
+  for (qsizetype i = fim; i < linha.size(); ++i)
+    if (linha[i].unicode() > 32 && linha[i] != QChar(0x1A)) return true;
+  return false;
+}
+
+void RemoveImportacoesSemLinhasDma(TdmdbMovra& dm) {
+  // Only an import that never completed and holds no row of any table: one that a kill stopped
+  // before its end, in a version that committed the header row apart.
+  QStringList condicoes;
+  for (const QString& t : TabelasImportacaoDma())
+    condicoes << QStringLiteral("NOT EXISTS (SELECT 1 FROM %1 R WHERE R.COD_DMAIMP = A.CODIGO)").arg(t);
+  dm.EnviaComandoDb(QStringLiteral("DELETE FROM DMA_111_IMPORTA A WHERE A.CONTROLE = 0 AND ") +
+                    condicoes.join(QStringLiteral(" AND ")));
 }
 
 const std::vector<RegistroImportado>& RegistrosDma() {
@@ -106,9 +129,26 @@ void ImportadorDma::Importa(const QString& caminho) {
   Completa = false;
   MensagemFinal.clear();
   Relatorio.clear();
+  RemoveImportacoesSemLinhasDma(dm_);
   ImportadorArquivo importador(dm_, QStringLiteral("TFrDmaBahia::ImportaArquivoDma"), QStringLiteral("COD_DMAIMP"),
                                RegistrosDma());
-  importador.divide = DivideLinhaDma;
+  // What the lines show of the file as a whole: text past a record's last field (not stored,
+  // named at the end), by type with the first lines, and the type of the last record.
+  QMap<QString, qint64> alemDoLeiaute;
+  QList<qint64> primeirasAlem;
+  QString ultimoTipo;
+  qint64 ultimaLinha = 0;
+  importador.divide = [&](LinhaLida& l) {
+    if (!DivideLinhaDma(l)) return false;
+    ultimoTipo = l.campos[1];
+    ultimaLinha = l.numero;
+    if (TextoAlemDoLeiauteDma(l.texto)) {
+      ++alemDoLeiaute[ultimoTipo];
+      if (primeirasAlem.size() < 5) primeirasAlem << l.numero;
+    }
+    return true;
+  };
+  importador.tipoArquivo = QStringLiteral("DMA");
   importador.umaTransacao = true;
   importador.cabecalho = kCabecalho;
   // A line of a type without layout is kept whole.
@@ -116,31 +156,39 @@ void ImportadorDma::Importa(const QString& caminho) {
     g.Insere(g.Tabela(kNaoPrevisto, kColunasNaoPrevisto), {l.codImporta, ValorTexto(l.texto)}, l.numero);
   };
   importador.aoContar = aoContar;
-  importador.notaFalha = QStringLiteral("Nada deste arquivo foi gravado: corrija a linha indicada e importe-o de novo.");
   importador.aoTerminar = [this, &importador](qint64 lidas, const std::vector<QVariant>&) {
     cc_linha = lidas;
     RegistrosGravados = importador.RegistrosGravados();
   };
-  const int codigo = CriaRegistroImportaDma2(dm_, caminho);
-  try {
-    importador.Importa(caminho, codigo);
-  } catch (...) {
-    // Nothing of the file stays: its rows were rolled back, its header row goes too.
-    try {
-      dm_.EnviaComandoDb(QStringLiteral("DELETE FROM DMA_111_IMPORTA WHERE CODIGO = ?"), {codigo});
-    } catch (...) {
-    }
-    throw;
-  }
+  // The header row is in the import's one transaction: a refused file, or one whose import was
+  // killed, leaves none.
+  int codigo = 0;
+  importador.Importa(caminho, [&]() -> QVariant {
+    codigo = CriaRegistroImportaDma2(dm_, caminho);
+    return codigo;
+  });
   CodImporta = QString::number(codigo);
   Completa = importador.Completa();
   MensagemFinal = MensagemFimImportacao(importador);
-  Relatorio = importador.Relatorio();
+  QStringList partes;
+  if (!importador.Relatorio().isEmpty()) partes << importador.Relatorio();
   QMap<QString, qint64> naoPrevistas;
   for (auto it = importador.NaoPrevistas().cbegin(); it != importador.NaoPrevistas().cend(); ++it)
     naoPrevistas.insert(it.key(), it.value());
   if (!naoPrevistas.isEmpty())
-    Relatorio += (Relatorio.isEmpty() ? QString() : QStringLiteral("\n")) +
-                 QStringLiteral("Linhas de tipos sem leiaute próprio, guardadas inteiras em DMA_112_NAOPREVISTO: ") +
-                 contagemPorTipo(naoPrevistas) + QLatin1Char('.');
+    partes << QStringLiteral("Linhas de tipos sem leiaute próprio, guardadas inteiras em DMA_112_NAOPREVISTO: ") +
+                  contagemPorTipo(naoPrevistas) + QLatin1Char('.');
+  if (!alemDoLeiaute.isEmpty()) {
+    QStringList numeros;
+    for (qint64 n : primeirasAlem) numeros << QString::number(n);
+    partes << QStringLiteral("Linhas com texto depois do último campo do seu tipo, que não foi gravado (uma quebra de "
+                             "linha perdida junta duas linhas assim): %1; as primeiras: %2.")
+                  .arg(contagemPorTipo(alemDoLeiaute), numeros.join(QStringLiteral(", ")));
+  }
+  if (ultimoTipo != QLatin1String("99"))
+    partes << QStringLiteral("O último registro do arquivo (linha %1) é do tipo %2, e não o de encerramento (tipo 99): o "
+                             "arquivo pode ter sido cortado.")
+                  .arg(ultimaLinha)
+                  .arg(ultimoTipo);
+  Relatorio = partes.join(QLatin1Char('\n'));
 }

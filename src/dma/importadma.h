@@ -2,9 +2,12 @@
 // The import of a DMA file of Bahia through the one import driver: the header row in
 // DMA_111_IMPORTA, then every line cut by the layout of its record type (layoutsdma.h) into the
 // table of that type; a line of any other type is kept whole in DMA_112_NAOPREVISTO, and blank
-// lines and the end-of-file mark (Ctrl-Z) are skipped. The whole import is one transaction: a
-// line that cannot be stored stops it with a message naming the line, and nothing of the file
-// stays (neither its rows nor its header row), so that the file, once mended, is imported again.
+// lines and the end-of-file mark (Ctrl-Z) are skipped. The whole import, its header row with it,
+// is one transaction: a line that cannot be stored (a number, amount or date cut by the line's
+// end among them) stops it with a message naming the line, and nothing of the file stays, so that
+// the file, once mended, is imported again. A file with no line of a stored type is not a DMA
+// file and is refused the same way. Text past a record's last field and a file that does not end
+// with its closing record (type 99) are named in the remarks of the end.
 
 #include <QString>
 #include <functional>
@@ -47,5 +50,9 @@ int CriaRegistroImportaDma2(TdmdbMovra& dm, const QString& caminho);
 // fields of its layout after the type (empty for a type without layout). False for a line that
 // holds no record: blank, or only the end-of-file mark.
 bool DivideLinhaDma(LinhaLida& l);
+// True when the line holds non-blank text past the last field of its type's layout.
+bool TextoAlemDoLeiauteDma(const QString& linha);
+// Removes the header rows of imports that never completed and hold no row of any DMA table.
+void RemoveImportacoesSemLinhasDma(TdmdbMovra& dm);
 // The register list of the driver: one per stored record type.
 const std::vector<RegistroImportado>& RegistrosDma();

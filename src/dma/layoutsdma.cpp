@@ -191,6 +191,14 @@ QString CorteCampoDma(const QString& linha, const CampoDma& campo) {
   return linha.mid(campo.inicio - 1, campo.largura);
 }
 
+void VerificaCorteCampoDma(const QString& linha, const CampoDma& c) {
+  if (c.conversao == ConversaoDma::Texto || c.inicio > linha.size() || c.fim() <= linha.size()) return;
+  throw recusa(c, CorteCampoDma(linha, c),
+               QStringLiteral("a linha termina na coluna %1, dentro do campo: o valor foi cortado (uma quebra de linha "
+                              "perdida ou um arquivo cortado no meio da linha).")
+                   .arg(linha.size()));
+}
+
 QVariant ValorCampoDma(const QString& linha, const CampoDma& c) { return ConverteCampoDma(CorteCampoDma(linha, c), c); }
 
 QVariant ConverteCampoDma(const QString& campo, const CampoDma& c) {

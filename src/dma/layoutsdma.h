@@ -42,6 +42,10 @@ inline QString TipoRegistroDma(const QString& linha) { return linha.left(2); }
 // The characters of the line from the field's start, as many as its width: shortened where the
 // line ends within it, empty where it ends before it.
 QString CorteCampoDma(const QString& linha, const CampoDma& campo);
+// Throws fb::Error naming the column, its columns of the line and the text found when the line
+// ends within a number, amount or date field: its value is not the file's (a text field cut
+// short keeps what the line has, and a field that starts past the line's end is NULL).
+void VerificaCorteCampoDma(const QString& linha, const CampoDma& campo);
 // The stored value of a field already cut from its line (the one conversion of every field).
 // Throws fb::Error naming the column, its columns of the line and the text found when the field
 // cannot be read by its conversion.

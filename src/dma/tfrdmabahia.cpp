@@ -204,6 +204,15 @@ void TFrDmaBahia::keyPressEvent(QKeyEvent* e) {
   JanelaModulo::keyPressEvent(e);
 }
 
+int TFrDmaBahia::Execute() {
+  try {
+    RemoveImportacoesSemLinhasDma(*dmdbMovra);
+  } catch (const std::exception&) {
+    // A database that cannot be cleaned now is cleaned by the next import; the window opens.
+  }
+  return JanelaModulo::Execute();
+}
+
 void TFrDmaBahia::BitBtn1Click() { reject(); }
 
 void TFrDmaBahia::Button2Click() { FrCadastros->Execute(); }

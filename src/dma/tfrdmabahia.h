@@ -84,6 +84,10 @@ class TFrDmaBahia : public JanelaModulo {
  protected:
   void keyPressEvent(QKeyEvent* e) override;
 
+ public:
+  // Shows the menu; first removes what an import killed before its end may have left.
+  int Execute() override;
+
  private:
   void mostra(QWidget* pagina, QStackedWidget* interno = nullptr, QWidget* paginaInterna = nullptr);
 };

@@ -1,5 +1,6 @@
 #include "ecd/importaecd.h"
 
+#include <QFileInfo>
 #include <vector>
 
 #include "core/dmdbmovra.h"
@@ -96,15 +97,21 @@ void ImportadorEcd::Importa(const QString& caminho, bool mostraArquivo) {
   Completa = false;
   MensagemFinal.clear();
   cc_cta_analitica = 0;
-  CodImporta = CriaRegistroImportaECD(caminho, mostraArquivo);
+  CodImporta.clear();
   ImportadorArquivo importador(dm_, QStringLiteral("TFrSpedECD::Importa"), QStringLiteral("CODIMPORTA"), registros(), 1);
   importador.aoContar = aoContar;
   importador.cabecalho = NomeTabECD::cadImporta;
+  importador.tipoArquivo = QStringLiteral("ECD");
+  importador.reconhece = [](const LinhaLida& l) { return l.campos.value(2) == QLatin1String("LECD"); };
   importador.aoTerminar = [this](qint64 lidas, const std::vector<QVariant>& v) {
     cc_linha = lidas;
     cc_cta_analitica = v[kContaAnalitica].toInt();
   };
-  importador.Importa(caminho, CodImporta.toInt());
+  importador.Importa(caminho, [&]() -> QVariant {
+    CodImporta = CriaRegistroImportaECD(caminho, mostraArquivo);
+    importador.notaFalha = NotaImportacaoParcial(CodImporta, false, QFileInfo(caminho).fileName());
+    return CodImporta.toInt();
+  });
   Completa = importador.Completa();
   MensagemFinal = MensagemFimImportacao(importador);
 }

@@ -1,5 +1,6 @@
 #include "ecf/importaecf.h"
 
+#include <QFileInfo>
 #include <QDate>
 #include <QFile>
 #include <QTime>
@@ -47,11 +48,12 @@ void ImportadorEcf::Importa(const QString& caminho, bool mostraArquivo) {
   CodVerArquivo.clear();
   if (QFile arquivo(caminho); !arquivo.open(QIODevice::ReadOnly))
     throw fb::Error(QStringLiteral("arquivo %1 não pode ser aberto: %2").arg(caminho, arquivo.errorString()));
-  CodImporta = CriaRegistroImportaECD(caminho, mostraArquivo);
   ImportadorArquivo importador(dm_, QStringLiteral("TFrSpedEcf::ImportaECF_REG_"), QStringLiteral("CODIMPORTA"),
                                RegistrosImportadosEcf(), VinculoEcf::Quantos);
   importador.aoContar = aoContar;
   importador.cabecalho = NomeTabECF::cadImporta;
+  importador.tipoArquivo = QStringLiteral("ECF");
+  importador.reconhece = [](const LinhaLida& l) { return l.campos.value(2) == QLatin1String("LECF"); };
   importador.aoTerminar = [this](qint64 lidas, const std::vector<QVariant>& v) {
     cc_linha = lidas;
     CodPeriodoC150 = v[VinculoEcf::PeriodoC150].toString();
@@ -64,7 +66,11 @@ void ImportadorEcf::Importa(const QString& caminho, bool mostraArquivo) {
     IxCtaAnaliticaJ050 = v[VinculoEcf::ContaJ050].toInt();
     CodVerArquivo = v[VinculoEcf::Versao].toString();
   };
-  importador.Importa(caminho, CodImporta.toInt());
+  importador.Importa(caminho, [&]() -> QVariant {
+    CodImporta = CriaRegistroImportaECD(caminho, mostraArquivo);
+    importador.notaFalha = NotaImportacaoParcial(CodImporta, false, QFileInfo(caminho).fileName());
+    return CodImporta.toInt();
+  });
   Completa = importador.Completa();
   MensagemFinal = MensagemFimImportacao(importador);
 }

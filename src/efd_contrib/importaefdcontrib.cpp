@@ -1,5 +1,6 @@
 #include "efd_contrib/importaefdcontrib.h"
 
+#include <QFileInfo>
 #include <vector>
 
 #include "core/definicoestabelas.h"
@@ -106,22 +107,26 @@ void ImportadorEfdContrib::Importa(const QString& caminho, bool mostraArquivo) {
   RegistrosGravados = 0;
   Completa = false;
   MensagemFinal.clear();
-  CodImpEfd = CriaRegistroImportaEfdContrib(caminho, mostraArquivo);
-  ImportadorArquivo importador(dm_, QStringLiteral("TFrEfdContribuicoes::Button29Click"),
+  ImportadorArquivo importador(dm_, QStringLiteral("TFrEfdContribuicoes::Importa"),
                                QStringLiteral("COD_IMP_EFD"), registros(), int(kVinculos.size()));
   importador.aoContar = aoContar;
   importador.cabecalho = NomeTabEfdContrib::cadImporta;
   importador.porLinha = GravaLinhaInteira{NomeTabEfdContrib::texto, kColunasTexto};
   importador.naoPrevisto = GravaLinhaInteira{NomeTabEfdContrib::regYYYY, kColunasNaoPrevisto};
-  importador.notaFalha =
-      QStringLiteral("A importação parcial (código %1) fica gravada; exclua-a na lista de importações antes de "
-                     "importar o arquivo de novo.")
-          .arg(CodImpEfd);
+  importador.tipoArquivo = QStringLiteral("EFD Contribuições");
+  // |0000|COD_VER|TIPO_ESCRIT|IND_SIT_ESP|NUM_REC_ANTERIOR|DT_INI|...
+  importador.reconhece = [](const LinhaLida& l) {
+    return CampoDeAlgarismos(l, 2, 3) && l.campos.value(4).size() <= 1 && CampoDeAlgarismos(l, 6, 8);
+  };
   importador.aoTerminar = [this, &importador](qint64 lidas, const std::vector<QVariant>&) {
     NumLinhaTxt = lidas;
     RegistrosGravados = importador.RegistrosGravados();
   };
-  importador.Importa(caminho, CodImpEfd.toInt());
+  importador.Importa(caminho, [&]() -> QVariant {
+    CodImpEfd = CriaRegistroImportaEfdContrib(caminho, mostraArquivo);
+    importador.notaFalha = NotaImportacaoParcial(CodImpEfd, false, QFileInfo(caminho).fileName());
+    return CodImpEfd.toInt();
+  });
   Completa = importador.Completa();
   MensagemFinal = MensagemFimImportacao(importador);
 }

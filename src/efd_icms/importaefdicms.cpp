@@ -82,17 +82,15 @@ void ImportadorEfdIcms::Importa(const QString& caminho, bool mostraArquivo) {
   Completa = false;
   MensagemFinal.clear();
   RegistrosGravados = 0;
-  CodImporta = CriaRegistroImportaEfdIcms(caminho, mostraArquivo);
   ImportadorArquivo importador(dm_, QStringLiteral("TFrSpedEfdIcmsIpi::Importa"), QStringLiteral("CODIMPORTA"),
                                registros(), kNumVinculos);
   importador.aoContar = aoContar;
   importador.cabecalho = NomeTabEfdIcms::cadImporta;
   importador.porLinha = GravaLinhaInteira{NomeTabEfdIcms::regXTEXTO, kColunasLinha};
   importador.naoPrevisto = GravaLinhaInteira{NomeTabEfdIcms::regXNAODEFIN, kColunasLinha};
-  importador.notaFalha = QStringLiteral(
-                             "A importação parcial (código %1) fica gravada: exclua-a antes de importar de novo o "
-                             "arquivo %2.")
-                             .arg(CodImporta, QFileInfo(caminho).fileName());
+  importador.tipoArquivo = QStringLiteral("EFD ICMS/IPI");
+  // |0000|COD_VER|COD_FIN|DT_INI|...
+  importador.reconhece = [](const LinhaLida& l) { return CampoDeAlgarismos(l, 2, 3) && CampoDeAlgarismos(l, 4, 8); };
   // What the import left, also when it stopped.
   importador.aoTerminar = [this, &importador](qint64 lidas, const std::vector<QVariant>& v) {
     cc_linha = lidas;
@@ -101,7 +99,12 @@ void ImportadorEfdIcms::Importa(const QString& caminho, bool mostraArquivo) {
     CodE200 = v[kE200].toInt();
     RegistrosGravados = importador.RegistrosGravados();
   };
-  importador.Importa(caminho, CodImporta.toInt());
+  importador.Importa(caminho, [&]() -> QVariant {
+    CodImporta = CriaRegistroImportaEfdIcms(caminho, mostraArquivo);
+    // A file already imported is refused: the partial import must go first.
+    importador.notaFalha = NotaImportacaoParcial(CodImporta, true, QFileInfo(caminho).fileName());
+    return CodImporta.toInt();
+  });
   Completa = importador.Completa();
   MensagemFinal = MensagemFimImportacao(importador);
 }

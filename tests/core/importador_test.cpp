@@ -290,7 +290,6 @@ struct Modulo {
     const QString caminho = d.b.dir.write(QString("mod%1.txt").arg(++n), bytes);
     Resultado r;
     r.nome = QFileInfo(caminho).fileName();
-    r.cod = GravaCabecalhoImportacao(d.b.dm, "T_CAB", caminho, false);
     std::vector<RegistroImportado> regs = d.registros();
     // The second row of a P line whose text is "dois" does not fit its table.
     regs[0].depois = [](LinhaLida& l, GravadorLinhas& g) {
@@ -300,11 +299,17 @@ struct Modulo {
     ImportadorArquivo imp(d.b.dm, "Teste::Importa", "CODIMPORTA", regs, 1);
     imp.cabecalho = "T_CAB";
     imp.linhasPorConfirmacao = porConfirmacao;
+    imp.tipoArquivo = tipoArquivo;
+    imp.reconhece = reconhece;
+    imp.notaFalha = "exclua a importação parcial";
     imp.porLinha = [](LinhaLida& l, GravadorLinhas& g) {
       g.Insere(g.Tabela("T_BRUTA", {"CODIMPORTA", "LINHA_TXT", "TXT"}), {l.codImporta, l.numero, l.texto}, l.numero);
     };
     try {
-      imp.Importa(caminho, r.cod);
+      imp.Importa(caminho, [&]() -> QVariant {
+        r.cod = GravaCabecalhoImportacao(d.b.dm, "T_CAB", caminho, false);
+        return r.cod;
+      });
       r.completa = imp.Completa();
       r.relatorio = imp.Relatorio();
       r.mensagem = MensagemFimImportacao(imp);
@@ -323,6 +328,9 @@ struct Modulo {
                                 .arg(cod)})
         .toString();
   }
+  // The kind of file the module takes (none: any file), and how its 0000 line is recognised.
+  QString tipoArquivo;
+  std::function<bool(const LinhaLida&)> reconhece;
   int controle(int cod) { return int(d.b.conta(QString("SELECT COALESCE(CONTROLE, -1) FROM T_CAB WHERE CODIGO = %1").arg(cod))); }
 };
 
@@ -374,14 +382,20 @@ TEST(ImportadorArquivo, TheEndMessageNamesWhatTheFileLacksSkipsAndMiscounts) {
       {"\xEF\xBB\xBF|P|\xC3\xA7|1|\n|9999|2|\n", true, {}},  // a byte-order mark: UTF-8, and no part of line 1
       {"|P|a|1|\n|F|b|\n", false, {"O arquivo terminou na linha 2 antes do seu registro |9999|"}},
       {"", false, {"O arquivo terminou na linha 0 antes do seu registro |9999|"}},
+      {"|P|a|1|\n\n\n|9999|4|\n", true,
+       {"O registro |9999| informa 4 linhas; o arquivo tem 2 até ele (sem contar 2 linha(s) em branco)."}},
+      {"X|a|\nY|b|\nX|c|\nX|d|\nX|e|\n|9999|6|\n", true,
+       {"(\"X\" (sem '|' no início): 4 (linhas 1, 3, 4…); \"Y\" (sem '|' no início): 1 (linha 2))"}},
       {QByteArray("\x1F\x8B\x08\x00\x00\x00\x00\x00\x00\x03\xED\xC1\x01\r\n\x00\x00", 17), false,
        {"terminou na linha 2", "Linhas não gravadas"}},
       // Codes no table stores, a code in lower case, one with a blank, a line without its first bar,
       // and block 9 counts that differ from what was read.
-      {"|P|a|1|\n|M510|x|\n|p|b|2|\n| P|c|3|\nP|d|4|\n|P|e|5|\n|9900|P|3|\n|9900|Q|1|\n|9999|10|\n", true,
-       {"Linhas não gravadas (registros que o sistema não guarda ou linhas que não são de registro): 6 ( P: 1; \"P\" "
-        "(sem '|' no início): 1; 9900: 2; M510: 1; p: 1).",
-        "O registro |9999| informa 10 linhas; o arquivo tem 9 até ele.",
+      // Blanks before the first bar, and a blank line, which the |9999| total does not count.
+      {"|P|a|1|\n|M510|x|\n|p|b|2|\n| P|c|3|\nP|d|4|\n|P|e|5|\n\n |P|f|6|\n|9900|P|3|\n|9900|Q|1|\n|9999|10|\n", true,
+       {"Linhas não gravadas (registros que o sistema não guarda ou linhas que não são de registro): 7 ( P: 1; \"P\" "
+        "(sem '|' no início): 1 (linha 5); \"|P|\" (com brancos antes do primeiro '|'): 1 (linha 8); 9900: 2; M510: 1; "
+        "p: 1).",
+        "O arquivo tem 1 linha(s) em branco até o registro |9999|; elas não contam como linhas do arquivo.",
         "Registros cuja contagem no bloco 9 (|9900|) difere das linhas lidas: P: informadas 3, lidas 2; Q: informadas "
         "1, lidas 0.",
         "Registros lidos que nenhuma linha |9900| conta:  P (1); 9900 (2); 9999 (1); M510 (1); p (1)."}},
@@ -445,6 +459,74 @@ TEST(ImportadorArquivo, ACutLineAndALineOutsideTheFilesEncodingAreRefused) {
   EXPECT_EQ(m.d.b.dm.ConsultaValor("", {"SELECT LIST(TXT, ' ') FROM (SELECT TXT FROM T_REG ORDER BY LINHA_TXT)"})
                 .toString(),
             QString::fromUtf8("Ã© ç É"));
+}
+
+}  // namespace
+
+namespace {
+
+// A file that is not of the module's kind, or that a refusal stops before any line is stored,
+// leaves no header row and no row; the message says why and quotes the start of the file.
+TEST(ImportadorArquivo, AFileOfAnotherKindOrRefusedBeforeItsFirstLineLeavesNoHeaderRow) {
+  struct Caso {
+    QByteArray arquivo;
+    const char* tipo;  // the module's kind ("" for any file)
+    QStringList naMensagem;
+  } casos[] = {
+      {"|0000|LECD|01012024|\n|P|a|1|\n|9999|3|\n", "TESTE",
+       {"o arquivo não parece ser um arquivo de TESTE: sua primeira linha (linha 1) não é um registro 0000 que esta "
+        "importação aceite.\nInício da linha 1: \"|0000|LECD|01012024|\"",
+        "Arquivo recusado; nada deste arquivo foi gravado, e a importação não fica registrada."}},
+      {"\n|P|a|1|\n|9999|3|\n", "TESTE", {"Início da linha 2: \"|P|a|1|\""}},
+      {QByteArray("\x1F\x8B\x08\x00\x00\x00\r\n\x00\x00", 10), "TESTE", {"Início da linha 1: \".\xE2\x80\xB9."}},  // control characters as '.' 
+      {QByteArray("\xFF\xFE|\x00" "0\x00", 6), "TESTE", {"não parece ser um arquivo de TESTE"}},
+      {"", "TESTE", {"o arquivo não é um arquivo de TESTE: está vazio.", "Arquivo recusado"}},
+      {"\n  \n", "TESTE", {"o arquivo não é um arquivo de TESTE: só tem linhas em branco."}},
+      // Any kind: the first line refused, nothing stored.
+      {"|P|a|x|\n|P|b|2|\n|9999|3|\n", "",
+       {"valor numérico inválido", "Importação interrompida na linha 1; nada deste arquivo foi gravado, e a importação "
+        "não fica registrada."}},
+  };
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(c.arquivo.toStdString());
+    Modulo m;
+    m.tipoArquivo = QString::fromUtf8(c.tipo);
+    m.reconhece = [](const LinhaLida& l) { return l.campos.value(2) == "T"; };
+    const Modulo::Resultado r = m.importa(c.arquivo);
+    for (const QString& parte : c.naMensagem) EXPECT_TRUE(r.erro.contains(parte)) << r.erro.toStdString();
+    EXPECT_FALSE(r.erro.contains("exclua a importação parcial")) << r.erro.toStdString();
+    EXPECT_EQ(m.d.b.conta("SELECT COUNT(*) FROM T_CAB"), 0);
+    EXPECT_EQ(m.d.b.conta("SELECT COUNT(*) FROM T_BRUTA"), 0);
+    EXPECT_EQ(m.d.b.conta("SELECT COUNT(*) FROM T_REG"), 0);
+  }
+  // Of its kind: the 0000 line that the module recognises opens it; blank lines before it do not count.
+  Modulo m;
+  m.tipoArquivo = "TESTE";
+  m.reconhece = [](const LinhaLida& l) { return l.campos.value(2) == "T"; };
+  Modulo::Resultado r = m.importa("\n|0000|T|\n|P|a|1|\n|9999|3|\n");
+  EXPECT_TRUE(r.completa) << r.erro.toStdString();
+  EXPECT_EQ(m.linhas(r.cod), "2:B 3:B 3:R 3:F 4:B 4:R");
+  // Refused after lines were stored: the partial import stays, with the module's advice.
+  r = m.importa("|0000|T|\n|P|a|1|\n|P|b|x|\n");
+  EXPECT_TRUE(r.erro.contains("última linha gravada: 2).\nexclua a importação parcial")) << r.erro.toStdString();
+  EXPECT_EQ(m.controle(r.cod), 0);
+}
+
+// A message shows the line that was refused, and of a very long line only its start and length.
+TEST(ImportadorArquivo, AMessageShowsTheRefusedLineAndOfALongOneItsStart) {
+  Modulo m;
+  Modulo::Resultado r = m.importa("|P|\xC3\xA7\xC3\xA3o|1|\n|P|\xC3\xA9|1|\n|P|\xE7z|1|\n|9999|4|\n");
+  EXPECT_TRUE(r.erro.contains("a linha 3 do arquivo não pode ser lida em UTF-8")) << r.erro.toStdString();
+  ASSERT_FALSE(m.d.b.dialogos.linhasSql.isEmpty());
+  EXPECT_EQ(m.d.b.dialogos.linhasSql.back(), QStringList{QString::fromUtf8("|P|çz|1|")});
+
+  const QByteArray longa = "|P|" + QByteArray(300000, 'x') + "|1|\n|9999|2|\n";
+  r = m.importa(longa);
+  EXPECT_TRUE(r.erro.contains("linha 1 do arquivo recusada")) << r.erro.left(2000).toStdString();
+  EXPECT_LT(r.erro.size(), 5000);
+  for (const QString& l : m.d.b.dialogos.linhasSql.back()) EXPECT_LT(l.size(), 1200) << l.left(100).toStdString();
+  EXPECT_TRUE(m.d.b.dialogos.linhasSql.back().join("\n").contains("caracteres"))
+      << m.d.b.dialogos.linhasSql.back().join("\n").left(3000).toStdString() << r.erro.left(3000).toStdString();
 }
 
 }  // namespace
