@@ -147,3 +147,152 @@ TEST(ImportaDma, AFileThatCannotBeOpenedWritesNoHeader) {
 }
 
 }  // namespace
+
+namespace {
+
+// The lines of file B (line 3 is blank, line 12 the closing record) with one
+// change made.
+QByteArray arquivoB(const std::function<void(QList<QByteArray>& )> &muda) {
+  QList<QByteArray> l = ArquivoDma(RegistrosArquivoB(), true, false).split('\n');
+  for (QByteArray& x : l) x.chop(x.endsWith('\r') ? 1 : 0);
+  if (l.back().isEmpty()) l.removeLast();
+  muda(l);
+  return l.join("\r\n") + "\r\n";
+}
+
+// Each value is the file's or the file is refused; a file that is no DMA file
+// leaves nothing; what the file shows of itself (text past a record, no closing
+// record) is named at the end.
+TEST(ImportaDma, EachValueAsTheFileHasItAndOnlyDmaFiles) {
+  struct Caso {
+    const char* oQue;
+    QByteArray arquivo;
+    QStringList naMensagem;  // of the refusal, or of the end's remarks when the
+                             // file is imported
+    bool importado;
+  } casos[] = {
+      {"valor cortado pelo fim da linha",
+       arquivoB([](auto& l) { l[1].truncate(40); }),
+       {"linha 2 do arquivo recusada", "VLR_BASECALC (colunas 34 a 45 da linha, \"0000009\")",
+        "a linha termina na coluna 40", "nada deste arquivo foi gravado, e a importação não fica registrada"},
+       false},
+      {"arquivo cortado no meio da última linha",
+       arquivoB([](auto& l) {
+         l.removeLast();
+         l.back().truncate(28);
+       }),
+       {"linha 11 do arquivo recusada", "VLR_CONTABIL (colunas 22 a 33"},
+       false},
+      {"vazio", "", {"o arquivo não é um arquivo de DMA: está vazio."}, false},
+      {"gzip",
+       QByteArray("\x1F\x8B\x08\x00\x00\x00\x00\x00\x00\x03\xED\xC1\x01\r\n\x00\x00", 17),
+       {"o arquivo não é um arquivo de DMA: nenhuma das suas 2 linhas", "(00, 01, 08, 09, 10"},
+       false},
+      {"UTF-16",
+       QByteArray("\xFF\xFE"
+                  "0\x00"
+                  "1\x00"
+                  "2\x00",
+                  8) +
+           "\r\x00\n\x00",
+       {"não é um arquivo de DMA"},
+       false},
+      {"EFD Contribuições",
+       "|0000|006|0|||01112020|30112020|EMPRESA|12345678901230|SP|2360575||00|"
+       "9|\r\n|9999|2|\r\n",
+       {"nenhuma das suas 2 linhas", "Início da linha 1: \"|0000|006|0|||01112020"},
+       false},
+      {"duas linhas juntas",
+       arquivoB([](auto& l) {
+         l[3] += l[4];
+         l.removeAt(4);
+       }),
+       {"Linhas com texto depois do último campo do seu tipo, que não foi "
+        "gravado (uma quebra de linha perdida junta "
+        "duas linhas assim): 1 (11: 1); as primeiras: 4."},
+       true},
+      {"sem o registro de encerramento",
+       arquivoB([](auto& l) { l.removeLast(); }),
+       {"O último registro do arquivo (linha 11) é do tipo 10, e não o de "
+        "encerramento (tipo 99): o arquivo pode ter "
+        "sido cortado."},
+       true},
+  };
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(c.oQue);
+    BancoDeTeste b;
+    ImportadorDma imp(b.dm);
+    QString mensagem;
+    try {
+      imp.Importa(b.dir.write("DMA.txt", c.arquivo));
+      mensagem = imp.Relatorio;
+    } catch (const ErroImportacao &e) {
+      mensagem = e.text();
+    }
+    for (const QString& parte : c.naMensagem) EXPECT_TRUE(mensagem.contains(parte)) << mensagem.toStdString();
+    EXPECT_EQ(!imp.CodImporta.isEmpty(), c.importado) << mensagem.toStdString();
+    EXPECT_EQ(total(b, "DMA_111_IMPORTA"), c.importado ? 1 : 0);
+    if (!c.importado) {
+      for (const QString& t : TabelasImportacaoDma()) EXPECT_EQ(total(b, t), 0) << t.toStdString();
+    }
+  }
+  // The joined lines: the second is not stored.
+  {
+    BancoDeTeste b;
+    ImportadorDma imp(b.dm);
+    imp.Importa(b.dir.write("DMA.txt", arquivoB([](auto& l) {
+                              l[3] += l[4];
+                              l.removeAt(4);
+                            })));
+    EXPECT_EQ(total(b, "DMA_REG11"), 3);
+  }
+}
+
+// A field wholly past the line's end is NULL and a text cut short keeps what
+// the line has.
+TEST(ImportaDma, AShortLineKeepsItsWholeFieldsAndLeavesTheMissingOnesEmpty) {
+  BancoDeTeste b;
+  ImportadorDma imp(b.dm);
+  imp.Importa(b.dir.write("DMA.txt", arquivoB([](auto& l) {
+                            l[0].truncate(17 + 4 + 8 + 10);  // type 01: into NOME_CONTRIBUINTE
+                            l[1].truncate(45);               // type 10: up to VLR_BASECALC's end
+                          })));
+  EXPECT_EQ(testing_support::texto(b, "SELECT NOME_CONTRIBUINTE FROM DMA_REG01"), "RETIFICADO");
+  EXPECT_EQ(b.conta("SELECT COUNT(*) FROM DMA_REG01 WHERE COD_MUNICIPIO IS "
+                    "NULL AND DMA_CONSOLIDADA IS NULL"),
+            1);
+  const auto r = linhas(b, "DMA_REG10", {"VLR_BASECALC", "VLR_ISENTAS", "VLR_OUTRAS"}, imp.CodImporta);
+  ASSERT_EQ(r.size(), 2u);
+  EXPECT_EQ(r[0][0].toLongLong(), 900000);  // in cents
+  EXPECT_TRUE(r[0][1].isNull());
+  EXPECT_TRUE(r[0][2].isNull());
+}
+
+// An import that a kill stopped in a version that committed its header row
+// apart left a header without rows: the next import removes it, and keeps every
+// other header.
+TEST(ImportaDma, TheNextImportRemovesAHeaderLeftWithoutRows) {
+  BancoDeTeste b;
+  for (const char* c : {"9001, 0", "9002, 1", "9003, NULL"})
+    b.dm.EnviaComandoDb(QString("INSERT INTO DMA_111_IMPORTA (CODIGO, CONTROLE, NOME_ARQUIVO, "
+                                "DATA_IMP, HORA_IMP, DESCRICAO, DIR_ARQUIVO) "
+                                "VALUES (%1, 'X.txt', CURRENT_DATE, CURRENT_TIME, 'D', '/')")
+                            .arg(c));
+  b.dm.EnviaComandoDb(
+      "INSERT INTO DMA_111_IMPORTA (CODIGO, CONTROLE, NOME_ARQUIVO, DATA_IMP, "
+      "HORA_IMP, DESCRICAO, DIR_ARQUIVO) "
+      "VALUES (9004, 0, 'Y.txt', CURRENT_DATE, CURRENT_TIME, 'D', '/')");
+  b.dm.EnviaComandoDb(
+      "INSERT INTO DMA_112_NAOPREVISTO (CODIGO, COD_DMAIMP, "
+      "TEXTO_LINHA) VALUES (9001, 9004, '07')");
+  ImportadorDma imp(b.dm);
+  imp.Importa(b.dir.write("DMA.txt", arquivoB([](auto&) {})));
+  EXPECT_EQ(testing_support::texto(b,
+                                   "SELECT LIST(CODIGO, ',') FROM (SELECT "
+                                   "CODIGO FROM DMA_111_IMPORTA WHERE CODIGO "
+                                   "> 9000 ORDER BY CODIGO)"),
+            "9002,9003,9004");
+  EXPECT_EQ(total(b, "DMA_111_IMPORTA"), 4);
+}
+
+}  // namespace

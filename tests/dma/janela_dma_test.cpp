@@ -62,7 +62,11 @@ TEST(JanelaDma, ImportsAFileOnceByItsNameAndShowsItsTextAndFields) {
   EXPECT_EQ(j.b.dialogos.perguntas.value(0), "importa a DMA do texto " + caminho + "?");
   // The lines kept whole are counted by type.
   EXPECT_TRUE(j.ultimaMensagem().startsWith("operação concluída\n\n")) << j.ultimaMensagem().toStdString();
-  EXPECT_TRUE(j.ultimaMensagem().endsWith("DMA_112_NAOPREVISTO: 6 (07: 1, 19: 1, 20: 1, 30: 1, 31: 1, X: 1)."))
+  EXPECT_TRUE(j.ultimaMensagem().contains("DMA_112_NAOPREVISTO: 6 (07: 1, 19: 1, 20: 1, 30: 1, 31: 1, X: 1).\n"))
+      << j.ultimaMensagem().toStdString();
+  // The text after the last field of line 1 is not stored, and is named.
+  EXPECT_TRUE(j.ultimaMensagem().endsWith("não foi gravado (uma quebra de linha perdida junta duas linhas assim): 1 "
+                                          "(00: 1); as primeiras: 1."))
       << j.ultimaMensagem().toStdString();
   EXPECT_EQ(j.linhas("DBGrid5"), 1);
   EXPECT_EQ(j.celula("DBGrid5", 0, "NOME_ARQUIVO"), "DMA_MARCO.txt");
