@@ -1,6 +1,8 @@
 #include "core/tibtabmovra.h"
 
+#include <QDir>
 #include <QFile>
+#include <QLockFile>
 #include <QHash>
 #include <QRegularExpression>
 #include <QSet>
@@ -123,8 +125,18 @@ bool TIbTabMovra::ConectaOuCriaBanco(const std::function<void()>& completaNovo) 
   // password, a damaged file, a stopped server) is reported as it is.
   if (ServidorEhLocal(servidor)) {
     if (!ExisteArquivo(PegaCaminhoArquivo())) {
-      criaBancoLocal(completaNovo);
-      return true;
+      // One program creates the database at a time: another one that starts meanwhile waits for
+      // it, then opens what it made, and never touches its file in the making.
+      QDir().mkpath(PegaDiretorio());
+      QLockFile trava(PegaCaminhoArquivo() + QStringLiteral(".trava"));
+      if (!trava.tryLock(EsperaCriacaoMs))
+        throw fb::Error(QStringLiteral("o banco de dados %1 está sendo criado por outro programa: aguarde que ele "
+                                       "termine e abra o banco de dados de novo.")
+                            .arg(PegaCaminhoArquivo()));
+      if (!ExisteArquivo(PegaCaminhoArquivo())) {
+        criaBancoLocal(completaNovo);
+        return true;
+      }
     }
     conecta(PegaDatabaseName());
   } else {
@@ -173,7 +185,8 @@ QString TextoReparo(const QString& arquivo) {
 }
 
 fb::Error TIbTabMovra::explica(const fb::Error& e) const {
-  const long isc_login = 335544472L, isc_network_error = 335544721L, isc_bad_dpb_content = 335544325L;
+  const long isc_login = 335544472L, isc_network_error = 335544721L, isc_bad_dpb_content = 335544325L,
+             isc_io_error = 335544344L;
   QString o;
   if (e.code() == isc_login)
     o = QStringLiteral("o servidor %1 recusou o usuário \"%2\" ou a senha: confira USUARIO e SENHA na seção CONEXAO do "
@@ -183,6 +196,10 @@ fb::Error TIbTabMovra::explica(const fb::Error& e) const {
     o = QStringLiteral("não foi possível falar com o servidor %1: confira SERVIDOR na seção CONEXAO do arquivo de "
                        "configuração e se o Firebird está rodando nele.")
             .arg(servidor);
+  else if (e.code() == isc_io_error && e.text().contains(QStringLiteral("\"lock\" operation")))
+    // The embedded engine holds the file for one program at a time.
+    o = QStringLiteral("o banco de dados está aberto por outro programa (outra cópia deste programa ou uma "
+                       "ferramenta do Firebird): feche-o e abra o banco de dados de novo.");
   else if (e.code() == isc_bad_dpb_content && e.text().contains(QStringLiteral("CHARACTER SET WIN1252")))
     // The engine ignores its character-set module when it is reached through a symbolic link.
     o = QStringLiteral("o Firebird que abre o banco de dados não conhece o conjunto de caracteres WIN1252: falta a ele o "

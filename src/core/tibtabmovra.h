@@ -78,6 +78,8 @@ class TIbTabMovra {
   int ComandosDdl = 0;
   // Commits made by table creation since the counter was last reset.
   int Commits = 0;
+  // How long an opening waits for another program that is creating the same database (ms).
+  int EsperaCriacaoMs = 180000;
   // Tables that the last completion of an existing database created.
   int TabelasCriadas = 0;
 

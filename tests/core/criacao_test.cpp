@@ -3,7 +3,9 @@
 // opening creates it afresh, or completes it, or says how to mend the file.
 #include <gtest/gtest.h>
 
+#include <QDir>
 #include <QElapsedTimer>
+#include <QLockFile>
 #include <QFile>
 #include <QMap>
 #include <QProcess>
@@ -229,6 +231,71 @@ TEST(CompletaBanco, AKillWhileMissingTablesAreAddedKeepsTheDataAndAnyLockOutIsNa
   }
   RecordProperty("travados", travados);
   std::fprintf(stderr, "travados %d de 6 (duracao %d ms)\n", travados, duracao);
+}
+
+// Two programs opening a new folder together: one creates the database while the other waits,
+// and neither deletes what the other makes; one that finds the database held says so.
+TEST(CriacaoDoBanco, TwoProgramsOnANewFolderMakeOneWholeDatabase) {
+  TempDir pasta;
+  { ProgramaEm p(pasta.path()); }
+  TempDir travas;  // one lock manager for both, as for two programs of one machine
+  QProcess a, b;
+  for (QProcess* p : {&a, &b}) {
+    testing_support::TravasProprias(*p, travas);
+    p->setProcessChannelMode(QProcess::MergedChannels);
+    p->start(QStringLiteral(ABRE_BANCO_PROGRAMA), {pasta.path()});
+  }
+  ASSERT_TRUE(a.waitForFinished(300000) && b.waitForFinished(300000));
+  int abertos = 0;
+  for (QProcess* p : {&a, &b}) {
+    const QString saida = QString::fromUtf8(p->readAll());
+    if (p->exitStatus() == QProcess::NormalExit && p->exitCode() == 0) {
+      ++abertos;
+      continue;
+    }
+    // The one that waited found the database held by the other, which had it open.
+    EXPECT_TRUE(saida.contains("está aberto por outro programa")) << saida.toStdString();
+    EXPECT_TRUE(saida.contains("lock")) << saida.toStdString();  // the engine's text after it
+  }
+  EXPECT_GE(abertos, 1);
+  const QString final = pasta.path() + "/DADOS/DBMOVRA.GDB";
+  EXPECT_FALSE(QFile::exists(final + ".criando"));
+  QMap<QString, qint64> modelo;
+  {
+    BancoDeTeste t(false, true);
+    modelo = retrato(t.caminhoBanco());
+  }
+  EXPECT_EQ(retrato(final), modelo);
+  // Opened again by each in turn, it opens.
+  QString saida;
+  EXPECT_TRUE(abreEmOutroProcesso(pasta.path(), -1, &saida)) << saida.toStdString();
+}
+
+// While another program holds the creation, an opening that waits in vain says so and leaves the
+// other's file in the making as it is.
+TEST(CriacaoDoBanco, AnOpeningThatCannotWaitForAnotherCreationSaysSoAndTouchesNothing) {
+  TempDir pasta;
+  ProgramaEm programa(pasta.path());
+  ASSERT_TRUE(QDir().mkpath(pasta.path() + "/DADOS"));
+  const QString final = pasta.path() + "/DADOS/DBMOVRA.GDB";
+  QLockFile outro(final + ".trava");
+  ASSERT_TRUE(outro.tryLock(0));
+  {
+    QFile f(final + ".criando");
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("do outro programa");
+  }
+  const int espera = IbTabMovra.EsperaCriacaoMs;
+  IbTabMovra.EsperaCriacaoMs = 300;
+  DialogosGravados d;
+  TdmdbMovra dm;
+  dm.PreencheVarMovra();
+  EXPECT_FALSE(dm.AbreBancoDeDados());
+  IbTabMovra.EsperaCriacaoMs = espera;
+  ASSERT_EQ(d.erros.size(), 1);
+  EXPECT_TRUE(d.erros[0].contains("está sendo criado por outro programa")) << d.erros[0].toStdString();
+  EXPECT_EQ(testing_support::readFile(final + ".criando"), "do outro programa");
+  EXPECT_FALSE(QFile::exists(final));
 }
 
 }  // namespace
