@@ -285,6 +285,11 @@ TEST(ImportaEfdContrib, AChildWithoutItsParentInTheSameFileStopsTheImport) {
     } catch (const ErroImportacao& e) {
       EXPECT_TRUE(e.text().contains("linha 3")) << e.text().toStdString();
       EXPECT_TRUE(e.text().contains(QStringLiteral("registro %1").arg(c.pai))) << e.text().toStdString();
+      // Named by its register's builder; the advice fits a module that imports the file again.
+      EXPECT_TRUE(e.text().startsWith(QStringLiteral("erro rotina TFrEfdContribuicoes::Importa%1:").arg(QString(c.filho).mid(1, 4))))
+          << e.text().toStdString();
+      EXPECT_TRUE(e.text().contains("Importar o arquivo filho.txt de novo cria outra importação ao lado dela"))
+          << e.text().toStdString();
     }
     EXPECT_FALSE(imp.Completa);
     const int cod = imp.CodImpEfd.toInt();
