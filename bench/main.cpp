@@ -31,7 +31,7 @@ struct DialogosDoBench : Dialogos {
     std::fprintf(stderr, "%s\n%s\n", qPrintable(m), qPrintable(l.join('\n')));
   }
   void mostraExcecao(const QString& t) override { std::fprintf(stderr, "%s\n", qPrintable(t)); }
-  void abreNoDesktop(const QString&) override {}
+  bool abreNoDesktop(const QString&) override { return false; }
   QString arquivoParaAbrir(const QString&, const QString&, const QString&) override { return {}; }
   QString arquivoParaSalvar(const QString&, const QString&, const QString&) override { return {}; }
 };

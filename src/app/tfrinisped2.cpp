@@ -68,7 +68,7 @@ class DialogosDuranteEspera : public Dialogos {
   void mostraErro(const QString& t) override { semEspera([&] { d_.mostraErro(t); }); }
   void mostraErroSql(const QString& m, const QStringList& l) override { semEspera([&] { d_.mostraErroSql(m, l); }); }
   void mostraExcecao(const QString& t) override { semEspera([&] { d_.mostraExcecao(t); }); }
-  void abreNoDesktop(const QString& c) override { d_.abreNoDesktop(c); }
+  bool abreNoDesktop(const QString& c) override { return d_.abreNoDesktop(c); }
   QString arquivoParaAbrir(const QString& t, const QString& p, const QString& f) override {
     QString r;
     semEspera([&] { r = d_.arquivoParaAbrir(t, p, f); });

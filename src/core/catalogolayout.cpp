@@ -1,7 +1,9 @@
 #include "core/catalogolayout.h"
 
+#include <QSet>
 #include <memory>
 
+#include "core/definicoestabelas.h"
 #include "core/dialogos.h"
 #include "core/dmdbmovra.h"
 #include "core/geralmovra.h"
@@ -101,6 +103,32 @@ void validaCodigoConfirma(const CatalogoLayout& c, const NivelLayout& n, int ope
 }
 
 }  // namespace
+
+int ColunaObrigatoriaVazia(const CatalogoLayout& cat, int nivel, const QStringList& textos) {
+  const NivelLayout& n = nivelDe(cat, nivel);
+  const DefinicaoTabela* def = DefinicaoDaTabela(n.tabela);
+  if (!def) return -1;
+  QSet<QString> obrigatorias;
+  for (const ColunaDefinida& c : ColunasDefinidas(*def))
+    if (c.naoNulo) obrigatorias.insert(c.nome);
+  for (size_t i = 0; i < n.colunas.size(); ++i) {
+    const ColunaCatalogo& c = n.colunas[i];
+    if (c.tipo == TipoColunaCatalogo::Chave || !obrigatorias.contains(c.nome)) continue;
+    try {
+      if (valorDaColuna(c, textos.value(int(i))).isNull()) return int(i);
+    } catch (const std::exception&) {
+      // Not empty: the statement names what is wrong with it.
+    }
+  }
+  return -1;
+}
+
+QString PedidoColunaObrigatoria(const ColunaCatalogo& coluna) {
+  if (coluna.tipo == TipoColunaCatalogo::Data)
+    return QStringLiteral("Informe a data de ") + coluna.nome +
+           QStringLiteral(" (dd/mm/aaaa): ela é obrigatória. Nada foi gravado.");
+  return QStringLiteral("Informe ") + coluna.nome + QStringLiteral(": o campo é obrigatório. Nada foi gravado.");
+}
 
 ComandoCatalogo ComandoOperacaoCatalogo(const CatalogoLayout& cat, int nivel, int operacao, const QString& chave,
                                         const QStringList& textos) {

@@ -66,6 +66,14 @@ TextosOperacaoCatalogo TextosOperacao(int operacao);
 // filling routine.
 void ValidaOperacaoEdicao(const CatalogoLayout& c, int nivel, int operacao);
 
+// The first column of a level, past its keys, that its table requires (NOT NULL in its
+// definition) and that the panel's texts (in column order, CODIGO first) leave without a value,
+// as the statement would send it (an empty text, an empty date mask); -1 when none. A text that
+// is there but wrong (a date that does not exist) is not empty: the statement refuses it.
+int ColunaObrigatoriaVazia(const CatalogoLayout& c, int nivel, const QStringList& textos);
+// What the editor asks for such a column: "Informe ..." naming it (a date with its format).
+QString PedidoColunaObrigatoria(const ColunaCatalogo& coluna);
+
 // A statement with '?' where its values go.
 struct ComandoCatalogo {
   QStringList linhas;

@@ -1,5 +1,6 @@
 #include "core/dialogos.h"
 
+#include <QDir>
 #include <cstdio>
 
 namespace {
@@ -21,7 +22,7 @@ class DialogosSemJanelas : public Dialogos {
     escreve(t);
   }
   void mostraExcecao(const QString& texto) override { escreve(texto); }
-  void abreNoDesktop(const QString&) override {}
+  bool abreNoDesktop(const QString&) override { return false; }
   QString arquivoParaAbrir(const QString&, const QString&, const QString&) override { return {}; }
   QString arquivoParaSalvar(const QString&, const QString&, const QString&) override { return {}; }
 
@@ -42,4 +43,11 @@ Dialogos* defineDialogos(Dialogos* d) {
   Dialogos* antes = atual;
   atual = d;
   return antes;
+}
+
+void AbreArquivoNoDesktop(const QString& caminho) {
+  if (dialogos().abreNoDesktop(caminho)) return;
+  dialogos().mostraMensagem(QStringLiteral("O arquivo não pôde ser aberto: nenhum programa deste computador o abriu.\n"
+                                           "Abra-o com o programa que quiser; ele está em:\n") +
+                            QDir::toNativeSeparators(caminho));
 }

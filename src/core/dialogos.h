@@ -21,8 +21,9 @@ class Dialogos {
   virtual void mostraErroSql(const QString& mensagem, const QStringList& linhas) = 0;
   // The application's exception box.
   virtual void mostraExcecao(const QString& texto) = 0;
-  // Opens a file with the desktop's program for it (never through a shell).
-  virtual void abreNoDesktop(const QString& caminho) = 0;
+  // Opens a file with the desktop's program for it (never through a shell); false when the
+  // desktop did not take it (no such file, or no program to open files of its kind).
+  virtual bool abreNoDesktop(const QString& caminho) = 0;
   // File dialogs; an empty result means the user cancelled.
   virtual QString arquivoParaAbrir(const QString& titulo, const QString& pasta, const QString& filtro) = 0;
   virtual QString arquivoParaSalvar(const QString& titulo, const QString& pasta, const QString& filtro) = 0;
@@ -31,5 +32,8 @@ class Dialogos {
 // The seam in use. Until one is installed: messages on the standard error stream, every question
 // answered No, file dialogs cancelled, nothing opened.
 Dialogos& dialogos();
+// Opens a file on the desktop (a file just exported, when the user asked to see it); when it
+// cannot be opened, says so and where the file is, so that the user can open it another way.
+void AbreArquivoNoDesktop(const QString& caminho);
 // Installs d (not owned); null restores the default. Returns the one installed before.
 Dialogos* defineDialogos(Dialogos* d);

@@ -42,7 +42,7 @@ bool criaArquivo(QFile& saida, const QString& arquivo) {
 void ofereceAbrir(const QString& arquivo) {
   if (dialogos().perguntaSimNao(QStringLiteral("exportado para ") + arquivo + QStringLiteral(". Quer vê-lo?"),
                                 QStringLiteral("INFORME")))
-    dialogos().abreNoDesktop(arquivo);
+    AbreArquivoNoDesktop(arquivo);
 }
 
 // A quoted value as CSV writes it: a double quote inside is doubled, so a reader finds where the

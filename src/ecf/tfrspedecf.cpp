@@ -178,19 +178,6 @@ TFrSpedEcf::TFrSpedEcf(QWidget* parent)
 
 TFrSpedEcf::~TFrSpedEcf() = default;
 
-// A page whose work comes later: its title and the way back to the menu.
-QWidget* TFrSpedEcf::paginaVazia(const char* nome, const QString& titulo) {
-  QWidget* p = pagina(PageControl1, nome);
-  auto* l = new QVBoxLayout(p);
-  auto* voltar = CriaBotao(p, (QByteArray(nome) + "Retornar").constData(), kRetornar);
-  l->addLayout(LinhaDeBotoes({voltar}));
-  l->addWidget(new QLabel(titulo, p));
-  l->addWidget(new QLabel(QStringLiteral("Esta página ainda não está disponível."), p));
-  l->addStretch();
-  connect(voltar, &QPushButton::clicked, this, [this] { mostra(TabSheet1); });
-  return p;
-}
-
 void TFrSpedEcf::mostra(QWidget* pagina, QWidget* paginaInterna) {
   PageControl1->setCurrentWidget(pagina);
   if (paginaInterna) PageControlTab5->setCurrentWidget(paginaInterna);
@@ -372,5 +359,5 @@ void TFrSpedEcf::Button44Click() {
     TrabalhoLongo trabalho(this);
     ExportaTabelaEcf(*dmdbMovra, *ds->dataSet(), arquivo, [&trabalho] { trabalho.Anda(); });
   }
-  if (PerguntaSimNao(QStringLiteral("exportação concluída. Quer ver o arquivo"))) dialogos().abreNoDesktop(arquivo);
+  if (PerguntaSimNao(QStringLiteral("exportação concluída. Quer ver o arquivo"))) AbreArquivoNoDesktop(arquivo);
 }

@@ -217,7 +217,6 @@ class TFrSpedEcf : public JanelaModulo {
   void AbreNivel(int nivel, const QString& ordem);
   void ConfirmaNivel(int nivel);
   bool ConfirmaPainelEmVista();
-  QWidget* paginaVazia(const char* nome, const QString& titulo);
 };
 
 extern TFrSpedEcf* FrSpedEcf;

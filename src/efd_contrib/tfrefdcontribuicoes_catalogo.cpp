@@ -61,6 +61,14 @@ const NivelContrib& nivelContrib(int n) {
 
 const char* const kOperacoes[] = {"&Novo", "&Altera", "&Exclui", "&Ver"};
 
+// This window's editors say "ADICIONA" for a new row, and their cancel button gives up an
+// operation ("Desiste") or leaves a row looked at ("Volta").
+void palavrasDoModulo(PainelCatalogo& p) {
+  p.rotuloNovo = QStringLiteral("ADICIONA");
+  p.cancelaEdicao = QStringLiteral("Desiste");
+  p.cancelaConsulta = QStringLiteral("Volta");
+}
+
 }  // namespace
 
 void TFrEfdContribuicoes::criaPaginasCatalogo() {
@@ -96,6 +104,7 @@ void TFrEfdContribuicoes::criaPaginasCatalogo() {
     p.catalogo = &CatalogoEfdContrib();
     p.nivel = n;
     p.primeiroEdit = n == 0 ? 1 : 2;
+    palavrasDoModulo(p);
     l->addWidget(MontaPainelCatalogo(pagina, p, d.painel, d.rotulo, d.confirma, d.cancela, d.campos));
     p.grade = CriaGrade(pagina, d.grade);
     p.gradeAcima = n == 0 ? nullptr : PaineisCatalogo[n - 1].grade;
@@ -143,6 +152,7 @@ void TFrEfdContribuicoes::criaPaginasCatalogo() {
   p.catalogo = &CatalogoTabsAuxEfdContrib();
   p.nivel = 0;
   p.primeiroEdit = 2;
+  palavrasDoModulo(p);
   l41->addWidget(MontaPainelCatalogo(p41, p, "GroupBox5", "Label48", "BitBtn19", "BitBtn20",
                                      {{"Edit31", "CÓDIGO:"},
                                       {"Edit32", "NUM. ORDEM:"},
@@ -217,7 +227,7 @@ void TFrEfdContribuicoes::exportaVersao() {
   const QString caminho = DiretorioExportaTxt() + QStringLiteral("/ExportaEFD-CONTRIB-TODOS.TXT");
   const int linhas = ExportaVersaoEfdContrib(*dmdbMovra, versao, caminho);
   dialogos().mostraMensagem(QStringLiteral("Gravado %1 registros no arquivo\n%2").arg(linhas).arg(caminho));
-  if (dialogos().perguntaSimNao(QStringLiteral("Quer vê-lo?"), QString())) dialogos().abreNoDesktop(caminho);
+  if (dialogos().perguntaSimNao(QStringLiteral("Quer vê-lo?"), QString())) AbreArquivoNoDesktop(caminho);
 }
 
 // Loads the level's rows from a file: the version's exported catalogue (level 0, into the chosen

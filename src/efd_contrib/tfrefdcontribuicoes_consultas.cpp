@@ -74,8 +74,13 @@ bool TFrEfdContribuicoes::importacaoEscolhida() {
 void TFrEfdContribuicoes::mostraPagina(QWidget* pagina, QWidget* interna) {
   PageControl1->setCurrentWidget(pagina);
   if (!interna) return;
-  if (auto* s = qobject_cast<QStackedWidget*>(interna->parentWidget())) s->setCurrentWidget(interna);
-  else if (auto* t = qobject_cast<QTabWidget*>(interna->parentWidget()->parentWidget())) t->setCurrentWidget(interna);
+  // A tab's page lives in its tab widget's own stack: it is shown through the tab widget, so
+  // that the tab bar marks the page shown (and a click on that tab, or a way back, still acts).
+  QWidget* pai = interna->parentWidget();
+  if (auto* abas = qobject_cast<QTabWidget*>(pai ? pai->parentWidget() : nullptr); abas && abas->indexOf(interna) >= 0)
+    abas->setCurrentWidget(interna);
+  else if (auto* s = qobject_cast<QStackedWidget*>(pai))
+    s->setCurrentWidget(interna);
 }
 
 // «Retornar»: gives back the queries of the page's grids, then shows the page it was reached from.
@@ -481,15 +486,25 @@ void TFrEfdContribuicoes::criaLinhas(const LigaMenu& menuLiga) {
   QTableView* g20 = CriaGrade(p111, "DBGrid20");
   paginaConsulta(p111, "BitBtn30", "Button40", "LabelTitulo11_1", QStringLiteral("TEXTOS ORIGINAIS TXT"))
       ->addWidget(g20, 1);
+  // The register's description over the line cut into fields, a splitter between them.
   QWidget* p112 = CriaAba(pc11, "TabSheet11_2", QStringLiteral("REGISTRO SELECIONADO"));
-  auto* memo1 = Cria<QPlainTextEdit>(p112, "Memo1");
-  auto* memo2 = Cria<QPlainTextEdit>(p112, "Memo2");
+  auto* divisor = new QSplitter(Qt::Vertical, p112);
+  auto* funcao = new QWidget(divisor);
+  auto* desmontado = new QWidget(divisor);
+  auto* memo2 = Cria<QPlainTextEdit>(funcao, "Memo2");
+  auto* memo1 = Cria<QPlainTextEdit>(desmontado, "Memo1");
   {
-    QVBoxLayout* l = paginaConsulta(p112, "BitBtn31", nullptr, nullptr, {});
-    auto* lado = new QHBoxLayout;
-    lado->addWidget(memo1, 1);
-    lado->addWidget(memo2, 2);
-    l->addLayout(lado, 1);
+    auto* l = new QVBoxLayout(p112);
+    QPushButton* retornar = CriaBotao(p112, "BitBtn31", QStringLiteral("&Retornar"));
+    l->addLayout(TituloEBotoes(CriaTitulo(p112, "LabelTitulo11_2", QStringLiteral("FUNÇÃO DO REGISTRO:")), {retornar}));
+    auto* lf = new QVBoxLayout(funcao);
+    lf->setContentsMargins(0, 0, 0, 0);
+    lf->addWidget(memo2);
+    auto* ld = new QVBoxLayout(desmontado);
+    ld->setContentsMargins(0, 0, 0, 0);
+    ld->addWidget(CriaTitulo(desmontado, "LabelTitulo11_3", QStringLiteral("TEXTO DESMONTADO:")));
+    ld->addWidget(memo1);
+    l->addWidget(divisor, 1);
   }
   menuLiga("Button37", [this, g20, p11, p111] {
     vincula(g20, [&] { return ListaTabelaEfdContrib(*dmdbMovra, NomeTabEfdContrib::regYYYY, CodImpEfd, QString()); },
@@ -511,9 +526,7 @@ void TFrEfdContribuicoes::criaLinhas(const LigaMenu& menuLiga) {
     mostraPagina(p11, p112);
   });
   ligaRetorno(p111->findChild<QPushButton*>("BitBtn30"), {g20}, TabSheet9, TabSheet9_2);
-  liga(p112->findChild<QPushButton*>("BitBtn31"), this, [p11, p111] {
-    if (auto* t = p11->findChild<QTabWidget*>("PageControlTab11")) t->setCurrentWidget(p111);
-  });
+  liga(p112->findChild<QPushButton*>("BitBtn31"), this, [this, p11, p111] { mostraPagina(p11, p111); });
 }
 
 void TFrEfdContribuicoes::criaNaturezasELevantamento(const LigaMenu& menuLiga) {

@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QDesktopServices>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QMessageBox>
 #include <QUrl>
 
@@ -36,7 +37,10 @@ void DialogosJanelas::mostraErroSql(const QString& mensagem, const QStringList& 
 
 void DialogosJanelas::mostraExcecao(const QString& texto) { mostraErro(texto); }
 
-void DialogosJanelas::abreNoDesktop(const QString& caminho) { QDesktopServices::openUrl(QUrl::fromLocalFile(caminho)); }
+bool DialogosJanelas::abreNoDesktop(const QString& caminho) {
+  // The desktop answers false when it has no program for the file (or none to ask).
+  return QFileInfo::exists(caminho) && QDesktopServices::openUrl(QUrl::fromLocalFile(caminho));
+}
 
 QString DialogosJanelas::arquivoParaAbrir(const QString& titulo, const QString& pasta, const QString& filtro) {
   return QFileDialog::getOpenFileName(pai(), titulo, pasta, filtro);

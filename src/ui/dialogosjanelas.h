@@ -10,7 +10,7 @@ class DialogosJanelas : public Dialogos {
   void mostraErro(const QString& texto) override;
   void mostraErroSql(const QString& mensagem, const QStringList& linhas) override;
   void mostraExcecao(const QString& texto) override;
-  void abreNoDesktop(const QString& caminho) override;
+  bool abreNoDesktop(const QString& caminho) override;
   QString arquivoParaAbrir(const QString& titulo, const QString& pasta, const QString& filtro) override;
   QString arquivoParaSalvar(const QString& titulo, const QString& pasta, const QString& filtro) override;
 };

@@ -85,7 +85,9 @@ void OperacaoPainelCatalogo(PainelCatalogo& p, int operacao) {
   p.operacao = operacao;
   const TextosOperacaoCatalogo t = TextosOperacao(operacao);
   p.confirma->setText(t.confirma);
-  p.rotuloOperacao->setText(t.rotulo);
+  p.rotuloOperacao->setText(operacao == 1 && !p.rotuloNovo.isEmpty() ? p.rotuloNovo : t.rotulo);
+  const QString& cancela = operacao == 4 ? p.cancelaConsulta : p.cancelaEdicao;
+  if (!cancela.isEmpty()) p.cancela->setText(cancela);
   EditaDadosPainelCatalogo(p);
 }
 
@@ -123,13 +125,21 @@ void EditaDadosPainelCatalogo(PainelCatalogo& p) {
 }
 
 bool ConfirmaPainelCatalogo(TdmdbMovra& dm, PainelCatalogo& p) {
+  QStringList textos;
+  for (const QLineEdit* e : p.edits) textos << textoDoEdit(e);
+  if (p.operacao == 1 || p.operacao == 2) {
+    const int vazia = ColunaObrigatoriaVazia(*p.catalogo, p.nivel, textos);
+    if (vazia >= 0) {
+      dialogos().mostraMensagem(PedidoColunaObrigatoria(colunasDe(p)[size_t(vazia)]));
+      if (vazia < p.edits.size()) p.edits[vazia]->setFocus();
+      return false;
+    }
+  }
   if (!PerguntaSimNao(QStringLiteral("você está propondo uma ") + p.rotuloOperacao->text() +
                       QStringLiteral(". Confirma esta operação"))) {
     FechaPainelCatalogo(p);
     return false;
   }
-  QStringList textos;
-  for (const QLineEdit* e : p.edits) textos << textoDoEdit(e);
   ConfirmaOperacaoCatalogo(dm, *p.catalogo, p.nivel, p.operacao, p.chave, textos);
   return true;
 }

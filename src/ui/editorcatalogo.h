@@ -32,6 +32,10 @@ struct PainelCatalogo {
   int primeiroEdit = 1;     // the edit focused at "new" and "change"
   int operacao = 0;         // the pending operation: 1 to 4, 0 before the first
   QString chave;            // the key of the row the panel was filled from
+  // A module's own wording, where it differs from the shared one: the operation label of "new"
+  // (empty: "ADICIONA DADOS"), and the cancel button's caption while adding, changing or
+  // deleting and while looking (empty: the caption it was built with).
+  QString rotuloNovo, cancelaEdicao, cancelaConsulta;
 };
 
 // One edit of the panel: its object name and its caption (null: none).
@@ -55,9 +59,12 @@ void OperacaoPainelCatalogo(PainelCatalogo& p, int operacao);
 // fill them from the grid's current row and keep its key, or say "tabela vazia ou nenhum
 // registro selecionado" when the grid has none. "Look" and "delete" leave the edits read-only.
 void EditaDadosPainelCatalogo(PainelCatalogo& p);
-// The confirm step: the question, then the operation on the loaded key. False when the user
-// answered No (the panel is then hidden); true when the operation ran or its guard refused it:
-// the caller reopens the level, then hides the panel. A failure throws with the panel open.
+// The confirm step: for "new" and "change", a column that the table requires and the panel
+// leaves empty is asked for (the panel stays open on its edit, nothing is asked of the
+// database); then the question, then the operation on the loaded key. False when nothing ran (a
+// column asked for, or the user answered No, which hides the panel); true when the operation
+// ran or its guard refused it: the caller reopens the level, then hides the panel. A failure
+// throws with the panel open.
 bool ConfirmaPainelCatalogo(TdmdbMovra& dm, PainelCatalogo& p);
 // Hides the panel and gives the focus back to the grid.
 void FechaPainelCatalogo(PainelCatalogo& p);

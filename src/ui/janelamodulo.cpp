@@ -76,16 +76,6 @@ QVBoxLayout* JanelaModulo::adicionaPagina(const QString& nome) {
   return l;
 }
 
-void JanelaModulo::adicionaPaginaIndisponivel() {
-  QVBoxLayout* l = adicionaPagina(QStringLiteral("TabSheet1"));
-  auto* aviso = new QLabel(QStringLiteral("As telas deste módulo ainda não estão disponíveis nesta versão do sistema."),
-                           PageControl1->widget(PageControl1->count() - 1));
-  aviso->setObjectName(QStringLiteral("LabelIndisponivel"));
-  aviso->setAlignment(Qt::AlignCenter);
-  l->addWidget(aviso);
-  l->addStretch();
-}
-
 QString JanelaModulo::Legenda() const {
   if (titulo_.isEmpty()) return TituloVersaoPrograma();
   return Cabecalho ? titulo_ + QStringLiteral(" - ") + TituloVersaoPrograma() : titulo_;

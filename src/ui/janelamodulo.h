@@ -43,8 +43,6 @@ class JanelaModulo : public QDialog {
  protected:
   // Adds a page (a widget named nome) to PageControl1 and returns its layout.
   QVBoxLayout* adicionaPagina(const QString& nome);
-  // A first page for a module whose screens this version does not have yet.
-  void adicionaPaginaIndisponivel();
   void keyPressEvent(QKeyEvent* e) override;
   QString titulo_;
   bool abreMaximizada_ = true;  // false for the small windows (messages, a declarant's data)

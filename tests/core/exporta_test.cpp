@@ -76,6 +76,22 @@ TEST_F(Exporta, TextAndSeparatedFormatsWriteExactBytes) {
   EXPECT_TRUE(d.mensagens.isEmpty());
 }
 
+// "Quer vê-lo?" answered Yes: the file goes to the desktop; when the desktop cannot open it
+// (no program for .csv files), the user is told so and where the file is.
+TEST_F(Exporta, AFileTheDesktopCannotOpenIsNamed) {
+  const QString a = arquivo("saida.csv");
+  fb::Query& dados = abre();
+  ExportaDataSetCsv(a, dados);
+  EXPECT_EQ(d.abertos, QStringList{a});
+  EXPECT_TRUE(d.mensagens.isEmpty());
+  d.desktopAbre = false;
+  ExportaDataSetCsv(a, dados);
+  EXPECT_EQ(d.abertos, QStringList({a, a}));
+  ASSERT_EQ(d.mensagens.size(), 1);
+  EXPECT_TRUE(d.mensagens[0].startsWith(QString::fromUtf8("O arquivo não pôde ser aberto"))) << d.mensagens[0].toStdString();
+  EXPECT_TRUE(d.mensagens[0].endsWith("\n" + a)) << d.mensagens[0].toStdString();
+}
+
 TEST_F(Exporta, QuietFlagSuppressesTheQuestionAndTheEmptyMessage) {
   ExportaDataSetCsv(arquivo("a.csv"), abre(), true);
   EXPECT_FALSE(readFile(arquivo("a.csv")).isEmpty());

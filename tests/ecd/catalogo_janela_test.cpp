@@ -138,15 +138,16 @@ TEST(CatalogoEcdJanela, EditPanelsActOnTheRowTheyLoaded) {
   EXPECT_EQ(j.pagina(), "TabSheet2");
   EXPECT_EQ(j.paginaCatalogo(), "TabSheet2_4");
 
-  // A versions-level failure: the panel stays open with what was typed, the grid as it was.
+  // A version without its description is asked for it: the panel stays open with what was
+  // typed, nothing is sent, the grid is as it was.
   j.clica("BitBtn10");
   j.clica("BitBtn3");
   j.clica("BitBtn2");
   j.clica("Button3");
   j.digita("Edit3", "01/01/2020");
-  j.clica("BitBtn4");  // no description: the failure ends at the handler's boundary, in the exception box
-  ASSERT_EQ(j.b.dialogos.excecoes.size(), 1);
-  EXPECT_FALSE(j.b.dialogos.excecoes[0].isEmpty());
+  j.clica("BitBtn4");
+  EXPECT_EQ(j.ultimaMensagem(), QString::fromUtf8("Informe DESCRICAO: o campo é obrigatório. Nada foi gravado."));
+  EXPECT_TRUE(j.b.dialogos.excecoes.isEmpty());
   EXPECT_TRUE(j.achar<QGroupBox>("GroupBox1")->isVisibleTo(j.w));
   EXPECT_EQ(j.linhas("DBGrid1"), 1);
   j.digita("Edit2", "Nova versão");

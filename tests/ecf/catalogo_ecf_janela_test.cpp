@@ -149,10 +149,15 @@ TEST(CatalogoEcfJanela, PanelsAddChangeAndDeleteTheLoadedRowAndGuardsRefuse) {
   EXPECT_EQ(j.b.conta("SELECT COUNT(*) FROM ECF_0112_LAYCPOS"), 1);
   EXPECT_EQ(j.b.conta("SELECT COUNT(*) FROM ECF_0112_LAYCPOS WHERE NOME = 'ALTERADO'"), 1);
 
-  // A refused statement leaves the panel open with what was typed; the exception box tells why.
+  // A required column left empty is asked for, nothing sent; a refused statement leaves the
+  // panel open with what was typed, and the exception box tells why.
   j.clica("Button14");
   j.digita("Edit26", "SEM_ORDEM");
   j.digita("Edit24", "1,5");
+  j.clica("BitBtn11");
+  EXPECT_EQ(j.ultimaMensagem(), QString::fromUtf8("Informe REGISTRO: o campo é obrigatório. Nada foi gravado."));
+  EXPECT_TRUE(j.b.dialogos.excecoes.isEmpty());
+  for (const char* e : {"Edit21", "Edit22", "Edit23", "Edit25"}) j.digita(e, "1");
   j.clica("BitBtn11");
   ASSERT_EQ(j.b.dialogos.excecoes.size(), 1);
   EXPECT_TRUE(j.b.dialogos.excecoes[0].startsWith("ERRO ROTINA FrSpedEcf::BitBtn11: ")) << j.b.dialogos.excecoes[0].toStdString();

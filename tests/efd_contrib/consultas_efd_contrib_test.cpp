@@ -6,9 +6,12 @@
 #include <QFile>
 #include <QListWidget>
 #include <QPlainTextEdit>
+#include <QTabWidget>
 #include <QTableWidget>
 
 #include "core/somacoluna.h"
+#include "core/catalogolayout.h"
+#include "efd_contrib/catalogoefdcontrib.h"
 #include "efd_contrib/consultasefdcontrib.h"
 #include "efd_contrib/importaefdcontrib.h"
 #include "efd_contrib/tfrefdcontribuicoes.h"
@@ -243,6 +246,65 @@ TEST(ConsultasEfdContrib, RawLinesAndLinesOfRegistersWithoutATable) {
   j.semExcecoes();
 }
 
+// Every tab bar of the window marks the page its control shows, after each step: the double
+// clicks that open a detail tab, its «Retornar», a click on the other tab.
+TEST(ConsultasEfdContrib, TheTabMarkedIsThePageShown) {
+  Consultas j;
+  auto coerentes = [&](const char* passo) {
+    for (QTabWidget* t : j.w->findChildren<QTabWidget*>())
+      EXPECT_EQ(t->currentIndex(), t->indexOf(t->currentWidget())) << passo << ": " << t->objectName().toStdString();
+  };
+  auto aba = [&](const char* controle) {
+    return j.achar<QTabWidget>(controle)->currentWidget()->objectName();
+  };
+  j.escolhe(0);
+  j.clica("Button37");
+  EXPECT_EQ(aba("PageControlTab11"), "TabSheet11_1");
+  j.duploClique("DBGrid20", 0);
+  coerentes("REGISTROS NÃO PROCESSADOS, duplo clique");
+  EXPECT_EQ(aba("PageControlTab11"), "TabSheet11_2");
+  EXPECT_EQ(j.texto("LabelTitulo11_2"), QString::fromUtf8("FUNÇÃO DO REGISTRO:"));
+  EXPECT_EQ(j.texto("LabelTitulo11_3"), "TEXTO DESMONTADO:");
+  j.clica("BitBtn31");
+  EXPECT_EQ(aba("PageControlTab11"), "TabSheet11_1");
+  j.duploClique("DBGrid20", 1);
+  j.achar<QTabWidget>("PageControlTab11")->setCurrentIndex(0);  // the tab "TEXTOS ORIGINAIS TXT"
+  EXPECT_EQ(aba("PageControlTab11"), "TabSheet11_1");
+  j.clica("BitBtn30");
+
+  j.clica("Button38");
+  j.duploClique("DBGrid21", 0);
+  coerentes("CONHECIMENTOS, duplo clique");
+  EXPECT_EQ(aba("PageControlTab12"), "TabSheet12_2");
+  j.clica("BitBtn33");
+  coerentes("CONHECIMENTOS, Retornar");
+  EXPECT_EQ(aba("PageControlTab12"), "TabSheet12_1");
+  j.duploClique("DBGrid21", 1);
+  j.achar<QTabWidget>("PageControlTab12")->setCurrentIndex(0);
+  EXPECT_EQ(aba("PageControlTab12"), "TabSheet12_1");
+  j.achar<QTabWidget>("PageControlTab12")->setCurrentIndex(1);
+  j.clica("BitBtn33");
+  EXPECT_EQ(aba("PageControlTab12"), "TabSheet12_1");
+  j.clica("BitBtn32");
+
+  j.escolhe(1);
+  j.clica("Button46");
+  j.duploClique("DBGrid24", 0);
+  coerentes("NFC-e, duplo clique");
+  EXPECT_EQ(aba("PageControlTab13"), "TabSheet13_2");
+  j.clica("BitBtn35");
+  EXPECT_EQ(aba("PageControlTab13"), "TabSheet13_1");
+  j.clica("BitBtn34");
+  j.clica("Button56");
+  coerentes("naturezas de crédito");
+  EXPECT_EQ(aba("PageControlTab17"), "TabSheet17_1");
+  j.clica("BitBtn42");
+  EXPECT_EQ(j.consultasEmUso(), 1);
+  for (const QString& m : j.b.dialogos.mensagens)  // the layout catalogue is empty
+    EXPECT_TRUE(m.startsWith("nenhum registro no layout de tabelas (")) << m.toStdString();
+  j.semExcecoes();
+}
+
 TEST(ConsultasEfdContrib, TheDeclarantWindowShowsTheChosenImportsRegisters) {
   Consultas j;
   auto mostra = [&](int importacao, const char* botao) {
@@ -351,10 +413,21 @@ TEST(CatalogoEfdContrib, FourLevelsEditedThroughTheirPanels) {
   j.clica("Button1");
   EXPECT_EQ(j.linhas("DBGrid2"), 0);
   j.clica("Button4");
+  EXPECT_EQ(j.texto("Label8"), "ADICIONA");
+  EXPECT_EQ(j.achar("BitBtn8")->text(), "Desiste");
+  // Without its start date the version is asked for it: no question, nothing sent, the panel open.
   j.digita("Edit2", "LAYOUT 006");
+  j.clica("BitBtn7");
+  EXPECT_EQ(j.ultimaMensagem(),
+            QString::fromUtf8("Informe a data de INICIO_VIGENCIA (dd/mm/aaaa): ela é obrigatória. Nada foi gravado."));
+  EXPECT_TRUE(j.b.dialogos.perguntas.isEmpty());
+  EXPECT_TRUE(j.achar<QWidget>("GroupBox1")->isVisibleTo(j.w));
+  EXPECT_EQ(j.b.conta("SELECT COUNT(*) FROM EFD_CTRIB_0120_VER"), 0);
   j.digita("Edit3", "01/01/2020");
   j.clica("BitBtn7");
+  EXPECT_EQ(j.b.dialogos.perguntas.last(), QString::fromUtf8("você está propondo uma ADICIONA. Confirma esta operação?"));
   ASSERT_EQ(j.linhas("DBGrid2"), 1);
+  EXPECT_EQ(j.celula("DBGrid2", 0, "CODIGO"), "1");  // no key drawn by the refused attempt
   EXPECT_EQ(j.celula("DBGrid2", 0, "DESCRICAO"), "LAYOUT 006");
   j.duploClique("DBGrid2", 0);
   EXPECT_EQ(j.achar<QStackedWidget>("PageControlTab2")->currentWidget()->objectName(), "TabSheet2_2");
@@ -377,19 +450,30 @@ TEST(CatalogoEfdContrib, FourLevelsEditedThroughTheirPanels) {
   j.clica("Button8");
   EXPECT_EQ(j.ultimaMensagem(), QString::fromUtf8("só pode haver importação se a tabela estiver vazia"));
   j.clica("BitBtn4");
-  // The version's export: its block and register.
-  j.b.dialogos.respostas = {false};
+  // The version's export: its block and register; on a desktop without a program for it, the
+  // file's place is given.
+  j.b.dialogos.desktopAbre = false;
   j.clica("Button23");
-  EXPECT_TRUE(j.ultimaMensagem().startsWith("Gravado 2 registros no arquivo\n")) << j.ultimaMensagem().toStdString();
+  ASSERT_GE(j.b.dialogos.mensagens.size(), 2);
+  const QString gravado = j.b.dialogos.mensagens[j.b.dialogos.mensagens.size() - 2];
+  EXPECT_TRUE(gravado.startsWith("Gravado 2 registros no arquivo\n")) << gravado.toStdString();
+  EXPECT_EQ(j.b.dialogos.abertos, QStringList{gravado.section('\n', 1)});
+  EXPECT_TRUE(j.ultimaMensagem().endsWith(gravado.section('\n', 1))) << j.ultimaMensagem().toStdString();
   // A version with blocks is not deleted.
   j.clica("Button6");
   j.clica("BitBtn7");
   EXPECT_EQ(j.ultimaMensagem(), QString::fromUtf8("registro não pode ser excluido por motivo 1"));
   EXPECT_EQ(j.b.conta("SELECT COUNT(*) FROM EFD_CTRIB_0120_VER"), 1);
-  // Changed: the row loaded into the panel.
+  // Changed: the row loaded into the panel; a required text emptied is asked for first.
   j.clica("Button5");
+  j.digita("Edit2", " ");
+  j.clica("BitBtn7");
+  EXPECT_EQ(j.ultimaMensagem(), QString::fromUtf8("Informe DESCRICAO: o campo é obrigatório. Nada foi gravado."));
   j.digita("Edit2", "LAYOUT 006 REVISTO");
   j.clica("BitBtn7");
+  j.clica("Button7");
+  EXPECT_EQ(j.achar("BitBtn8")->text(), "Volta");
+  j.clica("BitBtn8");
   EXPECT_EQ(j.celula("DBGrid2", 0, "DESCRICAO"), "LAYOUT 006 REVISTO");
   j.clica("BitBtn3");
   EXPECT_EQ(j.w->PageControl1->currentWidget()->objectName(), "TabSheet1");
@@ -397,6 +481,32 @@ TEST(CatalogoEfdContrib, FourLevelsEditedThroughTheirPanels) {
   EXPECT_TRUE(j.b.dialogos.excecoes.isEmpty()) << j.b.dialogos.excecoes.join("\n").toStdString();
 }
 }  // namespace
+
+// The columns a level's table requires are asked for when the panel leaves them empty, as the
+// statement would send them; keys and CONTROLE are never asked for, and a wrong value is not an
+// empty one (the statement refuses it).
+TEST(CatalogoEfdContrib, RequiredColumnsLeftEmpty) {
+  struct Caso {
+    int nivel;
+    QStringList textos;
+    int vazia;
+  };
+  const Caso casos[] = {
+      {0, {"", "LAYOUT", "01/01/2020", "__/__/____", ""}, -1},
+      {0, {"", "LAYOUT", "__/__/____", "01/01/2021", ""}, 2},
+      {0, {"", "LAYOUT", "  /  /    ", "", ""}, 2},
+      {0, {"", "  ", "01/01/2020", "", ""}, 1},
+      {0, {"", "LAYOUT", "31/02/2020", "", ""}, -1},
+      {1, {"", "", "", "BLOCO C", "", ""}, 2},
+      {2, {"", "", "C100", "C100", "DOCUMENTO", "", "", "", ""}, -1},
+      {3, {"", "", "x", "COD", "CAMPO", "", "", "", "", ""}, -1},
+      {3, {"", "", "", "COD", "CAMPO", "", "", "", "", ""}, 2},
+  };
+  for (const Caso& c : casos)
+    EXPECT_EQ(ColunaObrigatoriaVazia(CatalogoEfdContrib(), c.nivel, c.textos), c.vazia) << c.textos.join('|').toStdString();
+  EXPECT_EQ(PedidoColunaObrigatoria(CatalogoEfdContrib().niveis[1].colunas[2]),
+            QString::fromUtf8("Informe BLOCO: o campo é obrigatório. Nada foi gravado."));
+}
 
 namespace {
 // The auxiliary code tables' catalogue: added, changed, and not deleted while a code table

@@ -10,7 +10,7 @@ struct DialogosNaSaida : Dialogos {
   bool perguntaSimNao(const QString&, const QString&) override { return true; }
   void mostraErroSql(const QString& m, const QStringList&) override { std::fprintf(stderr, "%s\n", qPrintable(m)); }
   void mostraExcecao(const QString& t) override { std::fprintf(stderr, "%s\n", qPrintable(t)); }
-  void abreNoDesktop(const QString&) override {}
+  bool abreNoDesktop(const QString&) override { return true; }
   QString arquivoParaAbrir(const QString&, const QString&, const QString&) override { return {}; }
   QString arquivoParaSalvar(const QString&, const QString&, const QString&) override { return {}; }
 };

@@ -13,6 +13,7 @@ struct DialogosGravados : Dialogos {
   QList<QStringList> linhasSql;
   std::deque<bool> respostas;
   std::deque<QString> arquivos;
+  bool desktopAbre = true;  // false: the desktop has no program for the files asked to open
 
   Dialogos* anterior;
   DialogosGravados() : anterior(defineDialogos(this)) {}
@@ -33,7 +34,10 @@ struct DialogosGravados : Dialogos {
     linhasSql << l;
   }
   void mostraExcecao(const QString& t) override { excecoes << t; }
-  void abreNoDesktop(const QString& c) override { abertos << c; }
+  bool abreNoDesktop(const QString& c) override {
+    abertos << c;
+    return desktopAbre;
+  }
   QString proximoArquivo() {
     if (arquivos.empty()) return {};
     QString a = arquivos.front();

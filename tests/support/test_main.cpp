@@ -20,7 +20,10 @@ struct DialogosInesperados : Dialogos {
   }
   void mostraErroSql(const QString& m, const QStringList& l) override { falha("erro de SQL", m + '\n' + l.join('\n')); }
   void mostraExcecao(const QString& t) override { falha("exceção", t); }
-  void abreNoDesktop(const QString& c) override { falha("abertura de arquivo", c); }
+  bool abreNoDesktop(const QString& c) override {
+    falha("abertura de arquivo", c);
+    return false;
+  }
   QString arquivoParaAbrir(const QString& titulo, const QString&, const QString&) override {
     falha("diálogo de abrir arquivo", titulo);
     return {};
