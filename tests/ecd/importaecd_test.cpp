@@ -48,10 +48,13 @@ QByteArray arquivoEcd() {
   l("|J100|1|T|1|0|A|ATIVO|1000,00|D|1100,00|D|NE|");
   l("|J150|3|T|1||RESULTADO|50,00|C|");
   l("|I990|22|");
-  l("|9999|24|");
+  l("|9999|23|");  // the blank line is no line of the file
   a += QByteArray("\x01\x02\xFF\xFE|I250|lixo\x00|", 16);
   return a;
 }
+
+// The opening line of an ECD file of the layout the tables follow, as every file the import takes starts.
+const QByteArray kZeroZero = "|0000|LECD|01012021|31122021|EMPRESA|00123456000191|SP|123456789|3550308||0|0|1|0||N|0||0|N|";
 
 QVariant valor(BancoDeTeste& b, const QString& sql) { return b.dm.ConsultaValor("teste: ", {sql}); }
 
@@ -115,16 +118,18 @@ TEST(ImportaEcd, RefusedOrShortLinesStopTheImportAndKeepWhatCameBefore) {
   };
   for (const Caso& c : casos) {
     BancoDeTeste b;
-    QByteArray a = "|0007|00|SP123|\n|I150|01012021|31012021|\n" + QByteArray(c.linha) + "\n|I350|31122021|\n";
+    QByteArray a = kZeroZero + "\n|0007|00|SP123|\n|I150|01012021|31012021|\n" + QByteArray(c.linha) +
+                   "\n|I350|31122021|\n";
     ImportadorEcd imp(b.dm);
     try {
       imp.Importa(b.dir.write("ecd.txt", a), false);
       ADD_FAILURE() << c.linha;
     } catch (const fb::Error& e) {
-      EXPECT_TRUE(e.text().contains("linha 3")) << e.what();
+      EXPECT_TRUE(e.text().contains("linha 4")) << e.what();
       EXPECT_TRUE(e.text().contains(c.esperado)) << e.what();
     }
     ASSERT_EQ(b.dialogos.errosSql.size(), 1);
+    EXPECT_EQ(b.conta("SELECT COUNT(*) FROM ECD_REG_0000"), 1);
     EXPECT_EQ(b.conta("SELECT COUNT(*) FROM ECD_REG_0007"), 1);
     EXPECT_EQ(b.conta("SELECT COUNT(*) FROM ECD_REG_I150"), 1);
     EXPECT_EQ(b.conta("SELECT COUNT(*) FROM ECD_REG_I350"), 0);
@@ -146,20 +151,23 @@ TEST(ImportaEcd, ARealFileOfTodaysLayoutStopsWhereTheTablesRefuseIt) {
     EXPECT_TRUE(e.text().contains("TIP_ECD")) << e.what();
   }
   EXPECT_EQ(imp.cc_linha, 1);
-  EXPECT_EQ(b.conta("SELECT COUNT(*) FROM ECD_CADIMPORTA"), 1);
+  // Refused at its first line, the file leaves no header row.
+  EXPECT_EQ(b.conta("SELECT COUNT(*) FROM ECD_CADIMPORTA"), 0);
   EXPECT_EQ(b.conta("SELECT COUNT(*) FROM ECD_REG_0000"), 0);
 
-  // Without that line, what fits lands exactly until today's I051 (no COD_PLAN_REF) at line 5.
+  // With a 0000 line the tables take in its place, what fits lands exactly until today's I051
+  // (no COD_PLAN_REF) at line 6.
   QFile f(sample);
   ASSERT_TRUE(f.open(QIODevice::ReadOnly));
   QByteArray resto = f.readAll();
-  resto = resto.mid(resto.indexOf('\n') + 1);
+  resto = kZeroZero + "\n" + resto.mid(resto.indexOf('\n') + 1);
   ImportadorEcd imp2(b.dm);
   EXPECT_THROW(imp2.Importa(b.dir.write("resto.txt", resto), false), fb::Error);
-  EXPECT_EQ(imp2.cc_linha, 5);
+  EXPECT_EQ(imp2.cc_linha, 6);
+  EXPECT_EQ(b.conta("SELECT COUNT(*) FROM ECD_REG_0000 WHERE CODIMPORTA = " + imp2.CodImporta), 1);
   EXPECT_EQ(b.conta("SELECT COUNT(*) FROM ECD_REG_I050 WHERE CODIMPORTA = " + imp2.CodImporta), 1);
   EXPECT_EQ(valor(b, "SELECT CTA || '|' || NIVEL || '|' || DT_ALT FROM ECD_REG_I050").toString(), "ATIVO|1|1012024");
-  EXPECT_TRUE(b.dialogos.errosSql.last().contains("linha 5 ")) << b.dialogos.errosSql.last().toStdString();
+  EXPECT_TRUE(b.dialogos.errosSql.last().contains("linha 6 ")) << b.dialogos.errosSql.last().toStdString();
 }
 
 TEST(JanelaEcd, ImportListChooseShowAndDelete) {
@@ -178,7 +186,8 @@ TEST(JanelaEcd, ImportListChooseShowAndDelete) {
     w.findChild<QPushButton*>("Button27")->click();
     EXPECT_EQ(b.dialogos.mensagens.last(),
               QString::fromUtf8("ok. Arquivo lido.\n\nLinhas não gravadas (registros que o sistema não guarda ou linhas "
-                                "que não são de registro): 2 (0001: 1; I990: 1)."));
+                                "que não são de registro): 2 (0001: 1; I990: 1).\nO arquivo tem 1 linha(s) em branco "
+                                "até o registro |9999|; elas não contam como linhas do arquivo."));
     EXPECT_EQ(w.findChild<QLabel*>("Label69")->text(), "25");
 
     w.findChild<QPushButton*>("Button28")->click();

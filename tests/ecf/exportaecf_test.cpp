@@ -32,6 +32,7 @@ std::pair<QString, QString> linhaDe(const RegistroEcf& r) {
     const QString tipo = colunas[f.nome].tipo;
     QString t, e;
     if (f.nome == "IND_CTA") t = e = "A";
+    else if (f.nome == "NOME_ESC") t = e = "LECF";  // how the import knows an ECF file
     else if (i % 5 == 0 && !colunas[f.nome].naoNulo) t = e = QString();
     else if (f.tipo == CampoEcf::Tipo::Texto)
       t = e = QString::fromUtf8("É'%1").arg(i).left(std::min(1 + i % 3, tipo.section('(', 1).section(')', 0, 0).toInt()));

@@ -99,6 +99,7 @@ LinhaEsperada linhaCompleta(const RegistroEcf& r, int semente) {
     if (f.tipo == CampoEcf::Tipo::Texto) {
       const int n = tamanho(c);
       if (f.nome == "IND_CTA") texto = "A";
+      else if (f.nome == "NOME_ESC") texto = "LECF";  // how the import knows an ECF file
       else if (n == 1) texto = QChar('A' + i % 26);
       else if (n == 2) texto = QString(QChar('A' + i % 26)) + QString::number(i % 10);
       else texto = (QString::fromUtf8("Ç'") + QString::number(i) + QString::fromUtf8("-ação d'água ") + r.codigo +
@@ -128,6 +129,9 @@ LinhaEsperada linhaCompleta(const RegistroEcf& r, int semente) {
 }
 
 QByteArray linhas(const QStringList& l) { return fb::toWin1252(l.join("\r\n") + "\r\n"); }
+
+// The opening line of an ECF file, as every file the import takes starts.
+const QString kZeroZero = "|0000|LECF|0005|01234567000189|EMPRESA|0|0|||01012022|31122022|N||0||";
 
 // Every column of the one row of a table in the import, by name.
 QHash<QString, QVariant> linhaGravada(BancoDeTeste& b, const QString& tabela, const QString& codImporta) {
@@ -296,7 +300,7 @@ TEST(ImportaEcf, PeriodsAndAnalyticAccountsLinkTheLinesUnderThem) {
   BancoDeTeste b;
   ImportadorEcf imp(b.dm);
   imp.Importa(b.dir.write("ecf.txt",
-                    linhas({"|C051|10|CC|REF0|", "|C050|01012020|01|S|1|1||ATIVO|", "|C050|01012020|01|A|2|11|1|CAIXA|",
+                    linhas({kZeroZero, "|C051|10|CC|REF0|", "|C050|01012020|01|S|1|1||ATIVO|", "|C050|01012020|01|A|2|11|1|CAIXA|",
                             "|C051|10|CC|REF1|", "|C050|01012020|01|a|2|12|1|MINUSCULA|",
                             "|C050|01012020|01|A|2|13|1|BANCOS|", "|C051|10|CC|REF2|", "|C150|01012020|31012020|",
                             "|C155|11||100,00|D|1,00|2,00|99,00|D|7|", "|C155|13||5,00|D|||5,00|D|8|",
@@ -336,10 +340,10 @@ TEST(ImportaEcf, PeriodsAndAnalyticAccountsLinkTheLinesUnderThem) {
   // is refused with the line named, never tied to the first file's period.
   ImportadorEcf outra(b.dm);
   try {
-    outra.Importa(b.dir.write("outra.txt", linhas({"|J051||REF|", "|K155|1||1,00|D|||1,00|D|"})), false);
+    outra.Importa(b.dir.write("outra.txt", linhas({kZeroZero, "|J051||REF|", "|K155|1||1,00|D|||1,00|D|"})), false);
     FAIL() << "filho sem período aceito";
   } catch (const ErroImportacao& e) {
-    EXPECT_TRUE(e.text().contains("linha 2 ")) << e.what();
+    EXPECT_TRUE(e.text().contains("linha 3 ")) << e.what();
     EXPECT_TRUE(e.text().contains("o registro K155 precisa de um registro K030 (o período) antes dele")) << e.what();
   }
   EXPECT_EQ(valor(b, "SELECT IX_CTA_ANALITICA FROM ECF_REG_J051 WHERE CODIMPORTA = " + outra.CodImporta), "0");
@@ -347,8 +351,8 @@ TEST(ImportaEcf, PeriodsAndAnalyticAccountsLinkTheLinesUnderThem) {
 }
 
 // A file whose 0000 writes COD_VER exactly "004" has K156 lines of three fields and L100 lines
-// without the debits and credits (stored as 0); any other version, and a file without a 0000
-// line after such a file, reads the whole layout.
+// without the debits and credits (stored as 0); any other version, after such a file, reads the
+// whole layout. A file without its 0000 line is no ECF file: refused, it leaves no import.
 TEST(ImportaEcf, Layout004ReadsItsOwnK156AndL100) {
   BancoDeTeste b;
   const QString zero = "|0000|LECF|%1|00123456000191|EMPRESA|0|0|||01012016|31122016|N||0||";
@@ -365,15 +369,24 @@ TEST(ImportaEcf, Layout004ReadsItsOwnK156AndL100) {
 
   const QStringList inteiro = {"|K030|01012016|31122016|", "|K156|1.01|10,00|D|1,00|2,00|9,00|D|",
                                "|L030|01012016|31122016|A00|", "|L100|1|ATIVO|S|1|01||10,00|D|1,00|2,00|9,00|C|"};
-  for (const QStringList& arquivo : {QStringList{zero.arg("0004")} + inteiro, inteiro}) {
+  for (const char* versao : {"0004", "0005"}) {
     ImportadorEcf imp(b.dm);
-    imp.Importa(b.dir.write("outro.txt", linhas(arquivo)), false);
+    imp.Importa(b.dir.write("outro.txt", linhas(QStringList{zero.arg(versao)} + inteiro)), false);
     const QString w = " WHERE CODIMPORTA = " + imp.CodImporta;
     EXPECT_EQ(valor(b, "SELECT VL_DEB || '|' || VL_CRED || '|' || VL_SLD_FIN || '|' || IND_VL_SLD_FIN FROM ECF_REG_K156" + w),
               "1.00|2.00|9.00|D");
     EXPECT_EQ(valor(b, "SELECT VAL_CTA_REF_DEB || '|' || VAL_CTA_REF_CRED || '|' || VAL_CTA_REF_FIN FROM ECF_REG_L100" + w),
               "1.00|2.00|9.00");
   }
+  ImportadorEcf sem0000(b.dm);
+  try {
+    sem0000.Importa(b.dir.write("sem0000.txt", linhas(inteiro)), false);
+    ADD_FAILURE() << "arquivo sem 0000 importado";
+  } catch (const ErroImportacao& e) {
+    EXPECT_TRUE(e.text().contains(QString::fromUtf8("não parece ser um arquivo de ECF"))) << e.what();
+  }
+  EXPECT_EQ(b.conta("SELECT COUNT(*) FROM ECF_1010_CADIMPORTA"), 3);
+  EXPECT_EQ(b.conta("SELECT COUNT(*) FROM ECF_REG_K156"), 3);
 }
 
 // A line the tables cannot take stops the import there, naming the line and the last line stored,
@@ -398,17 +411,18 @@ TEST(ImportaEcf, ALineTheTablesCannotTakeStopsTheImportThere) {
     ImportadorEcf imp(b.dm);
     try {
       imp.Importa(b.dir.write("ecf.txt",
-                        linhas({"|C001|0|", "|C150|01012020|31012020|", c.linha, "|C990|4|", "|9999|5|"})),
+                        linhas({kZeroZero, "|C001|0|", "|C150|01012020|31012020|", c.linha, "|C990|4|", "|9999|6|"})),
                   false);
       ADD_FAILURE() << "importado inteiro";
     } catch (const ErroImportacao& e) {
       EXPECT_TRUE(e.text().contains(c.esperado)) << e.what();
-      EXPECT_TRUE(e.text().contains("na linha 3;")) << e.what();
-      EXPECT_TRUE(e.text().contains("última linha gravada: 2")) << e.what();
+      EXPECT_TRUE(e.text().contains("na linha 4;")) << e.what();
+      EXPECT_TRUE(e.text().contains("última linha gravada: 3")) << e.what();
     }
     ASSERT_EQ(b.dialogos.errosSql.size(), 1);
     EXPECT_FALSE(b.dialogos.linhasSql.value(0).isEmpty());
-    EXPECT_EQ(imp.cc_linha, 3);
+    EXPECT_EQ(imp.cc_linha, 4);
+    EXPECT_EQ(b.conta("SELECT COUNT(*) FROM ECF_REG_0000"), 1);
     EXPECT_EQ(b.conta("SELECT COUNT(*) FROM ECF_1010_CADIMPORTA"), 1);
     EXPECT_EQ(b.conta("SELECT COUNT(*) FROM ECF_REG_C001") + b.conta("SELECT COUNT(*) FROM ECF_REG_C150"), 2);
     EXPECT_EQ(b.conta("SELECT COUNT(*) FROM ECF_REG_C990"), 0);
@@ -421,9 +435,9 @@ TEST(ImportaEcf, LongLinesAreWholeAndEmptyOnesSkipped) {
   const QString rtf = "{\\rtf1 " + QString(19000, QChar('x')) + QString::fromUtf8(" ação}");
   ImportadorEcf imp(b.dm);
   imp.Importa(b.dir.write("ecf.txt",
-                    linhas({"|Y001|0|", "", "texto solto", "|Y800|1|NOTAS|ABC123|" + rtf + "|Y800FIM|", "|Y990|3|"})),
+                    linhas({kZeroZero, "|Y001|0|", "", "texto solto", "|Y800|1|NOTAS|ABC123|" + rtf + "|Y800FIM|", "|Y990|3|"})),
               false);
-  EXPECT_EQ(imp.cc_linha, 5);
+  EXPECT_EQ(imp.cc_linha, 6);
   EXPECT_EQ(valor(b, "SELECT ARQ_RTF FROM ECF_REG_Y800"), rtf);
   EXPECT_EQ(valor(b, "SELECT QTD_LIN FROM ECF_REG_Y990"), "3");
 }

@@ -10,6 +10,7 @@
 #include <QFile>
 
 #include "core/dmdbmovra.h"
+#include "core/importador.h"
 #include "core/pastas.h"
 #include "core/rotinasgerais.h"
 #include "efd_icms/arquivo_efd.h"
@@ -244,7 +245,7 @@ TEST(ApuracaoEfdIcms, AGeneratedFileAndTheFixtureShowWhatTheirLinesGive) {
   confereRelatorios(b, codigos, figuras);
 }
 
-TEST(ApuracaoEfdIcms, AFileOfTwoPeriodsOddModelsUndatedNotesAndNo0000IsReportedAsItSays) {
+TEST(ApuracaoEfdIcms, AFileOfTwoPeriodsOddModelsAndUndatedNotesIsReportedAsItSaysAndOneWithout0000IsRefused) {
   BancoDeTeste b;
   QByteArray texto = arquivoEfd();
   // A second ICMS period in the same file, with values of its own.
@@ -304,17 +305,20 @@ TEST(ApuracaoEfdIcms, AFileOfTwoPeriodsOddModelsUndatedNotesAndNo0000IsReportedA
   EXPECT_EQ(jan.text(0, jan.fieldIndex("NOME")), QString::fromUtf8("FORNECEDOR D'ÁGUA SA"));
   jan.close();
 
-  // An import whose file had no 0000 line is consulted by its header's code like any other.
-  const int sem0000 = importa(b, b.dir.write("sem0000.txt", arquivoEfd().mid(arquivoEfd().indexOf("|0001|"))));
-  DataSource* semCabecalho = AbreConsultaTabApuracao(b.dm, "E110", QString::number(sem0000), QString());
-  EXPECT_EQ(dados(semCabecalho).rowCount(), 1);
-  b.dm.FechaQueryGenerico(semCabecalho);
-  fb::Query& grupo = dados(CsApuraIcmsGrupImp(b.dm, {outra, sem0000}, QString()));
-  ASSERT_EQ(grupo.rowCount(), 2);
-  int nulos = 0;
-  for (int l = 0; l < 2; ++l) nulos += grupo.value(l, grupo.fieldIndex("CODIGO_0000")).isNull();
-  EXPECT_EQ(nulos, 1);
+  // The two imports grouped: each its own period, beside its own 0000.
+  fb::Query& grupo = dados(CsApuraIcmsGrupImp(b.dm, {outra, dois}, QString()));
+  ASSERT_EQ(grupo.rowCount(), 3);
+  for (int l = 0; l < 3; ++l) EXPECT_FALSE(grupo.value(l, grupo.fieldIndex("CODIGO_0000")).isNull()) << l;
   grupo.close();
+
+  // A file without its 0000 line is no EFD ICMS/IPI file: refused, it leaves no import behind.
+  try {
+    importa(b, b.dir.write("sem0000.txt", arquivoEfd().mid(arquivoEfd().indexOf("|0001|"))));
+    ADD_FAILURE() << "arquivo sem 0000 importado";
+  } catch (const ErroImportacao& e) {
+    EXPECT_TRUE(e.text().contains(QString::fromUtf8("não parece ser um arquivo de EFD ICMS/IPI"))) << e.what();
+  }
+  EXPECT_EQ(b.conta("SELECT COUNT(*) FROM EFD_I0_0128_IMPORTA"), 2);
 
   // A file without block E: empty grids, a summary of empty dates and zeros.
   QByteArray semE = arquivoEfd();

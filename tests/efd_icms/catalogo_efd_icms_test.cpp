@@ -197,9 +197,10 @@ TEST(CatalogoEfdIcmsJanela, BrowsesTheCatalogueDownAndBackAndShowsARegisterListF
 
 TEST(CatalogoEfdIcmsJanela, TableBrowsersShowEveryImportOrOnlyTheChosenOne) {
   JanelaEfd j;
-  // Two imports; the second file has no 0000 line, and is chosen all the same.
-  for (const auto& [nome, conteudo] :
-       {std::pair{"efd_01.txt", arquivoEfd()}, std::pair{"efd_02.txt", arquivoEfd().mid(arquivoEfd().indexOf('\n') + 1)}}) {
+  // Two imports; the second file lacks the notes of block C but the first.
+  QByteArray segundo = arquivoEfd();
+  segundo.remove(segundo.indexOf("|c100|"), segundo.indexOf("|C990|") - segundo.indexOf("|c100|"));
+  for (const auto& [nome, conteudo] : {std::pair{"efd_01.txt", arquivoEfd()}, std::pair{"efd_02.txt", segundo}}) {
     QFile f(j.b.dir.file(nome));
     ASSERT_TRUE(f.open(QIODevice::WriteOnly));
     f.write(conteudo);
@@ -235,7 +236,7 @@ TEST(CatalogoEfdIcmsJanela, TableBrowsersShowEveryImportOrOnlyTheChosenOne) {
   EXPECT_EQ(j.pagina(), "TabSheet1");
   EXPECT_EQ(j.consultasEmUso(), 0);
 
-  // The import without a 0000 row, chosen on the consultation page.
+  // The second import, chosen on the consultation page.
   j.clica("Button17");
   int linha = -1;
   for (int r = 0; r < j.linhas("DBGrid10"); ++r)

@@ -277,8 +277,10 @@ TEST(ImportaEfdIcms, AKillAtAnyMomentLeavesEveryLineWholeAndTheImportIncomplete)
     s.open();
     while (s.fetch()) importacoes << QStringList{s.value(0).toString(), s.value(1).toString()};
   }
-  // A kill at once may come before the header row is stored.
-  ASSERT_GE(importacoes.size(), int(std::size(limiares)) - 1);
+  // The header row is committed with the first lines stored: a kill before that commit (at once, or
+  // after 5,000 lines) may leave no import at all; the kills after 15,000 and 30,000 lines leave theirs.
+  ASSERT_GE(importacoes.size(), 2);
+  ASSERT_LE(importacoes.size(), int(std::size(limiares)));
   QList<qint64> ultimas;
   for (const QStringList& imp : importacoes) {
     const int cod = imp[0].toInt();
@@ -289,6 +291,7 @@ TEST(ImportaEfdIcms, AKillAtAnyMomentLeavesEveryLineWholeAndTheImportIncomplete)
     for (const LinhaArquivo& l : linhas)
       if (l.numero <= ultima) gravadas << l;
     ultimas << ultima;
+    EXPECT_GT(ultima, 0);  // never a header row without its lines
     confereImportacao(b, cod, gravadas);
     // Complete only if its last line was stored.
     EXPECT_EQ(imp[1], ultima == linhas.last().numero ? "1" : "0") << ultima;
@@ -488,10 +491,18 @@ TEST(ImportaEfdIcms, DeletingAnImportEmptiesEveryTableOfItAndFreesItsName) {
 TEST(ImportaEfdIcms, TheImportsListShowsEachFileWithItsPeriodAndEntity) {
   BancoDeTeste b;
   ImportadorEfdIcms imp(b.dm);
-  imp.Importa(grava(b.dir, "sem0000.txt", "|0001|0|\n"), false);
+  // A file without its 0000 line is refused and is not in the list.
+  try {
+    imp.Importa(grava(b.dir, "sem0000.txt", "|0001|0|\n"), false);
+    ADD_FAILURE() << "arquivo sem 0000 importado";
+  } catch (const ErroImportacao& e) {
+    EXPECT_TRUE(e.text().contains(QString::fromUtf8("não parece ser um arquivo de EFD ICMS/IPI"))) << e.what();
+  }
   QByteArray fevereiro = arquivoEfd().replace("|01012023|31012023|EMPRESA", "|01022023|28022023|EMPRESA");
   imp.Importa(grava(b.dir, "fev.txt", fevereiro), false);
+  const QString fev = imp.CodImporta;
   imp.Importa(grava(b.dir, "jan.txt", arquivoEfd()), false);
+  const QString jan = imp.CodImporta;
   DataSource* ds = EFD_ICMS_CsImportacoes(b.dm, "");
   fb::Query* q = ds->dataSet();
   QStringList linhas;
@@ -501,8 +512,8 @@ TEST(ImportaEfdIcms, TheImportsListShowsEachFileWithItsPeriodAndEntity) {
                           q->fieldValue("NOME").toString()}
                   .join('|');
   b.dm.FechaQueryGenerico(ds);
-  EXPECT_EQ(linhas, (QStringList{"||1|sem0000.txt|||", "2023|01|3|jan.txt|01234567000189|17|EMPRESA D'OESTE LTDA",
-                                 "2023|02|2|fev.txt|01234567000189|17|EMPRESA D'OESTE LTDA"}));
+  EXPECT_EQ(linhas, (QStringList{"2023|01|" + jan + "|jan.txt|01234567000189|17|EMPRESA D'OESTE LTDA",
+                                 "2023|02|" + fev + "|fev.txt|01234567000189|17|EMPRESA D'OESTE LTDA"}));
 }
 
 }  // namespace

@@ -22,7 +22,7 @@ namespace {
 // block 9 counts follow).
 const QString kFimEfd = QString::fromUtf8(
     "ok. Arquivo lido.\n\nLinhas não gravadas (registros que o sistema não guarda ou linhas que não são de registro): "
-    "1 (\"linha sem barras\" (sem '|' no início): 1).\nLinhas de registros não previstos, guardadas como não previstas: "
+    "1 (\"linha sem barras\" (sem '|' no início): 1 (linha 14)).\nLinhas de registros não previstos, guardadas como não previstas: "
     "2 (X999: 1; c100: 1).");
 
 struct JanelaEfd : JanelaDeTeste<TFrSpedEfdIcmsIpi> {
@@ -59,7 +59,8 @@ TEST(JanelaEfdIcms, ImportListChooseAndDelete) {
   ASSERT_EQ(j.b.dialogos.mensagens.size(), 4);
   EXPECT_EQ(j.b.dialogos.mensagens[2], j.b.dir.path() + "/\nefd_01.txt");
   EXPECT_TRUE(j.b.dialogos.mensagens[3].startsWith(kFimEfd)) << j.b.dialogos.mensagens[3].toStdString();
-  EXPECT_TRUE(j.b.dialogos.mensagens[3].contains("O registro |9999| informa 52 linhas; o arquivo tem 48 até ele."));
+  EXPECT_TRUE(j.b.dialogos.mensagens[3].contains("O registro |9999| informa 52 linhas; o arquivo tem 47 até ele (sem contar 1 linha(s) em branco)."))
+      << j.b.dialogos.mensagens[3].toStdString();
   EXPECT_EQ(j.texto("Label13"), "49");
   EXPECT_EQ(j.w->CodImporta, "1");
   EXPECT_EQ(ObtemNomeArqImportaEfdIcms(QString()), caminho);

@@ -14,6 +14,7 @@
 #include <QApplication>
 #include <QCursor>
 
+#include "core/importador.h"
 #include "core/pastas.h"
 #include "efd_icms/conteudo_efd.h"
 #include "efd_icms/importaefdicms.h"
@@ -286,33 +287,43 @@ TEST(JanelaNotasEfdIcms, TheInventoryOfTheChosenImport) {
   QDir(DiretorioExportaTxt()).rmdir("EFD_ICMS_CsInventH010.txt");
 }
 
-// An import whose file had no 0000 line is chosen by its header row like any other.
-TEST(JanelaNotasEfdIcms, AnImportWithoutItsOpeningLineCanBeConsulted) {
+// A file without its 0000 line is no EFD ICMS/IPI file: refused, it leaves no header row, and the
+// list holds the imports before it; a third import, with its 0000, is chosen and consulted.
+TEST(JanelaNotasEfdIcms, AFileWithoutItsOpeningLineIsRefusedAndLeavesNoImport) {
   JanelaNotas j;
   j.importaDuasVezes(arquivoNotas());
   QByteArray semAbertura = arquivoNotas();
   semAbertura.remove(0, semAbertura.indexOf('\n') + 1);
-  ImportadorEfdIcms imp(j.b.dm);
-  imp.Importa(j.b.dir.write("terceira.txt", semAbertura), false);
-  ASSERT_EQ(imp.CodImporta, "3");
-  ASSERT_EQ(j.b.conta("SELECT COUNT(*) FROM EFD_ICMS_0000 WHERE CODIMPORTA = 3"), 0);
+  ImportadorEfdIcms recusada(j.b.dm);
+  try {
+    recusada.Importa(j.b.dir.write("sem0000.txt", semAbertura), false);
+    ADD_FAILURE() << "arquivo sem 0000 importado";
+  } catch (const ErroImportacao& e) {
+    EXPECT_TRUE(e.text().contains(QString::fromUtf8("não parece ser um arquivo de EFD ICMS/IPI"))) << e.what();
+  }
+  EXPECT_EQ(j.b.conta("SELECT COUNT(*) FROM EFD_I0_0128_IMPORTA"), 2);
+  EXPECT_EQ(j.b.conta("SELECT COUNT(*) FROM EFD_ICMS_XTEXTO WHERE CODIMPORTA NOT IN (1, 2)"), 0);
 
+  ImportadorEfdIcms imp(j.b.dm);
+  imp.Importa(j.b.dir.write("terceira.txt", arquivoNotas()), false);
+  const QString cod = imp.CodImporta;
   j.clica("Button17");
+  ASSERT_EQ(j.linhas("DBGrid10"), 3);
   int linha = -1;
   for (int i = 0; i < j.linhas("DBGrid10"); ++i)
-    if (j.celula("DBGrid10", i, "CODIGO") == "3") linha = i;
+    if (j.celula("DBGrid10", i, "CODIGO") == cod) linha = i;
   ASSERT_GE(linha, 0);
-  EXPECT_TRUE(j.celula("DBGrid10", linha, "CODIMPORTA").isEmpty());
+  EXPECT_EQ(j.celula("DBGrid10", linha, "CODIMPORTA"), cod);
   j.duploClique("DBGrid10", linha);
   j.clica("Button18");
   EXPECT_EQ(j.pagina(), "TabSheet6/TabSheet6_3");
   ASSERT_EQ(j.linhas("DBGrid35"), 2);
-  EXPECT_EQ(j.celula("DBGrid35", 0, "CODIMPORTA"), "3");
+  EXPECT_EQ(j.celula("DBGrid35", 0, "CODIMPORTA"), cod);
   EXPECT_EQ(j.texto("LabelTotalInventario"), TextoCentavos(j.arquivo.somaInventario()));
   j.clica("BitBtn12");
   j.clica("Button20");
   ASSERT_EQ(j.linhas("DBGrid18"), j.arquivo.linhasC190());
-  EXPECT_EQ(j.celula("DBGrid18", 0, "CODIMPORTA"), "3");
+  EXPECT_EQ(j.celula("DBGrid18", 0, "CODIMPORTA"), cod);
   EXPECT_TRUE(j.b.dialogos.excecoes.isEmpty()) << j.b.dialogos.excecoes.join("\n").toStdString();
 }
 
