@@ -290,7 +290,13 @@ void ImportadorArquivo::executa(const QString& caminho, const std::function<QVar
   }
   // The header row is written in the import's own unit: committed with the first lines stored.
   OperacaoBanco operacao(dm_);
-  importa(leitor, criaCabecalho());
+  try {
+    importa(leitor, criaCabecalho());
+  } catch (...) {
+    if (cabecalhoNaOperacao_ && (umaTransacao || UltimaLinhaGravada() == 0) && aoDesfazerCabecalho)
+      aoDesfazerCabecalho();
+    throw;
+  }
   operacao.Confirma();
 }
 
@@ -470,7 +476,7 @@ void ImportadorArquivo::importa(LeitorLinhas& leitor, const QVariant& codImporta
                                    .arg(l.campos.size() - 1)
                                    .arg(reg.codigo)
                                    .arg(reg.camposMinimos);
-        falha(reg.codigo, (primeira ? pareceOutro(motivo) : motivo) + resto, {l.texto});
+        falha(reg.codigo, (primeira && !reconhece ? pareceOutro(motivo) : motivo) + resto, {l.texto});
       }
       for (int v : reg.limpaVinculos) vinculos[size_t(v)] = QVariant();
       if (reg.antes) reg.antes(l);
@@ -522,7 +528,8 @@ void ImportadorArquivo::importa(LeitorLinhas& leitor, const QVariant& codImporta
     } catch (const ErroLinha& e) {
       // The line takes back what it had sent; the lines before it stay.
       QString motivo = QStringLiteral("linha %1 do arquivo recusada pelo banco de dados.\n").arg(linha_) + e.text();
-      if (primeira) motivo = pareceOutro(motivo);
+      // A first line the module recognised is its own kind's, refused for its values.
+      if (primeira && !reconhece) motivo = pareceOutro(motivo);
       const QString desfeita = gravador.DesfazLinha();
       if (!desfeita.isEmpty()) motivo += QStringLiteral("\n") + desfeita;
       motivo += guardaOAnterior();
@@ -531,7 +538,8 @@ void ImportadorArquivo::importa(LeitorLinhas& leitor, const QVariant& codImporta
       // A value refused before it was sent (not a number, a text without Windows-1252 form, a
       // line cut short), or a module hook's refusal: the rows before the line are kept.
       QString motivo = QStringLiteral("linha %1 do arquivo recusada: ").arg(linha_) + e.text();
-      if (primeira) motivo = pareceOutro(motivo);
+      // A first line the module recognised is its own kind's, refused for its values.
+      if (primeira && !reconhece) motivo = pareceOutro(motivo);
       const QString desfeita = gravador.DesfazLinha();
       if (!desfeita.isEmpty()) motivo += QStringLiteral("\n") + desfeita;
       motivo += guardaOAnterior();

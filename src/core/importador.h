@@ -136,6 +136,9 @@ class ImportadorArquivo {
   // line that reconhece (when given) accepts and the import stores.
   QString tipoArquivo;
   std::function<bool(const LinhaLida&)> reconhece;
+  // Called when a stop took back the header row that criaCabecalho wrote (nothing was stored):
+  // the module forgets the code it kept.
+  std::function<void()> aoDesfazerCabecalho;
 
   // Reads the file and stores its lines under the import codImporta. On a refused or short line
   // or a read error, the rows before it stay committed, the message window shows the error with

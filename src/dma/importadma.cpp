@@ -181,9 +181,13 @@ void ImportadorDma::Importa(const QString& caminho) {
   if (!alemDoLeiaute.isEmpty()) {
     QStringList numeros;
     for (qint64 n : primeirasAlem) numeros << QString::number(n);
+    qint64 total = 0;
+    for (qint64 n : alemDoLeiaute) total += n;
     partes << QStringLiteral("Linhas com texto depois do último campo do seu tipo, que não foi gravado (uma quebra de "
-                             "linha perdida junta duas linhas assim): %1; as primeiras: %2.")
-                  .arg(contagemPorTipo(alemDoLeiaute), numeros.join(QStringLiteral(", ")));
+                             "linha perdida junta duas linhas assim): %1, %2 %3%4.")
+                  .arg(contagemPorTipo(alemDoLeiaute),
+                       numeros.size() == 1 ? QStringLiteral("na linha") : QStringLiteral("nas linhas"),
+                       numeros.join(QStringLiteral(", ")), total > numeros.size() ? QStringLiteral("…") : QString());
   }
   if (ultimoTipo != QLatin1String("99"))
     partes << QStringLiteral("O último registro do arquivo (linha %1) é do tipo %2, e não o de encerramento (tipo 99): o "

@@ -107,6 +107,7 @@ void ImportadorEcd::Importa(const QString& caminho, bool mostraArquivo) {
     cc_linha = lidas;
     cc_cta_analitica = v[kContaAnalitica].toInt();
   };
+  importador.aoDesfazerCabecalho = [this] { CodImporta.clear(); };
   importador.Importa(caminho, [&]() -> QVariant {
     CodImporta = CriaRegistroImportaECD(caminho, mostraArquivo);
     importador.notaFalha = NotaImportacaoParcial(CodImporta, false, QFileInfo(caminho).fileName());

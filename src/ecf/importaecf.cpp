@@ -66,6 +66,7 @@ void ImportadorEcf::Importa(const QString& caminho, bool mostraArquivo) {
     IxCtaAnaliticaJ050 = v[VinculoEcf::ContaJ050].toInt();
     CodVerArquivo = v[VinculoEcf::Versao].toString();
   };
+  importador.aoDesfazerCabecalho = [this] { CodImporta.clear(); };
   importador.Importa(caminho, [&]() -> QVariant {
     CodImporta = CriaRegistroImportaECD(caminho, mostraArquivo);
     importador.notaFalha = NotaImportacaoParcial(CodImporta, false, QFileInfo(caminho).fileName());

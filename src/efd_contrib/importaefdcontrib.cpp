@@ -122,6 +122,7 @@ void ImportadorEfdContrib::Importa(const QString& caminho, bool mostraArquivo) {
     NumLinhaTxt = lidas;
     RegistrosGravados = importador.RegistrosGravados();
   };
+  importador.aoDesfazerCabecalho = [this] { CodImpEfd.clear(); };
   importador.Importa(caminho, [&]() -> QVariant {
     CodImpEfd = CriaRegistroImportaEfdContrib(caminho, mostraArquivo);
     importador.notaFalha = NotaImportacaoParcial(CodImpEfd, false, QFileInfo(caminho).fileName());

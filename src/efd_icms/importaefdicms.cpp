@@ -99,6 +99,7 @@ void ImportadorEfdIcms::Importa(const QString& caminho, bool mostraArquivo) {
     CodE200 = v[kE200].toInt();
     RegistrosGravados = importador.RegistrosGravados();
   };
+  importador.aoDesfazerCabecalho = [this] { CodImporta.clear(); };
   importador.Importa(caminho, [&]() -> QVariant {
     CodImporta = CriaRegistroImportaEfdIcms(caminho, mostraArquivo);
     // A file already imported is refused: the partial import must go first.

@@ -209,7 +209,7 @@ TEST(ImportaDma, EachValueAsTheFileHasItAndOnlyDmaFiles) {
        }),
        {"Linhas com texto depois do último campo do seu tipo, que não foi "
         "gravado (uma quebra de linha perdida junta "
-        "duas linhas assim): 1 (11: 1); as primeiras: 4."},
+        "duas linhas assim): 1 (11: 1), na linha 4."},
        true},
       {"sem o registro de encerramento",
        arquivoB([](auto& l) { l.removeLast(); }),

@@ -66,7 +66,7 @@ TEST(JanelaDma, ImportsAFileOnceByItsNameAndShowsItsTextAndFields) {
       << j.ultimaMensagem().toStdString();
   // The text after the last field of line 1 is not stored, and is named.
   EXPECT_TRUE(j.ultimaMensagem().endsWith("não foi gravado (uma quebra de linha perdida junta duas linhas assim): 1 "
-                                          "(00: 1); as primeiras: 1."))
+                                          "(00: 1), na linha 1."))
       << j.ultimaMensagem().toStdString();
   EXPECT_EQ(j.linhas("DBGrid5"), 1);
   EXPECT_EQ(j.celula("DBGrid5", 0, "NOME_ARQUIVO"), "DMA_MARCO.txt");

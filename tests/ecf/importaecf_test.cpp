@@ -385,6 +385,7 @@ TEST(ImportaEcf, Layout004ReadsItsOwnK156AndL100) {
   } catch (const ErroImportacao& e) {
     EXPECT_TRUE(e.text().contains(QString::fromUtf8("não parece ser um arquivo de ECF"))) << e.what();
   }
+  EXPECT_TRUE(sem0000.CodImporta.isEmpty());  // no import of that code exists
   EXPECT_EQ(b.conta("SELECT COUNT(*) FROM ECF_1010_CADIMPORTA"), 3);
   EXPECT_EQ(b.conta("SELECT COUNT(*) FROM ECF_REG_K156"), 3);
 }
