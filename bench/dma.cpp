@@ -1,6 +1,7 @@
 // sped-bench's DMA commands: a realistic synthetic DMA file of Bahia (fixed-width lines written
-// from the program's own record layouts), and its import measured against the engine's
-// prepared-insert ceiling on the module's own table in the same run.
+// from the program's own record layouts), its import measured against the engine's
+// prepared-insert ceiling on the module's own table in the same run, and the window's monthly
+// consultations measured against the plain reading of the tables they sum.
 #include <QDate>
 #include <QElapsedTimer>
 #include <QFile>
@@ -9,6 +10,7 @@
 #include <functional>
 
 #include "core/dmdbmovra.h"
+#include "dma/consultasdma.h"
 #include "dma/importadma.h"
 #include "dma/layoutsdma.h"
 #include "fb/database.h"
@@ -156,10 +158,61 @@ int importDma(const QStringList& args) {
   });
 }
 
+// The comparison of entries against exits and the monthly balances of an imported file, each as
+// the window makes it (the query opened, its rows fetched, the page's totals summed), against the
+// plain reading of every row of the two tables it reads in the same run: the ratio is the plain
+// reading's time over the consultation's. Each is timed at its best of a few runs, the engine's
+// cache warmed first.
+int consultDma(const QStringList& args) {
+  return comProgramaNaPasta(args, [](TdmdbMovra& dm, const QString& caminho) {
+    ImportadorDma imp(dm);
+    imp.Importa(caminho);
+    if (!imp.Completa) return erro(imp.MensagemFinal);
+    const QString prefixo = QStringLiteral("bench: ");
+    struct Consulta {
+      const char* nome;
+      DataSource* (*abre)(TdmdbMovra&, const QString&);
+      const QStringList& totais;
+      const char* tabelas[2];
+    };
+    const Consulta consultas[] = {
+        {"comparison", DMA_CsComparEntSai, ColunasTotaisComparacaoDma(), {"DMA_REG10", "DMA_REG11"}},
+        {"balances", DMACsSaldosApura, ColunasTotaisSaldosDma(), {"DMA_REG14", "DMA_REG15"}},
+    };
+    for (const Consulta& c : consultas) {
+      qint64 linhas = 0, lidas = 0;
+      const double t = segundosAquecido(
+          [&] {
+            DataSource* ds = c.abre(dm, QString());
+            ds->dataSet()->fetchAll();
+            linhas = ds->dataSet()->rowCount();
+            SomasDasColunas(*ds->dataSet(), c.totais);
+            dm.FechaQueryGenerico(ds);
+          },
+          5);
+      const double base = segundosAquecido(
+          [&] {
+            lidas = 0;
+            for (const char* tabela : c.tabelas) {
+              DataSource* ds = dm.AbreConsultaPadrao(prefixo, {QStringLiteral("SELECT * FROM ") + tabela});
+              ds->dataSet()->fetchAll();
+              lidas += ds->dataSet()->rowCount();
+              dm.FechaQueryGenerico(ds);
+            }
+          },
+          5);
+      std::printf("consult dma %s rows=%lld seconds=%.4f read_rows=%lld read_seconds=%.4f ratio=%.2f\n", c.nome,
+                  static_cast<long long>(linhas), t, static_cast<long long>(lidas), base, base / t);
+    }
+    return 0;
+  });
+}
+
 }  // namespace
 
 int BenchDma(const QStringList& args) {
   if (args.value(0) == "generate") return generateDma(args.mid(2));
   if (args.value(0) == "import") return importDma(args.mid(2));
+  if (args.value(0) == "consult") return consultDma(args.mid(2));
   return 2;
 }

@@ -121,22 +121,6 @@ int importEfdIcms(const QStringList& args) {
   });
 }
 
-// Seconds taken by f.
-template <class F>
-double segundos(F&& f) {
-  QElapsedTimer t;
-  t.start();
-  f();
-  return t.nsecsElapsed() / 1e9;
-}
-
-// A data set read to its end, its column summed, and given back to the pool.
-void leSoma(TdmdbMovra& dm, DataSource* ds, const char* campo) {
-  ds->dataSet()->fetchAll();
-  SomaDaColuna(*ds->dataSet(), QString::fromLatin1(campo));
-  dm.FechaQueryGenerico(ds);
-}
-
 // The consultations of the notes and of the inventory of an imported file, each against the plain
 // reading of its main table's rows in the same order (no joins, no computed columns) in the same run:
 // the ratio is the plain reading's time over the consultation's.
@@ -213,15 +197,8 @@ int reportEfdIcms(const QStringList& args) {
   try {
     TdmdbMovra dm;
     if (!abreProgramaEm(pasta, dm)) return erro("o banco de dados não pôde ser aberto");
-    auto mede = [](const std::function<void()>& f) {
-      f();  // the engine's cache warmed for both sides
-      QElapsedTimer t;
-      t.start();
-      f();
-      return t.nsecsElapsed() / 1e9;
-    };
     auto varredura = [&](const QString& tabela, const QString& coluna) {
-      return mede([&] {
+      return segundosAquecido([&] {  // the engine's cache warmed for both sides
         dm.ConsultaValor(QString(), {QStringLiteral("SELECT COUNT(*), SUM(%1) FROM %2").arg(coluna, tabela)});
       });
     };
@@ -251,7 +228,7 @@ int reportEfdIcms(const QStringList& args) {
     for (const Relatorio& r : relatorios) {
       const qint64 linhasTabela = dm.ConsultaValor(QString(), {"SELECT COUNT(*) FROM " + r.tabela}).toLongLong();
       qint64 linhas = 0;
-      const double s = mede([&] { linhas = r.roda(); });
+      const double s = segundosAquecido([&] { linhas = r.roda(); });
       const double base = varredura(r.tabela, r.coluna);
       std::printf(
           "report efd-icms name=%s table_rows=%lld result_rows=%lld seconds=%.3f scan_seconds=%.3f ratio=%.2f\n",

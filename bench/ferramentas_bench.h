@@ -1,12 +1,15 @@
 #pragma once
-// What the import benchmarks of the modules share: their arguments and messages, the process's
-// processor time and peak memory, and the program placed in a folder with its database open.
+// What the benchmarks of the modules share: their arguments and messages, the process's processor
+// time and peak memory, the program placed in a folder with its database open, and the timing of
+// a consultation read to its end.
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QStringList>
+#include <algorithm>
 #include <cstdio>
 #include <functional>
 #include <sys/resource.h>
@@ -14,6 +17,7 @@
 #include "core/arquivoini.h"
 #include "core/dmdbmovra.h"
 #include "core/programa.h"
+#include "core/somacoluna.h"
 #include "fb/error.h"
 
 namespace bench {
@@ -39,6 +43,30 @@ inline long picoMemoria() {
   rusage r{};
   getrusage(RUSAGE_SELF, &r);
   return r.ru_maxrss;
+}
+
+// Seconds taken by f.
+template <class F>
+double segundos(F&& f) {
+  QElapsedTimer t;
+  t.start();
+  f();
+  return t.nsecsElapsed() / 1e9;
+}
+
+// Seconds taken by f once the engine's cache is warm: a first run, then the least of vezes runs.
+inline double segundosAquecido(const std::function<void()>& f, int vezes = 1) {
+  f();
+  double menor = segundos(f);
+  for (int i = 1; i < vezes; ++i) menor = std::min(menor, segundos(f));
+  return menor;
+}
+
+// A data set read to its end, its column summed, and given back to the pool.
+inline void leSoma(TdmdbMovra& dm, DataSource* ds, const char* campo) {
+  ds->dataSet()->fetchAll();
+  SomaDaColuna(*ds->dataSet(), QString::fromLatin1(campo));
+  dm.FechaQueryGenerico(ds);
 }
 
 // The program placed in the folder, with the configuration beside the benchmark, and its database

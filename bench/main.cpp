@@ -404,7 +404,8 @@ int main(int argc, char** argv) {
                  "     sped-bench generate efd-contrib --lines N --out ARQUIVO\n"
                  "     sped-bench import efd-contrib --file ARQUIVO --dir PASTA\n"
                  "     sped-bench generate dma --lines N --out ARQUIVO\n"
-                 "     sped-bench import dma --file ARQUIVO --dir PASTA\n");
+                 "     sped-bench import dma --file ARQUIVO --dir PASTA\n"
+                 "     sped-bench consult dma --file ARQUIVO --dir PASTA\n");
     return 2;
   }
   try {

@@ -48,30 +48,43 @@ DataSource* abre(TdmdbMovra& dm, const QString& prefixo, const Consulta& c, cons
 
 const QString kPrefixoComparacao = QStringLiteral("erro rotina dmdbMovra::DMA_CsComparEntSai:");
 
-// One side of the comparison: a table's amounts summed per import, year and month.
-QString somasDoLado(const QString& tabela, const QString& lado) {
-  QString s = QStringLiteral("SELECT COD_DMAIMP, ANOREF, MESREF, MAX( TIPOREG ) TIPOREG");
-  for (const char* c : {"CONTABIL", "BASECALC", "ISENTAS", "OUTRAS"})
-    s += QStringLiteral(", SUM( VLR_%1 ) TOT_VLR_%1_%2").arg(QLatin1String(c), lado);
-  return s + QStringLiteral(" FROM ") + tabela + QStringLiteral(" GROUP BY COD_DMAIMP, ANOREF, MESREF");
+const char* const kValoresComparacao[] = {"CONTABIL", "BASECALC", "ISENTAS", "OUTRAS"};
+
+// One side of the comparison: a table's amounts summed per import, year and month, beside the
+// other side's columns left empty (their types come from the first side's casts), so that the two
+// sides stack into one list that is grouped once. Each table is read once, in one pass: joining
+// the two summed sides made the engine read one side again for every row of the other.
+QString somasDoLado(const QString& tabela, bool entradas) {
+  // The other side's column: typed in the first branch, whose types the stacked list takes.
+  const auto vazia = [entradas](const char* tipo) {
+    return entradas ? QStringLiteral("CAST( NULL AS %1 )").arg(QLatin1String(tipo)) : QStringLiteral("NULL");
+  };
+  const QString tipo = QStringLiteral("MAX( TIPOREG )");
+  QStringList colunas = {QStringLiteral("COD_DMAIMP"), QStringLiteral("ANOREF"), QStringLiteral("MESREF")};
+  colunas << (entradas ? tipo : vazia("VARCHAR(2)")) + QStringLiteral(" TIPOREG_E")
+          << (entradas ? vazia("VARCHAR(2)") : tipo) + QStringLiteral(" TIPOREG_S");
+  for (const char* lado : {"E", "S"})
+    for (const char* c : kValoresComparacao)
+      colunas << (entradas == (lado[0] == 'E') ? QStringLiteral("SUM( VLR_%1 )").arg(QLatin1String(c))
+                                                : vazia("NUMERIC(18,2)")) +
+                     QStringLiteral(" TOT_VLR_%1_%2").arg(QLatin1String(c), QLatin1String(lado));
+  return QStringLiteral("SELECT ") + colunas.join(QStringLiteral(", ")) + QStringLiteral(" FROM ") + tabela +
+         QStringLiteral(" GROUP BY COD_DMAIMP, ANOREF, MESREF");
 }
 
+// A month with exits only has no entries row: its side's columns stay empty (a NULL sum, as a
+// month whose amounts are all empty) and its TIPOREG is the exits' one.
 const Consulta& comparacao() {
   static const Consulta c = [] {
     Consulta r;
-    r.itens << QStringLiteral("COALESCE( E.COD_DMAIMP, S.COD_DMAIMP ) COD_DMAIMP")
-            << QStringLiteral("COALESCE( E.ANOREF, S.ANOREF ) ANOREF")
-            << QStringLiteral("COALESCE( E.MESREF, S.MESREF ) MESREF")
-            << QStringLiteral("COALESCE( E.TIPOREG, S.TIPOREG ) TIPOREG");
+    r.itens << QStringLiteral("COD_DMAIMP") << QStringLiteral("ANOREF") << QStringLiteral("MESREF")
+            << QStringLiteral("COALESCE( MAX( TIPOREG_E ), MAX( TIPOREG_S ) ) TIPOREG");
     for (const char* lado : {"E", "S"})
-      for (const char* c : {"CONTABIL", "BASECALC", "ISENTAS", "OUTRAS"})
-        r.itens << QStringLiteral("%1.TOT_VLR_%2_%1").arg(QLatin1String(lado), QLatin1String(c));
-    r.resto << QStringLiteral("FROM ( ") + somasDoLado(QStringLiteral("DMA_REG10"), QStringLiteral("E")) +
-                   QStringLiteral(" ) E")
-            << QStringLiteral("FULL OUTER JOIN ( ") + somasDoLado(QStringLiteral("DMA_REG11"), QStringLiteral("S")) +
-                   QStringLiteral(" ) S")
-            << QStringLiteral("    ON ( S.COD_DMAIMP = E.COD_DMAIMP") << QStringLiteral("    AND S.ANOREF = E.ANOREF")
-            << QStringLiteral("    AND S.MESREF = E.MESREF )");
+      for (const char* c : kValoresComparacao)
+        r.itens << QStringLiteral("SUM( TOT_VLR_%1_%2 ) TOT_VLR_%1_%2").arg(QLatin1String(c), QLatin1String(lado));
+    r.resto << QStringLiteral("FROM ( ") + somasDoLado(QStringLiteral("DMA_REG10"), true)
+            << QStringLiteral("    UNION ALL ") + somasDoLado(QStringLiteral("DMA_REG11"), false)
+            << QStringLiteral("    ) U") << QStringLiteral("GROUP BY COD_DMAIMP, ANOREF, MESREF");
     r.ordemPadrao = QStringLiteral("1, 2, 3");
     return r;
   }();
@@ -111,8 +124,10 @@ DataSource* DMACsSaldosApura(TdmdbMovra& dm, const QString& ordem) {
        "B.VLR_A_RECOLHER", "B.VLR_TOT_DEB", "B.VLR_TOT_CRED", "B.VLR_SDO_DEV", "B.VLR_SDO_CRED", "B.VLR_DIF_ALIQ",
        "A.TIPOREG TIPOREG_14", "A.INSCRICAOESTAD", "B.TIPOREG TIPOREG_15"},
       // A type-15 record pairs only with the type-14 records of its own import: the same month
-      // imported twice lists each import's records once.
-      {"FROM DMA_REG14 A", "LEFT OUTER JOIN DMA_REG15 B", "    ON ( B.COD_DMAIMP = A.COD_DMAIMP",
+      // imported twice lists each import's records once. The record is found by its
+      // registration, year and month (the index DMA_REG15_P1); "+ 0" keeps the engine from also
+      // walking the import's index, which holds every record of the import, for each type-14 row.
+      {"FROM DMA_REG14 A", "LEFT OUTER JOIN DMA_REG15 B", "    ON ( B.COD_DMAIMP + 0 = A.COD_DMAIMP",
        "    AND B.INSCRICAOESTAD = A.INSCRICAOESTAD", "    AND B.ANOREF = A.ANOREF", "    AND B.MESREF = A.MESREF )"},
       "A.INSCRICAOESTAD, A.ANOREF, A.MESREF, A.COD_DMAIMP, A.CODIGO, B.CODIGO"};
   return abre(dm, QStringLiteral("erro rotina dmdbMovra::DMACsSaldosApura:"), c, ordem);

@@ -34,9 +34,9 @@ void RemoveImportacaoIncompletaDma(TdmdbMovra& dm, const ImportacaoAnterior& ant
 // month (their columns empty when there is none); by registration, year and month.
 DataSource* DMACsSaldosApura(TdmdbMovra& dm, const QString& ordem);
 // Per import, year and month: the sums of the type-10 records (entries, TOT_..._E) and of the
-// type-11 records (exits, TOT_..._S), each side summed on its own before the two are joined, so
-// that a month with entries only or exits only is listed with the other side empty. TIPOREG is
-// "10" where the month has entries, else "11". By import, year and month.
+// type-11 records (exits, TOT_..._S), each table read once: a month with entries only or exits
+// only is listed with the other side empty (NULL). TIPOREG is "10" where the month has entries,
+// else "11". By import, year and month.
 DataSource* DMA_CsComparEntSai(TdmdbMovra& dm, const QString& ordem);
 // The same consultation, for the callers of other modules.
 DataSource* DMA_CsComparEntSai_2(TdmdbMovra& dm, const QString& ordem);

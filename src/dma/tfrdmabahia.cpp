@@ -229,6 +229,7 @@ QString TFrDmaBahia::EscolheArquivoDma() {
 }
 
 void TFrDmaBahia::ExibeArquivosImportados() {
+  TrabalhoLongo trabalho(this);
   FechaQueryGenerico(DBGrid5);
   LigaGrade(DBGrid5, DmaCadImportacao(*dmdbMovra, QString()));
   LimitaTamanhoColunaDBGrid(DBGrid5, 300);
@@ -260,8 +261,8 @@ void TFrDmaBahia::Button11Click() {
 }
 
 QString TFrDmaBahia::ImportaArquivoDma(const QString& caminho) {
+  LabelLinhas->clear();  // a "Não" leaves no count of the import before
   if (!PerguntaSimNao(QStringLiteral("importa a DMA do texto ") + caminho)) return QString();
-  LabelLinhas->clear();
   ImportadorDma importador(*dmdbMovra);
   {
     TrabalhoLongo trabalho(this);
@@ -310,8 +311,11 @@ void TFrDmaBahia::DesmontaLinhaDma(const QString& linha) {
 }
 
 // --- Consultations ---
+// Each runs as long work: the wait cursor while it runs, and what is clicked meanwhile does not
+// act on the page it opens.
 
 void TFrDmaBahia::ExibeImportacoesDma() {
+  TrabalhoLongo trabalho(this);
   FechaQueryGenerico(DBGrid2);
   LigaGrade(DBGrid2, DmaCadImportacao(*dmdbMovra, QString()));
   LimitaTamanhoColunaDBGrid(DBGrid2, 300);
@@ -335,6 +339,7 @@ void TFrDmaBahia::BitBtn3Click() {
 }
 
 void TFrDmaBahia::Button6Click() {
+  TrabalhoLongo trabalho(this);
   FechaQueryGenerico(DBGrid3);
   LigaGrade(DBGrid3, DMACsSaldosApura(*dmdbMovra, QString()));
   LimitaTamanhoColunaDBGrid(DBGrid3, 200);
@@ -353,6 +358,7 @@ void TFrDmaBahia::BitBtn4Click() {
 void TFrDmaBahia::Button7Click() { ExportaCsvDaGrade(DBGrid3, QStringLiteral("PlanilhaApuraIcmsDMA.csv")); }
 
 void TFrDmaBahia::Button9Click() {
+  TrabalhoLongo trabalho(this);
   FechaQueryGenerico(DBGrid4);
   LigaGrade(DBGrid4, DMA_CsComparEntSai(*dmdbMovra, QString()));
   LimitaTamanhoColunaDBGrid(DBGrid4, 200);

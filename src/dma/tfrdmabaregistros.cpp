@@ -1,5 +1,6 @@
 #include "dma/tfrdmabaregistros.h"
 
+#include <QApplication>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QStatusBar>
@@ -14,6 +15,7 @@
 #include "ui/componentes.h"
 #include "ui/fronteira.h"
 #include "ui/grade.h"
+#include "ui/trabalholongo.h"
 
 TFrDmaBaRegistros* FrDmaBaRegistros = nullptr;
 
@@ -141,7 +143,11 @@ TFrDmaBaRegistros::TFrDmaBaRegistros(QWidget* parent)
 
 void TFrDmaBaRegistros::Execute(int codigo) {
   CodImporta = QString::number(codigo);
-  AbreRegistros();
+  {
+    // Twenty queries, run as long work in the window that asked for them, before this one shows.
+    TrabalhoLongo trabalho(QApplication::activeWindow());
+    AbreRegistros();
+  }
   JanelaModulo::Execute();
 }
 

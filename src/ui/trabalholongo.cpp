@@ -13,9 +13,16 @@ TrabalhoLongo::TrabalhoLongo(QWidget* janela) : janela_(janela ? janela->window(
 }
 
 TrabalhoLongo::~TrabalhoLongo() {
+  descartaEntrada();
   qApp->removeEventFilter(this);
   for (; dialogosAbertos_ > 0; --dialogosAbertos_) QApplication::setOverrideCursor(Qt::WaitCursor);
   QApplication::restoreOverrideCursor();
+}
+
+void TrabalhoLongo::descartaEntrada() {
+  // The window system hands over what it queued in more than one turn of the event loop; the
+  // filter eats the input of each.
+  for (int i = 0; i < 3; ++i) QCoreApplication::processEvents(QEventLoop::AllEvents);
 }
 
 void TrabalhoLongo::Anda() { QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents); }
@@ -38,6 +45,17 @@ bool TrabalhoLongo::eventFilter(QObject* o, QEvent* e) {
         e->ignore();
         return true;
       }
+      break;
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonDblClick:
+    case QEvent::KeyPress:
+    case QEvent::ShortcutOverride:
+    case QEvent::Shortcut:
+    case QEvent::Wheel:
+    case QEvent::ContextMenu:
+      // Input meant for the windows while the work runs (a message box of the work excepted). The
+      // releases go through: without their press they act on nothing.
+      if (dialogosAbertos_ == 0) return true;
       break;
     case QEvent::Show:
     case QEvent::Hide: {

@@ -1,9 +1,10 @@
 #pragma once
-// Long work run from a window (an import, a deletion): while an object of this class lives the
-// program shows the wait cursor (not over a message box that the work opens) and the window
-// cannot be closed; the work calls Anda (or MostraContagem, for a line counter) every so often so
-// that the windows keep painting. Input to the windows stays blocked until the work ends: no click
-// or key is handled meanwhile.
+// Long work run from a window (an import, a deletion, a consultation): while an object of this
+// class lives the program shows the wait cursor (not over a message box that the work opens) and
+// the window cannot be closed; the work calls Anda (or MostraContagem, for a line counter) every
+// so often so that the windows keep painting. No click or key is handled while the work runs, and
+// those made meanwhile are dropped when it ends, so that none acts on what the work put on screen
+// (a message box that the work opens takes its input as usual).
 
 #include <QObject>
 #include <QPointer>
@@ -27,6 +28,9 @@ class TrabalhoLongo : public QObject {
   bool eventFilter(QObject* o, QEvent* e) override;
 
  private:
+  // Drops the input waiting in the queue: clicks, keys and shortcuts made while the work ran.
+  void descartaEntrada();
+
   QPointer<QWidget> janela_;
   int dialogosAbertos_ = 0;  // message boxes opened by the work: the normal cursor over them
 };

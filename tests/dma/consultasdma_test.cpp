@@ -98,6 +98,91 @@ TEST(ConsultasDma, EntriesAgainstExitsSumEachSidePerImportYearAndMonth) {
   }
 }
 
+// The comparison as it was written before it took one pass: each side summed on its own, the two
+// joined by import, year and month. The rows and columns must stay those of this statement.
+QStringList comparacaoPorJuncao(const QString& ordem) {
+  auto lado = [](const char* tabela, const char* l) {
+    return QString("SELECT COD_DMAIMP, ANOREF, MESREF, MAX( TIPOREG ) TIPOREG, SUM( VLR_CONTABIL ) TOT_VLR_CONTABIL_%2, "
+                   "SUM( VLR_BASECALC ) TOT_VLR_BASECALC_%2, SUM( VLR_ISENTAS ) TOT_VLR_ISENTAS_%2, "
+                   "SUM( VLR_OUTRAS ) TOT_VLR_OUTRAS_%2 FROM %1 GROUP BY COD_DMAIMP, ANOREF, MESREF")
+        .arg(tabela, l);
+  };
+  return {"SELECT COALESCE( E.COD_DMAIMP, S.COD_DMAIMP ) COD_DMAIMP, COALESCE( E.ANOREF, S.ANOREF ) ANOREF,",
+          "COALESCE( E.MESREF, S.MESREF ) MESREF, COALESCE( E.TIPOREG, S.TIPOREG ) TIPOREG,",
+          "E.TOT_VLR_CONTABIL_E, E.TOT_VLR_BASECALC_E, E.TOT_VLR_ISENTAS_E, E.TOT_VLR_OUTRAS_E,",
+          "S.TOT_VLR_CONTABIL_S, S.TOT_VLR_BASECALC_S, S.TOT_VLR_ISENTAS_S, S.TOT_VLR_OUTRAS_S",
+          "FROM ( " + lado("DMA_REG10", "E") + " ) E FULL OUTER JOIN ( " + lado("DMA_REG11", "S") + " ) S",
+          "ON ( S.COD_DMAIMP = E.COD_DMAIMP AND S.ANOREF = E.ANOREF AND S.MESREF = E.MESREF )",
+          "ORDER BY " + ordem};
+}
+
+// A query's columns (name, type, scale) and rows, read to the end and given back to the pool.
+struct Resultado {
+  std::vector<std::tuple<QString, int, int>> colunas;
+  std::vector<std::vector<QVariant>> linhas;
+  bool operator==(const Resultado&) const = default;
+};
+Resultado resultado(BancoDeTeste& b, DataSource* ds) {
+  fb::Query& q = *ds->dataSet();
+  q.fetchAll();
+  Resultado r;
+  for (const fb::Column& c : q.columns()) r.colunas.emplace_back(c.name, c.sqlType, c.scale);
+  for (int i = 0; i < q.rowCount(); ++i) {
+    r.linhas.emplace_back();
+    for (int c = 0; c < q.fieldCount(); ++c) r.linhas.back().push_back(q.value(i, c));
+  }
+  b.dm.FechaQueryGenerico(ds);
+  return r;
+}
+
+TEST(ConsultasDma, EntriesAgainstExitsGiveTheRowsOfTheSidesJoined) {
+  BancoDeTeste b;
+  // Two imports with the same month; in import 1 a month of entries only and one of exits only;
+  // in import 2 a month of exits only with two records. Empty amounts: a column whose records are
+  // all empty sums to NULL, one with some empty sums the others.
+  struct Linha {
+    const char* tabela;
+    int cod, ano, mes;
+    QVariant valores[4];
+  };
+  const QVariant n;
+  const Linha fixture[] = {
+      {"DMA_REG10", 1, 2023, 1, {100.25, n, 5, n}},  {"DMA_REG10", 1, 2023, 1, {200, n, n, n}},
+      {"DMA_REG11", 1, 2023, 1, {50, 50, n, 1}},     {"DMA_REG10", 1, 2023, 2, {10, 10, 10, 10}},
+      {"DMA_REG11", 1, 2023, 3, {n, 7, 0, -3.5}},    {"DMA_REG10", 2, 2023, 1, {1, 2, 3, 4}},
+      {"DMA_REG11", 2, 2023, 1, {n, n, n, n}},       {"DMA_REG11", 2, 2022, 12, {8, 8, 8, 8}},
+      {"DMA_REG11", 2, 2022, 12, {0.01, n, 1, 1}},
+  };
+  int codigo = 0;
+  for (const Linha& l : fixture) {
+    QVariantList v{++codigo, l.cod, QString(l.tabela).right(2), l.ano, l.mes, "012345678"};
+    for (const QVariant& x : l.valores) v << x;
+    b.dm.EnviaComandoDb(QString("INSERT INTO ") + l.tabela +
+                            " (CODIGO, COD_DMAIMP, TIPOREG, ANOREF, MESREF, INSCRICAOESTAD, VLR_CONTABIL, VLR_BASECALC, "
+                            "VLR_ISENTAS, VLR_OUTRAS) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?)",
+                        v);
+  }
+  // The caller's sort names shown columns; the reference sorts by their places.
+  const std::pair<QString, QString> ordens[] = {
+      {"", "1, 2, 3"},
+      {"MESREF DESC, ANOREF, COD_DMAIMP", "3 DESC, 2, 1"},
+      {"tipoReg, COD_DMAIMP DESC, ANOREF, MESREF", "4, 1 DESC, 2, 3"}};
+  for (const auto& [ordem, posicoes] : ordens)
+    for (auto* metodo : {&DMA_CsComparEntSai, &DMA_CsComparEntSai_2}) {
+      const Resultado antes = resultado(b, b.dm.AbreConsultaPadrao("teste: ", comparacaoPorJuncao(posicoes)));
+      const Resultado agora = resultado(b, metodo(b.dm, ordem));
+      ASSERT_EQ(antes.linhas.size(), 5u);
+      EXPECT_TRUE(agora == antes) << ordem.toStdString();
+    }
+  // The month of exits only is there, its entries empty and its TIPOREG the exits'.
+  const Resultado r = resultado(b, DMA_CsComparEntSai(b.dm, QString()));
+  const std::vector<QVariant> marco = r.linhas[2];
+  EXPECT_EQ(marco[2].toInt(), 3);
+  EXPECT_EQ(marco[3].toString(), "11");
+  EXPECT_TRUE(marco[4].isNull());
+  EXPECT_FALSE(marco[11].isNull());
+}
+
 TEST(ConsultasDma, BalancesPairEachApuracaoWithTheType15OfItsOwnImport) {
   DuasImportacoes d;
   // From the files: each type-14 line with the type-15 lines of its file, registration, year and month.

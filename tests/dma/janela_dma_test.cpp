@@ -89,6 +89,7 @@ TEST(JanelaDma, ImportsAFileOnceByItsNameAndShowsItsTextAndFields) {
   j.b.dialogos.respostas.push_back(false);
   j.importa(j.b.dir.write("DMA_ABRIL.txt", ArquivoDma(RegistrosArquivoB())));
   EXPECT_EQ(j.ultimaMensagem(), "operação concluída");
+  EXPECT_EQ(j.texto("LabelLinhas"), "");  // not the count of the import before
   EXPECT_EQ(j.b.conta("SELECT COUNT(*) FROM DMA_111_IMPORTA"), 1);
 
   // A file that stops at a line leaves nothing, and its message names the line.

@@ -5,7 +5,9 @@
 
 #include <QApplication>
 #include <QLabel>
+#include <QKeyEvent>
 #include <QMessageBox>
+#include <QMouseEvent>
 #include <QPushButton>
 #include <QTableView>
 #include <QTest>
@@ -167,6 +169,37 @@ TEST(TrabalhoLongo, WaitCursorLiveCounterAndNoCloseWhileTheWorkRuns) {
   }
   EXPECT_EQ(QApplication::overrideCursor(), nullptr);
   EXPECT_TRUE(janela.close());
+}
+
+TEST(TrabalhoLongo, ClicksAndKeysMadeWhileTheWorkRunsDoNotActAfterIt) {
+  QWidget janela;
+  auto* botao = new QPushButton("&Retornar", &janela);
+  int cliques = 0;
+  QObject::connect(botao, &QPushButton::clicked, [&] { ++cliques; });
+  janela.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&janela));
+  botao->setFocus();
+  // Input that waits in the queue until the work lets the windows have it.
+  auto clica = [&] {
+    const QPointF p = QRectF(botao->rect()).center();
+    for (QEvent::Type t : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease})
+      QCoreApplication::postEvent(botao, new QMouseEvent(t, p, botao->mapToGlobal(p), Qt::LeftButton,
+                                                         t == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton,
+                                                         Qt::NoModifier));
+    for (QEvent::Type t : {QEvent::KeyPress, QEvent::KeyRelease})
+      QCoreApplication::postEvent(botao, new QKeyEvent(t, Qt::Key_Space, Qt::NoModifier, " "));
+  };
+  {
+    TrabalhoLongo trabalho(&janela);
+    clica();
+    trabalho.Anda();
+    clica();  // still queued when the work ends
+  }
+  QApplication::processEvents();
+  EXPECT_EQ(cliques, 0);
+  clica();
+  QApplication::processEvents();
+  EXPECT_EQ(cliques, 2);  // after the work, the click and the key act
 }
 
 TEST(NavegacaoGrade, CtrlEndReachesTheLastRowAtOnce) {
