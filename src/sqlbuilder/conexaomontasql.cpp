@@ -222,8 +222,9 @@ fb::Query* ConexaoMontaSql::SelecionaGenerico(int editor, const QStringList& tex
 int ConexaoMontaSql::ExecutaBloco(const QStringList& linhas) {
   const ResultadoLote r = ExecutaLinhasLote(linhas, [this](const QString& l) { EnviaComandoDb(l); });
   if (r.falhou > 0) {
-    MostraErroMontaSql(QStringLiteral("ERRO ROTINA TFrMontaSql::Button14Click\nExecuta bloco de comantos\nlinha ") +
-                           QString::number(r.falhou) + QStringLiteral(": ") + r.erro + QLatin1Char('\n') + SituacaoLote(r),
+    // What stands and what did not run comes first, where the window shows it whole.
+    MostraErroMontaSql(QStringLiteral("ERRO ROTINA TFrMontaSql::Button14Click\nExecuta bloco de comantos\n") + SituacaoLote(r) +
+                           QStringLiteral("\nlinha %1: ").arg(r.falhou) + r.erro,
                        linhas);
     return -1;
   }

@@ -274,8 +274,7 @@ TEST(JanelaMontaSql, TheConsoleRunsFreeSqlAndABatchWhoseFailingLineIsShown) {
                                                  "UPDATE NOTAS SET NUMERO = 99");
   j.clica("Button14");
   ASSERT_FALSE(j.b.dialogos.errosSql.isEmpty());
-  EXPECT_TRUE(j.b.dialogos.errosSql.last().contains("linha 3: "));
-  EXPECT_TRUE(j.b.dialogos.errosSql.last().endsWith("\nlinha 1 gravada; a linha 3 falhou; a seguinte não foi executada"))
+  EXPECT_TRUE(j.b.dialogos.errosSql.last().contains("\nlinha 1 gravada; a linha 3 falhou; a seguinte não foi executada\nlinha 3: "))
       << j.b.dialogos.errosSql.last().toStdString();
   EXPECT_EQ(j.b.dialogos.linhasSql.last().size(), 4);
   fb::Query* q = j.w->Conexao.ExecutaConsulta({"SELECT NUMERO FROM NOTAS ORDER BY CODIGO"})->dataSet();
