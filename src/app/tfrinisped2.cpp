@@ -28,6 +28,7 @@
 #include "sqlbuilder/tfrmontasql.h"
 #include "sqlbuilder/tvardbmontasql.h"
 #include "ui/componentes.h"
+#include "ui/dialogosjanelas.h"
 #include "ui/fronteira.h"
 #include "ui/textoarquivo.h"
 #include "ui/tfrajustadbsped.h"
@@ -252,7 +253,7 @@ void TFrIniSped2::showEvent(QShowEvent* e) {
 }
 
 void TFrIniSped2::FormShow() {
-  setWindowTitle(TituloVersaoPrograma());
+  setWindowTitle(TituloDeJanela(TituloVersaoPrograma()));
   QSignalBlocker b(Memo1);
   Memo1->clear();
   if (ExisteArquivo(ArquivoLembretes())) {

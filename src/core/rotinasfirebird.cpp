@@ -139,32 +139,84 @@ bool ExisteCampo(fb::Transaction& tr, const QString& tabela, const QString& camp
   return s.fetch();
 }
 
+ResultadoLote ExecutaLinhasLote(const QStringList& linhas, const std::function<void(const QString&)>& executa) {
+  ResultadoLote r;
+  r.total = int(linhas.size());
+  for (int i = 0; i < linhas.size(); ++i) {
+    if (linhas[i].trimmed().isEmpty()) continue;
+    try {
+      executa(linhas[i]);
+    } catch (const std::exception& e) {
+      r.falhou = i + 1;
+      r.erro = fb::messageOf(e);
+      break;
+    }
+    r.executadas << i + 1;
+  }
+  return r;
+}
+
+namespace {
+
+// "1", "1 e 3", "1 a 4 e 6": ascending numbers, a run of three or more written as its ends.
+QString faixas(const QList<int>& numeros) {
+  QStringList partes;
+  for (int i = 0; i < numeros.size();) {
+    int j = i;
+    while (j + 1 < numeros.size() && numeros[j + 1] == numeros[j] + 1) ++j;
+    if (j - i >= 2) partes << QStringLiteral("%1 a %2").arg(numeros[i]).arg(numeros[j]);
+    else
+      for (int k = i; k <= j; ++k) partes << QString::number(numeros[k]);
+    i = j + 1;
+  }
+  if (partes.size() < 2) return partes.value(0);
+  const QString ultima = partes.takeLast();
+  return partes.join(QStringLiteral(", ")) + QStringLiteral(" e ") + ultima;
+}
+
+}  // namespace
+
+QString SituacaoLote(const ResultadoLote& r) {
+  QStringList partes;
+  if (r.executadas.isEmpty()) partes << QStringLiteral("nenhuma linha gravada");
+  else if (r.executadas.size() == 1) partes << QStringLiteral("linha %1 gravada").arg(r.executadas.first());
+  else partes << QStringLiteral("linhas ") + faixas(r.executadas) + QStringLiteral(" gravadas");
+  if (r.falhou > 0) {
+    partes << QStringLiteral("a linha %1 falhou").arg(r.falhou);
+    const int seguintes = r.total - r.falhou;
+    if (seguintes == 1) partes << QStringLiteral("a seguinte não foi executada");
+    else if (seguintes > 1) partes << QStringLiteral("as seguintes não foram executadas");
+  }
+  return partes.join(QStringLiteral("; "));
+}
+
 void ExecutaComandoEmLote(fb::Transaction& tr, const QStringList& linhas) {
   if (linhas.isEmpty()) {
     dialogos().mostraMensagem(QStringLiteral("texto de comando vazio"));
     return;
   }
-  int linha = 0;
+  ResultadoLote r = ExecutaLinhasLote(linhas, [&tr](const QString& l) { ExecutaComando(tr, l); });
+  QString falhaGravacao;
   try {
-    for (const QString& l : linhas) {
-      ++linha;
-      ExecutaComando(tr, l);
-    }
+    tr.commitRetaining();
   } catch (const std::exception& e) {
-    // The batch is one unit: the commands before the failing one are undone, so that no later
-    // commit of another command stores half of it.
-    QString desfeito = QStringLiteral("\nnenhum comando do lote foi gravado");
+    // Nothing of the batch was stored, and no later commit may store it.
     try {
       tr.rollbackRetaining();
-    } catch (const std::exception& r) {
-      desfeito = QStringLiteral("\nos comandos anteriores não puderam ser desfeitos: ") + fb::messageOf(r);
+    } catch (...) {
     }
-    dialogos().mostraMensagem(QStringLiteral("erro em TFrMontaSql::ExecutaComandoEmLote( TStrings *sstt ): ") +
-                              QStringLiteral("comando %1 de %2: ").arg(linha).arg(linhas.size()) + fb::messageOf(e) +
-                              desfeito);
+    falhaGravacao = QStringLiteral("a gravação das linhas executadas falhou: ") + fb::messageOf(e);
+    r.executadas.clear();
+  }
+  if (r.falhou == 0 && falhaGravacao.isEmpty()) {
+    dialogos().mostraMensagem(QStringLiteral("comando executado com sucesso"));
     return;
   }
-  dialogos().mostraMensagem(QStringLiteral("comando executado com sucesso"));
+  QStringList texto{QStringLiteral("erro em TFrMontaSql::ExecutaComandoEmLote( TStrings *sstt ): ") +
+                     (r.falhou > 0 ? r.erro : falhaGravacao)};
+  if (r.falhou > 0 && !falhaGravacao.isEmpty()) texto << falhaGravacao;
+  texto << SituacaoLote(r);
+  dialogos().mostraMensagem(texto.join(QLatin1Char('\n')));
 }
 
 void ExcluirTabelaPadrao2(fb::Transaction& tr, const QString& tabela) {

@@ -41,8 +41,22 @@ bool ExisteProcedure(fb::Transaction& tr, const QString& procedure);
 bool ExisteCampo(fb::Transaction& tr, const QString& tabela, const QString& campo);
 bool ExisteIndice(fb::Transaction& tr, const QString& indice);
 
-// Runs each line as one statement, stopping at the first failure; reports by message box;
-// commits nothing.
+// A run of a batch: each line that is not blank is one statement, run in order until the first
+// one that fails. Lines are numbered from 1.
+struct ResultadoLote {
+  QList<int> executadas;  // the lines that ran
+  int falhou = 0;         // the failing line; 0 when none failed
+  QString erro;           // its failure
+  int total = 0;          // the lines of the batch, blank ones included
+};
+ResultadoLote ExecutaLinhasLote(const QStringList& linhas, const std::function<void(const QString&)>& executa);
+// What a stopped batch left, for its message: "linha 1 gravada; a linha 2 falhou; as seguintes
+// não foram executadas".
+QString SituacaoLote(const ResultadoLote& r);
+
+// Runs each line as one statement, stopping at the first failure, and commits (retaining) the
+// lines that ran, so that its message ("comando executado com sucesso", or the failure with the
+// lines stored and those not run) is what the database holds. A blank line is no statement.
 void ExecutaComandoEmLote(fb::Transaction& tr, const QStringList& linhas);
 // Drops the key procedure, the generator and the table, each when present; commits nothing.
 void ExcluirTabelaPadrao2(fb::Transaction& tr, const QString& tabela);

@@ -13,6 +13,7 @@
 #include "core/rotinasgerais.h"
 #include "dma/consultasdma.h"
 #include "ui/componentes.h"
+#include "ui/dialogosjanelas.h"
 #include "ui/fronteira.h"
 #include "ui/grade.h"
 #include "ui/trabalholongo.h"
@@ -170,7 +171,7 @@ void TFrDmaBaRegistros::AbreRegistros() {
 void TFrDmaBaRegistros::BitBtn1Click() { reject(); }
 
 void TFrDmaBaRegistros::FormShow() {
-  setWindowTitle(TituloVersaoPrograma());
+  setWindowTitle(TituloDeJanela(TituloVersaoPrograma()));
   PaineisStatus[0]->setText(dmdbMovra->PegaServidor());
   PaineisStatus[1]->setText(dmdbMovra->PegaDiretorioDados() + QStringLiteral("  -  ") + dmdbMovra->PegaArquivoDb());
 }

@@ -839,6 +839,10 @@ void Statement::buildInput() {
 
 void Statement::execute() {
   checkOpen("execute");
+  if (isSelect()) {
+    runThrough();
+    return;
+  }
   if (cursor_) closeCursor();
   buildInput();
   Status st;
@@ -868,6 +872,26 @@ void Statement::open() {
       }
     });
   } catch (const FbException& e) {
+    raise(e);
+  }
+}
+
+void Statement::runThrough() {
+  open();
+  Status st;
+  try {
+    // The first row is kept for value(); the others are only fetched, so that whatever the
+    // statement does row by row (a selectable procedure, a generator in the select list) is done.
+    const bool any = cursor_->fetchNext(&st, outBuf_.data()) == IStatus::RESULT_OK;
+    if (any) {
+      readRow();
+      while (cursor_->fetchNext(&st, outBuf_.data()) == IStatus::RESULT_OK) {
+      }
+    }
+    closeCursor();
+    if (!any) row_.clear();
+  } catch (const FbException& e) {
+    closeCursor();
     raise(e);
   }
 }

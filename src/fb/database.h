@@ -151,7 +151,9 @@ class Statement {
   // be; with exact numbers on it is refused instead (an import stores only what its file says).
   void setExactNumbers(bool exact) { exactNumbers_ = exact; }
 
-  // Runs a statement that returns no cursor (returns the single row of EXECUTE PROCEDURE).
+  // Runs the statement once. A select of any number of rows is run through its cursor, which is
+  // then closed: value() reads its first row (none when it had none). EXECUTE PROCEDURE and
+  // RETURNING give their single row to value().
   void execute();
   // Runs a select and leaves its cursor open; fetch() moves to the next row.
   void open();
@@ -179,6 +181,7 @@ class Statement {
   };
   void buildInput();
   void readRow();
+  void runThrough();
   void checkOpen(const char* what) const;
   void checkTextFits(unsigned index);
   bool fixedPointValue(unsigned index, qint64& value);

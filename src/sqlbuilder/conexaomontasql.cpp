@@ -176,22 +176,24 @@ QStringList ConexaoMontaSql::CamposTabela(const QString& tabela) {
   return r;
 }
 
-void ConexaoMontaSql::ExecutaComando(const QStringList& texto) {
+bool ConexaoMontaSql::ExecutaComando(const QStringList& texto) {
   if (texto.isEmpty()) {
     dialogos().mostraMensagem(QStringLiteral("texto de comando vazio"));
-    return;
+    return false;
   }
   const QString sql = texto.join(QLatin1Char('\n'));
-  if (!PerguntaSimNao(QStringLiteral("executa comando \n") + sql)) return;
+  if (!PerguntaSimNao(QStringLiteral("executa comando \n") + sql)) return false;
   try {
     ::ExecutaComando(tr, sql);
     ConfirmaTransacao();
   } catch (const std::exception& e) {
-    const QString mens = QStringLiteral("erro em TFrMontaSql::ExecutaComando( TStrings *ccmmcc): ") + fb::messageOf(e);
-    MostraErroMontaSql(mens, texto);
-    throw fb::Error(mens);
+    // Shown once, in the message window beside the statement's lines; nothing goes on to the
+    // exception box.
+    MostraErroMontaSql(QStringLiteral("erro em TFrMontaSql::ExecutaComando( TStrings *ccmmcc): ") + fb::messageOf(e), texto);
+    return false;
   }
   dialogos().mostraMensagem(QStringLiteral("comando executado com sucesso"));
+  return true;
 }
 
 fb::Query* ConexaoMontaSql::SelecionaGenerico(int editor, const QStringList& texto) {
@@ -218,21 +220,16 @@ fb::Query* ConexaoMontaSql::SelecionaGenerico(int editor, const QStringList& tex
 }
 
 int ConexaoMontaSql::ExecutaBloco(const QStringList& linhas) {
-  int enviados = 0;
-  for (int i = 0; i < linhas.size(); ++i) {
-    if (linhas[i].trimmed().isEmpty()) continue;  // a blank line is no statement
-    try {
-      EnviaComandoDb(linhas[i]);
-      ++enviados;
-    } catch (const std::exception& e) {
-      MostraErroMontaSql(QStringLiteral("ERRO ROTINA TFrMontaSql::Button14Click\nExecuta bloco de comantos\nlinha ") +
-                             QString::number(i + 1) + QStringLiteral(": ") + fb::messageOf(e),
-                         linhas);
-      return -1;
-    }
+  const ResultadoLote r = ExecutaLinhasLote(linhas, [this](const QString& l) { EnviaComandoDb(l); });
+  if (r.falhou > 0) {
+    // What stands and what did not run comes first, where the window shows it whole.
+    MostraErroMontaSql(QStringLiteral("ERRO ROTINA TFrMontaSql::Button14Click\nExecuta bloco de comantos\n") + SituacaoLote(r) +
+                           QStringLiteral("\nlinha %1: ").arg(r.falhou) + r.erro,
+                       linhas);
+    return -1;
   }
   dialogos().mostraMensagem(QStringLiteral("operação concluida com sucesso"));
-  return enviados;
+  return int(r.executadas.size());
 }
 
 // ---- the catalogue

@@ -55,13 +55,15 @@ class ConexaoMontaSql {
   // The column names of "SELECT * FROM" a table (the name checked against the catalogue).
   QStringList CamposTabela(const QString& tabela);
 
-  // The console. Runs a whole text as one statement (as typed) and commits it.
-  void ExecutaComando(const QStringList& texto);
+  // The console. Runs a whole text as one statement (as typed; a select of any number of rows
+  // too) and commits it. A failure is shown once, in the message window with the text; returns
+  // whether the statement ran.
+  bool ExecutaComando(const QStringList& texto);
   // Opens an editor's text as a query in its result query (editor 1 to 3).
   fb::Query* SelecionaGenerico(int editor, const QStringList& texto);
   // The batch: every line that is not blank is one statement, committed on its own. The first
-  // failing line stops the run; the message window shows it with its number. Returns the number
-  // of statements run; -1 when one failed.
+  // failing line stops the run; the message window shows it with its number, the lines stored
+  // and those not run. Returns the number of statements run; -1 when one failed.
   int ExecutaBloco(const QStringList& linhas);
 
   // The catalogue (each returns an open pooled query; ordem empty: the default order).

@@ -65,6 +65,9 @@ struct OpcoesPhp {
   QStringList CamposPesquisa;  // qualified fields the search may use
 };
 
+// The character set a page declares and is saved in (GravaLinhasArquivoWindows1252).
+inline const QString kCharsetPaginaPhp = QStringLiteral("Windows-1252");
+
 // The page's text. Throws fb::Error with the first failing check's message.
 QStringList GeraPaginaPhp(const OpcoesPhp& o, TInfConsulta& consulta, bool apelidos);
 // The options file (one value per line) and its reading back; avisos receives the limit messages.

@@ -71,13 +71,21 @@ QStringList GeraPaginaPhp(const OpcoesPhp& o, TInfConsulta& consulta, bool apeli
   QStringList ordem;
   consulta.MontaTextoOrderBy(ordem);
 
+  // The page is saved in Windows-1252, the database's own character set, so its texts and the
+  // rows it shows are in one set: it says so to the browser (the header, and the meta tag for a
+  // page opened as a file) and to PHP, whose htmlspecialchars reads texts in default_charset.
   QStringList r;
+  r << QStringLiteral("<?php") << QStringLiteral("header( \"Content-Type: text/html; charset=%1\" );").arg(kCharsetPaginaPhp)
+    << QStringLiteral("ini_set( \"default_charset\", \"%1\" );").arg(kCharsetPaginaPhp);
   if (o.InclueSecao)
-    r << QStringLiteral("<?php") << QStringLiteral("session_start();") << QStringLiteral("include( \"conexao.php\" );")
+    r << QStringLiteral("session_start();") << QStringLiteral("include( \"conexao.php\" );")
       << QStringLiteral("include( \"$DIRINC_GERAL/verifica_usuario.php\" );")
-      << QStringLiteral("include (\"$DIRINC_GERAL/geral.php\" );") << QStringLiteral("?>");
+      << QStringLiteral("include (\"$DIRINC_GERAL/geral.php\" );");
+  r << QStringLiteral("?>");
   r << QStringLiteral("<!DOCTYPE HTML PUBLIC \"-//W3C//DTD HTML 4.01 Transitional//EN\">") << QStringLiteral("<HTML>")
-    << QStringLiteral("<HEAD>") << QStringLiteral("<TITLE>") + o.Titulo.toHtmlEscaped() + QStringLiteral("</TITLE>")
+    << QStringLiteral("<HEAD>")
+    << QStringLiteral("<META HTTP-EQUIV=\"Content-Type\" CONTENT=\"text/html; charset=%1\">").arg(kCharsetPaginaPhp)
+    << QStringLiteral("<TITLE>") + o.Titulo.toHtmlEscaped() + QStringLiteral("</TITLE>")
     << QStringLiteral("<META NAME=\"GENERATOR\" CONTENT=\"MONTA CONSULTAS SQL\">") << QStringLiteral("</HEAD>")
     << QStringLiteral("<BODY>") << QStringLiteral("<P>") << QStringLiteral("<?php");
   // The request, read once: numbers cast, texts kept as texts, the page's own address escaped.

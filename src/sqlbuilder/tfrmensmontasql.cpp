@@ -25,7 +25,7 @@ TFrMensMontaSql::TFrMensMontaSql(QWidget* parent) : TFrMensSped(parent) {
 void TFrMensMontaSql::Preenche(const QString& mens, const QStringList& linhas) {
   TFrMensSped::Preenche(mens, linhas);
   Memo1->setPlainText(mens);
-  setWindowTitle(VarDbMontaSql.ObtemTitulo());
+  setWindowTitle(TituloDeJanela(VarDbMontaSql.ObtemTitulo()));
 }
 
 void TFrMensMontaSql::Execute(const QString& mens, const QStringList& linhas) {

@@ -122,6 +122,19 @@ void TFrMontaSql::ReiniciaConsulta() {
   InfConsulta.Select.LimpaDados();
 }
 
+void TFrMontaSql::ListaApelidosTabelas(QStringList& lista) const {
+  lista.clear();
+  for (const TInfTabela& t : InfConsulta.Tabelas) lista << t.Apelido + QStringLiteral(" = ") + t.NomeTabela;
+}
+
+void TFrMontaSql::ExibeApelidosTabelas() {
+  QStringList apelidos;
+  ListaApelidosTabelas(apelidos);
+  QString texto;
+  for (const QString& l : apelidos) texto += l + QLatin1Char('\n');
+  dialogos().mostraMensagem(texto);
+}
+
 void TFrMontaSql::LiberaGrade(QTableView* grade) {
   if (DataSource* d = DataSourceDaGrade(grade)) {
     if (d == DsConsultaMontada) DsConsultaMontada = nullptr;
@@ -275,7 +288,11 @@ void TFrMontaSql::criaPaginasAssistente() {
     c3->addLayout(LinhaDeBotoes({Botao(p2, "BtIncluirOrdem", QStringLiteral("Incluir"), this, &TFrMontaSql::IncluirOrderByClick),
                                  Botao(p2, "BtExcluirOrdem", QStringLiteral("Excluir"), this, &TFrMontaSql::ExcluirOrderByClick)}));
     ComboBox16 = Combo(p2, "ComboBox16");
-    c3->addWidget(Grupo(p2, QStringLiteral("Apelidos"), ComboBox16));
+    c3->addWidget(CriaRotulo(p2, "LabelApelidos", QStringLiteral("Apelidos")));
+    auto* apelidos = new QHBoxLayout;
+    apelidos->addWidget(ComboBox16, 1);
+    apelidos->addWidget(Botao(p2, "BtApelidos2", QStringLiteral("Apelidos"), this, &TFrMontaSql::ExibeApelidosTabelas));
+    c3->addLayout(apelidos);
     corpo->addLayout(c3, 1);
     l->addLayout(corpo, 1);
     l->addLayout(LinhaDeBotoes({BotaoAcao(p2, "BbAnterior3", QStringLiteral("<<--"), [this] { PageControl4->setCurrentIndex(1); }),
@@ -317,7 +334,8 @@ void TFrMontaSql::criaPaginasAssistente() {
     corpo->addLayout(c2, 2);
     l->addLayout(corpo, 1);
     l->addLayout(LinhaDeBotoes({BotaoAcao(p3, "BbAnterior4", QStringLiteral("<<--"), [this] { PageControl4->setCurrentIndex(2); }),
-                                Botao(p3, "BbProximo4", QStringLiteral("-->>"), this, &TFrMontaSql::BbProximo4Click)}));
+                                Botao(p3, "BbProximo4", QStringLiteral("-->>"), this, &TFrMontaSql::BbProximo4Click),
+                                Botao(p3, "BtApelidos3", QStringLiteral("Apelidos"), this, &TFrMontaSql::ExibeApelidosTabelas)}));
     connect(ListBox13, &QListWidget::itemDoubleClicked, this, [this](QListWidgetItem* it) { Edit4->setText(it->text()); });
   }
   // Page 4: the aliases of the select items.
@@ -332,7 +350,8 @@ void TFrMontaSql::criaPaginasAssistente() {
     ValueListEditor1->setColumnWidth(1, 375);
     l->addWidget(ValueListEditor1, 1);
     l->addLayout(LinhaDeBotoes({BotaoAcao(p4, "BbAnterior5", QStringLiteral("<<--"), [this] { PageControl4->setCurrentIndex(3); }),
-                                Botao(p4, "BbProximo5", QStringLiteral("-->>"), this, &TFrMontaSql::BbProximo5Click)}));
+                                Botao(p4, "BbProximo5", QStringLiteral("-->>"), this, &TFrMontaSql::BbProximo5Click),
+                                Botao(p4, "BtApelidos4", QStringLiteral("Apelidos"), this, &TFrMontaSql::ExibeApelidosTabelas)}));
   }
   // Page 5: the statement.
   QWidget* p5 = CriaPagina(PageControl4, "TabSheet17");
@@ -346,7 +365,8 @@ void TFrMontaSql::criaPaginasAssistente() {
          BotaoAcao(p5, "BbAnterior6", QStringLiteral("<<--"), [this] { PageControl4->setCurrentIndex(4); }),
          Botao(p5, "BitBtn22", QStringLiteral("Exporta Delphi"), this, &TFrMontaSql::BitBtn22Click),
          Botao(p5, "BitBtn26", QStringLiteral("Exporta PHP"), this, &TFrMontaSql::ExportaPhpClick),
-         Botao(p5, "BitBtn27", QStringLiteral("Exporta CPP"), this, &TFrMontaSql::ExportaCppClick)}));
+         Botao(p5, "BitBtn27", QStringLiteral("Exporta CPP"), this, &TFrMontaSql::ExportaCppClick),
+         Botao(p5, "BtApelidos5", QStringLiteral("Apelidos"), this, &TFrMontaSql::ExibeApelidosTabelas)}));
     Memo4 = Memo(p5, "Memo4");
     l->addWidget(Memo4, 1);
     ComboBox3 = Combo(p5, "ComboBox3");
@@ -576,8 +596,10 @@ void TFrMontaSql::BbProximo2Click() {
   QStringList campos;
   InfConsulta.ListaCamposConsulta(campos);
   preencheMarcaveis(CheckListBox2, campos);
+  QStringList apelidos;
+  ListaApelidosTabelas(apelidos);
   ComboBox16->clear();
-  for (const TInfTabela& t : InfConsulta.Tabelas) ComboBox16->addItem(t.Apelido + QStringLiteral(" - ") + t.NomeTabela);
+  ComboBox16->addItems(apelidos);
   QStringList ordem;
   InfConsulta.ListaOrderBy(ordem, true);
   ListBox11->clear();
@@ -752,7 +774,7 @@ void TFrMontaSql::BbProximo5Click() {
 void TFrMontaSql::SalvarComandoClick() {
   const QString nome = dialogos().arquivoParaSalvar(QStringLiteral("Salvar"), QString(),
                                                     QStringLiteral("arquivos sql (*.sql);;arquivos txt (*.txt);;todos os arquivos (*)"));
-  if (!nome.isEmpty()) GravaTextoArquivo(nome, Memo4->toPlainText() + QStringLiteral("\r\n"));
+  if (!nome.isEmpty()) GravaLinhasArquivo(nome, LinhasMemo(Memo4));
 }
 
 void TFrMontaSql::LerComandoClick() {

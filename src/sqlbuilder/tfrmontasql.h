@@ -143,6 +143,8 @@ class TFrMontaSql : public JanelaModulo {
   // Operations the pages share.
   void PegaNomesTabelas(QStringList& lista);
   void ReiniciaConsulta();
+  // One line per table of the query: its alias letter, " = ", its name.
+  void ListaApelidosTabelas(QStringList& lista) const;
   DataSource* ExecutaTextoSql();
   void ListaTabelasGenerico(int editor);
   void LiberaGrade(QTableView* grade);
@@ -197,6 +199,7 @@ class TFrMontaSql : public JanelaModulo {
   void ExportaCppClick();
   void ExportaPhpClick();
   void BitBtn22Click();
+  void ExibeApelidosTabelas();
   void ExportaTxtResultadoClick();
   void ExportaHtmlResultadoClick();
   // Console, batch, viewer, union.

@@ -99,9 +99,9 @@ void TFrMontaSql::criaConsole() {
                      memo->setFocus();
                    }),
          BotaoAcao(prepara, salvar[e], QStringLiteral("&Salvar"),
-                   [memo] {
+                   [this, memo] {
                      const QString f = dialogos().arquivoParaSalvar(QStringLiteral("Salvar"), DiretorioTmp(), kFiltroEditor);
-                     if (!f.isEmpty()) GravaTextoArquivo(f, memo->toPlainText() + QStringLiteral("\r\n"));
+                     if (!f.isEmpty()) GravaLinhasArquivo(f, LinhasMemo(memo));
                    }),
          BotaoAcao(prepara, ler[e], QStringLiteral("&ler"),
                    [memo] {
@@ -122,10 +122,7 @@ void TFrMontaSql::criaConsole() {
          BotaoAcao(prepara, exportaCpp[e], QStringLiteral("Exporta Cpp"),
                    [this, n, memo] { MostraPaginaCpp(memo->toPlainText(), n + 2); }),
          BotaoAcao(prepara, nome("ButtonLote%1", n).constData(), QStringLiteral("Executa Cmd em Lote"),
-                   [this, memo] {
-                     ExecutaComandoEmLote(Conexao.tr, LinhasMemo(memo));
-                     Conexao.ConfirmaTransacao();
-                   }),
+                   [this, memo] { ExecutaComandoEmLote(Conexao.tr, LinhasMemo(memo)); }),
          BotaoAcao(prepara, nome("ButtonApagaPadrao%1", n).constData(), QStringLiteral("Apaga tabela padrao"),
                    [this] {
                      PageControlGen->setTabVisible(AbaApaga, true);
@@ -597,7 +594,7 @@ void TFrMontaSql::criaPaginasFerramentas() {
          BotaoAcao(p, "ButtonSalvaBloco", QStringLiteral("Salva"),
                    [this] {
                      const QString f = dialogos().arquivoParaSalvar(QStringLiteral("Salva"), DiretorioTmp(), kFiltroEditor);
-                     if (!f.isEmpty()) GravaTextoArquivo(f, Memo5->toPlainText() + QStringLiteral("\r\n"));
+                     if (!f.isEmpty()) GravaLinhasArquivo(f, LinhasMemo(Memo5));
                    }),
          Botao(p, "Button14", QStringLiteral("Executa"), this, &TFrMontaSql::Button14Click),
          BotaoAcao(p, "ButtonLimpaBloco", QStringLiteral("Limpa"), [this] { Memo5->clear(); })});

@@ -27,12 +27,6 @@ QStringList linhasArquivo(const QString& caminho) {
   return l;
 }
 
-void gravaLinhas(const QString& caminho, const QStringList& linhas) {
-  QString t;
-  for (const QString& l : linhas) t += l + QStringLiteral("\r\n");
-  GravaTextoArquivo(caminho, t);
-}
-
 QTableWidget* gradeParametros(QWidget* pai, const char* nome) {
   auto* g = Cria<QTableWidget>(pai, nome);
   g->setColumnCount(2);
@@ -243,7 +237,7 @@ void TFrMontaSql::Button86Click() {
 void TFrMontaSql::Button89Click() {
   const QString f = dialogos().arquivoParaSalvar(QStringLiteral("Gravar"), DiretorioExportaTxt() + QStringLiteral("/EXPORTACPP_MONTASQL.txt"),
                                                  QStringLiteral("Arquivos txt (*.txt);;todos os arquivos (*)"));
-  if (!f.isEmpty()) gravaLinhas(f, LinhasMemo(Memo16));
+  if (!f.isEmpty()) GravaLinhasArquivo(f, LinhasMemo(Memo16));
 }
 
 void TFrMontaSql::Button87Click() {
@@ -521,7 +515,7 @@ void TFrMontaSql::BitBtn23Click() {
 void TFrMontaSql::BitBtn21Click() {
   const QString f = dialogos().arquivoParaSalvar(QStringLiteral("salvar"), DiretorioTmp(),
                                                  QStringLiteral("arquivos txt (*.txt);;todos os arquivos (*)"));
-  if (!f.isEmpty()) gravaLinhas(f, LinhasOpcoesPhp(LeOpcoesPhpTela()));
+  if (!f.isEmpty()) GravaLinhasArquivo(f, LinhasOpcoesPhp(LeOpcoesPhpTela()));
 }
 
 void TFrMontaSql::BitBtn50Click() {
@@ -540,5 +534,5 @@ void TFrMontaSql::BitBtn50Click() {
 void TFrMontaSql::BitBtn28Click() {
   const QString f = dialogos().arquivoParaSalvar(QStringLiteral("&Salvar"), DiretorioTmp(),
                                                  QStringLiteral("paginas php (*.php);;paginas html (*.html);;todos os arquivos (*)"));
-  if (!f.isEmpty()) gravaLinhas(f, LinhasMemo(Memo11));
+  if (!f.isEmpty()) GravaLinhasArquivoWindows1252(f, LinhasMemo(Memo11));
 }

@@ -17,22 +17,31 @@ QWidget* pai() {
 }
 }  // namespace
 
+QString TituloDeJanela(const QString& legenda) {
+  QString t;
+  for (qsizetype i = 0; i < legenda.size(); ++i) {
+    if (legenda[i] != QLatin1Char('&')) t += legenda[i];
+    else if (i + 1 < legenda.size() && legenda[i + 1] == QLatin1Char('&')) t += legenda[++i];
+  }
+  return t;
+}
+
 void DialogosJanelas::mostraMensagem(const QString& texto) {
-  QMessageBox::information(pai(), NomeArquivoPrograma(), texto);
+  QMessageBox::information(pai(), TituloDeJanela(NomeArquivoPrograma()), texto);
 }
 
 bool DialogosJanelas::perguntaSimNao(const QString& texto, const QString& titulo) {
-  return QMessageBox::question(pai(), titulo, texto, QMessageBox::Yes | QMessageBox::No, QMessageBox::No) ==
+  return QMessageBox::question(pai(), TituloDeJanela(titulo), texto, QMessageBox::Yes | QMessageBox::No, QMessageBox::No) ==
          QMessageBox::Yes;
 }
 
 void DialogosJanelas::mostraErro(const QString& texto) {
-  QMessageBox::critical(pai(), NomeArquivoPrograma(), texto);
+  QMessageBox::critical(pai(), TituloDeJanela(NomeArquivoPrograma()), texto);
 }
 
 void DialogosJanelas::mostraErroSql(const QString& mensagem, const QStringList& linhas) {
   if (FrMensSped) FrMensSped->Execute(mensagem, linhas);
-  else QMessageBox::critical(pai(), NomeArquivoPrograma(), mensagem + QStringLiteral("\n\n") + linhas.join('\n'));
+  else QMessageBox::critical(pai(), TituloDeJanela(NomeArquivoPrograma()), mensagem + QStringLiteral("\n\n") + linhas.join('\n'));
 }
 
 void DialogosJanelas::mostraExcecao(const QString& texto) { mostraErro(texto); }
@@ -43,9 +52,9 @@ bool DialogosJanelas::abreNoDesktop(const QString& caminho) {
 }
 
 QString DialogosJanelas::arquivoParaAbrir(const QString& titulo, const QString& pasta, const QString& filtro) {
-  return QFileDialog::getOpenFileName(pai(), titulo, pasta, filtro);
+  return QFileDialog::getOpenFileName(pai(), TituloDeJanela(titulo), pasta, filtro);
 }
 
 QString DialogosJanelas::arquivoParaSalvar(const QString& titulo, const QString& pasta, const QString& filtro) {
-  return QFileDialog::getSaveFileName(pai(), titulo, pasta, filtro);
+  return QFileDialog::getSaveFileName(pai(), TituloDeJanela(titulo), pasta, filtro);
 }

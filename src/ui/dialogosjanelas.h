@@ -3,6 +3,10 @@
 
 #include "core/dialogos.h"
 
+// The title of a window or dialog made from a caption: a caption's mnemonic marks ("&Salvar")
+// mean nothing in a title bar and would show there, so each '&' goes and "&&" stays one '&'.
+QString TituloDeJanela(const QString& legenda);
+
 class DialogosJanelas : public Dialogos {
  public:
   void mostraMensagem(const QString& texto) override;

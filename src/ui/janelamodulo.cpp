@@ -10,6 +10,7 @@
 #include <cstdlib>
 
 #include "core/programa.h"
+#include "ui/dialogosjanelas.h"
 
 namespace {
 
@@ -82,7 +83,7 @@ QString JanelaModulo::Legenda() const {
 }
 
 int JanelaModulo::Execute() {
-  setWindowTitle(Legenda());
+  setWindowTitle(TituloDeJanela(Legenda()));
   if (PageControl1->count() > 0) PageControl1->setCurrentIndex(0);
   if (abreMaximizada_) setWindowState(windowState() | Qt::WindowMaximized);
   return exec();

@@ -14,6 +14,7 @@
 #include "core/dialogos.h"
 #include "core/programa.h"
 #include "fb/error.h"
+#include "ui/dialogosjanelas.h"
 #include "ui/fronteira.h"
 #include "ui/textoarquivo.h"
 
@@ -61,7 +62,7 @@ void TFrMensSped::Preenche(const QString& mensagem, const QStringList& linhas) {
     StringGrid1->setItem(j, 0, numero);
     StringGrid1->setItem(j, 1, new QTableWidgetItem(linhas[j]));
   }
-  setWindowTitle(TituloVersaoPrograma());
+  setWindowTitle(TituloDeJanela(TituloVersaoPrograma()));
 }
 
 void TFrMensSped::Execute(const QString& mensagem, const QStringList& linhas) {

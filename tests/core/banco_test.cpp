@@ -180,18 +180,44 @@ TEST(Catalogue, ExistenceTestsDropsAndBatches) {
 
   ExecutaComandoEmLote(b.dm.tr, {});
   EXPECT_EQ(b.dialogos.mensagens.last(), "texto de comando vazio");
-  ExecutaComandoEmLote(b.dm.tr, {"INSERT INTO SQLUSER_01_CAD (CODIGO) VALUES (1)",
-                                 "INSERT INTO SQLUSER_01_CAD (CODIGO) VALUES (2)", "INSERT INTO NADA VALUES (3)",
-                                 "INSERT INTO SQLUSER_01_CAD (CODIGO) VALUES (4)"});
-  EXPECT_TRUE(b.dialogos.mensagens.last().startsWith(
-      "erro em TFrMontaSql::ExecutaComandoEmLote( TStrings *sstt ): comando 3 de 4"));
-  EXPECT_TRUE(b.dialogos.mensagens.last().endsWith("nenhum comando do lote foi gravado"));
-  // The batch failed as a whole: a later, unrelated command commits none of it.
-  b.dm.EnviaComandoDb("INSERT INTO SQLUSER_02_DET (CODIGO) VALUES (1)");
+  // The batch stops at its failing line and stores the lines before it (a select of several rows
+  // among them; a blank line is no statement); the message says which lines stand.
+  ExecutaComandoEmLote(b.dm.tr, {"INSERT INTO SQLUSER_01_CAD (CODIGO) VALUES (1)", "",
+                                 "INSERT INTO SQLUSER_01_CAD (CODIGO) VALUES (2)", "SELECT CODIGO FROM SQLUSER_01_CAD",
+                                 "INSERT INTO NADA VALUES (3)", "INSERT INTO SQLUSER_01_CAD (CODIGO) VALUES (4)"});
+  const QString mensagem = b.dialogos.mensagens.last();
+  EXPECT_TRUE(mensagem.startsWith("erro em TFrMontaSql::ExecutaComandoEmLote( TStrings *sstt ): ")) << mensagem.toStdString();
+  EXPECT_TRUE(mensagem.contains("NADA")) << mensagem.toStdString();
+  EXPECT_TRUE(mensagem.endsWith("\nlinhas 1, 3 e 4 gravadas; a linha 5 falhou; a seguinte não foi executada")) << mensagem.toStdString();
+  // Stored by the batch itself: a rollback afterwards takes nothing back.
+  b.dm.tr.rollback();
   b.dm.FechaBancoDeDados();
   ASSERT_TRUE(b.abre());
+  EXPECT_EQ(b.conta("SELECT COUNT(*) FROM SQLUSER_01_CAD"), 2);
+  EXPECT_EQ(b.conta("SELECT COUNT(*) FROM SQLUSER_01_CAD WHERE CODIGO = 4"), 0);
+  ExecutaComandoEmLote(b.dm.tr, {"DELETE FROM SQLUSER_01_CAD", "SELECT * FROM SQLUSER_02_DET"});
+  EXPECT_EQ(b.dialogos.mensagens.last(), "comando executado com sucesso");
   EXPECT_EQ(b.conta("SELECT COUNT(*) FROM SQLUSER_01_CAD"), 0);
-  EXPECT_EQ(b.conta("SELECT COUNT(*) FROM SQLUSER_02_DET"), 1);
+}
+
+TEST(ExecutaComandoEmLote, TheMessageNamesTheLinesStoredAndThoseNotRun) {
+  struct Caso {
+    QList<int> executadas;
+    int falhou, total;
+    const char* texto;
+  } casos[] = {
+      {{}, 1, 1, "nenhuma linha gravada; a linha 1 falhou"},
+      {{1}, 2, 5, "linha 1 gravada; a linha 2 falhou; as seguintes não foram executadas"},
+      {{1, 2}, 3, 3, "linhas 1 e 2 gravadas; a linha 3 falhou"},
+      {{1, 2, 3, 5, 7, 8}, 9, 10, "linhas 1 a 3, 5, 7 e 8 gravadas; a linha 9 falhou; a seguinte não foi executada"},
+  };
+  for (const Caso& c : casos) {
+    ResultadoLote r;
+    r.executadas = c.executadas;
+    r.falhou = c.falhou;
+    r.total = c.total;
+    EXPECT_EQ(SituacaoLote(r), QString::fromUtf8(c.texto));
+  }
 }
 
 TEST(EnviaComandoDb, FailuresKeepWhatWasCommittedAndNameTheCommand) {

@@ -116,6 +116,41 @@ TEST(Database, CommitRetainingKeepsWorkAndRollbackDropsTheRest) {
   EXPECT_EQ(q.fieldInt("N"), 1);
 }
 
+// A select run as a statement (a console's "execute") reads all its rows, whatever their number,
+// keeps the first for value() and leaves no cursor behind.
+TEST(Database, ASelectOfManyRowsRunsAsAStatement) {
+  FreshDatabase f;
+  f.exec("CREATE TABLE T (INSC VARCHAR(10), N INTEGER)");
+  f.exec("CREATE GENERATOR G");
+  for (const char* v : {"('A', 1)", "('A', 2)", "('B', 3)", "('C', 4)"}) f.exec(QString("INSERT INTO T VALUES ") + v);
+  fb::Statement s(f.db, f.tr);
+  s.prepare("SELECT INSC, COUNT(*) FROM T GROUP BY 1");
+  ASSERT_NO_THROW(s.execute());
+  EXPECT_FALSE(s.cursorOpen());
+  EXPECT_EQ(s.value(0).toString(), "A");
+  EXPECT_EQ(s.value(1).toLongLong(), 2);
+  ASSERT_NO_THROW(s.execute());  // again, on the same prepared statement
+
+  // Every row is fetched: the generator in the select list moves once per row.
+  s.prepare("SELECT GEN_ID(G, 1) FROM T");
+  s.execute();
+  EXPECT_EQ(s.value(0).toLongLong(), 1);
+  s.prepare("SELECT GEN_ID(G, 0) FROM RDB$DATABASE");
+  s.execute();
+  EXPECT_EQ(s.value(0).toLongLong(), 4);
+
+  // A block that returns several rows is one too.
+  s.prepare("EXECUTE BLOCK RETURNS (N INTEGER) AS BEGIN N = 7; SUSPEND; N = 8; SUSPEND; END");
+  ASSERT_NO_THROW(s.execute());
+  EXPECT_EQ(s.value(0).toInt(), 7);
+
+  // No row: nothing to read, no failure.
+  s.prepare("SELECT N FROM T WHERE N > 10");
+  s.execute();
+  EXPECT_TRUE(s.value(0).isNull());
+  f.tr.commit();  // no cursor was left open on the transaction
+}
+
 TEST(Database, ListsUserTablesWithoutViewsAndOptionallySystemTables) {
   FreshDatabase f;
   f.exec("CREATE TABLE ZETA (I INTEGER)");

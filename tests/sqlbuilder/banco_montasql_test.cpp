@@ -105,7 +105,10 @@ TEST(ConexaoMontaSql, CommandsAndTheBatchCommitWhatRanAndNameWhatFailed) {
                                   "INSERT INTO LOTE VALUES (3)"});
   EXPECT_EQ(r, -1);
   ASSERT_EQ(m.b.dialogos.errosSql.size(), 2);
-  EXPECT_TRUE(m.b.dialogos.errosSql[1].contains("linha 4: ")) << m.b.dialogos.errosSql[1].toStdString();
+  EXPECT_TRUE(m.b.dialogos.errosSql[1].startsWith(
+      "ERRO ROTINA TFrMontaSql::Button14Click\nExecuta bloco de comantos\n"
+      "linha 1 gravada; a linha 4 falhou; a seguinte não foi executada\nlinha 4: "))
+      << m.b.dialogos.errosSql[1].toStdString();
   EXPECT_EQ(m.conta("SELECT COUNT(*) FROM LOTE"), 1);
   EXPECT_EQ(m.conta("SELECT SUM(N) FROM LOTE"), 1);
   EXPECT_EQ(m.c.ExecutaBloco({"INSERT INTO LOTE VALUES (5)", "", "DELETE FROM LOTE WHERE N = 1"}), 2);

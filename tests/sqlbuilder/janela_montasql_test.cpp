@@ -150,6 +150,47 @@ TEST(JanelaMontaSql, TheWizardBuildsAJoinOverTwoTablesAndShowsItsRows) {
   EXPECT_TRUE(j.memo("Memo11").endsWith("?>\n</body>\n</html>"));
 }
 
+TEST(JanelaMontaSql, TheAliasButtonsShowTheTablesLettersAndTheStatementAndPageAreSavedWithOneLineEnd) {
+  Construtor j;
+  j.montaConsulta();
+  EXPECT_EQ(j.achar<QComboBox>("ComboBox16")->itemText(1), "B = ITENS");
+  // The "Apelidos" buttons of pages 2 to 5 show, in one message, each table with its letter.
+  for (const char* botao : {"BtApelidos2", "BtApelidos3", "BtApelidos4", "BtApelidos5"}) {
+    const qsizetype antes = j.b.dialogos.mensagens.size();
+    j.clica(botao);
+    ASSERT_EQ(j.b.dialogos.mensagens.size(), antes + 1) << botao;
+    EXPECT_EQ(j.ultimaMensagem(), "A = NOTAS\nB = ITENS\n") << botao;
+  }
+
+  // "&Salvar" of the statement: every line ends with CR LF.
+  const QString comando = j.b.dir.file("consulta.sql");
+  j.b.dialogos.arquivos.push_back(comando);
+  j.clica("BitBtn6");
+  const QByteArray salvo = testing_support::readFile(comando);
+  EXPECT_EQ(salvo, j.memo("Memo4").replace("\n", "\r\n").toLatin1() + "\r\n");
+  EXPECT_EQ(salvo.count("\n"), salvo.count("\r\n"));
+
+  // The PHP page: saved in the character set it declares, with the same line end; a character
+  // that set lacks is refused and the file kept as it was.
+  j.clica("BitBtn26");
+  j.clica("BitBtn23");
+  const QString pagina = j.b.dir.file("pagina.php");
+  j.b.dialogos.arquivos.push_back(pagina);
+  j.clica("BitBtn28");
+  const QByteArray php = testing_support::readFile(pagina);
+  EXPECT_TRUE(php.startsWith("<?php\r\nheader( \"Content-Type: text/html; charset=Windows-1252\" );\r\n"));
+  EXPECT_TRUE(php.contains("CONTENT=\"text/html; charset=Windows-1252\">\r\n"));
+  EXPECT_TRUE(php.contains("CABE\xc7" "ALHO"));  // Windows-1252, not UTF-8
+  EXPECT_EQ(php.count("\n"), php.count("\r\n"));
+  j.achar<QPlainTextEdit>("Memo11")->appendPlainText(QString::fromUtf8("<p>pre\xc3\xa7o \xe2\x86\x92 total</p>"));
+  j.b.dialogos.arquivos.push_back(pagina);
+  j.clica("BitBtn28");
+  ASSERT_FALSE(j.b.dialogos.excecoes.isEmpty());
+  EXPECT_TRUE(j.b.dialogos.excecoes.last().contains(QString::fromUtf8("o caractere \"\xe2\x86\x92\", que não existe em Windows-1252")))
+      << j.b.dialogos.excecoes.last().toStdString();
+  EXPECT_EQ(testing_support::readFile(pagina), php);
+}
+
 TEST(JanelaMontaSql, TheHubShowsATablesRowsAndWritesTheUnionOfTheChosenTables) {
   Construtor j;
   j.clica("Button15");  // no table chosen: nothing
@@ -185,6 +226,27 @@ TEST(JanelaMontaSql, TheConsoleRunsFreeSqlAndABatchWhoseFailingLineIsShown) {
   j.clica("Executar");
   EXPECT_EQ(j.b.dialogos.perguntas.last(), "executa comando \nUPDATE NOTAS\nSET NUMERO = 11\nWHERE CODIGO = 1?");
   EXPECT_EQ(j.ultimaMensagem(), "comando executado com sucesso");
+  // A query runs as a statement too, whatever its number of rows.
+  j.achar<QPlainTextEdit>("Memo1")->setPlainText("SELECT COD_NOTA, COUNT(*) FROM ITENS GROUP BY 1");
+  j.clica("Executar");
+  EXPECT_EQ(j.ultimaMensagem(), "comando executado com sucesso");
+  // A failing statement is shown once: in the message window, with its lines.
+  j.achar<QPlainTextEdit>("Memo1")->setPlainText("UPDATE NAO_EXISTE\nSET X = 1");
+  j.clica("Executar");
+  ASSERT_EQ(j.b.dialogos.errosSql.size(), 1);
+  EXPECT_TRUE(j.b.dialogos.errosSql[0].startsWith("erro em TFrMontaSql::ExecutaComando( TStrings *ccmmcc): "));
+  EXPECT_EQ(j.b.dialogos.linhasSql[0], QStringList({"UPDATE NAO_EXISTE", "SET X = 1"}));
+  EXPECT_TRUE(j.b.dialogos.excecoes.isEmpty()) << j.b.dialogos.excecoes.join("|").toStdString();
+  EXPECT_TRUE(j.b.dialogos.erros.isEmpty());
+  // The editor's batch stops at the failing line and keeps the lines before it.
+  j.achar<QPlainTextEdit>("Memo1")->setPlainText("UPDATE NOTAS SET NUMERO = 101 WHERE CODIGO = 2\nINSERT INTO NAOEXISTE VALUES (1)\n"
+                                                 "UPDATE NOTAS SET NUMERO = 0");
+  j.clica("ButtonLote1");
+  EXPECT_TRUE(j.ultimaMensagem().endsWith("\nlinha 1 gravada; a linha 2 falhou; a seguinte não foi executada"))
+      << j.ultimaMensagem().toStdString();
+  EXPECT_EQ(j.w->Conexao.ExecutaConsulta({"SELECT NUMERO FROM NOTAS WHERE CODIGO = 2"})->dataSet()->text(0, 0), "101");
+  j.achar<QPlainTextEdit>("Memo1")->setPlainText("UPDATE NOTAS SET NUMERO = 20 WHERE CODIGO = 2");
+  j.clica("ButtonLote1");
   j.achar<QPlainTextEdit>("Memo1")->setPlainText("SELECT NUMERO FROM NOTAS ORDER BY CODIGO");
   j.clica("BitBtn24");
   ASSERT_EQ(j.linhas("DBGrid2"), 2);
@@ -212,7 +274,8 @@ TEST(JanelaMontaSql, TheConsoleRunsFreeSqlAndABatchWhoseFailingLineIsShown) {
                                                  "UPDATE NOTAS SET NUMERO = 99");
   j.clica("Button14");
   ASSERT_FALSE(j.b.dialogos.errosSql.isEmpty());
-  EXPECT_TRUE(j.b.dialogos.errosSql.last().contains("linha 3: "));
+  EXPECT_TRUE(j.b.dialogos.errosSql.last().contains("\nlinha 1 gravada; a linha 3 falhou; a seguinte não foi executada\nlinha 3: "))
+      << j.b.dialogos.errosSql.last().toStdString();
   EXPECT_EQ(j.b.dialogos.linhasSql.last().size(), 4);
   fb::Query* q = j.w->Conexao.ExecutaConsulta({"SELECT NUMERO FROM NOTAS ORDER BY CODIGO"})->dataSet();
   q->fetchAll();

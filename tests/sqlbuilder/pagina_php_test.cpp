@@ -15,6 +15,7 @@
 #include "support/consultas_teste.h"
 #include "support/dialogos_gravados.h"
 #include "support/test_support.h"
+#include "ui/textoarquivo.h"
 
 using testing_support::erroDe;
 
@@ -104,6 +105,11 @@ TEST(PaginaPhp, EveryPageIsValidPhpWithBoundSearchAndEscapedOutput) {
     EXPECT_TRUE(texto.contains("\tFROM \\\"Notas\\\" A"));
     EXPECT_TRUE(texto.contains("<h3>Notas &quot;do mês&quot; \\$total</h3>"));
     EXPECT_TRUE(texto.contains("<TITLE>Notas &lt;fiscais&gt;</TITLE>"));
+    // The character set it is saved in, declared before any output and in the page's head.
+    EXPECT_TRUE(texto.startsWith("<?php\nheader( \"Content-Type: text/html; charset=Windows-1252\" );\n"
+                                 "ini_set( \"default_charset\", \"Windows-1252\" );\n"))
+        << texto.left(200).toStdString();
+    EXPECT_TRUE(texto.contains("<HEAD>\n<META HTTP-EQUIV=\"Content-Type\" CONTENT=\"text/html; charset=Windows-1252\">\n"));
     EXPECT_TRUE(texto.contains("$sql .= \" ORDER BY A.NUMERO \";"));
     if (k.tudo) {
       EXPECT_TRUE(texto.contains("$textos = array( \"A.NUMERO\", \"B.\\\"Valor\\\"\" );"));
@@ -119,9 +125,11 @@ TEST(PaginaPhp, EveryPageIsValidPhpWithBoundSearchAndEscapedOutput) {
   }
 }
 
-// The page run by PHP itself over stand-ins of the database functions, with a hostile request:
-// the searched text reaches the statement only as its bound value, the page number is a number,
-// and nothing of the request or of the rows reaches the page unescaped.
+// The page, saved as the builder saves it, run by PHP itself over stand-ins of the database
+// functions, with a hostile request: the searched text reaches the statement only as its bound
+// value, the page number is a number, nothing of the request or of the rows reaches the page
+// unescaped, and a row's accents (Windows-1252, as the database gives them) reach the page as the
+// same bytes, in the character set the page declares.
 TEST(PaginaPhp, AHostileRequestIsBoundAndEscapedWhenThePageRuns) {
   ASSERT_FALSE(php().isEmpty());
   testing_support::TempDir dir;
@@ -129,14 +137,15 @@ TEST(PaginaPhp, AHostileRequestIsBoundAndEscapedWhenThePageRuns) {
   TInfConsulta c = consulta();
   OpcoesPhp o = opcoes(true, false);
   o.InclueSecao = o.PlanoContas = false;  // the web site's include files are not here
-  const QString pagina = dir.write("pagina.php", GeraPaginaPhp(o, c, true).join('\n').toUtf8());
+  const QString pagina = dir.file("pagina.php");
+  GravaLinhasArquivoWindows1252(pagina, GeraPaginaPhp(o, c, true));
   const QString roda = dir.write("roda.php", R"PHP(<?php
 $conexao = 1;
 $sqls = array();
 $valores = array();
 function ibase_prepare( $c, $sql ) { global $sqls; $sqls[] = $sql; return 1; }
 function ibase_execute( $q ) { global $valores; $valores = array_slice( func_get_args(), 1 ); return 1; }
-function ibase_fetch_row( $r ) { static $n = 0; $n++; return $n == 1 ? array( "7", "<b>x</b>", "1,5" ) : false; }
+function ibase_fetch_row( $r ) { static $n = 0; $n++; return $n == 1 ? array( "7", "<b>x</b>", "opera\xe7\xf5es" ) : false; }
 function exibeinformacao( $v ) { return $v; }
 function formata_valor( $v ) { return $v; }
 $_GET = array( 'pg' => '2abc', 'filtra' => '1' );
@@ -145,7 +154,7 @@ $_SERVER['PHP_SELF'] = "/p.php'><script>";
 ob_start();
 include $argv[1];
 $saida = ob_get_clean();
-echo json_encode( array( 'sql' => implode( "", $sqls ), 'valores' => $valores, 'saida' => $saida ) );
+echo json_encode( array( 'sql' => implode( "", $sqls ), 'valores' => $valores, 'saida' => base64_encode( $saida ) ) );
 )PHP");
   QProcess p;
   p.start(php(), {"-d", "display_errors=stderr", roda, pagina});
@@ -154,7 +163,10 @@ echo json_encode( array( 'sql' => implode( "", $sqls ), 'valores' => $valores, '
   EXPECT_EQ(p.exitCode(), 0) << erros.toStdString();
   EXPECT_TRUE(erros.isEmpty()) << erros.toStdString();
   const QJsonObject r = QJsonDocument::fromJson(p.readAllStandardOutput()).object();
-  const QString sql = r["sql"].toString(), saida = r["saida"].toString();
+  const QByteArray bytes = QByteArray::fromBase64(r["saida"].toString().toLatin1());
+  const QString sql = r["sql"].toString(), saida = QString::fromLatin1(bytes);
+  EXPECT_TRUE(bytes.contains("<td>opera\xe7\xf5" "es</td>")) << bytes.toStdString();
+  EXPECT_TRUE(bytes.contains("'N\xc3O LOCALIZAR'")) << bytes.toStdString();
   EXPECT_TRUE(sql.contains("SKIP 100")) << sql.toStdString();
   EXPECT_TRUE(sql.contains("UPPER( A.NUMERO ) LIKE ? ESCAPE '\\'")) << sql.toStdString();
   EXPECT_FALSE(sql.contains("1=1"));

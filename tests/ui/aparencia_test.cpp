@@ -115,6 +115,23 @@ TEST(Aparencia, QuestionBoxesAndStandardButtonsSpeakPortuguese) {
   EXPECT_EQ(botoes, QStringList({"Não", "Sim"}));
 }
 
+// A caption's mnemonic mark never reaches a title bar: not through the dialog seam (a file dialog
+// or a question titled "&Salvar"), nor in a window's title made from a caption.
+TEST(Aparencia, TitlesShowNoMnemonicMarks) {
+  EXPECT_EQ(TituloDeJanela("&Salvar"), "Salvar");
+  EXPECT_EQ(TituloDeJanela("Fecha&r && Sair&"), "Fechar & Sair");
+  DialogosJanelas dialogos;
+  QStringList titulos;
+  auto guarda = [&](QDialog* d) { titulos << d->windowTitle(); };
+  testing_support::NaProximaJanelaModal(guarda);
+  dialogos.arquivoParaSalvar("&Salvar", QString(), QString());
+  testing_support::NaProximaJanelaModal(guarda);
+  dialogos.arquivoParaAbrir("&ler", QString(), QString());
+  testing_support::NaProximaJanelaModal(guarda);
+  dialogos.perguntaSimNao("grava?", "&INFORME");
+  EXPECT_EQ(titulos, QStringList({"Salvar", "ler", "INFORME"}));
+}
+
 struct Janela : QWidget {
   int vezes = 0;
   void falha() {
