@@ -154,6 +154,8 @@ int importDma(const QStringList& args) {
         "ratio=%.2f\n",
         static_cast<long long>(imp.cc_linha), static_cast<long long>(imp.RegistrosGravados), s, taxa, teto, memoria,
         (imp.RegistrosGravados / s) / teto);
+    // The remarks of its end, as the window shows them.
+    if (!imp.Relatorio.isEmpty()) std::printf("%s\n", qPrintable(imp.Relatorio));
     return 0;
   });
 }
