@@ -216,6 +216,19 @@ TEST(JanelaDma, RegisterGridsConsultationsAndTheirExports) {
   EXPECT_EQ(j.pagina(), "TabSheet1");
 }
 
+// An import killed before its end by an earlier version left its header row without rows: opening
+// the window removes it, and keeps every complete import.
+TEST(JanelaDma, OpeningTheWindowRemovesAHeaderLeftWithoutRows) {
+  JanelaDma j;
+  for (const char* c : {"9001, 0", "9002, 1"})
+    j.b.dm.EnviaComandoDb(QString("INSERT INTO DMA_111_IMPORTA (CODIGO, CONTROLE, NOME_ARQUIVO, DATA_IMP, HORA_IMP, "
+                                  "DESCRICAO, DIR_ARQUIVO) VALUES (%1, 'X.txt', CURRENT_DATE, CURRENT_TIME, 'D', '/')")
+                              .arg(c));
+  NaProximaJanelaModal([](QDialog*) {});
+  j.w->Execute();
+  EXPECT_EQ(j.b.conta("SELECT LIST(CODIGO) FROM DMA_111_IMPORTA"), 9002);
+}
+
 TEST(JanelaDma, AnEmptyListOpensNothing) {
   JanelaDma j;
   j.clica("Button5");
