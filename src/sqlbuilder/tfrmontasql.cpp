@@ -521,6 +521,12 @@ void TFrMontaSql::ListBox8Click() {
   const int i = indiceTabelaSubordinada();
   if (i < 0) return;
   listaJoin(i);
+  // A new condition starts from the chosen table against the main table, each on its first column.
+  ComboBox6->setCurrentText(InfConsulta.Tabela(i).NomeTabela);
+  camposNoCombo(InfConsulta, ComboBox6->currentText(), ComboBox7);
+  ComboBox8->setCurrentText(QStringLiteral("="));
+  ComboBox9->setCurrentText(InfConsulta.NomeTabelaPrincipal());
+  camposNoCombo(InfConsulta, ComboBox9->currentText(), ComboBox10);
   const TInfJoin& j = InfConsulta.Tabela(i).Join;
   if (j.Condicoes.isEmpty()) return;
   const TItemJoin& c = j.Condicoes.first();

@@ -52,6 +52,10 @@ struct Construtor : JanelaDeTeste<TFrMontaSql> {
     EXPECT_EQ(achar<QLineEdit>("Edit3")->text(), "NOTAS");
     escolheItem("ListBox8", "ITENS");
     emit achar<QListWidget>("ListBox8")->itemClicked(achar<QListWidget>("ListBox8")->currentItem());
+    // A new condition starts from the chosen table against the main one, each on its first column.
+    for (auto [nome, texto] : {std::pair{"ComboBox6", "ITENS"}, {"ComboBox7", "CODIGO"}, {"ComboBox8", "="},
+                               {"ComboBox9", "NOTAS"}, {"ComboBox10", "CODIGO"}})
+      EXPECT_EQ(achar<QComboBox>(nome)->currentText(), texto) << nome;
     combo("ComboBox6", "ITENS");
     combo("ComboBox7", "COD_NOTA");
     combo("ComboBox9", "NOTAS");
