@@ -1,11 +1,13 @@
 #include "core/tibtabmovra.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QLockFile>
 #include <QHash>
 #include <QRegularExpression>
 #include <QSet>
+#include <QThread>
 #include <algorithm>
 
 #ifdef Q_OS_UNIX
@@ -124,12 +126,14 @@ bool TIbTabMovra::ConectaOuCriaBanco(const std::function<void()>& completaNovo) 
   // The database is created only when it does not exist: any other failure to connect (a wrong
   // password, a damaged file, a stopped server) is reported as it is.
   if (ServidorEhLocal(servidor)) {
+    bool esperou = false;
     if (!ExisteArquivo(PegaCaminhoArquivo())) {
       // One program creates the database at a time: another one that starts meanwhile waits for
       // it, then opens what it made, and never touches its file in the making.
       QDir().mkpath(PegaDiretorio());
       QLockFile trava(PegaCaminhoArquivo() + QStringLiteral(".trava"));
-      if (!trava.tryLock(EsperaCriacaoMs))
+      esperou = !trava.tryLock(0);
+      if (esperou && !trava.tryLock(EsperaCriacaoMs))
         throw fb::Error(QStringLiteral("o banco de dados %1 está sendo criado por outro programa: aguarde que ele "
                                        "termine e abra o banco de dados de novo.")
                             .arg(PegaCaminhoArquivo()));
@@ -138,7 +142,19 @@ bool TIbTabMovra::ConectaOuCriaBanco(const std::function<void()>& completaNovo) 
         return true;
       }
     }
-    conecta(PegaDatabaseName());
+    // The program that created the database while this one waited holds it while it completes its
+    // opening; it may then let it go (a program that only opens it), so the opening tries a while.
+    QElapsedTimer espera;
+    espera.start();
+    for (;;) {
+      try {
+        conecta(PegaDatabaseName());
+        break;
+      } catch (const fb::Error& e) {
+        if (!esperou || !abertoPorOutro(e) || espera.elapsed() > EsperaAberturaMs) throw;
+        QThread::msleep(200);
+      }
+    }
   } else {
     try {
       conecta(PegaDatabaseName());
@@ -184,9 +200,15 @@ QString TextoReparo(const QString& arquivo) {
       .arg(arquivo);
 }
 
+bool TIbTabMovra::abertoPorOutro(const fb::Error& e) {
+  // The embedded engine holds the file for one program at a time.
+  const long isc_io_error = 335544344L;
+  return (e.code() == isc_io_error && e.text().contains(QStringLiteral("\"lock\" operation"))) ||
+         e.text().contains(QStringLiteral("está aberto por outro programa"));
+}
+
 fb::Error TIbTabMovra::explica(const fb::Error& e) const {
-  const long isc_login = 335544472L, isc_network_error = 335544721L, isc_bad_dpb_content = 335544325L,
-             isc_io_error = 335544344L;
+  const long isc_login = 335544472L, isc_network_error = 335544721L, isc_bad_dpb_content = 335544325L;
   QString o;
   if (e.code() == isc_login)
     o = QStringLiteral("o servidor %1 recusou o usuário \"%2\" ou a senha: confira USUARIO e SENHA na seção CONEXAO do "
@@ -196,8 +218,7 @@ fb::Error TIbTabMovra::explica(const fb::Error& e) const {
     o = QStringLiteral("não foi possível falar com o servidor %1: confira SERVIDOR na seção CONEXAO do arquivo de "
                        "configuração e se o Firebird está rodando nele.")
             .arg(servidor);
-  else if (e.code() == isc_io_error && e.text().contains(QStringLiteral("\"lock\" operation")))
-    // The embedded engine holds the file for one program at a time.
+  else if (abertoPorOutro(e))
     o = QStringLiteral("o banco de dados está aberto por outro programa (outra cópia deste programa ou uma "
                        "ferramenta do Firebird): feche-o e abra o banco de dados de novo.");
   else if (e.code() == isc_bad_dpb_content && e.text().contains(QStringLiteral("CHARACTER SET WIN1252")))

@@ -78,8 +78,10 @@ class TIbTabMovra {
   int ComandosDdl = 0;
   // Commits made by table creation since the counter was last reset.
   int Commits = 0;
-  // How long an opening waits for another program that is creating the same database (ms).
+  // How long an opening waits for another program that is creating the same database (ms), and
+  // then for it to let the new database go (ms).
   int EsperaCriacaoMs = 180000;
+  int EsperaAberturaMs = 15000;
   // Tables that the last completion of an existing database created.
   int TabelasCriadas = 0;
 
@@ -89,6 +91,8 @@ class TIbTabMovra {
   void conecta(const QString& nome);
   // The failure to connect with what the user can do before the engine's text, when known.
   fb::Error explica(const fb::Error& e) const;
+  // The database is held by another program (the embedded engine lets one program at a time open it).
+  static bool abertoPorOutro(const fb::Error& e);
   void criaBancoLocal(const std::function<void()>& completa);
   void criaBancoRemoto(const std::function<void()>& completa);
   void criaConteudo(const std::function<void()>& completa);

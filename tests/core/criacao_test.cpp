@@ -14,6 +14,7 @@
 #include <functional>
 
 #include "core/rotinasfirebird.h"
+#include "fb/database.h"
 #include "core/tibtabmovra.h"
 #include "ecd/importaecd.h"
 #include "support/banco_teste.h"
@@ -234,7 +235,7 @@ TEST(CompletaBanco, AKillWhileMissingTablesAreAddedKeepsTheDataAndAnyLockOutIsNa
 }
 
 // Two programs opening a new folder together: one creates the database while the other waits,
-// and neither deletes what the other makes; one that finds the database held says so.
+// then opens it once the first lets it go; neither deletes what the other makes.
 TEST(CriacaoDoBanco, TwoProgramsOnANewFolderMakeOneWholeDatabase) {
   TempDir pasta;
   { ProgramaEm p(pasta.path()); }
@@ -246,18 +247,13 @@ TEST(CriacaoDoBanco, TwoProgramsOnANewFolderMakeOneWholeDatabase) {
     p->start(QStringLiteral(ABRE_BANCO_PROGRAMA), {pasta.path()});
   }
   ASSERT_TRUE(a.waitForFinished(300000) && b.waitForFinished(300000));
-  int abertos = 0;
+  int criados = 0;
   for (QProcess* p : {&a, &b}) {
     const QString saida = QString::fromUtf8(p->readAll());
-    if (p->exitStatus() == QProcess::NormalExit && p->exitCode() == 0) {
-      ++abertos;
-      continue;
-    }
-    // The one that waited found the database held by the other, which had it open.
-    EXPECT_TRUE(saida.contains("está aberto por outro programa")) << saida.toStdString();
-    EXPECT_TRUE(saida.contains("lock")) << saida.toStdString();  // the engine's text after it
+    EXPECT_TRUE(p->exitStatus() == QProcess::NormalExit && p->exitCode() == 0) << saida.toStdString();
+    if (saida.contains("criado")) ++criados;
   }
-  EXPECT_GE(abertos, 1);
+  EXPECT_EQ(criados, 1);
   const QString final = pasta.path() + "/DADOS/DBMOVRA.GDB";
   EXPECT_FALSE(QFile::exists(final + ".criando"));
   QMap<QString, qint64> modelo;
@@ -296,6 +292,22 @@ TEST(CriacaoDoBanco, AnOpeningThatCannotWaitForAnotherCreationSaysSoAndTouchesNo
   EXPECT_TRUE(d.erros[0].contains("está sendo criado por outro programa")) << d.erros[0].toStdString();
   EXPECT_EQ(testing_support::readFile(final + ".criando"), "do outro programa");
   EXPECT_FALSE(QFile::exists(final));
+}
+
+// A database that another program holds is named as such, with the engine's text after it.
+TEST(CriacaoDoBanco, ADatabaseHeldByAnotherProgramIsNamedAsSuch) {
+  TempDir pasta;
+  { ProgramaEm p(pasta.path()); }
+  ASSERT_TRUE(abreEmOutroProcesso(pasta.path()));
+  const QString final = pasta.path() + "/DADOS/DBMOVRA.GDB";
+  fb::Database outro;  // this program holds it
+  outro.attach(final, "SYSDBA", "senha-de-teste");
+  QString saida;
+  const bool abriu = abreEmOutroProcesso(pasta.path(), -1, &saida);
+  outro.detach();
+  EXPECT_FALSE(abriu);
+  EXPECT_TRUE(saida.contains("o banco de dados está aberto por outro programa")) << saida.toStdString();
+  EXPECT_TRUE(saida.contains("lock")) << saida.toStdString();
 }
 
 }  // namespace
