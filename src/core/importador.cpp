@@ -2,6 +2,7 @@
 
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QList>
 #include <QSet>
 #include <algorithm>
@@ -10,6 +11,7 @@
 #include "core/dialogos.h"
 #include "core/dmdbmovra.h"
 #include "core/gravadorlinhas.h"
+#include "core/importacoes.h"
 #include "core/leitorlinhas.h"
 #include "core/literais.h"
 #include "core/rotinasfirebird.h"
@@ -273,14 +275,15 @@ void ImportadorArquivo::executa(const QString& caminho, const std::function<QVar
   naoPrevistas_.clear();
   linhasSemBarra_.clear();
   gravador_.reset();
+  const auto abre = [&caminho](LeitorLinhas& l) {
+    if (!l.abre(caminho)) throw fb::Error(QStringLiteral("arquivo %1 não pode ser aberto: %2").arg(caminho, l.erro()));
+  };
   LeitorLinhas leitor;
-  if (!leitor.abre(caminho))
-    throw fb::Error(QStringLiteral("arquivo %1 não pode ser aberto: %2").arg(caminho, leitor.erro()));
+  abre(leitor);
   // The first pass decides the encoding; a read error there stops the import as one in the second.
   {
     LeitorLinhas primeira;
-    if (!primeira.abre(caminho))
-      throw fb::Error(QStringLiteral("arquivo %1 não pode ser aberto: %2").arg(caminho, primeira.erro()));
+    abre(primeira);
     try {
       utf8_ = decideUtf8(primeira, !divide, linha_);
     } catch (const std::exception& e) {
@@ -291,7 +294,10 @@ void ImportadorArquivo::executa(const QString& caminho, const std::function<QVar
   // The header row is written in the import's own unit: committed with the first lines stored.
   OperacaoBanco operacao(dm_);
   try {
-    importa(leitor, criaCabecalho());
+    const QVariant codImporta = criaCabecalho();
+    if (notaFalha.isEmpty() && cabecalhoNaOperacao_)
+      notaFalha = NotaImportacaoParcial(codImporta.toString(), recusaRepetido, QFileInfo(caminho).fileName());
+    importa(leitor, codImporta);
   } catch (...) {
     if (cabecalhoNaOperacao_ && (umaTransacao || UltimaLinhaGravada() == 0) && aoDesfazerCabecalho)
       aoDesfazerCabecalho();
@@ -392,26 +398,17 @@ void ImportadorArquivo::importa(LeitorLinhas& leitor, const QVariant& codImporta
                                        "tem bytes que não formam caracteres UTF-8.")
                             .arg(linha_));
       }
-      if (divide) {
-        if (!divide(l)) {
-          ++brancas_;
-          gravador.FimDaLinha(linha_);
-          continue;
-        }
-        if (linhaInicio == 0) {
-          linhaInicio = linha_;
-          inicio = inicioDaLinha(l.texto);
-        }
-      } else {
-        // A blank line holds no register.
-        if (linhaEmBranco(bytes)) {
-          ++brancas_;
-          continue;
-        }
-        if (linhaInicio == 0) {
-          linhaInicio = linha_;
-          inicio = inicioDaLinha(l.texto);
-        }
+      // A blank line holds no record (a module that splits its own lines says which are blank).
+      if (divide ? !divide(l) : linhaEmBranco(bytes)) {
+        ++brancas_;
+        if (divide) gravador.FimDaLinha(linha_);
+        continue;
+      }
+      if (linhaInicio == 0) {
+        linhaInicio = linha_;
+        inicio = inicioDaLinha(l.texto);
+      }
+      if (!divide) {
         primeira = aVerificar;
         aVerificar = false;
         if (primeira && !l.texto.startsWith(QLatin1String("|0000|"))) throw NaoEhDoTipo{};

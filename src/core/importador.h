@@ -115,8 +115,12 @@ class ImportadorArquivo {
   // Called once the file is read, or once a line has stopped the import (before the error is
   // shown), with the lines read and the links as the import left them.
   std::function<void(qint64, const std::vector<QVariant>&)> aoTerminar;
-  // Closes the message of a stopped or incomplete import: what the user has to do next.
+  // Closes the message of a stopped or incomplete import: what the user has to do next. When the
+  // module gives none and the import writes its header row (criaCabecalho), it says what to do with
+  // the partial import: delete it before the file comes again when recusaRepetido (the module
+  // refuses a file already imported), otherwise delete it so as not to keep the file's data twice.
   QString notaFalha;
+  bool recusaRepetido = false;
   // The import's header table: the import is marked complete there (CONTROLE = 1) in the commit
   // of its last line. GravaCabecalhoImportacao writes every header row incomplete (CONTROLE = 0).
   QString cabecalho;

@@ -144,17 +144,7 @@ bool TIbTabMovra::ConectaOuCriaBanco(const std::function<void()>& completaNovo) 
     }
     // The program that created the database while this one waited holds it while it completes its
     // opening; it may then let it go (a program that only opens it), so the opening tries a while.
-    QElapsedTimer espera;
-    espera.start();
-    for (;;) {
-      try {
-        conecta(PegaDatabaseName());
-        break;
-      } catch (const fb::Error& e) {
-        if (!esperou || !abertoPorOutro(e) || espera.elapsed() > EsperaAberturaMs) throw;
-        QThread::msleep(200);
-      }
-    }
+    conecta(PegaDatabaseName(), esperou ? EsperaAberturaMs : 0);
   } else {
     try {
       conecta(PegaDatabaseName());
@@ -203,8 +193,7 @@ QString TextoReparo(const QString& arquivo) {
 bool TIbTabMovra::abertoPorOutro(const fb::Error& e) {
   // The embedded engine holds the file for one program at a time.
   const long isc_io_error = 335544344L;
-  return (e.code() == isc_io_error && e.text().contains(QStringLiteral("\"lock\" operation"))) ||
-         e.text().contains(QStringLiteral("está aberto por outro programa"));
+  return e.code() == isc_io_error && e.text().contains(QStringLiteral("\"lock\" operation"));
 }
 
 fb::Error TIbTabMovra::explica(const fb::Error& e) const {
@@ -230,13 +219,19 @@ fb::Error TIbTabMovra::explica(const fb::Error& e) const {
   return fb::Error(o + QLatin1Char('\n') + e.text(), e.code());
 }
 
-void TIbTabMovra::conecta(const QString& nome) {
-  try {
-    db->attach(nome, usuario, senha);
-  } catch (const fb::DatabaseNotFound&) {
-    throw;
-  } catch (const fb::Error& e) {
-    throw explica(e);
+void TIbTabMovra::conecta(const QString& nome, int esperaOutroMs) {
+  QElapsedTimer espera;
+  espera.start();
+  for (;;) {
+    try {
+      db->attach(nome, usuario, senha);
+      return;
+    } catch (const fb::DatabaseNotFound&) {
+      throw;
+    } catch (const fb::Error& e) {
+      if (!abertoPorOutro(e) || espera.elapsed() >= esperaOutroMs) throw explica(e);
+      QThread::msleep(200);
+    }
   }
 }
 

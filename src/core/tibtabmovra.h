@@ -88,7 +88,9 @@ class TIbTabMovra {
  private:
   mutable QStringList tabEsperadas_;
   void ddl(const QString& sql);
-  void conecta(const QString& nome);
+  // Attaches, explaining a refusal; a database held by another program is tried again for up to
+  // esperaOutroMs.
+  void conecta(const QString& nome, int esperaOutroMs = 0);
   // The failure to connect with what the user can do before the engine's text, when known.
   fb::Error explica(const fb::Error& e) const;
   // The database is held by another program (the embedded engine lets one program at a time open it).

@@ -1,6 +1,5 @@
 #include "ecd/importaecd.h"
 
-#include <QFileInfo>
 #include <vector>
 
 #include "core/dmdbmovra.h"
@@ -110,7 +109,6 @@ void ImportadorEcd::Importa(const QString& caminho, bool mostraArquivo) {
   importador.aoDesfazerCabecalho = [this] { CodImporta.clear(); };
   importador.Importa(caminho, [&]() -> QVariant {
     CodImporta = CriaRegistroImportaECD(caminho, mostraArquivo);
-    importador.notaFalha = NotaImportacaoParcial(CodImporta, false, QFileInfo(caminho).fileName());
     return CodImporta.toInt();
   });
   Completa = importador.Completa();

@@ -1,6 +1,5 @@
 #include "ecf/importaecf.h"
 
-#include <QFileInfo>
 #include <QDate>
 #include <QFile>
 #include <QTime>
@@ -69,7 +68,6 @@ void ImportadorEcf::Importa(const QString& caminho, bool mostraArquivo) {
   importador.aoDesfazerCabecalho = [this] { CodImporta.clear(); };
   importador.Importa(caminho, [&]() -> QVariant {
     CodImporta = CriaRegistroImportaECD(caminho, mostraArquivo);
-    importador.notaFalha = NotaImportacaoParcial(CodImporta, false, QFileInfo(caminho).fileName());
     return CodImporta.toInt();
   });
   Completa = importador.Completa();

@@ -1,6 +1,5 @@
 #include "efd_contrib/importaefdcontrib.h"
 
-#include <QFileInfo>
 #include <vector>
 
 #include "core/definicoestabelas.h"
@@ -125,7 +124,6 @@ void ImportadorEfdContrib::Importa(const QString& caminho, bool mostraArquivo) {
   importador.aoDesfazerCabecalho = [this] { CodImpEfd.clear(); };
   importador.Importa(caminho, [&]() -> QVariant {
     CodImpEfd = CriaRegistroImportaEfdContrib(caminho, mostraArquivo);
-    importador.notaFalha = NotaImportacaoParcial(CodImpEfd, false, QFileInfo(caminho).fileName());
     return CodImpEfd.toInt();
   });
   Completa = importador.Completa();

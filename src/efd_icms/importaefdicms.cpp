@@ -1,7 +1,6 @@
 #include "efd_icms/importaefdicms.h"
 
 #include <QDate>
-#include <QFileInfo>
 #include <QHash>
 #include <vector>
 
@@ -99,11 +98,10 @@ void ImportadorEfdIcms::Importa(const QString& caminho, bool mostraArquivo) {
     CodE200 = v[kE200].toInt();
     RegistrosGravados = importador.RegistrosGravados();
   };
+  importador.recusaRepetido = true;  // a file already imported is refused: the partial import must go first
   importador.aoDesfazerCabecalho = [this] { CodImporta.clear(); };
   importador.Importa(caminho, [&]() -> QVariant {
     CodImporta = CriaRegistroImportaEfdIcms(caminho, mostraArquivo);
-    // A file already imported is refused: the partial import must go first.
-    importador.notaFalha = NotaImportacaoParcial(CodImporta, true, QFileInfo(caminho).fileName());
     return CodImporta.toInt();
   });
   Completa = importador.Completa();
