@@ -101,27 +101,53 @@ void ImportadorArquivo::falha(const QString& registro, const QString& motivo, co
 namespace {
 
 // The encoding of the lines the reader hands out (see ArquivoEmUtf8); lidas ends at the line read
-// last, the one that failed when a read error throws.
-bool decideUtf8(LeitorLinhas& leitor, bool ateRegistro9999, qint64& lidas) {
+// last, the one that failed when a read error throws. crSozinho, when given, tells whether the
+// file's lines end in a lone CR (more lines end so than in LF or CR LF): only then does a lone CR
+// end a line in the second pass.
+bool decideUtf8(LeitorLinhas& leitor, bool ateRegistro9999, qint64& lidas, bool* crSozinho = nullptr) {
   qint64 emUtf8 = 0, invalidas = 0;
+  bool bom = false;
   QByteArray bytes;
   lidas = 0;
   while (++lidas, leitor.proxima(bytes)) {
     // A byte-order mark says UTF-8 by itself.
-    if (lidas == 1 && bytes.startsWith("\xEF\xBB\xBF")) return true;
-    switch (fb::utf8Kind(bytes.constData(), bytes.size())) {
-      case fb::Utf8Kind::Ascii:
-        break;
-      case fb::Utf8Kind::Multibyte:
-        ++emUtf8;
-        break;
-      case fb::Utf8Kind::Invalid:
-        ++invalidas;
-        break;
+    if (lidas == 1 && bytes.startsWith("\xEF\xBB\xBF")) {
+      bom = true;
+      if (!crSozinho) break;
+    }
+    if (!bom) {
+      switch (fb::utf8Kind(bytes.constData(), bytes.size())) {
+        case fb::Utf8Kind::Ascii:
+          break;
+        case fb::Utf8Kind::Multibyte:
+          ++emUtf8;
+          break;
+        case fb::Utf8Kind::Invalid:
+          ++invalidas;
+          break;
+      }
     }
     if (ateRegistro9999 && bytes.startsWith("|9999|")) break;
   }
-  return emUtf8 > invalidas;
+  if (crSozinho) *crSozinho = leitor.finsCr() > leitor.finsLf();
+  return bom || emUtf8 > invalidas;
+}
+
+// The first NUL or CR of a line's text (-1 when none): bytes a text line does not hold. A CR is
+// inside the line here, since a CR that ends lines never reaches the line's text.
+qsizetype controleNaLinha(const QString& texto) {
+  const QChar* d = texto.constData();
+  for (qsizetype i = 0, n = texto.size(); i < n; ++i)
+    if (d[i].unicode() == 0 || d[i].unicode() == '\r') return i;
+  return -1;
+}
+
+// Whether a line holds control characters that no text line has (a binary file's: compressed,
+// UTF-16, an image), tabs and the end-of-file mark aside.
+bool temControle(const QString& texto) {
+  for (QChar c : texto)
+    if (c.unicode() < 32 && c.unicode() != '\t' && c.unicode() != 0x1A) return true;
+  return false;
 }
 
 }  // namespace
@@ -275,6 +301,8 @@ void ImportadorArquivo::executa(const QString& caminho, const std::function<QVar
   naoPrevistas_.clear();
   linhasSemBarra_.clear();
   gravador_.reset();
+  // The links exist from the start: a stop in the first pass hands aoTerminar links that are empty.
+  vinculos_.assign(size_t(std::max(nVinculos_, 0)), QVariant());
   const auto abre = [&caminho](LeitorLinhas& l) {
     if (!l.abre(caminho)) throw fb::Error(QStringLiteral("arquivo %1 não pode ser aberto: %2").arg(caminho, l.erro()));
   };
@@ -285,7 +313,10 @@ void ImportadorArquivo::executa(const QString& caminho, const std::function<QVar
     LeitorLinhas primeira;
     abre(primeira);
     try {
-      utf8_ = decideUtf8(primeira, !divide, linha_);
+      bool crSozinho = false;
+      utf8_ = decideUtf8(primeira, !divide, linha_, &crSozinho);
+      leitor.crSozinhoTerminaLinha(crSozinho);
+      finsEmCr_ = crSozinho;
     } catch (const std::exception& e) {
       falha(QString(), fb::messageOf(e), {});
     }
@@ -349,20 +380,45 @@ void ImportadorArquivo::importa(LeitorLinhas& leitor, const QVariant& codImporta
   QElapsedTimer relogio;
   relogio.start();
   QByteArray bytes;
+  // A line as a message shows it: a line of UTF-8 in a file read as Windows-1252 shows its accents.
+  const auto textoMostrado = [this](const QByteArray& b, const QString& texto) {
+    return !utf8_ && fb::utf8Kind(b.constData(), b.size()) == fb::Utf8Kind::Multibyte ? QString::fromUtf8(b) : texto;
+  };
   QVariantList valores;
   bool fimDoArquivo = false;
   const RegistroImportado* atual = nullptr;
   // A file of a known kind opens with its 0000 line; the line in hand is that first line.
-  bool aVerificar = !tipoArquivo.isEmpty() && !divide;
+  bool aVerificar = !tipoArquivo.isEmpty();
   bool primeira = false;
   struct NaoEhDoTipo {};
+  bool semBarraAntes = false;  // lines without '|' were skipped before the first register line
   auto pareceOutro = [&](const QString& detalhe) {
-    return QStringLiteral("o arquivo não parece ser um arquivo de %1: sua primeira linha (linha %2) não é um registro "
-                          "0000 que esta importação aceite.\nInício da linha %2: %3")
-               .arg(tipoArquivo)
-               .arg(linha_)
-               .arg(inicioDaLinha(l.texto)) +
+    const QString qual = semBarraAntes ? QStringLiteral("primeira linha que começa com '|'") : QStringLiteral("primeira linha");
+    const QString motivo =
+        divide ? QStringLiteral("o arquivo não é um arquivo de %1: sua primeira linha (linha %2) não é um registro de um "
+                                "tipo que um arquivo de %1 tenha.")
+                     .arg(tipoArquivo)
+                     .arg(linha_)
+               : QStringLiteral("o arquivo não parece ser um arquivo de %1: sua %2 (linha %3) não é um registro 0000 "
+                                "que esta importação aceite.")
+                     .arg(tipoArquivo, qual)
+                     .arg(linha_);
+    return motivo +
+           QStringLiteral("\nInício da linha %1: %2").arg(linha_).arg(inicioDaLinha(textoMostrado(bytes, l.texto))) +
            (detalhe.isEmpty() ? QString() : QStringLiteral("\n") + detalhe);
+  };
+  const auto recusaControle = [&](qsizetype i) {
+    if (l.texto.at(i).unicode() == 0)
+      throw fb::Error(QStringLiteral("a linha %1 do arquivo tem um byte nulo (código 0) na coluna %2: um arquivo de "
+                                     "texto não tem esse byte, e o arquivo pode ter sido danificado (por exemplo, "
+                                     "zerado por uma queda do sistema).")
+                          .arg(linha_)
+                          .arg(i + 1));
+    throw fb::Error(QStringLiteral("a linha %1 do arquivo tem um CR (retorno de carro, código 13) na coluna %2, "
+                                   "dentro da linha: as linhas deste arquivo terminam em LF ou CR LF, e um CR no meio "
+                                   "de uma linha corta o seu valor.")
+                        .arg(linha_)
+                        .arg(i + 1));
   };
   qint64 guardadas = 0;  // lines stored through the register list
   QString inicio;        // the start of the first line that holds anything
@@ -398,6 +454,11 @@ void ImportadorArquivo::importa(LeitorLinhas& leitor, const QVariant& codImporta
                                        "tem bytes que não formam caracteres UTF-8.")
                             .arg(linha_));
       }
+      // NUL bytes (a file zeroed by a crash) and a CR inside a line are no text: the line is refused
+      // (the first line of a file of a known kind is checked first for the kind: a UTF-16 file has
+      // NUL bytes too).
+      const qsizetype controle = controleNaLinha(l.texto);
+      if (controle >= 0 && !aVerificar) recusaControle(controle);
       // A blank line holds no record (a module that splits its own lines says which are blank).
       if (divide ? !divide(l) : linhaEmBranco(bytes)) {
         ++brancas_;
@@ -406,12 +467,25 @@ void ImportadorArquivo::importa(LeitorLinhas& leitor, const QVariant& codImporta
       }
       if (linhaInicio == 0) {
         linhaInicio = linha_;
-        inicio = inicioDaLinha(l.texto);
+        inicio = inicioDaLinha(textoMostrado(bytes, l.texto));
       }
+      if (aVerificar) {
+        // A '|'-delimited file opens with its 0000 line: lines without '|' before it (a note of
+        // the program that wrote the file) are skipped and named like any such line, but a line
+        // of a binary file (compressed, UTF-16) says at once that this is no file of the kind.
+        if (!divide && !bytes.startsWith('|')) {
+          if (temControle(l.texto)) throw NaoEhDoTipo{};
+          semBarraAntes = true;
+        } else {
+          primeira = true;
+          aVerificar = false;
+          if (!divide && !l.texto.startsWith(QLatin1String("|0000|"))) throw NaoEhDoTipo{};
+          // A file the module splits itself opens with a record it knows.
+          if (divide && reconhece && !reconhece(l)) throw NaoEhDoTipo{};
+        }
+      }
+      if (controle >= 0) recusaControle(controle);
       if (!divide) {
-        primeira = aVerificar;
-        aVerificar = false;
-        if (primeira && !l.texto.startsWith(QLatin1String("|0000|"))) throw NaoEhDoTipo{};
         // A line that does not start with '|' holds no register: skipped, and named at the end.
         if (!bytes.startsWith('|')) {
           const QString codigo = codigoSemBarra(l.texto);
@@ -473,7 +547,7 @@ void ImportadorArquivo::importa(LeitorLinhas& leitor, const QVariant& codImporta
                                    .arg(l.campos.size() - 1)
                                    .arg(reg.codigo)
                                    .arg(reg.camposMinimos);
-        falha(reg.codigo, (primeira && !reconhece ? pareceOutro(motivo) : motivo) + resto, {l.texto});
+        falha(reg.codigo, (primeira && !reconhece ? pareceOutro(motivo) : motivo) + resto, {textoMostrado(bytes, l.texto)});
       }
       for (int v : reg.limpaVinculos) vinculos[size_t(v)] = QVariant();
       if (reg.antes) reg.antes(l);
@@ -518,7 +592,7 @@ void ImportadorArquivo::importa(LeitorLinhas& leitor, const QVariant& codImporta
       throw;
     } catch (const NaoEhDoTipo&) {
       const QString resto = guardaOAnterior();
-      falha(QString(), pareceOutro(QString()) + resto, {l.texto}, true);
+      falha(QString(), pareceOutro(QString()) + resto, {textoMostrado(bytes, l.texto)}, true);
     } catch (const ErroConfirmacao& e) {
       // The commit after this line failed: what was pending is lost, the rest stays.
       falha(atual ? atual->codigo : QString(), e.text(), {});
@@ -540,7 +614,7 @@ void ImportadorArquivo::importa(LeitorLinhas& leitor, const QVariant& codImporta
       const QString desfeita = gravador.DesfazLinha();
       if (!desfeita.isEmpty()) motivo += QStringLiteral("\n") + desfeita;
       motivo += guardaOAnterior();
-      falha(atual ? atual->codigo : QString(), motivo, {l.texto}, primeira);
+      falha(atual ? atual->codigo : QString(), motivo, {textoMostrado(bytes, l.texto)}, primeira);
     }
   }
   // A file of a known kind that holds no line the import stores is not of that kind.

@@ -136,8 +136,10 @@ class ImportadorArquivo {
   int linhasPorConfirmacao = 20000;
   // The kind of file the import takes, as its messages name it ("ECD", "EFD Contribuições"). With
   // it, a file that holds no line the import stores is refused as not being of this kind (as
-  // empty, when it is), and so, for '|'-delimited files, is one whose first line is not a 0000
-  // line that reconhece (when given) accepts and the import stores.
+  // empty, when it is), and so is one whose first line that begins with '|' is not a 0000 line
+  // that reconhece (when given) accepts and the import stores (lines without '|' before it are
+  // skipped, unless they hold a binary file's control bytes), or, with divide, one whose first
+  // line holding a record is not one that reconhece accepts.
   QString tipoArquivo;
   std::function<bool(const LinhaLida&)> reconhece;
   // Called when a stop took back the header row that criaCabecalho wrote (nothing was stored):
@@ -185,6 +187,7 @@ class ImportadorArquivo {
   void importa(LeitorLinhas& leitor, const QVariant& codImporta);
   bool completa_ = false;
   bool utf8_ = false;
+  bool finsEmCr_ = false;  // the file's lines end in a lone CR
   bool cabecalhoNaOperacao_ = false;  // the header row goes with the first commit of lines
   QString relatorio_;
   // The file's own counts and what was read: the lines up to |9999| (its line number), lines by

@@ -13,6 +13,7 @@ void LeitorLinhas::reinicia() {
   pos_ = 0;
   fim_ = false;
   pulaLf_ = false;
+  finsLf_ = finsCr_ = 0;
   erro_.clear();
 }
 
@@ -42,6 +43,9 @@ bool LeitorLinhas::proxima(QByteArray& linha) {
       if (pulaLf_) {
         pulaLf_ = false;
         if (bloco_.at(pos_) == '\n') {
+          // The last line ended in CR LF, not in a lone CR.
+          --finsCr_;
+          ++finsLf_;
           ++pos_;
           continue;
         }
@@ -50,16 +54,22 @@ bool LeitorLinhas::proxima(QByteArray& linha) {
       const size_t resta = size_t(bloco_.size() - pos_);
       const auto* lf = static_cast<const char*>(std::memchr(ini, '\n', resta));
       const size_t ate = lf ? size_t(lf - ini) : resta;
-      if (const auto* cr = static_cast<const char*>(std::memchr(ini, '\r', ate))) {
-        const qsizetype n = cr - ini;
-        linha.append(ini, n);
-        pos_ += n + 1;
-        pulaLf_ = true;
-        return true;
+      if (crTermina_) {
+        if (const auto* cr = static_cast<const char*>(std::memchr(ini, '\r', ate))) {
+          const qsizetype n = cr - ini;
+          linha.append(ini, n);
+          pos_ += n + 1;
+          pulaLf_ = true;
+          ++finsCr_;  // CR LF when the next byte, maybe in the next block, is an LF
+          return true;
+        }
       }
       linha.append(ini, qsizetype(ate));
       if (lf) {
         pos_ += qsizetype(ate) + 1;
+        // A CR right before the LF (maybe at the end of the last block) is part of the line end.
+        if (!crTermina_ && linha.endsWith('\r')) linha.chop(1);
+        ++finsLf_;
         return true;
       }
       pos_ = bloco_.size();
@@ -78,6 +88,12 @@ bool LeitorLinhas::proxima(QByteArray& linha) {
     bloco_.resize(lidos);
     pos_ = 0;
     if (lidos == 0) fim_ = true;
+  }
+  // The last line, without a line end; a CR at the very end of the file ends it.
+  if (!crTermina_ && linha.endsWith('\r')) {
+    linha.chop(1);
+    ++finsCr_;
+    return true;
   }
   return temBytes && !linha.isEmpty();
 }

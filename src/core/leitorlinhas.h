@@ -1,7 +1,9 @@
 #pragma once
-// Reads an imported file as a stream of whole lines, of any length: CR, LF and CR LF each end a
-// line, and the last line counts even without a line end. Memory stays flat whatever the file's
-// size. A read error is never taken for the end of the file.
+// Reads an imported file as a stream of whole lines, of any length: LF and CR LF end a line, and so
+// does a lone CR unless the reader is told that the file's lines do not end that way (then a lone
+// CR stays inside its line, for the caller to refuse); the last line counts even without a line
+// end. Memory stays flat whatever the file's size. A read error is never taken for the end of the
+// file.
 
 #include <QByteArray>
 #include <QFile>
@@ -18,6 +20,12 @@ class LeitorLinhas {
   // fb::Error with the system's text when the file cannot be read.
   bool proxima(QByteArray& linha);
   QString erro() const { return erro_; }
+  // The lines read so far that ended in LF or CR LF, and those that ended in a lone CR.
+  qint64 finsLf() const { return finsLf_; }
+  qint64 finsCr() const { return finsCr_; }
+  // Whether a lone CR ends a line (the default) or stays inside it: in a file whose lines end in
+  // LF or CR LF, a lone CR is a byte of its line.
+  void crSozinhoTerminaLinha(bool termina) { crTermina_ = termina; }
   qint64 tamanho() const { return dispositivo_ ? dispositivo_->size() : 0; }
 
  private:
@@ -28,5 +36,8 @@ class LeitorLinhas {
   qsizetype pos_ = 0;
   bool fim_ = false;
   bool pulaLf_ = false;  // the last line ended with CR: an LF right after it belongs to it
+  bool crTermina_ = true;
+  qint64 finsLf_ = 0;
+  qint64 finsCr_ = 0;
   QString erro_;
 };

@@ -70,8 +70,9 @@ bool DivideLinhaDma(LinhaLida& l) {
   // The end-of-file mark (Ctrl-Z) some programs leave after the last line.
   while (!l.texto.isEmpty() && l.texto.back() == QChar(0x1A)) l.texto.chop(1);
   bool branca = true;
+  // NUL bytes and a CR are no blanks: the driver refuses the line that holds them.
   for (QChar c : l.texto)
-    if (c.unicode() > 32) {
+    if (c.unicode() > 32 || c.unicode() == 0 || c.unicode() == '\r') {
       branca = false;
       break;
     }
@@ -149,6 +150,8 @@ void ImportadorDma::Importa(const QString& caminho) {
     return true;
   };
   importador.tipoArquivo = QStringLiteral("DMA");
+  // A DMA file opens with a record of a type the layouts know (the master record, 00).
+  importador.reconhece = [](const LinhaLida& l) { return LayoutDoTipoDma(l.campos.value(1)) != nullptr; };
   importador.umaTransacao = true;
   importador.cabecalho = kCabecalho;
   // A line of a type without layout is kept whole.

@@ -42,6 +42,12 @@ class DispositivoFalho : public QIODevice {
   qint64 pos_ = 0;
 };
 
+// The bytes of a literal, NUL bytes included.
+template <size_t N>
+QByteArray comNulos(const char (&s)[N]) {
+  return QByteArray(s, qsizetype(N - 1));
+}
+
 QStringList linhas(LeitorLinhas& l) {
   QStringList r;
   QByteArray b;
@@ -386,8 +392,6 @@ TEST(ImportadorArquivo, TheEndMessageNamesWhatTheFileLacksSkipsAndMiscounts) {
        {"O registro |9999| informa 4 linhas; o arquivo tem 2 até ele (sem contar 2 linha(s) em branco)."}},
       {"X|a|\nY|b|\nX|c|\nX|d|\nX|e|\n|9999|6|\n", true,
        {"(\"X\" (sem '|' no início): 4 (linhas 1, 3, 4…); \"Y\" (sem '|' no início): 1 (linha 2))"}},
-      {QByteArray("\x1F\x8B\x08\x00\x00\x00\x00\x00\x00\x03\xED\xC1\x01\r\n\x00\x00", 17), false,
-       {"terminou na linha 2", "Linhas não gravadas"}},
       // Codes no table stores, a code in lower case, one with a blank, a line without its first bar,
       // and block 9 counts that differ from what was read.
       // Blanks before the first bar, and a blank line, which the |9999| total does not count.
@@ -432,15 +436,23 @@ TEST(ImportadorArquivo, TheEndMessageNamesWhatTheFileLacksSkipsAndMiscounts) {
 }
 
 // A register line ends with '|': one that does not was cut (a line break inside a value, a file
-// cut mid-line) and is refused, naming it; the encoding is the file's, never the line's.
+// cut mid-line) and is refused, naming it; so is a line holding a NUL byte (a file zeroed by a
+// crash) or a CR inside it, a byte no text line holds. The encoding and the line end are the
+// file's, never the line's.
 TEST(ImportadorArquivo, ACutLineAndALineOutsideTheFilesEncodingAreRefused) {
   struct Caso {
     QByteArray arquivo;
     QString naMensagem;
     int ultimaGravada;
   } casos[] = {
-      {"|P|a|1|\n|P|OB\rS|2|\n|9999|3|\n", "a linha 2 do arquivo não termina com '|'", 1},
+
       {"|P|a|1|\n|P|b|2", "a linha 2 do arquivo não termina com '|'", 1},
+      // LF or CR LF end the lines: a lone CR is inside its line; NUL bytes, even a whole line of them.
+      {"|P|a|1|\n|P|OB\rS|2|\n|9999|3|\n", "a linha 2 do arquivo tem um CR (retorno de carro, código 13) na coluna 6", 1},
+      {"|P|a|1|\r\n|P|b|2|\r\n|P|OB\rS|2|\r\n|9999|4|\r\n", "a linha 3 do arquivo tem um CR", 2},
+      {comNulos("|P|a|1|\n|P|b\0c|2|\n|9999|3|\n"), "a linha 2 do arquivo tem um byte nulo (código 0) na coluna 5", 1},
+      {comNulos("|P|a|1|\n\0\0\0\0\0\0\0\n|9999|3|\n"), "a linha 2 do arquivo tem um byte nulo (código 0) na coluna 1", 1},
+      {comNulos("|P|a|1|\n|P|b|2|\0\0\0"), "a linha 2 do arquivo tem um byte nulo (código 0) na coluna 8", 1},
       // UTF-8 throughout, one stray Windows-1252 byte.
       {"|P|\xC3\xA7\xC3\xA3o|1|\n|P|\xC3\xA9|1|\n|P|\xE7|1|\n|9999|4|\n", "a linha 3 do arquivo não pode ser lida em UTF-8", 2},
   };
@@ -451,6 +463,13 @@ TEST(ImportadorArquivo, ACutLineAndALineOutsideTheFilesEncodingAreRefused) {
     EXPECT_TRUE(r.erro.contains(c.naMensagem)) << r.erro.toStdString();
     EXPECT_TRUE(r.erro.contains(QString("última linha gravada: %1)").arg(c.ultimaGravada)))
         << r.erro.toStdString();
+  }
+  // Lines that all end in a lone CR are lines.
+  {
+    Modulo m;
+    const Modulo::Resultado r = m.importa("|P|a|1|\r|P|b|2|\r\r|9999|4|\r");
+    EXPECT_TRUE(r.completa) << r.erro.toStdString();
+    EXPECT_EQ(m.linhas(r.cod), "1:B 1:R 1:F 2:B 2:R 2:F 4:B 4:R");
   }
   // Windows-1252 throughout: a line whose bytes happen to form UTF-8 is read as the file is.
   Modulo m;
@@ -478,6 +497,9 @@ TEST(ImportadorArquivo, AFileOfAnotherKindOrRefusedBeforeItsFirstLineLeavesNoHea
         "importação aceite.\nInício da linha 1: \"|0000|LECD|01012024|\"",
         "Arquivo recusado; nada deste arquivo foi gravado, e a importação não fica registrada."}},
       {"\n|P|a|1|\n|9999|3|\n", "TESTE", {"Início da linha 2: \"|P|a|1|\""}},
+      // Lines without '|' before it are skipped: the first line that begins with '|' is the one.
+      {"Arquivo gerado pelo sistema X\n|P|a|1|\n|9999|3|\n", "TESTE",
+       {"sua primeira linha que começa com '|' (linha 2) não é um registro 0000", "Início da linha 2: \"|P|a|1|\""}},
       {QByteArray("\x1F\x8B\x08\x00\x00\x00\r\n\x00\x00", 10), "TESTE", {"Início da linha 1: \".\xE2\x80\xB9."}},  // control characters as '.' 
       {QByteArray("\xFF\xFE|\x00" "0\x00", 6), "TESTE", {"não parece ser um arquivo de TESTE"}},
       {"", "TESTE", {"o arquivo não é um arquivo de TESTE: está vazio.", "Arquivo recusado"}},
@@ -506,6 +528,11 @@ TEST(ImportadorArquivo, AFileOfAnotherKindOrRefusedBeforeItsFirstLineLeavesNoHea
   Modulo::Resultado r = m.importa("\n|0000|T|\n|P|a|1|\n|9999|3|\n");
   EXPECT_TRUE(r.completa) << r.erro.toStdString();
   EXPECT_EQ(m.linhas(r.cod), "2:B 3:B 3:R 3:F 4:B 4:R");
+  // A note on top of it is skipped and named.
+  r = m.importa("Arquivo gerado pelo sistema X\n\n|0000|T|\n|P|a|1|\n|9999|4|\n");
+  EXPECT_TRUE(r.completa) << r.erro.toStdString();
+  EXPECT_TRUE(r.relatorio.contains("\"Arquivo gerado pelo \" (sem '|' no início): 1 (linha 1)")) << r.relatorio.toStdString();
+  EXPECT_EQ(m.linhas(r.cod), "3:B 4:B 4:R 4:F 5:B 5:R");
   // Refused after lines were stored: the partial import stays, with the module's advice.
   r = m.importa("|0000|T|\n|P|a|1|\n|P|b|x|\n");
   EXPECT_TRUE(r.erro.contains("última linha gravada: 2).\nexclua a importação parcial")) << r.erro.toStdString();

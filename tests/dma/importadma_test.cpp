@@ -186,7 +186,8 @@ TEST(ImportaDma, EachValueAsTheFileHasItAndOnlyDmaFiles) {
       {"vazio", "", {"o arquivo não é um arquivo de DMA: está vazio."}, false},
       {"gzip",
        QByteArray("\x1F\x8B\x08\x00\x00\x00\x00\x00\x00\x03\xED\xC1\x01\r\n\x00\x00", 17),
-       {"o arquivo não é um arquivo de DMA: nenhuma das suas 2 linhas", "(00, 01, 08, 09, 10"},
+       {"o arquivo não é um arquivo de DMA: sua primeira linha (linha 1) não é um registro de um tipo que um arquivo "
+        "de DMA tenha."},
        false},
       {"UTF-16",
        QByteArray("\xFF\xFE"
@@ -200,7 +201,25 @@ TEST(ImportaDma, EachValueAsTheFileHasItAndOnlyDmaFiles) {
       {"EFD Contribuições",
        "|0000|006|0|||01112020|30112020|EMPRESA|12345678901230|SP|2360575||00|"
        "9|\r\n|9999|2|\r\n",
-       {"nenhuma das suas 2 linhas", "Início da linha 1: \"|0000|006|0|||01112020"},
+       {"não é um arquivo de DMA: sua primeira linha (linha 1)", "Início da linha 1: \"|0000|006|0|||01112020"},
+       false},
+      {"EFD ICMS/IPI assinado", testing_support::readFile(SAMPLES_DIR "/efd-icms-ipi/parseefd-2012-01-v005-signed.txt"),
+       {"não é um arquivo de DMA: sua primeira linha (linha 1)", "Início da linha 1: \"|0000|005|0|"},
+       false},
+      // Bytes a text file does not hold refuse their line: a CR inside a line whose lines end in
+      // CR LF, NUL bytes where a crash zeroed the file or a value.
+      {"CR dentro do nome", arquivoB([](auto& l) { l[0][35] = '\r'; }),
+       {"a linha 1 do arquivo tem um CR (retorno de carro, código 13) na coluna 36",
+        "nada deste arquivo foi gravado, e a importação não fica registrada"},
+       false},
+      {"linhas zeradas",
+       arquivoB([](auto& l) {
+         for (int i = 4; i < 8; ++i) l[i].fill('\0');
+       }),
+       {"a linha 5 do arquivo tem um byte nulo (código 0) na coluna 1"},
+       false},
+      {"valor zerado", arquivoB([](auto& l) { l[1].replace(21, 12, QByteArray(12, '\0')); }),
+       {"a linha 2 do arquivo tem um byte nulo (código 0) na coluna 22"},
        false},
       {"duas linhas juntas",
        arquivoB([](auto& l) {
@@ -235,6 +254,15 @@ TEST(ImportaDma, EachValueAsTheFileHasItAndOnlyDmaFiles) {
     if (!c.importado) {
       for (const QString& t : TabelasImportacaoDma()) EXPECT_EQ(total(b, t), 0) << t.toStdString();
     }
+  }
+  // Lines that all end in a lone CR are read as lines.
+  {
+    BancoDeTeste b;
+    ImportadorDma imp(b.dm);
+    imp.Importa(b.dir.write("DMA.txt", arquivoB([](auto&) {}).replace("\r\n", "\r")));
+    EXPECT_TRUE(imp.Completa);
+    EXPECT_EQ(imp.Relatorio, "");
+    EXPECT_EQ(total(b, "DMA_REG10"), 2);
   }
   // The joined lines: the second is not stored.
   {

@@ -6,7 +6,7 @@
 // A file of the layout the tables follow with every register stored with its fields, some kept
 // only by their code, lines no register takes (a code in lower case, an unknown one), the lines
 // logged as unforeseen, apostrophes, a negative amount, thousands dots, identifiers with leading
-// zeros, Windows-1252 text, CR, LF and CR LF, a blank line, a line without '|', and a
+// zeros, Windows-1252 text, LF and CR LF, a blank line, a line without '|', and a
 // signature after |9999| without a final line end.
 inline QByteArray arquivoEfd() {
   QByteArray a;
@@ -15,7 +15,7 @@ inline QByteArray arquivoEfd() {
   l("|0001|0|");
   l("|0005|EXEMPLO|01310100|AVENIDA PAULISTA|1000|CONJ 1|BELA VISTA|1133334444||contato@exemplo.com.br|", "\n");
   l("|0015|RJ|12345678|");
-  l("|0015|MG|0012345678901|", "\r");
+  l("|0015|MG|0012345678901|", "\n");
   l("|0100|CONTADOR EXEMPLO|01234567890|1SP123456O1|01234567000270|01310100|RUA A|10||CENTRO|1133330000||"
     "contador@exemplo.com.br|3550308|");
   l("|0150|F001|FORNECEDOR D'\xC1GUA SA|01058|00987654000110||123456789|3304557||RUA B|20||CENTRO|");

@@ -201,14 +201,15 @@ TEST(ImportaEfdIcms, EachStoredRegisterFillsItsLayoutsFieldsInOrder) {
 }
 
 // Real files of the layouts 005 (2012), 014 (2020) and 016 (2022), with the bytes they were found
-// with: validators' signatures after |9999|, CR LF with stray CRs, Windows-1252 and UTF-8.
+// with: validators' signatures after |9999| (lines counted, not stored: in a file whose lines end in
+// CR LF, the signature's stray CRs end none), CR LF, Windows-1252 and UTF-8.
 TEST(ImportaEfdIcms, RealFilesOfThreeLayoutsLandLineByLine) {
   struct Caso {
     const char* arquivo;
     qint64 linhasLidas;
   } casos[] = {
       {"eficaz-exemplo-2020-09-v014.txt", 10278},
-      {"parseefd-2012-01-v005-signed.txt", 15611},
+      {"parseefd-2012-01-v005-signed.txt", 15562},
   };
   BancoDeTeste b;
   for (const Caso& c : casos) {

@@ -1,0 +1,86 @@
+// A read error while a file is read, in the pass that decides its encoding or in the pass that
+// stores its lines, stops the import of every kind with the system's message at its line: never a
+// crash, never "ok", and nothing stored when it comes before the first line. The error is real:
+// a tracer makes the system's read of that file fail in a program that imports it.
+#include <gtest/gtest.h>
+
+#include <QFile>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QStandardPaths>
+
+#include "dma/arquivo_dma.h"
+#include "support/banco_teste.h"
+
+using testing_support::BancoDeTeste;
+
+namespace {
+
+// The reads of a file by a program run under the tracer, in order, each by its descriptor; the
+// descriptor the file was opened with first (the pass that stores the lines: the pass that decides
+// the encoding opens the file after it) is the second element.
+std::pair<QList<int>, int> leiturasDoArquivo(const QString& strace, const QString& pasta, const QString& tipo,
+                                             const QString& arquivo) {
+  const QString registro = pasta + "/leituras.log";
+  QProcess p;
+  p.start(strace, {"-f", "-o", registro, "-e", "trace=openat,read", "-P", arquivo, IMPORTA_PROGRAMA, pasta, tipo,
+                   arquivo});
+  p.waitForFinished(120000);
+  QList<int> leituras;
+  int primeiro = -1;
+  const QRegularExpression abertura(R"(openat\(.*\) = (\d+))"), leitura(R"(read\((\d+),)");
+  for (const QString& l : QString::fromUtf8(testing_support::readFile(registro)).split('\n')) {
+    if (const auto m = abertura.match(l); m.hasMatch() && primeiro < 0) primeiro = m.captured(1).toInt();
+    if (const auto m = leitura.match(l); m.hasMatch()) leituras << m.captured(1).toInt();
+  }
+  QFile::remove(registro);
+  return {leituras, primeiro};
+}
+
+TEST(ErroDeLeitura, StopsTheImportOfEveryKindInEitherPassWithTheSystemsMessage) {
+  const QString strace = QStandardPaths::findExecutable("strace");
+  ASSERT_FALSE(strace.isEmpty()) << "strace (scripts/setup.sh installs it)";
+  BancoDeTeste b;
+  b.dm.FechaBancoDeDados();
+  const QString dma = b.dir.write("dma.txt", dma_teste::ArquivoDma(dma_teste::RegistrosArquivoA()));
+  const QString ecd = b.dir.write("ecd.txt",
+                                  "|0000|LECD|01012021|31122021|EMPRESA|00123456000191|SP|123456789|3550308||0|0|1|0||N|"
+                                  "0||0|N|\r\n|9999|2|");
+  struct Caso {
+    const char* tipo;
+    QString arquivo;
+    const char* cabecalho;  // the import's header table: no row stays
+  } casos[] = {
+      {"ecd", ecd, "ECD_CADIMPORTA"},
+      {"ecf", SAMPLES_DIR "/ecf/tecnofisc-ecf-layout8-2020-RECON.txt", "ECF_1010_CADIMPORTA"},
+      {"efd-icms", SAMPLES_DIR "/efd-icms-ipi/eficaz-exemplo-2020-09-v014.txt", "EFD_I0_0128_IMPORTA"},
+      {"efd-contrib", SAMPLES_DIR "/efd-contribuicoes/rustsped-efd-data-random-2020-11-v006.txt",
+       "EFD_CTRIB_0128_IMPORTA"},
+      {"dma", dma, "DMA_111_IMPORTA"},
+  };
+  for (const Caso& c : casos) {
+    // The first read of the file is the first pass's; the first read by the descriptor the file was
+    // opened with first is the second pass's.
+    const auto [leituras, segunda] = leiturasDoArquivo(strace, b.dir.path(), c.tipo, c.arquivo);
+    ASSERT_TRUE(leituras.contains(segunda)) << c.tipo;
+    for (const QString& quando : {QString("1"), QString("%1+").arg(leituras.indexOf(segunda) + 1)}) {
+      SCOPED_TRACE(std::string(c.tipo) + " read " + quando.toStdString());
+      QProcess p;
+      p.start(strace, {"-f", "-o", "/dev/null", "-e", "trace=read", "-e",
+                       QString("inject=read:error=EIO:when=%1").arg(quando), "-P", c.arquivo, IMPORTA_PROGRAMA,
+                       b.dir.path(), c.tipo, c.arquivo});
+      ASSERT_TRUE(p.waitForFinished(120000));
+      const QString saida = QString::fromUtf8(p.readAllStandardError());
+      EXPECT_EQ(p.exitStatus(), QProcess::NormalExit) << saida.toStdString();
+      EXPECT_EQ(p.exitCode(), 1) << saida.toStdString();
+      EXPECT_TRUE(saida.contains("erro de leitura do arquivo: Input/output error")) << saida.toStdString();
+      EXPECT_TRUE(saida.contains("Importação interrompida na linha 1;")) << saida.toStdString();
+      EXPECT_FALSE(saida.contains("ok. Arquivo lido.")) << saida.toStdString();
+    }
+  }
+  ASSERT_TRUE(b.abre());
+  // The imports without the tracer's fault went through; those with it left nothing.
+  for (const Caso& c : casos) EXPECT_EQ(b.conta(QString("SELECT COUNT(*) FROM %1").arg(c.cabecalho)), 1) << c.tipo;
+}
+
+}  // namespace

@@ -1,0 +1,63 @@
+// A program that the tests start to import a file of any kind into the database of a folder, as
+// the windows do, under conditions a test process cannot make for itself (a read error injected
+// by a tracer, a signal). It takes the folder (holding sped.cfg and the database), the kind (ecd,
+// ecf, efd-icms, efd-contrib, dma) and the file; messages go to the standard error, and it exits
+// with 0 when the import is complete, 1 when it stopped or ended incomplete.
+#include <QCoreApplication>
+#include <cstdio>
+
+#include "core/dmdbmovra.h"
+#include "core/programa.h"
+#include "dialogos_na_saida.h"
+#include "dma/importadma.h"
+#include "ecd/importaecd.h"
+#include "ecf/importaecf.h"
+#include "efd_contrib/importaefdcontrib.h"
+#include "efd_icms/importaefdicms.h"
+#include "fb/error.h"
+
+namespace {
+
+template <class Importador>
+bool importa(TdmdbMovra& dm, const QString& arquivo) {
+  Importador importador(dm);
+  if constexpr (std::is_same_v<Importador, ImportadorDma>) {
+    importador.Importa(arquivo);
+    std::fprintf(stderr, "%s\n", qPrintable(importador.MensagemFinal));
+  } else {
+    importador.Importa(arquivo, false);
+  }
+  return importador.Completa;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  QCoreApplication app(argc, argv);
+  const QStringList args = app.arguments();
+  if (args.size() != 4) {
+    std::fprintf(stderr, "uso: sped-importa PASTA ecd|ecf|efd-icms|efd-contrib|dma ARQUIVO\n");
+    return 2;
+  }
+  DialogosNaSaida dialogosNaSaida;
+  defineDialogos(&dialogosNaSaida);
+  DefineCaminhoPrograma(args[1] + "/sped");
+  TdmdbMovra dm;
+  dm.PreencheVarMovra();
+  if (!dm.AbreBancoDeDados()) return 1;
+  bool completa = false;
+  try {
+    const QString& tipo = args[2];
+    if (tipo == "ecd") completa = importa<ImportadorEcd>(dm, args[3]);
+    else if (tipo == "ecf") completa = importa<ImportadorEcf>(dm, args[3]);
+    else if (tipo == "efd-icms") completa = importa<ImportadorEfdIcms>(dm, args[3]);
+    else if (tipo == "efd-contrib") completa = importa<ImportadorEfdContrib>(dm, args[3]);
+    else if (tipo == "dma") completa = importa<ImportadorDma>(dm, args[3]);
+    else return 2;
+  } catch (const std::exception& e) {
+    std::fprintf(stderr, "%s\n", qPrintable(fb::messageOf(e)));
+    return 1;
+  }
+  dm.FechaBancoDeDados();
+  return completa ? 0 : 1;
+}
