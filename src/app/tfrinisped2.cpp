@@ -94,8 +94,9 @@ class DialogosDuranteEspera : public Dialogos {
 };
 
 // "Abre Banco de Dados": the settings, then the opening under a wait cursor (restored on every
-// path). While tables are created the window keeps painting, takes no input, and aviso (when
-// given) counts them.
+// path). While tables are created, and while another program creates the database or holds it,
+// the window keeps painting and takes no input; aviso (when given) counts the tables or says what
+// the opening waits for.
 bool abreBanco(QLabel* aviso = nullptr) {
   dmdbMovra->PreencheVarMovra();
   QApplication::setOverrideCursor(Qt::WaitCursor);
@@ -106,13 +107,18 @@ bool abreBanco(QLabel* aviso = nullptr) {
     ~Restaura() {
       defineDialogos(antes);
       IbTabMovra.progresso = nullptr;
+      IbTabMovra.aguardando = nullptr;
       QApplication::restoreOverrideCursor();
     }
   } restaura{antes};
-  IbTabMovra.progresso = [aviso](int feitas, int total) {
-    if (aviso) aviso->setText(QStringLiteral("criando as tabelas do banco de dados: %1 de %2").arg(feitas).arg(total));
+  const auto mostra = [aviso](const QString& texto) {
+    if (aviso) aviso->setText(texto);
     QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
   };
+  IbTabMovra.progresso = [mostra](int feitas, int total) {
+    mostra(QStringLiteral("criando as tabelas do banco de dados: %1 de %2").arg(feitas).arg(total));
+  };
+  IbTabMovra.aguardando = mostra;
   return dmdbMovra->AbreBancoDeDados();
 }
 }  // namespace

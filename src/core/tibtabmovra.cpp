@@ -129,16 +129,28 @@ bool TIbTabMovra::ConectaOuCriaBanco(const std::function<void()>& completaNovo) 
     bool esperou = false;
     if (!ExisteArquivo(PegaCaminhoArquivo())) {
       // One program creates the database at a time: another one that starts meanwhile waits for
-      // it, then opens what it made, and never touches its file in the making.
-      QDir().mkpath(PegaDiretorio());
-      QLockFile trava(PegaCaminhoArquivo() + QStringLiteral(".trava"));
-      esperou = !trava.tryLock(0);
-      if (esperou && !trava.tryLock(EsperaCriacaoMs))
-        throw fb::Error(QStringLiteral("o banco de dados %1 está sendo criado por outro programa: aguarde que ele "
-                                       "termine e abra o banco de dados de novo.")
-                            .arg(PegaCaminhoArquivo()));
-      if (!ExisteArquivo(PegaCaminhoArquivo())) {
-        criaBancoLocal(completaNovo);
+      // it, then opens what it made, and never touches its file in the making. The lock goes as
+      // soon as the new database is whole and open here, before the user is told, so the other
+      // program goes on at once.
+      bool criou = false;
+      {
+        QDir().mkpath(PegaDiretorio());
+        QLockFile trava(PegaCaminhoArquivo() + QStringLiteral(".trava"));
+        // A creation may last longer than any fixed time: the lock is taken over only when the
+        // program that holds it no longer runs.
+        trava.setStaleLockTime(0);
+        esperou = !trava.tryLock(0);
+        if (esperou && !aguardaTrava(trava))
+          throw fb::Error(QStringLiteral("o banco de dados %1 está sendo criado por outro programa: aguarde que ele "
+                                         "termine e abra o banco de dados de novo.")
+                              .arg(PegaCaminhoArquivo()));
+        if (!ExisteArquivo(PegaCaminhoArquivo())) {
+          criaBancoLocal(completaNovo);
+          criou = true;
+        }
+      }
+      if (criou) {
+        avisaCriado(PegaCaminhoArquivo());
         return true;
       }
     }
@@ -219,6 +231,21 @@ fb::Error TIbTabMovra::explica(const fb::Error& e) const {
   return fb::Error(o + QLatin1Char('\n') + e.text(), e.code());
 }
 
+void TIbTabMovra::avisaEspera(const QString& texto, const QElapsedTimer& desde) {
+  if (aguardando) aguardando(texto.arg(desde.elapsed() / 1000));
+}
+
+bool TIbTabMovra::aguardaTrava(QLockFile& trava) {
+  QElapsedTimer espera;
+  espera.start();
+  for (;;) {
+    avisaEspera(QStringLiteral("outro programa está criando o banco de dados: aguarde… (%1 s)"), espera);
+    const qint64 falta = EsperaCriacaoMs - espera.elapsed();
+    if (falta <= 0) return false;
+    if (trava.tryLock(int(std::min<qint64>(falta, PassoEsperaMs)))) return true;
+  }
+}
+
 void TIbTabMovra::conecta(const QString& nome, int esperaOutroMs) {
   QElapsedTimer espera;
   espera.start();
@@ -230,7 +257,8 @@ void TIbTabMovra::conecta(const QString& nome, int esperaOutroMs) {
       throw;
     } catch (const fb::Error& e) {
       if (!abertoPorOutro(e) || espera.elapsed() >= esperaOutroMs) throw explica(e);
-      QThread::msleep(200);
+      avisaEspera(QStringLiteral("o banco de dados está aberto por outro programa: tentando abri-lo… (%1 s)"), espera);
+      QThread::msleep(PassoEsperaMs);
     }
   }
 }
@@ -296,7 +324,6 @@ void TIbTabMovra::criaBancoLocal(const std::function<void()>& completa) {
     throw falhaNaCriacao(final, e);
   }
   conecta(final);
-  avisaCriado(final);
 }
 
 void TIbTabMovra::criaBancoRemoto(const std::function<void()>& completa) {

@@ -9,6 +9,9 @@
 
 #include "fb/database.h"
 
+class QElapsedTimer;
+class QLockFile;
+
 class TIbTabMovra {
  public:
   TIbTabMovra();
@@ -63,6 +66,10 @@ class TIbTabMovra {
 
   // Called after each table created (tables done, tables to create): the window keeps painting.
   std::function<void(int, int)> progresso;
+  // Called again and again while the opening waits for another program (that creates the
+  // database, or holds it open) with a line saying what it waits for: the window shows it and
+  // keeps painting.
+  std::function<void(const QString&)> aguardando;
 
   fb::Database* db = nullptr;
   fb::Transaction* tr = nullptr;
@@ -82,6 +89,8 @@ class TIbTabMovra {
   // then for it to let the new database go (ms).
   int EsperaCriacaoMs = 180000;
   int EsperaAberturaMs = 15000;
+  // How often a waiting opening tries again and says that it waits (ms).
+  int PassoEsperaMs = 200;
   // Tables that the last completion of an existing database created.
   int TabelasCriadas = 0;
 
@@ -91,6 +100,10 @@ class TIbTabMovra {
   // Attaches, explaining a refusal; a database held by another program is tried again for up to
   // esperaOutroMs.
   void conecta(const QString& nome, int esperaOutroMs = 0);
+  // Waits up to EsperaCriacaoMs for the creation lock, saying so; false when it stayed taken.
+  bool aguardaTrava(QLockFile& trava);
+  // Hands texto, its %1 the seconds waited since desde, to aguardando.
+  void avisaEspera(const QString& texto, const QElapsedTimer& desde);
   // The failure to connect with what the user can do before the engine's text, when known.
   fb::Error explica(const fb::Error& e) const;
   // The database is held by another program (the embedded engine lets one program at a time open it).

@@ -41,11 +41,17 @@ void preencheMarcaveis(QListWidget* l, const QStringList& textos) {
   }
 }
 
-void trocaLinhas(QListWidget* l, int de, int para) {
-  if (de < 0 || para < 0 || de >= l->count() || para >= l->count()) return;
+// Swaps the chosen line with the one above (passo -1) or below (passo +1); nothing at either end.
+// The tables list keeps the moved line chosen, so repeated clicks carry it along; the fields list
+// keeps the choice at the same position.
+enum class Escolha { SegueALinha, FicaNaPosicao };
+void trocaLinhas(QListWidget* l, int passo, Escolha escolha) {
+  const int de = l->currentRow();
+  const int para = de + passo;
+  if (de < 0 || para < 0 || para >= l->count()) return;
   QListWidgetItem* it = l->takeItem(de);
   l->insertItem(para, it);
-  l->setCurrentRow(para);
+  l->setCurrentRow(escolha == Escolha::SegueALinha ? para : de);
 }
 
 }  // namespace
@@ -412,14 +418,18 @@ void TFrMontaSql::CheckListBox1ClickCheck() {
 }
 
 void TFrMontaSql::CheckListBox1ClickCheck(QListWidgetItem* it) {
-  // Checked: the table joins the chosen list when it is not there yet; unchecked: its first entry
-  // leaves (a table that stands twice keeps the other).
+  // Checked: its columns are shown and the table joins the chosen list when it is not there yet;
+  // unchecked: the columns list empties and its first entry leaves (a table that stands twice
+  // keeps the other).
   const QString nome = it->text();
   const QStringList escolhidas = itensDe(ListBox6);
   if (it->checkState() == Qt::Checked) {
+    ListBox5->clear();
+    ListBox5->addItems(Conexao.CamposTabela(nome));
     if (!escolhidas.contains(nome)) ListBox6->addItem(nome);
-  } else if (const int i = int(escolhidas.indexOf(nome)); i >= 0) {
-    delete ListBox6->takeItem(i);
+  } else {
+    ListBox5->clear();
+    if (const int i = int(escolhidas.indexOf(nome)); i >= 0) delete ListBox6->takeItem(i);
   }
 }
 
@@ -437,15 +447,21 @@ void TFrMontaSql::CheckListBox1DblClick() {
   mostraPagina(PageControl4->findChild<QWidget*>(QStringLiteral("TabSheet5")));
 }
 
-void TFrMontaSql::BitBtn11Click() { trocaLinhas(ListBox6, ListBox6->currentRow(), ListBox6->currentRow() - 1); }
-void TFrMontaSql::BitBtn12Click() { trocaLinhas(ListBox6, ListBox6->currentRow(), ListBox6->currentRow() + 1); }
-
-void TFrMontaSql::Button19Click() {
-  const int i = ListBox6->currentRow();
-  if (i < 0) {
+void TFrMontaSql::moveTabelaEscolhida(int passo) {
+  if (ListBox6->currentRow() < 0) {
     dialogos().mostraMensagem(QStringLiteral("antes, selecione um item na lista abaixo"));
     return;
   }
+  trocaLinhas(ListBox6, passo, Escolha::SegueALinha);
+  ListBox6->setFocus();
+}
+
+void TFrMontaSql::BitBtn11Click() { moveTabelaEscolhida(-1); }
+void TFrMontaSql::BitBtn12Click() { moveTabelaEscolhida(+1); }
+
+void TFrMontaSql::Button19Click() {
+  const int i = ListBox6->currentRow();
+  if (i < 0) return;
   if (i == 0) {
     dialogos().mostraMensagem(QStringLiteral("a tabela principal não pode ser duplicada"));
     return;
@@ -456,10 +472,7 @@ void TFrMontaSql::Button19Click() {
 
 void TFrMontaSql::Button20Click() {
   const int i = ListBox6->currentRow();
-  if (i < 0) {
-    dialogos().mostraMensagem(QStringLiteral("antes, selecione um item na lista abaixo"));
-    return;
-  }
+  if (i < 0) return;
   const QString nome = ListBox6->item(i)->text();
   if (!PerguntaSimNao(QStringLiteral("Exclui tabela ") + nome + QStringLiteral(" da consulta"))) return;
   for (int k = ListBox6->count() - 1; k >= 0; --k)
@@ -650,8 +663,8 @@ void TFrMontaSql::Button11Click() {
   marcaTodos(CheckListBox2, [](Qt::CheckState s) { return s == Qt::Checked ? Qt::Unchecked : Qt::Checked; });
 }
 
-void TFrMontaSql::BitBtn13Click() { trocaLinhas(ListBox7, ListBox7->currentRow(), ListBox7->currentRow() - 1); }
-void TFrMontaSql::BitBtn14Click() { trocaLinhas(ListBox7, ListBox7->currentRow(), ListBox7->currentRow() + 1); }
+void TFrMontaSql::BitBtn13Click() { trocaLinhas(ListBox7, -1, Escolha::FicaNaPosicao); }
+void TFrMontaSql::BitBtn14Click() { trocaLinhas(ListBox7, +1, Escolha::FicaNaPosicao); }
 
 void TFrMontaSql::IncluirOrderByClick() {
   if (!ListBox7->currentItem()) {

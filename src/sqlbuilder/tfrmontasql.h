@@ -249,6 +249,8 @@ class TFrMontaSql : public JanelaModulo {
   void criaPaginasFerramentas();
   void criaPaginaCpp();
   void criaPaginasPhp();
+  // Up (-1) or down (+1) of the chosen table on the first page.
+  void moveTabelaEscolhida(int passo);
   int indiceTabelaSubordinada() const;
   TItemJoin leCondicaoJoin(bool& preenchido);
   void listaJoin(int i);

@@ -5,16 +5,19 @@
 #include <QFile>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QLockFile>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QStackedWidget>
 #include <QTableWidget>
 #include <QTest>
 #include <QTimer>
+#include <functional>
 
 #include "app/tfrinisped2.h"
 #include "core/dmdbmovra.h"
 #include "core/programa.h"
+#include "core/tibtabmovra.h"
 #include "support/banco_teste.h"
 #include "support/modal.h"
 #include "ui/tfrmenssped.h"
@@ -32,6 +35,27 @@ struct Programa {
   template <class T>
   T* achar(const char* nome) {
     return FrIniSped2->findChild<T*>(nome);
+  }
+};
+
+// The shape of the cursor the application shows over its windows; -1 for the normal one.
+int cursorAtual() { return QApplication::overrideCursor() ? int(QApplication::overrideCursor()->shape()) : -1; }
+
+// Records the cursor and the status line at each turn of the event loop until its timer stops: a
+// timer runs only while the loop turns, so its records show that the window keeps painting.
+// aCada runs after each record.
+struct Observador {
+  QList<int> cursores;
+  QStringList textos;
+  std::function<void()> aCada;
+  QTimer relogio;
+  explicit Observador(QLabel* status) {
+    QObject::connect(&relogio, &QTimer::timeout, [this, status] {
+      cursores << cursorAtual();
+      textos << status->text();
+      if (aCada) aCada();
+    });
+    relogio.start(0);
   }
 };
 
@@ -98,31 +122,23 @@ TEST(JanelaPrincipal, TheOpeningShowsAWaitCursorKeepsPaintingAndRestoresTheCurso
   struct DialogosComCursor : DialogosGravados {
     QList<int> cursores;
     void mostraMensagem(const QString& t) override {
-      cursores << (QApplication::overrideCursor() ? int(QApplication::overrideCursor()->shape()) : -1);
+      cursores << cursorAtual();
       DialogosGravados::mostraMensagem(t);
     }
     void mostraErro(const QString& t) override {
-      cursores << (QApplication::overrideCursor() ? int(QApplication::overrideCursor()->shape()) : -1);
+      cursores << cursorAtual();
       DialogosGravados::mostraErro(t);
     }
   } dialogos;
   FrIniSped2->show();
   auto* status = p.achar<QLabel>("StatusBar1Painel1");
-  // A timer runs only while the event loop turns: during the creation, the window keeps painting.
-  QList<int> cursores;
-  QStringList textos;
-  QTimer relogio;
-  QObject::connect(&relogio, &QTimer::timeout, [&] {
-    cursores << (QApplication::overrideCursor() ? int(QApplication::overrideCursor()->shape()) : -1);
-    textos << status->text();
-  });
-  relogio.start(0);
+  Observador o(status);  // during the creation, the window keeps painting
   p.achar<QPushButton>("Button1")->click();
-  relogio.stop();
+  o.relogio.stop();
   ASSERT_EQ(p.achar<QStackedWidget>("PageControl1")->currentIndex(), 1) << dialogos.mensagens.join("\n").toStdString();
-  ASSERT_FALSE(cursores.isEmpty());
-  EXPECT_EQ(cursores, QList<int>(cursores.size(), int(Qt::WaitCursor)));
-  EXPECT_TRUE(textos.contains("criando as tabelas do banco de dados: 563 de 563")) << textos.join("|").toStdString();
+  ASSERT_FALSE(o.cursores.isEmpty());
+  EXPECT_EQ(o.cursores, QList<int>(o.cursores.size(), int(Qt::WaitCursor)));
+  EXPECT_TRUE(o.textos.contains("criando as tabelas do banco de dados: 563 de 563")) << o.textos.join("|").toStdString();
   EXPECT_EQ(dialogos.cursores, QList<int>{-1});  // "criado", shown with the normal cursor
   EXPECT_EQ(QApplication::overrideCursor(), nullptr);
   EXPECT_EQ(status->text(), p.dir.path() + "/DADOS  -  DBMOVRA.GDB");
@@ -137,6 +153,41 @@ TEST(JanelaPrincipal, TheOpeningShowsAWaitCursorKeepsPaintingAndRestoresTheCurso
   EXPECT_EQ(p.achar<QStackedWidget>("PageControl1")->currentIndex(), 0);
   EXPECT_EQ(dialogos.cursores, (QList<int>{-1, -1}));
   EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+}
+
+// While another program creates the database, the opening shows that it waits (the wait cursor and
+// a line in the status bar) and keeps painting; once the other lets the lock go it opens what the
+// other made.
+TEST(JanelaPrincipal, WhileAnotherProgramCreatesTheDatabaseTheOpeningShowsItWaitsThenOpensIt) {
+  testing_support::BancoDeTeste feito(false);  // what the other program makes
+  Programa p;
+  FrIniSped2->show();
+  const QString final = p.dir.path() + "/DADOS/DBMOVRA.GDB";
+  ASSERT_TRUE(QDir().mkpath(p.dir.path() + "/DADOS"));
+  QLockFile outro(final + ".trava");
+  ASSERT_TRUE(outro.tryLock(0));
+  auto* status = p.achar<QLabel>("StatusBar1Painel1");
+  Observador o(status);
+  o.aCada = [&] {
+    if (o.textos.size() != 5) return;  // the other program is done: its database, then its lock
+    QFile::copy(feito.caminhoBanco(), final);
+    outro.unlock();
+  };
+  const int espera = IbTabMovra.EsperaCriacaoMs;
+  IbTabMovra.EsperaCriacaoMs = 20000;  // a fault fails the test, not after three minutes
+  p.achar<QPushButton>("Button1")->click();
+  IbTabMovra.EsperaCriacaoMs = espera;
+  o.relogio.stop();
+  ASSERT_EQ(p.achar<QStackedWidget>("PageControl1")->currentIndex(), 1)
+      << (p.dialogos.mensagens + p.dialogos.erros).join("\n").toStdString();
+  ASSERT_GE(o.textos.size(), 5);
+  EXPECT_EQ(o.cursores, QList<int>(o.cursores.size(), int(Qt::WaitCursor)));
+  EXPECT_TRUE(o.textos[4].startsWith(QString::fromUtf8("outro programa está criando o banco de dados: aguarde… (")))
+      << o.textos.join("|").toStdString();
+  EXPECT_TRUE(p.dialogos.mensagens.isEmpty() && p.dialogos.erros.isEmpty())
+      << (p.dialogos.mensagens + p.dialogos.erros).join("\n").toStdString();
+  EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+  EXPECT_EQ(status->text(), p.dir.path() + "/DADOS  -  DBMOVRA.GDB");
 }
 
 TEST(JanelaPrincipal, KeepsTheRemindersInTheirFile) {

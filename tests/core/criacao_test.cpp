@@ -294,6 +294,31 @@ TEST(CriacaoDoBanco, AnOpeningThatCannotWaitForAnotherCreationSaysSoAndTouchesNo
   EXPECT_FALSE(QFile::exists(final));
 }
 
+// The creation lock goes as soon as the new database is whole: when the user is told that it was
+// created, another program can already take it.
+TEST(CriacaoDoBanco, TheLockIsFreeBeforeTheCreationIsAnnounced) {
+  TempDir pasta;
+  ProgramaEm programa(pasta.path());
+  struct DialogosComTrava : DialogosGravados {
+    QString trava;
+    QList<bool> existia, tomada;
+    void mostraMensagem(const QString& t) override {
+      existia << QFile::exists(trava);
+      QLockFile outro(trava);
+      tomada << outro.tryLock(0);
+      DialogosGravados::mostraMensagem(t);
+    }
+  } d;
+  d.trava = pasta.path() + "/DADOS/DBMOVRA.GDB.trava";
+  TdmdbMovra dm;
+  dm.PreencheVarMovra();
+  ASSERT_TRUE(dm.AbreBancoDeDados()) << d.erros.join("\n").toStdString();
+  ASSERT_EQ(d.mensagens.size(), 1);
+  EXPECT_TRUE(d.mensagens[0].endsWith(" criado")) << d.mensagens[0].toStdString();
+  EXPECT_EQ(d.existia, QList<bool>{false});
+  EXPECT_EQ(d.tomada, QList<bool>{true});
+}
+
 // A database that another program holds is named as such, with the engine's text after it.
 TEST(CriacaoDoBanco, ADatabaseHeldByAnotherProgramIsNamedAsSuch) {
   TempDir pasta;

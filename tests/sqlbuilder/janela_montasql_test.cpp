@@ -154,6 +154,72 @@ TEST(JanelaMontaSql, TheWizardBuildsAJoinOverTwoTablesAndShowsItsRows) {
   EXPECT_TRUE(j.memo("Memo11").endsWith("?>\n</body>\n</html>"));
 }
 
+TEST(JanelaMontaSql, CheckingATableShowsItsColumnsAndTheChosenTablesMoveOnlyWhenOneIsChosen) {
+  Construtor j;
+  auto marca = [&](const QString& tabela, Qt::CheckState estado) {
+    QListWidget* l = j.achar<QListWidget>("CheckListBox1");
+    l->item(int(j.itens("CheckListBox1").indexOf(tabela)))->setCheckState(estado);
+  };
+  marca("NOTAS", Qt::Checked);
+  EXPECT_EQ(j.itens("ListBox5"), QStringList({"CODIGO", "NUMERO"}));
+  marca("ITENS", Qt::Checked);
+  EXPECT_EQ(j.itens("ListBox5"), QStringList({"CODIGO", "COD_NOTA", "VALOR"}));
+  EXPECT_EQ(j.itens("ListBox6"), QStringList({"NOTAS", "ITENS"}));
+  marca("ITENS", Qt::Unchecked);
+  EXPECT_TRUE(j.itens("ListBox5").isEmpty());
+  EXPECT_EQ(j.itens("ListBox6"), QStringList({"NOTAS"}));
+  marca("ITENS", Qt::Checked);
+
+  // With no chosen table, up and down ask for one; duplicating and excluding do nothing at all.
+  QListWidget* escolhidas = j.achar<QListWidget>("ListBox6");
+  escolhidas->setCurrentRow(-1);
+  for (const char* botao : {"BitBtn11", "BitBtn12", "Button19", "Button20"}) j.clica(botao);
+  EXPECT_EQ(j.b.dialogos.mensagens, QStringList(2, "antes, selecione um item na lista abaixo"));
+  EXPECT_TRUE(j.b.dialogos.perguntas.isEmpty());
+  EXPECT_EQ(j.itens("ListBox6"), QStringList({"NOTAS", "ITENS"}));
+
+  // The moved table stays chosen, so it can be carried further; nothing moves past either end.
+  struct Caso {
+    const char* botao;
+    QStringList ordem;
+    int escolhida;
+  };
+  escolhidas->setCurrentRow(1);
+  for (const Caso& c : {Caso{"BitBtn11", {"ITENS", "NOTAS"}, 0}, Caso{"BitBtn11", {"ITENS", "NOTAS"}, 0},
+                        Caso{"BitBtn12", {"NOTAS", "ITENS"}, 1}, Caso{"BitBtn12", {"NOTAS", "ITENS"}, 1}}) {
+    j.clica(c.botao);
+    EXPECT_EQ(j.itens("ListBox6"), c.ordem) << c.botao;
+    EXPECT_EQ(escolhidas->currentRow(), c.escolhida) << c.botao;
+  }
+  EXPECT_EQ(j.b.dialogos.mensagens.size(), 2);
+}
+
+TEST(JanelaMontaSql, MovingAChosenFieldKeepsTheChoiceAtItsPlace) {
+  Construtor j;
+  j.marcaItem("CheckListBox1", "NOTAS");
+  j.clica("BbProximo1");
+  j.clica("BbProximo2");
+  for (const char* c : {"A.CODIGO", "A.NUMERO"}) j.marcaItem("CheckListBox2", c);
+  QListWidget* campos = j.achar<QListWidget>("ListBox7");
+  campos->setCurrentRow(-1);
+  j.clica("BitBtn13");
+  j.clica("BitBtn14");
+  EXPECT_EQ(j.itens("ListBox7"), QStringList({"A.CODIGO", "A.NUMERO"}));
+  EXPECT_TRUE(j.b.dialogos.mensagens.isEmpty());
+  // Up swaps the chosen line with the one above and the choice stays on the second line, which
+  // now holds the other field; down from there swaps them back.
+  campos->setCurrentRow(1);
+  j.clica("BitBtn13");
+  EXPECT_EQ(j.itens("ListBox7"), QStringList({"A.NUMERO", "A.CODIGO"}));
+  EXPECT_EQ(campos->currentRow(), 1);
+  j.clica("BitBtn14");
+  EXPECT_EQ(j.itens("ListBox7"), QStringList({"A.NUMERO", "A.CODIGO"}));
+  campos->setCurrentRow(0);
+  j.clica("BitBtn14");
+  EXPECT_EQ(j.itens("ListBox7"), QStringList({"A.CODIGO", "A.NUMERO"}));
+  EXPECT_EQ(campos->currentRow(), 0);
+}
+
 TEST(JanelaMontaSql, TheAliasButtonsShowTheTablesLettersAndTheStatementAndPageAreSavedWithOneLineEnd) {
   Construtor j;
   j.montaConsulta();
