@@ -101,12 +101,14 @@ int generateDma(const QStringList& args) {
   return 0;
 }
 
-// The engine's ceiling, in the same database and run: n rows of the table most lines of a DMA
-// fill (DMA_REG10: keys, the period's head, codes and four amounts) through one prepared INSERT
-// with values already typed, in one transaction, one commit; the rows (under import code -1)
-// are deleted again. Their keys rise from far above the generator's, as the import's do.
-double tetoInsercoes(TdmdbMovra& dm, qint64 n) {
-  dm.ConfirmaTransacao();
+// The engine's ceiling in the same run: n rows of the table most lines of a DMA fill (DMA_REG10:
+// keys, the period's head, codes and four amounts), made as the program makes it in the run's
+// scratch database, through one prepared INSERT with values already typed, in one transaction,
+// one commit.
+double tetoInsercoes(qint64 n) {
+  BancoRascunho rascunho;
+  rascunho.criaTabelaDoPrograma(QStringLiteral("DMA_REG10"));
+  TdmdbMovra& dm = rascunho.dm;
   fb::Transaction tr(dm.db);
   tr.start();
   fb::Statement s(dm.db, tr);
@@ -118,8 +120,8 @@ double tetoInsercoes(TdmdbMovra& dm, qint64 n) {
   t.start();
   for (qint64 i = 0; i < n; ++i) {
     const double v = double((i * 7919) % 1000000000LL) / 100.0;
-    s.bind(0, 1000000000 + int(i));
-    s.bind(1, -1);
+    s.bind(0, kChaveTeto + int(i));
+    s.bind(1, kChaveTeto);
     s.bind(2, QByteArray("10"));
     s.bind(3, 2020 + int(i % 5));
     s.bind(4, 1 + int(i % 12));
@@ -134,9 +136,7 @@ double tetoInsercoes(TdmdbMovra& dm, qint64 n) {
     s.execute();
   }
   tr.commit();
-  const double taxa = n / (t.nsecsElapsed() / 1e9);
-  dm.EnviaComandoDb(QStringLiteral("DELETE FROM DMA_REG10 WHERE COD_DMAIMP = -1"));
-  return taxa;
+  return n / (t.nsecsElapsed() / 1e9);
 }
 
 int importDma(const QStringList& args) {
@@ -148,7 +148,7 @@ int importDma(const QStringList& args) {
     const double s = t.nsecsElapsed() / 1e9;
     const long memoria = picoMemoria();
     const double taxa = imp.cc_linha / s;
-    const double teto = tetoInsercoes(dm, std::min<qint64>(imp.RegistrosGravados, 1000000));
+    const double teto = tetoInsercoes(std::min<qint64>(imp.RegistrosGravados, 1000000));
     std::printf(
         "import dma lines=%lld rows=%lld seconds=%.2f lines_per_s=%.0f ceiling_rows_per_s=%.0f peak_rss_kb=%ld "
         "ratio=%.2f\n",

@@ -27,13 +27,16 @@ int generateEfdContrib(const QStringList& args) {
   }
 }
 
-// The engine's ceiling, in the same database and run, for the two kinds of rows an import writes
-// for each line: its raw row (EFD_CTRIB_0132_TEXTO, a text of the file's mean line length) and a
-// register row (EFD_CTRIB_C170: keys, codes and amounts), both tables with their indexes. n rows,
-// half of each, through one prepared INSERT per table with values already typed, in one
-// transaction, one commit; then the rows (under the ceiling's own import code) are deleted again.
-double tetoInsercoes(TdmdbMovra& dm, qint64 n, int tamanhoLinha) {
-  dm.ConfirmaTransacao();
+// The engine's ceiling in the same run for the two kinds of rows an import writes for each line:
+// its raw row (EFD_CTRIB_0132_TEXTO, a text of the file's mean line length) and a register row
+// (EFD_CTRIB_C170: keys, codes and amounts), both tables made as the program makes them, with
+// their indexes, in the run's scratch database. n rows, half of each, through one prepared INSERT
+// per table with values already typed, in one transaction, one commit.
+double tetoInsercoes(qint64 n, int tamanhoLinha) {
+  BancoRascunho rascunho;
+  for (const char* tabela : {"EFD_CTRIB_0132_TEXTO", "EFD_CTRIB_C170"})
+    rascunho.criaTabelaDoPrograma(QString::fromLatin1(tabela));
+  TdmdbMovra& dm = rascunho.dm;
   fb::Transaction tr(dm.db);
   tr.start();
   fb::Statement bruta(dm.db, tr), registro(dm.db, tr);
@@ -65,8 +68,6 @@ double tetoInsercoes(TdmdbMovra& dm, qint64 n, int tamanhoLinha) {
   }
   tr.commit();
   const double taxa = (n / 2 * 2) / (t.nsecsElapsed() / 1e9);
-  dm.EnviaComandoDb(QStringLiteral("DELETE FROM EFD_CTRIB_0132_TEXTO WHERE COD_IMP_EFD = ?"), {kChaveTeto});
-  dm.EnviaComandoDb(QStringLiteral("DELETE FROM EFD_CTRIB_C170 WHERE COD_IMP_EFD = ?"), {kChaveTeto});
   return taxa;
 }
 
@@ -81,7 +82,7 @@ int importEfdContrib(const QStringList& args) {
     const qint64 linhas = imp.RegistrosGravados;
     const double taxa = linhas / s;
     const int tamanhoLinha = imp.NumLinhaTxt > 0 ? int(QFileInfo(caminho).size() / imp.NumLinhaTxt) - 2 : 100;
-    const double teto = tetoInsercoes(dm, std::min<qint64>(linhas, 1000000), tamanhoLinha);
+    const double teto = tetoInsercoes(std::min<qint64>(linhas, 1000000), tamanhoLinha);
     std::printf(
         "import efd-contrib lines=%lld rows=%lld seconds=%.2f lines_per_s=%.0f rows_per_s=%.0f "
         "ceiling_rows_per_s=%.0f peak_rss_kb=%ld ratio=%.2f\n",

@@ -40,13 +40,16 @@ int generateEfdIcms(const QStringList& args) {
   }
 }
 
-// The engine's ceiling, in the same database and run, for the two kinds of rows an import
-// writes for each line: its raw row (EFD_ICMS_XTEXTO, a text of the file's mean line length) and
-// a register row (EFD_ICMS_C190: keys, codes and amounts), both tables with their indexes. n rows,
-// half of each, through one prepared INSERT per table with values already typed, in one
-// transaction, one commit; then the rows (under the ceiling's own import code) are deleted again.
-double tetoInsercoes(TdmdbMovra& dm, qint64 n, int tamanhoLinha, double* taxaProcessador) {
-  dm.ConfirmaTransacao();
+// The engine's ceiling in the same run for the two kinds of rows an import writes for each line:
+// its raw row (EFD_ICMS_XTEXTO, a text of the file's mean line length) and a register row
+// (EFD_ICMS_C190: keys, codes and amounts), both tables made as the program makes them, with
+// their indexes, in the run's scratch database. n rows, half of each, through one prepared INSERT
+// per table with values already typed, in one transaction, one commit.
+double tetoInsercoes(qint64 n, int tamanhoLinha, double* taxaProcessador) {
+  BancoRascunho rascunho;
+  for (const char* tabela : {"EFD_ICMS_XTEXTO", "EFD_ICMS_C190"})
+    rascunho.criaTabelaDoPrograma(QString::fromLatin1(tabela));
+  TdmdbMovra& dm = rascunho.dm;
   fb::Transaction tr(dm.db);
   tr.start();
   fb::Statement bruta(dm.db, tr), registro(dm.db, tr);
@@ -90,8 +93,6 @@ double tetoInsercoes(TdmdbMovra& dm, qint64 n, int tamanhoLinha, double* taxaPro
   tr.commit();
   const double taxa = (n / 2 * 2) / (t.nsecsElapsed() / 1e9);
   *taxaProcessador = (n / 2 * 2) / (tempoProcessador() - cpu0);
-  dm.EnviaComandoDb(QStringLiteral("DELETE FROM EFD_ICMS_XTEXTO WHERE CODIMPORTA = ?"), {kChaveTeto});
-  dm.EnviaComandoDb(QStringLiteral("DELETE FROM EFD_ICMS_C190 WHERE CODIMPORTA = ?"), {kChaveTeto});
   return taxa;
 }
 
@@ -109,7 +110,7 @@ int importEfdIcms(const QStringList& args) {
     const double taxa = linhas / s;
     const int tamanhoLinha = imp.cc_linha > 0 ? int(QFileInfo(caminho).size() / imp.cc_linha) - 2 : 100;
     double tetoProcessador = 0;
-    const double teto = tetoInsercoes(dm, std::min<qint64>(linhas, 1000000), tamanhoLinha, &tetoProcessador);
+    const double teto = tetoInsercoes(std::min<qint64>(linhas, 1000000), tamanhoLinha, &tetoProcessador);
     std::printf(
         "import efd-icms lines=%lld rows=%lld seconds=%.2f lines_per_s=%.0f rows_per_s=%.0f ceiling_rows_per_s=%.0f "
         "peak_rss_kb=%ld ratio=%.2f cpu_ratio=%.2f\n",

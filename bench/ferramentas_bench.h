@@ -15,9 +15,12 @@
 #include <sys/resource.h>
 
 #include "core/arquivoini.h"
+#include "core/definicoestabelas.h"
 #include "core/dmdbmovra.h"
 #include "core/programa.h"
+#include "core/rotinasfirebird.h"
 #include "core/somacoluna.h"
+#include "core/tibtabmovra.h"
 #include "fb/error.h"
 
 namespace bench {
@@ -68,6 +71,80 @@ inline void leSoma(TdmdbMovra& dm, DataSource* ds, const char* campo) {
   SomaDaColuna(*ds->dataSet(), QString::fromLatin1(campo));
   dm.FechaQueryGenerico(ds);
 }
+
+// The path of a scratch file or folder of this run in pasta: the name with the process's id
+// ("BENCH_TETO.FDB" gives "BENCH_TETO-4242.FDB"), so that runs at once in one folder never
+// share one. A file of that name can only be left by a run that ended (a kill): it is replaced.
+inline QString daExecucao(const QString& pasta, const QString& nome) {
+  const qsizetype ponto = nome.lastIndexOf(QLatin1Char('.'));
+  const QString base = ponto < 0 ? nome : nome.left(ponto);
+  const QString extensao = ponto < 0 ? QString() : nome.mid(ponto);
+  return QDir(pasta).absoluteFilePath(
+      QStringLiteral("%1-%2%3").arg(base).arg(QCoreApplication::applicationPid()).arg(extensao));
+}
+
+// A scratch database of the run's own in the program's folder, beside the program's database, for
+// the ceilings: made afresh on the same engine, page size and forced writes as the program's, and
+// removed when done. Rows written there never reach the program's tables, whatever stops the run.
+class BancoRascunho {
+ public:
+  BancoRascunho() : caminho_(daExecucao(DiretorioPrograma(), QStringLiteral("BENCH_TETO.FDB"))) {
+    QFile::remove(caminho_);
+    dm.db.create(caminho_, dm.PegaUsuario(), dm.PegaSenha(), 4096);
+    dm.tr.start();
+  }
+  ~BancoRascunho() {
+    try {
+      if (dm.tr.active()) dm.tr.rollback();
+      dm.db.detach();
+    } catch (const std::exception& e) {
+      std::fprintf(stderr, "sped-bench: %s\n", qPrintable(fb::messageOf(e)));
+    }
+    QFile::remove(caminho_);
+  }
+  BancoRascunho(const BancoRascunho&) = delete;
+  BancoRascunho& operator=(const BancoRascunho&) = delete;
+
+  // Creates the benchmark's own register-like table afresh (dropping the one of an earlier measure).
+  void criaTabela() {
+    if (ExisteTabela(dm.tr, "BENCH_REG")) {
+      ExcluirTabelaPadrao2(dm.tr, "BENCH_REG");
+      dm.tr.commit();
+      dm.tr.start();
+    }
+    dm.EnviaComandoDb(
+        "CREATE TABLE BENCH_REG ( CODIGO INTEGER NOT NULL, CODIMPORTA INTEGER, REG VARCHAR(4), COD_CTA VARCHAR(60), "
+        "DT_LCTO DATE, VL_DEB NUMERIC(18,2), VL_CRED NUMERIC(18,2), IND_DC VARCHAR(1), NUM_ARQ VARCHAR(255), "
+        "COD_HIST VARCHAR(60), HIST VARCHAR(255), DT_FIN DATE, QTD NUMERIC(18,4), CONTROLE INTEGER, "
+        "PRIMARY KEY (CODIGO) )");
+    dm.tr.commit();
+    dm.tr.start();
+    CriaGenerator_Procedure2(dm.tr, "BENCH_REG");
+  }
+
+  // Creates one of the program's tables as the program's database has it: its columns (and the
+  // domains they use), key and indexes.
+  void criaTabelaDoPrograma(const QString& nome) {
+    const DefinicaoTabela* def = DefinicaoDaTabela(nome);
+    if (!def) throw fb::Error(QStringLiteral("a tabela %1 não tem definição").arg(nome));
+    if (!dominios_) {
+      for (const char* d : {"CREATE DOMAIN CAMPOVALOR AS NUMERIC(16,2)", "CREATE DOMAIN CAMPOALIQUOTA AS NUMERIC(8,4)"})
+        ExecutaComando(dm.tr, QString::fromLatin1(d));
+      dm.tr.commit();
+      dm.tr.start();
+      dominios_ = true;
+    }
+    for (const QString& c : ComandosTabela(*def)) ExecutaComando(dm.tr, c);
+    dm.tr.commit();
+    dm.tr.start();
+  }
+
+  TdmdbMovra dm;
+
+ private:
+  QString caminho_;
+  bool dominios_ = false;
+};
 
 // The program placed in the folder, with the configuration beside the benchmark, and its database
 // opened.

@@ -17,11 +17,21 @@
 #include "core/programa.h"
 #include "core/rotinasfirebird.h"
 #include "core/tibtabmovra.h"
+#include "dma/importadma.h"
 #include "ecd/importaecd.h"
+#include "ecf/importaecf.h"
+#include "efd_contrib/importaefdcontrib.h"
+#include "efd_icms/importaefdicms.h"
+#include "ferramentas_bench.h"
+#include "linha_longa.h"
 #include <QTextStream>
 #include <sys/resource.h>
+#include <unistd.h>
 
 namespace {
+
+using bench::BancoRascunho;
+using bench::daExecucao;
 
 // Messages go to stderr: the benchmark answers every question with Yes and shows nothing.
 struct DialogosDoBench : Dialogos {
@@ -110,87 +120,45 @@ void aqueceMotor(const QString& pasta) {
   db.drop();
 }
 
-// The first opening of the program in the folder (its database is created when missing). When it
-// created the database, the old way is measured in the same run, in a folder beside it, and the
-// speed-up is their ratio.
+// The first opening of the program in the folder (its database is created when missing). When this
+// run created the database, the old way is measured in the same run, in a folder of the run's own
+// beside it (removed after), and the speed-up is their ratio.
 int opendb(const QStringList& args) {
   const QString dir = opcao(args, "--dir");
   programaEm(dir);
   TdmdbMovra dm;
   dm.PreencheVarMovra();
-  const QString comparacao = QDir(dir).absoluteFilePath("comparacao-opendb");
-  QDir(comparacao).removeRecursively();
-  QDir().mkpath(comparacao);
-  aqueceMotor(comparacao);
+  struct PastaDaExecucao {
+    QString caminho;
+    ~PastaDaExecucao() { QDir(caminho).removeRecursively(); }
+  } comparacao{daExecucao(dir, QStringLiteral("comparacao-opendb"))};
+  QDir(comparacao.caminho).removeRecursively();
+  QDir().mkpath(comparacao.caminho);
+  aqueceMotor(comparacao.caminho);
   const bool criar = !QFile::exists(QDir(dir).absoluteFilePath("DADOS/DBMOVRA.GDB"));
   QElapsedTimer t;
   t.start();
   IbTabMovra.Commits = 0;
-  if (!dm.AbreBancoDeDados()) falha("o banco de dados não pôde ser aberto");
+  if (!dm.AbreBancoDeDados()) throw fb::Error(QStringLiteral("o banco de dados não pôde ser aberto"));
   const double s = t.nsecsElapsed() / 1e9;
   const int commits = IbTabMovra.Commits;
   QStringList tabelas;
   dm.PegaNomesTabelas(tabelas);
   dm.FechaBancoDeDados();
   std::printf("opendb tables=%lld seconds=%.3f table_commits=%d", static_cast<long long>(tabelas.size()), s, commits);
-  if (criar) {
+  // Another run may have created it meanwhile: this one then only opened it.
+  if (criar && commits > 0) {
     int commitsAntigos = 0;
-    const double antigo = aberturaAntiga(comparacao, commitsAntigos);
+    const double antigo = aberturaAntiga(comparacao.caminho, commitsAntigos);
     std::printf(" old_seconds=%.3f old_table_commits=%d speedup=%.2f", antigo, commitsAntigos, antigo / s);
   }
   std::printf("\n");
-  QDir(comparacao).removeRecursively();
   return 0;
 }
 
 // A register-like table: a dozen columns of text, numbers and dates.
 const QStringList kColunas = {"CODIMPORTA", "REG",     "COD_CTA", "DT_LCTO", "VL_DEB", "VL_CRED", "IND_DC",
                               "NUM_ARQ",    "COD_HIST", "HIST",   "DT_FIN",  "QTD"};
-
-// A scratch database in the benchmark's folder, beside the program's, that holds the benchmark's
-// own table: the program's database keeps only the program's tables. Made afresh, on the same
-// engine and page size as the program's, and removed when done.
-class BancoRascunho {
- public:
-  BancoRascunho() : caminho_(DiretorioPrograma() + "/BENCH_TETO.FDB") {
-    QFile::remove(caminho_);
-    dm.db.create(caminho_, dm.PegaUsuario(), dm.PegaSenha(), 4096);
-    dm.tr.start();
-  }
-  ~BancoRascunho() {
-    try {
-      if (dm.tr.active()) dm.tr.rollback();
-      dm.db.detach();
-    } catch (const std::exception& e) {
-      std::fprintf(stderr, "sped-bench: %s\n", qPrintable(fb::messageOf(e)));
-    }
-    QFile::remove(caminho_);
-  }
-  BancoRascunho(const BancoRascunho&) = delete;
-  BancoRascunho& operator=(const BancoRascunho&) = delete;
-
-  // Creates the benchmark's table afresh (dropping the one of an earlier measure).
-  void criaTabela() {
-    if (ExisteTabela(dm.tr, "BENCH_REG")) {
-      ExcluirTabelaPadrao2(dm.tr, "BENCH_REG");
-      dm.tr.commit();
-      dm.tr.start();
-    }
-    dm.EnviaComandoDb(
-        "CREATE TABLE BENCH_REG ( CODIGO INTEGER NOT NULL, CODIMPORTA INTEGER, REG VARCHAR(4), COD_CTA VARCHAR(60), "
-        "DT_LCTO DATE, VL_DEB NUMERIC(18,2), VL_CRED NUMERIC(18,2), IND_DC VARCHAR(1), NUM_ARQ VARCHAR(255), "
-        "COD_HIST VARCHAR(60), HIST VARCHAR(255), DT_FIN DATE, QTD NUMERIC(18,4), CONTROLE INTEGER, "
-        "PRIMARY KEY (CODIGO) )");
-    dm.tr.commit();
-    dm.tr.start();
-    CriaGenerator_Procedure2(dm.tr, "BENCH_REG");
-  }
-
-  TdmdbMovra dm;
-
- private:
-  QString caminho_;
-};
 
 // The engine's ceiling on this machine: n rows of a register-like table through one prepared
 // INSERT with typed values in one transaction, one commit.
@@ -301,6 +269,14 @@ int generateEcd(const QStringList& args) {
   return 0;
 }
 
+// The process's resident memory now.
+long memoriaAtualKb() {
+  QFile f(QStringLiteral("/proc/self/statm"));
+  if (!f.open(QIODevice::ReadOnly)) return 0;
+  const QList<QByteArray> campos = f.readAll().split(' ');
+  return campos.size() > 1 ? campos[1].toLong() * (sysconf(_SC_PAGESIZE) / 1024) : 0;
+}
+
 long picoMemoriaKb() {
   rusage r{};
   getrusage(RUSAGE_SELF, &r);
@@ -359,6 +335,7 @@ int rows(const QStringList& args) {
   return 0;
 }
 
+
 }  // namespace
 
 int BenchEcf(const QStringList& args, const std::function<void(const QString&)>& programaEm,
@@ -367,6 +344,88 @@ int BenchEfdIcms(const QStringList& args);  // bench/efd_icms.cpp
 int BenchEfdContrib(const QStringList& args);  // bench/efd_contrib.cpp
 int BenchDma(const QStringList& args);        // bench/dma.cpp
 
+// The long-line measure of an importer: a small generated file of the kind with one line made
+// --long-line MB long in a real register (a field of letters and blanks in place of the
+// register's own, or text after a DMA record's last field), imported in a folder's database; the
+// peak memory of the process divided by the line's length is the figure. The import's message
+// (the line refused, or the remark of the text not stored) is printed, with its length.
+int importLongLine(const QString& tipo, const QStringList& args) {
+  struct Forma {
+    const char* tipo;
+    std::function<void(const QString&)> gera;  // a small file of the kind
+    QByteArray codigo;
+    int campoNumero, campoTexto;  // the long field: a number field, a text field (0: after the record)
+    std::function<std::pair<QString, bool>(TdmdbMovra&, const QString&)> importa;  // message, complete
+  };
+  auto base = [](const char* t) {
+    return [t](const QString& saida) {
+      const QStringList a = {"generate", t, "--lines", "2000", "--out", saida};
+      const int r = QString::fromLatin1(t) == "ecd"           ? generateEcd(a.mid(2))
+                    : QString::fromLatin1(t) == "ecf"         ? BenchEcf(a, nullptr, nullptr)
+                    : QString::fromLatin1(t) == "efd-icms"    ? BenchEfdIcms(a)
+                    : QString::fromLatin1(t) == "efd-contrib" ? BenchEfdContrib(a)
+                                                              : BenchDma(a);
+      if (r != 0) falha("o arquivo de base não pôde ser gerado");
+    };
+  };
+  auto sped = [](auto importador) {
+    return [importador](TdmdbMovra& dm, const QString& caminho) {
+      auto imp = importador(dm);
+      imp.Importa(caminho, false);
+      return std::pair<QString, bool>(imp.MensagemFinal, imp.Completa);
+    };
+  };
+  const Forma formas[] = {
+      {"ecd", base("ecd"), "I250", 4, 8, sped([](TdmdbMovra& dm) { return ImportadorEcd(dm); })},
+      {"ecf", base("ecf"), "0030", 3, 4, sped([](TdmdbMovra& dm) { return ImportadorEcf(dm); })},
+      {"efd-icms", base("efd-icms"), "0150", 4, 3, sped([](TdmdbMovra& dm) { return ImportadorEfdIcms(dm); })},
+      {"efd-contrib", base("efd-contrib"), "0150", 4, 3,
+       sped([](TdmdbMovra& dm) { return ImportadorEfdContrib(dm); })},
+      {"dma", base("dma"), "10", 0, 0,
+       [](TdmdbMovra& dm, const QString& caminho) {
+         ImportadorDma imp(dm);
+         imp.Importa(caminho);
+         return std::pair<QString, bool>(imp.MensagemFinal + "\n" + imp.Relatorio, imp.Completa);
+       }},
+  };
+  const Forma* forma = nullptr;
+  for (const Forma& f : formas)
+    if (tipo == QLatin1String(f.tipo)) forma = &f;
+  if (!forma) falha("tipo desconhecido: " + tipo);
+  const QString dir = opcao(args, "--dir");
+  const qint64 mb = opcao(args, "--long-line").toLongLong();
+  const QString campo = opcao(args, "--long-field", "texto");
+  if (mb <= 0 || (campo != "texto" && campo != "numero"))
+    falha("informe --long-line MB (e --long-field texto ou numero) --dir PASTA");
+  TdmdbMovra dm;
+  if (dir.isEmpty() || !bench::abreProgramaEm(dir, dm)) falha("o banco de dados não pôde ser aberto");
+  const QString origem = QDir(dir).absoluteFilePath("linha-longa-base.txt");
+  const QString arquivo = QDir(dir).absoluteFilePath("linha-longa.txt");
+  forma->gera(origem);
+  const LinhaLongaGerada longa = EscreveComLinhaLonga(origem, arquivo, forma->codigo,
+                                                      campo == "numero" ? forma->campoNumero : forma->campoTexto,
+                                                      mb << 20);
+  QFile::remove(origem);
+  const long antes = memoriaAtualKb();
+  QString mensagem;
+  bool completa = false;
+  try {
+    std::tie(mensagem, completa) = forma->importa(dm, arquivo);
+  } catch (const fb::Error& e) {
+    mensagem = e.text();
+  }
+  const long pico = picoMemoriaKb();
+  QFile::remove(arquivo);
+  const long linhaKb = long(longa.tamanho / 1024);
+  std::printf(
+      "import %s long_line line=%lld field=%s longest_line_kb=%ld rss_before_kb=%ld peak_rss_kb=%ld ratio=%.2f "
+      "message_chars=%lld complete=%d\n",
+      forma->tipo, static_cast<long long>(longa.linha), qPrintable(campo), linhaKb, antes, pico,
+      double(pico) / double(linhaKb), static_cast<long long>(mensagem.size()), completa ? 1 : 0);
+  std::printf("%s\n", qPrintable(mensagem));
+  return 0;
+}
+
 int main(int argc, char** argv) {
   QCoreApplication app(argc, argv);
   DialogosDoBench dialogosBench;
@@ -374,6 +433,13 @@ int main(int argc, char** argv) {
   const QStringList args = app.arguments().mid(1);
   std::map<QString, std::function<int(const QStringList&)>> comandos = {{"opendb", opendb}, {"rows", rows}};
   if (args.size() >= 2 && args[0] == "generate" && args[1] == "ecd") return generateEcd(args.mid(2));
+  if (args.size() >= 2 && args[0] == "import" && args.contains("--long-line")) {
+    try {
+      return importLongLine(args[1], args.mid(2));
+    } catch (const std::exception& e) {
+      falha(fb::messageOf(e));
+    }
+  }
   if (args.size() >= 2 && args[1] == "ecf")
     return BenchEcf(args, programaEm, [](int n) {
       BancoRascunho rascunho;
@@ -395,6 +461,8 @@ int main(int argc, char** argv) {
                  "     sped-bench rows --dir PASTA --rows N\n"
                  "     sped-bench generate ecd --lines N --out ARQUIVO\n"
                  "     sped-bench import ecd --file ARQUIVO --dir PASTA\n"
+                 "     sped-bench import TIPO --long-line MB [--long-field texto|numero] --dir PASTA\n"
+                 "         (TIPO: ecd, ecf, efd-icms, efd-contrib, dma; memória de pico / linha mais longa)\n"
                  "     sped-bench generate ecf --lines N --out ARQUIVO\n"
                  "     sped-bench import ecf --file ARQUIVO --dir PASTA\n"
                  "     sped-bench generate efd-icms --lines N --out ARQUIVO\n"
