@@ -5,6 +5,7 @@
 #include <iterator>
 
 #include "core/dialogos.h"
+#include "core/literais.h"
 #include "core/rotinasgerais.h"
 #include "fb/error.h"
 
@@ -50,7 +51,7 @@ QString ValorComDuasDecimais(const QString& texto) {
   t.replace(QLatin1Char(','), QLatin1Char('.'));
   const double valor = ok ? t.toDouble(&ok) : 0;
   if (!ok || !std::isfinite(valor))
-    throw fb::Error(QStringLiteral("valor numérico inválido: \"%1\"").arg(texto));
+    throw fb::Error(QStringLiteral("valor numérico inválido: %1").arg(ValorCitado(texto)));
   // The shortest form with up to 15 significant digits, a comma before the decimals, an
   // exponent as 1E-5 or 1E20.
   double centesimos = valor * 0.01;

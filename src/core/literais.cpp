@@ -100,16 +100,41 @@ QString RetiraAspasSimplesString(const QString& texto) {
   return r;
 }
 
+namespace {
+
+// A piece of the text: a copy when short; when long, a string that shares the text's memory, so
+// that a line of hundreds of megabytes is cut into fields without a second copy of its long
+// field. The piece keeps the text's memory alive while it lives, and any change to it copies it
+// first, as for any shared string. Like a string made from raw data, its characters are not
+// followed by a '\0': it is read through its size, as every reader of the fields does.
+QString Pedaco(const QString& texto, qsizetype inicio, qsizetype n) {
+  constexpr qsizetype kLongo = 256;
+  if (n < kLongo) return texto.mid(inicio, n);
+  QString pedaco = texto;
+  QString::DataPointer& d = pedaco.data_ptr();
+  d.ptr += inicio;
+  d.size = n;
+  return pedaco;
+}
+
+}  // namespace
+
 void Split(QStringList& lista, const QString& texto, QChar separador) {
   lista.resize(0);  // keeps its room: it is called for every line of an import
   qsizetype inicio = 0;
   for (qsizetype i = 0; i < texto.size(); ++i) {
     if (texto[i] == separador) {
-      lista.append(texto.mid(inicio, i - inicio));
+      lista.append(Pedaco(texto, inicio, i - inicio));
       inicio = i + 1;
     }
   }
-  if (inicio < texto.size()) lista.append(texto.mid(inicio));
+  if (inicio < texto.size()) lista.append(Pedaco(texto, inicio, texto.size() - inicio));
+}
+
+QString ValorCitado(const QString& texto) {
+  constexpr qsizetype kMaximo = 100;
+  if (texto.size() <= kMaximo) return QLatin1Char('"') + texto + QLatin1Char('"');
+  return QStringLiteral("\"%1…\" (%2 caracteres)").arg(QStringView(texto).left(kMaximo)).arg(texto.size());
 }
 
 QVariant ValorTexto(const QString& texto) { return Branco(texto) ? QVariant() : QVariant(texto); }
@@ -152,7 +177,7 @@ bool NumeroValido(const QString& texto) {
 
 QVariant ValorNumero(const QString& texto) {
   if (Branco(texto)) return QVariant();
-  if (!NumeroValido(texto)) throw fb::Error(QStringLiteral("valor numérico inválido: \"%1\"").arg(texto));
+  if (!NumeroValido(texto)) throw fb::Error(QStringLiteral("valor numérico inválido: %1").arg(ValorCitado(texto)));
   return QVariant(NumeroComPonto(texto));
 }
 

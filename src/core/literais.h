@@ -30,7 +30,7 @@ QString RetiraAspasSimplesString(const QString& texto);
 
 // Cuts the text at the separator into the list (cleared first): every piece closed by a separator
 // is added, empty ones too; the last piece only when not empty. "|0000|A|\n" gives "", "0000",
-// "A", "\n".
+// "A", "\n". A long piece shares the text's memory instead of copying it.
 void Split(QStringList& lista, const QString& texto, QChar separador);
 
 // The same values for binding: a null QVariant where the literal is NULL.
@@ -39,6 +39,9 @@ QVariant ValorTexto(const QString& texto);   // the untrimmed text
 // one decimal comma, a leading minus and blanks around are a number: anything else ("1234.56",
 // "1E5", "NaN", "1,2,3") throws fb::Error naming the text as it was given.
 QVariant ValorNumero(const QString& texto);
+// A value as a message quotes it: between double quotes, and when longer than 100 characters
+// only its start, followed by its length.
+QString ValorCitado(const QString& texto);
 // True for a blank text (NULL) and for a number as the files write it (see ValorNumero).
 bool NumeroValido(const QString& texto);
 QVariant ValorData(const QString& texto);    // a QDate; throws fb::Error where the literal fails

@@ -528,6 +528,7 @@ void Statement::bind(int index, const QVariant& value) {
     throw Error(QStringLiteral("parâmetro %1 fora do comando (%2 parâmetros)").arg(index + 1).arg(params_.size()));
   Param& p = params_[index];
   p.isText = false;
+  p.tooLong = 0;
   if (value.isNull() || !value.isValid()) {
     p.isNull = true;
     p.value = QVariant();
@@ -537,9 +538,15 @@ void Statement::bind(int index, const QVariant& value) {
   if (value.typeId() == QMetaType::QString) {
     p.isText = true;
     // The buffer of the parameter's last value is reused: a statement bound row after row
-    // allocates nothing for its texts.
+    // allocates nothing for its texts (but the room a very long text took is given back).
+    if (p.bytes.capacity() > (1 << 20)) p.bytes = QByteArray();
     p.bytes.resize(0);
-    if (!appendWin1252(p.bytes, *static_cast<const QString*>(value.constData()))) {
+    const QString& text = *static_cast<const QString*>(value.constData());
+    if (bindLongText(unsigned(index), text)) {
+      p.value = QVariant();
+      return;
+    }
+    if (!appendWin1252(p.bytes, text)) {
       try {
         toWin1252(value.toString());
       } catch (const Error& e) {
@@ -563,6 +570,7 @@ void Statement::bind(int index, QByteArray win1252Text) {
   Param& p = params_[index];
   p.isNull = false;
   p.isText = true;
+  p.tooLong = 0;
   p.bytes = std::move(win1252Text);
   p.value = QVariant();
 }
@@ -587,6 +595,24 @@ namespace {
 constexpr int kMaxVarchar = 32765;
 }  // namespace
 
+// A text longer than its text column can take is not converted (a line of hundreds of megabytes
+// would be copied once more): when the part past the column is blanks, only the part that fits is
+// (the engine drops those blanks); otherwise only its length is kept, and execute refuses it as
+// any text too long, in its turn among the parameters. A character without Windows-1252 form
+// still refuses it here, as for any text. False when the text is left to the ordinary way.
+bool Statement::bindLongText(unsigned i, const QString& text) {
+  const Described& d = described_[i];
+  if (d.type != SQL_TEXT && d.type != SQL_VARYING) return false;
+  const qsizetype limit = std::min<qsizetype>(qsizetype(d.length), kMaxVarchar);
+  if (text.size() <= limit || !fitsWin1252(text)) return false;
+  Param& p = params_[i];
+  qsizetype end = text.size();
+  while (end > limit && text.at(end - 1) == QLatin1Char(' ')) --end;
+  if (end <= limit) appendWin1252(p.bytes, text.first(limit));
+  else p.tooLong = text.size();
+  return true;
+}
+
 // A text that does not fit its column is refused here, with its own length, instead of being
 // cut: trailing blanks beyond the column are dropped as the engine drops them, anything else is
 // an error. A text bound for a column of another type (a number, a date) goes as VARCHAR too.
@@ -595,22 +621,24 @@ void Statement::checkTextFits(unsigned i) {
   const Described& d = described_[i];
   const bool textColumn = d.type == SQL_TEXT || d.type == SQL_VARYING;
   const qsizetype limit = std::min<qsizetype>(textColumn ? qsizetype(d.length) : kMaxVarchar, kMaxVarchar);
-  if (p.bytes.size() <= limit) return;
-  qsizetype end = p.bytes.size();
-  while (end > limit && p.bytes.at(end - 1) == ' ') --end;
-  if (end <= limit) {
-    p.bytes.truncate(limit);
-    return;
+  qsizetype size = p.tooLong;
+  if (size == 0) {
+    if (p.bytes.size() <= limit) return;
+    qsizetype end = p.bytes.size();
+    while (end > limit && p.bytes.at(end - 1) == ' ') --end;
+    if (end <= limit) {
+      p.bytes.truncate(limit);
+      return;
+    }
+    size = p.bytes.size();
   }
   const QString where = d.field.isEmpty() ? QStringLiteral("no parâmetro %1").arg(i + 1)
                                           : QStringLiteral("no campo %1").arg(d.field);
   if (textColumn)
-    throw ValueError(QStringLiteral("texto de %1 caracteres não cabe %2, de %3 caracteres")
-                         .arg(p.bytes.size())
-                         .arg(where)
-                         .arg(d.length),
-                     int(i));
-  throw ValueError(QStringLiteral("valor de %1 caracteres longo demais %2").arg(p.bytes.size()).arg(where), int(i));
+    throw ValueError(
+        QStringLiteral("texto de %1 caracteres não cabe %2, de %3 caracteres").arg(size).arg(where).arg(d.length),
+        int(i));
+  throw ValueError(QStringLiteral("valor de %1 caracteres longo demais %2").arg(size).arg(where), int(i));
 }
 
 // A decimal text ("-1234.5") bound to an integer or fixed-point column: the number at the

@@ -178,12 +178,15 @@ class Statement {
     QByteArray bytes;  // Windows-1252 text for text values
     bool isNull = true;
     bool isText = false;
+    // A text longer than its column can take, left unconverted: its length, for the refusal.
+    qsizetype tooLong = 0;
   };
   void buildInput();
   void readRow();
   void runThrough();
   void checkOpen(const char* what) const;
   void checkTextFits(unsigned index);
+  bool bindLongText(unsigned index, const QString& text);
   bool fixedPointValue(unsigned index, qint64& value);
 
   Database& db_;

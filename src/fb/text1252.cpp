@@ -84,11 +84,25 @@ bool appendWin1252(QByteArray& out, const QString& text) {
   return true;
 }
 
+bool fitsWin1252(const QString& text) {
+  for (QChar c : text)
+    if (toByte(c.unicode()) < 0) return false;
+  return true;
+}
+
 QByteArray toWin1252(const QString& text) {
   QByteArray out;
   if (!appendWin1252(out, text)) {
-    // Named by its code point: a character outside the basic plane (an emoji) is one character.
-    for (char32_t cp : text.toUcs4()) {
+    // Named by its code point: a character outside the basic plane (an emoji) is one character,
+    // a half of one alone is U+FFFD. Read in place: the text may be a line of any length.
+    const QChar* s = text.constData();
+    for (qsizetype i = 0; i < text.size(); ++i) {
+      char32_t cp = s[i].unicode();
+      if (s[i].isSurrogate()) {
+        const bool par = s[i].isHighSurrogate() && i + 1 < text.size() && s[i + 1].isLowSurrogate();
+        cp = par ? QChar::surrogateToUcs4(s[i], s[i + 1]) : char32_t(QChar::ReplacementCharacter);
+        if (par) ++i;
+      }
       if (cp <= 0xFFFF && toByte(char16_t(cp)) >= 0) continue;
       const QString hex = QString::number(qulonglong(cp), 16).toUpper().rightJustified(4, QLatin1Char('0'));
       throw Error(QStringLiteral("o texto contém o caractere \"%1\" (U+%2), que não existe em Windows-1252")

@@ -11,6 +11,8 @@ QByteArray toWin1252(const QString& text);
 // Appends the Windows-1252 form of text to out; returns false (out unchanged past its
 // old size) when a character has no Windows-1252 form.
 bool appendWin1252(QByteArray& out, const QString& text);
+// True when every character of text has a Windows-1252 form (nothing is allocated).
+bool fitsWin1252(const QString& text);
 // Windows-1252 → Unicode; every byte has a form (the five undefined bytes map to C1 controls).
 QString fromWin1252(const char* data, qsizetype size);
 inline QString fromWin1252(const QByteArray& bytes) { return fromWin1252(bytes.constData(), bytes.size()); }

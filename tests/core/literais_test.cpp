@@ -2,7 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "core/dmdbmovra.h"
+#include "core/geralmovra.h"
 #include "fb/error.h"
 
 namespace {
@@ -65,6 +68,30 @@ TEST(Literais, NumeroEmNotacaoBrasileira) {
       EsperaValor(ValorNumero(c.entrada), c.literal, c.literal);
     }
   }
+}
+
+// A refused value is quoted whole when short; of a long one (a line of hundreds of megabytes with
+// no field separator in it) the message shows its start and its length, and stays short.
+TEST(Literais, UmNumeroRecusadoLongoApareceComSeuInicioESeuTamanho) {
+  const std::function<void(const QString&)> conversoes[] = {[](const QString& t) { ValorNumero(t); },
+                                                            [](const QString& t) { ValorComDuasDecimais(t); }};
+  struct Caso {
+    QString valor, mostrado;
+  } casos[] = {
+      {QString(100, QChar('a')), "\"" + QString(100, QChar('a')) + "\""},
+      {QString(101, QChar('a')), "\"" + QString(100, QChar('a')) + QString::fromUtf8("…\" (101 caracteres)")},
+      {QString(1 << 22, QChar('b')), "\"" + QString(100, QChar('b')) + QString::fromUtf8("…\" (4194304 caracteres)")},
+  };
+  for (const auto& converte : conversoes)
+    for (const Caso& c : casos) {
+      SCOPED_TRACE(c.valor.size());
+      try {
+        converte(c.valor);
+        ADD_FAILURE() << "aceito";
+      } catch (const fb::Error& e) {
+        EXPECT_EQ(e.text(), QString::fromUtf8("valor numérico inválido: ") + c.mostrado);
+      }
+    }
 }
 
 // What the files write as a number; anything else would be stored as another value.
@@ -187,6 +214,31 @@ TEST(Literais, SplitGuardaPecasVaziasMenosAUltima) {
     Split(lista, c.texto, '|');
     EXPECT_EQ(lista, c.pecas);
   }
+}
+
+// A long piece shares the line's memory (a line of hundreds of megabytes is not copied again into
+// its fields) and is still a string of its own: it outlives the line, and a change to it or to the
+// line leaves the other as it was.
+TEST(Literais, SplitDeUmaLinhaLongaNaoCopiaSeuCampoLongo) {
+  const QString longo = QString(100000, QChar('x')) + QStringLiteral("fim");
+  QString linha = QStringLiteral("|P|") + longo + QStringLiteral("|1|");
+  QStringList campos;
+  Split(campos, linha, '|');
+  ASSERT_EQ(campos, (QStringList{"", "P", longo, "1"}));
+  EXPECT_EQ(campos[2].constData(), linha.constData() + 3);
+  EXPECT_EQ(QStringView(campos[2]).right(3), QStringLiteral("fim"));
+
+  QString mudado = campos[2];
+  mudado.append(QStringLiteral("!"));
+  mudado[0] = QChar('y');
+  EXPECT_EQ(linha, QStringLiteral("|P|") + longo + QStringLiteral("|1|"));
+  EXPECT_EQ(campos[2], longo);
+
+  linha = QStringLiteral("outra linha");
+  EXPECT_EQ(campos[2], longo);
+  campos[2].chop(3);
+  campos[2].append(QStringLiteral("FIM"));
+  EXPECT_EQ(campos[2], QString(100000, QChar('x')) + QStringLiteral("FIM"));
 }
 
 }  // namespace

@@ -45,13 +45,24 @@ TEST(Valores, ATextTooLongForItsColumnIsRefusedWithItsOwnLength) {
     v[c.coluna] = QString(c.tamanho, QChar('x'));
     esperaRecusa(ins, v, c.coluna, QString::number(c.tamanho));
   }
-  EXPECT_EQ(textoDe(f, "SELECT COUNT(*) FROM T"), "0");
+  // A character without Windows-1252 form is named before any length, as in a text that fits,
+  // also when a text before it is too long.
+  esperaRecusa(ins, {1, QString(40, QChar('x')) + QString::fromUtf8("😀"), QVariant(), QVariant(), QVariant(), QVariant()},
+               1, "U+1F600");
+  esperaRecusa(ins, {1, QString(11, QChar('x')), QString::fromUtf8("α"), QVariant(), QVariant(), QVariant()}, 2,
+               "U+03B1");
+  // After a refused long text, a short one goes as it is.
+  ins.bindAll({3, QString("curto"), QVariant(), QVariant(), QVariant(), QVariant()});
+  ins.execute();
+  EXPECT_EQ(textoDe(f, "SELECT S FROM T WHERE ID = 3"), "curto");
+  f.exec("DELETE FROM T");
 
   // What fits is stored whole: the column's full length, a long memo, blanks past the column
   // dropped as the engine drops them.
   const QString longo = QString(31999, QChar('y')) + QChar(0x20AC);
   const QString memo = QString(1 << 20, QChar('m')) + "fim";
-  ins.bindAll({2, QString("0123456789"), QString("AB   "), longo, QString("-1234.5"), memo});
+  ins.bindAll({2, QString("0123456789") + QString(1 << 20, QChar(' ')), QString("AB   "), longo, QString("-1234.5"),
+               memo});
   ins.execute();
   EXPECT_EQ(textoDe(f, "SELECT S FROM T WHERE ID = 2"), "0123456789");
   EXPECT_EQ(textoDe(f, "SELECT C FROM T WHERE ID = 2"), "AB");
@@ -154,6 +165,7 @@ TEST(Valores, ACharacterWithoutWindows1252FormIsNamedByItsCodePoint) {
   } casos[] = {
       {QString::fromUtf8("ok 😀 fim"), QString::fromUtf8("😀"), "U+1F600"},
       {QString::fromUtf8("α"), QString::fromUtf8("α"), "U+03B1"},
+      {QString(QChar(0xD83D)) + "x", QString(QChar::ReplacementCharacter), "U+FFFD"},  // half of one, alone
   };
   for (const Caso& c : casos) {
     try {
