@@ -196,14 +196,24 @@ qint64 soma(const QHash<QString, qint64>& contagem) {
 // The code of a line that does not start with '|', as the end remarks name it: the text before
 // its first '|' or, when only blanks come before it, the code after it.
 QString codigoSemBarra(const QString& texto) {
-  const qsizetype barra = texto.indexOf(QLatin1Char('|'));
-  const QString antes = (barra < 0 ? texto : texto.left(barra)).trimmed();
+  const QStringView linha(texto);  // read in place: the line may be of any length
+  const qsizetype barra = linha.indexOf(QLatin1Char('|'));
+  const QStringView antes = (barra < 0 ? linha : linha.left(barra)).trimmed();
   if (antes.isEmpty() && barra >= 0) {
     const qsizetype fim = texto.indexOf(QLatin1Char('|'), barra + 1);
     const QString codigo = texto.mid(barra, fim < 0 ? 21 : std::min<qsizetype>(fim - barra + 1, 21));
     return QStringLiteral("\"%1\" (com brancos antes do primeiro '|')").arg(codigo);
   }
   return QStringLiteral("\"%1\" (sem '|' no início)").arg(antes.left(20));
+}
+
+// A register code as the end remarks count and name it: a field in the code's place longer than
+// any code (a line of any length with no '|' in it after the first) by its first 20 characters and
+// its length, so that the remarks stay short.
+QString codigoNoRelatorio(const QString& codigo) {
+  constexpr qsizetype kMaximo = 20;
+  if (codigo.size() <= kMaximo) return codigo;
+  return QStringLiteral("%1… (%2 caracteres)").arg(QStringView(codigo).left(kMaximo)).arg(codigo.size());
 }
 
 // The start of a line as a message quotes it: control characters (a binary file's) as '.'.
@@ -239,7 +249,8 @@ void ImportadorArquivo::montaRelatorio(bool fimDoArquivo) {
                   .arg(porCodigo(naoPrevistas_));
   if (!divide && fimDoArquivo) {
     bool ok = false;
-    const qint64 total = totalInformado_.toString().trimmed().toLongLong(&ok);
+    const QString informado = totalInformado_.toString();
+    const qint64 total = QStringView(informado).trimmed().toLongLong(&ok);
     if (!ok)
       partes << QStringLiteral("O registro |9999| não informa o total de linhas do arquivo (lidas: %1).")
                     .arg(linhasAte9999_);
@@ -517,17 +528,19 @@ void ImportadorArquivo::importa(LeitorLinhas& leitor, const QVariant& codImporta
           linhasAte9999_ = linha_ - brancas_;
           brancasAte9999_ = brancas_;
         } else if (codigo == QLatin1String("9900")) {
-          contagemInformada_[l.campos.value(2)] += l.campos.value(3).trimmed().toLongLong();
+          contagemInformada_[codigoNoRelatorio(l.campos.value(2))] +=
+              QStringView(l.campos.value(3)).trimmed().toLongLong();
         }
       }
       if (it == despacho.end()) {
-        if (!divide) ++outrasLidas[codigo];
+        const QString lido = codigoNoRelatorio(codigo);
+        if (!divide) ++outrasLidas[lido];
         if (porLinha) porLinha(l, gravador);
         if (naoPrevisto) {
           naoPrevisto(l, gravador);
-          ++naoPrevistas_[codigo];
+          ++naoPrevistas_[lido];
         } else if (!divide && !fimDoArquivo) {
-          ++ignoradas_[codigo];  // |9999| itself is the file's end, stored or not
+          ++ignoradas_[lido];  // |9999| itself is the file's end, stored or not
         }
         gravador.FimDaLinha(linha_);
         continue;

@@ -539,6 +539,26 @@ TEST(ImportadorArquivo, AFileOfAnotherKindOrRefusedBeforeItsFirstLineLeavesNoHea
   EXPECT_EQ(m.controle(r.cod), 0);
 }
 
+// A line whose code, or the code a |9900| line counts, is a long run of text (a line break lost
+// in a long field) is named in the end remarks by the code's start and length: the remarks stay
+// short, and the counts still meet.
+TEST(ImportadorArquivo, TheEndRemarksNameALongCodeByItsStartAndLength) {
+  Driver d;
+  const QByteArray longo(300000, 'Q');
+  const QString caminho = d.b.dir.write("codigo-longo.txt", "|P|a|1|\n|" + longo + "|x|\n" + longo + " sem barra\n|9900|" +
+                                                               longo + "|2|\n|9999|5|\n");
+  ImportadorArquivo imp(d.b.dm, "Teste::Importa", "CODIMPORTA", d.registros(), 1);
+  imp.Importa(caminho, 1);
+  EXPECT_TRUE(imp.Completa());
+  const QString codigo = QString(20, QChar('Q')) + QString::fromUtf8("… (300000 caracteres)");
+  for (const QString& parte :
+       {"Linhas não gravadas (registros que o sistema não guarda ou linhas que não são de registro): 3 (\"" +
+            QString(20, QChar('Q')) + "\" (sem '|' no início): 1 (linha 3); 9900: 1; " + codigo + ": 1).",
+        "Registros cuja contagem no bloco 9 (|9900|) difere das linhas lidas: " + codigo + ": informadas 2, lidas 1."})
+    EXPECT_TRUE(imp.Relatorio().contains(parte)) << imp.Relatorio().toStdString();
+  EXPECT_LT(imp.Relatorio().size(), 1000);
+}
+
 // A message shows the line that was refused, and of a very long line only its start and length.
 TEST(ImportadorArquivo, AMessageShowsTheRefusedLineAndOfALongOneItsStart) {
   Modulo m;
