@@ -74,3 +74,6 @@ extern TFrIniMovra* FrIniMovra;
 void CriaJanelas();
 // Destroys them in reverse order.
 void DestroiJanelas();
+// Ends the program when it receives SIGTERM or SIGINT (see core/sinais.h), as closing the main
+// window does: the event loop's exit code is then 128 + the signal's number.
+void VigiaSinais();
