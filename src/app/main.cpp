@@ -5,6 +5,7 @@
 
 #include "app/tfrinisped2.h"
 #include "core/sinais.h"
+#include "fb/database.h"
 #include "ui/aparencia.h"
 #include "ui/dialogosjanelas.h"
 
@@ -21,5 +22,9 @@ int main(int argc, char** argv) {
   const int saida = app.exec();
   DestroiJanelas();
   defineDialogos(nullptr);
+  fb::Database::shutdownEngine();
+  // Ended by a signal, as the shell says of a program the signal ended (a last window closed
+  // afterwards may have asked the loop for 0).
+  if (const int sinal = SinalRecebido()) return 128 + sinal;
   return saida;
 }

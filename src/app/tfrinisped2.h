@@ -75,5 +75,5 @@ void CriaJanelas();
 // Destroys them in reverse order.
 void DestroiJanelas();
 // Ends the program when it receives SIGTERM or SIGINT (see core/sinais.h), as closing the main
-// window does: the event loop's exit code is then 128 + the signal's number.
+// window does: the main window closes and every event loop ends.
 void VigiaSinais();

@@ -95,6 +95,8 @@ qint64 pow10(int n) {
 
 IMaster* Database::master() { return fb_get_master_interface(); }
 
+void Database::shutdownEngine() { fb_shutdown(5000, fb_shutrsn_app_stopped); }
+
 QString displayText(const QVariant& value, const Column& column) {
   if (value.isNull() || !value.isValid()) return QString();
   switch (column.type) {
