@@ -16,6 +16,7 @@
 #include "core/literais.h"
 #include "core/programa.h"
 #include "core/rotinasfirebird.h"
+#include "core/sinais.h"
 #include "core/tibtabmovra.h"
 #include "dma/importadma.h"
 #include "ecd/importaecd.h"
@@ -426,7 +427,9 @@ int importLongLine(const QString& tipo, const QStringList& args) {
   return 0;
 }
 
-int main(int argc, char** argv) {
+namespace {
+
+int roda(int argc, char** argv) {
   QCoreApplication app(argc, argv);
   DialogosDoBench dialogosBench;
   defineDialogos(&dialogosBench);
@@ -481,4 +484,15 @@ int main(int argc, char** argv) {
   } catch (const std::exception& e) {
     falha(fb::messageOf(e));
   }
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  // Before any connection: the embedded engine then leaves SIGTERM and SIGINT to the program, and
+  // an import they stop says so (its message is printed) instead of losing its connection.
+  InstalaSinais();
+  const int saida = roda(argc, argv);
+  if (const int sinal = SinalRecebido()) return 128 + sinal;
+  return saida;
 }

@@ -4,18 +4,27 @@
 #include <QApplication>
 
 #include "app/tfrinisped2.h"
+#include "core/sinais.h"
+#include "fb/database.h"
 #include "ui/aparencia.h"
 #include "ui/dialogosjanelas.h"
 
 int main(int argc, char** argv) {
+  // Before any connection: the embedded engine then leaves SIGTERM and SIGINT to the program.
+  InstalaSinais();
   QApplication app(argc, argv);
   if (!PreparaAparencia()) qWarning("traduções do Qt (qtbase_pt_BR) não encontradas: os diálogos padrão ficam em inglês");
   DialogosJanelas dialogosJanelas;
   defineDialogos(&dialogosJanelas);
   CriaJanelas();
+  VigiaSinais();
   FrIniSped2->showMaximized();
-  app.exec();
+  const int saida = app.exec();
   DestroiJanelas();
   defineDialogos(nullptr);
-  return 0;
+  fb::Database::shutdownEngine();
+  // Ended by a signal, as the shell says of a program the signal ended (a last window closed
+  // afterwards may have asked the loop for 0).
+  if (const int sinal = SinalRecebido()) return 128 + sinal;
+  return saida;
 }

@@ -7,15 +7,18 @@
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QSocketNotifier>
 #include <QStackedWidget>
 #include <QStatusBar>
 #include <QVBoxLayout>
+#include <cstdio>
 
 #include "core/arquivoini.h"
 #include "core/dialogos.h"
 #include "core/tibtabmovra.h"
 #include "core/dmdbmovra.h"
 #include "core/programa.h"
+#include "core/sinais.h"
 #include "dma/tfrcadastros.h"
 #include "dma/tfrdmabahia.h"
 #include "dma/tfrdmabaregistros.h"
@@ -438,4 +441,24 @@ void DestroiJanelas() {
   FrInfDeclarante = nullptr;
   delete dmdbMovra;
   dmdbMovra = nullptr;
+}
+
+// ---------------------------------------------------------------- signals
+
+void VigiaSinais() {
+  const int descritor = DescritorDosSinais();
+  if (descritor < 0) return;
+  auto* vigia = new QSocketNotifier(descritor, QSocketNotifier::Read, qApp);
+  QObject::connect(vigia, &QSocketNotifier::activated, qApp, [] {
+    LeSinaisPendentes();
+    const int sinal = SinalRecebido();
+    if (!sinal) return;
+    std::fprintf(stderr, "%s\n",
+                 qPrintable(QStringLiteral("o programa recebeu o sinal %1 e está terminando.").arg(NomeDoSinal(sinal))));
+    // As closing the main window: the reminders are kept. Then every event loop ends (exit, not
+    // quit, which would ask each window and be refused by one whose work is under way): work under
+    // way stops at its next row and unwinds, and main closes the database.
+    if (FrIniSped2) FrIniSped2->close();
+    QCoreApplication::exit(128 + sinal);
+  });
 }

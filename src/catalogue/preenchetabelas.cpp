@@ -126,7 +126,9 @@ void gravaSemente(fb::Database& db, const Semente& semente, const QSet<int>& exi
         s.free();
         t.rollback();
         const QString comando = ComandoComLiterais(sql, linha);
-        throw ErroLinha(QStringLiteral("ERRO ROTINA TdmdbMovra::EnviaComandoDb( AnsiString ): ") + fb::messageOf(e) +
+        auto* fe = dynamic_cast<const fb::Error*>(&e);
+        throw ErroLinha(fe ? *fe : fb::Error(fb::messageOf(e)),
+                        QStringLiteral("ERRO ROTINA TdmdbMovra::EnviaComandoDb( AnsiString ): ") + fb::messageOf(e) +
                             QStringLiteral("\ncomando sql: ") + comando,
                         semente.tabela, {comando});
       }

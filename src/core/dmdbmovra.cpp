@@ -3,6 +3,7 @@
 #include <QRegularExpression>
 
 #include "core/arquivoini.h"
+#include "core/causafalha.h"
 #include "core/definicoestabelas.h"
 #include "core/dialogos.h"
 #include "core/literais.h"
@@ -105,6 +106,23 @@ void ValidaOrdem(const QString& ordem) {
   if (!re.match(ordem).hasMatch())
     throw fb::Error(QStringLiteral("ordem inválida: \"%1\" (informe nomes de colunas, cada um com DESC opcional)").arg(ordem));
 }
+
+QString TdmdbMovra::MensagemDeFalha(const QString& prefixo, const std::exception& e) const {
+  const QString texto = fb::messageOf(e);
+  const QString causa = CausaDaFalha(e, db.name().isEmpty() ? PegaCaminhoDb() : db.name());
+  if (causa.isEmpty()) return prefixo + texto;
+  // The routine's name on a line of its own, never glued to the sentence.
+  const QString separador = prefixo.isEmpty() || prefixo.endsWith(QLatin1Char('\n')) ? QString() : QStringLiteral("\n");
+  return prefixo + separador + (texto.contains(causa) ? texto : causa + QLatin1Char('\n') + texto);
+}
+
+namespace {
+// A failure thrown again with a routine's text: its codes stay, so that callers still know it.
+[[noreturn]] void relanca(const QString& texto, const std::exception& e) {
+  if (auto* fe = dynamic_cast<const fb::Error*>(&e)) throw fb::Error(texto, *fe);
+  throw fb::Error(texto);
+}
+}  // namespace
 
 TdmdbMovra::TdmdbMovra() {
   dono_.setObjectName(QStringLiteral("dmdbMovra"));
@@ -272,8 +290,9 @@ void TdmdbMovra::EnviaComandoDb(const QString& cmd) {
     ExecutaComando(tr, cmd);
     ConfirmaTransacao();
   } catch (const std::exception& e) {
-    throw fb::Error(QStringLiteral("ERRO ROTINA TdmdbMovra::EnviaComandoDb( AnsiString ): ") + fb::messageOf(e) +
-                    QStringLiteral("\ncomando sql: ") + cmd);
+    relanca(MensagemDeFalha(QStringLiteral("ERRO ROTINA TdmdbMovra::EnviaComandoDb( AnsiString ): "), e) +
+                QStringLiteral("\ncomando sql: ") + cmd,
+            e);
   }
 }
 
@@ -282,8 +301,9 @@ void TdmdbMovra::EnviaComandoDb(const QString& cmd, const QVariantList& valores)
     ExecutaComando(tr, cmd, valores);
     ConfirmaTransacao();
   } catch (const std::exception& e) {
-    throw fb::Error(QStringLiteral("ERRO ROTINA TdmdbMovra::EnviaComandoDb( AnsiString ): ") + fb::messageOf(e) +
-                    QStringLiteral("\ncomando sql: ") + ComandoComLiterais(cmd, valores));
+    relanca(MensagemDeFalha(QStringLiteral("ERRO ROTINA TdmdbMovra::EnviaComandoDb( AnsiString ): "), e) +
+                QStringLiteral("\ncomando sql: ") + ComandoComLiterais(cmd, valores),
+            e);
   }
 }
 
@@ -293,9 +313,9 @@ void TdmdbMovra::EnviaComandoDb(const QStringList& lista) {
   try {
     EnviaComandoDb(texto);
   } catch (const std::exception& e) {
-    QString mens = QStringLiteral("ERRO ROTINA TdmdbMovra::EnviaComandoDb( TStringList* ): \n") + fb::messageOf(e);
+    QString mens = MensagemDeFalha(QStringLiteral("ERRO ROTINA TdmdbMovra::EnviaComandoDb( TStringList* ): \n"), e);
     dialogos().mostraErroSql(mens, lista);
-    throw fb::Error(mens);
+    relanca(mens, e);
   }
 }
 
@@ -327,10 +347,10 @@ DataSource* TdmdbMovra::AbreConsultaPadrao(const QString& prefixo, const QString
     q->params() = valores;
     q->open();
   } catch (const std::exception& e) {
-    QString mens = prefixo + fb::messageOf(e);
+    QString mens = MensagemDeFalha(prefixo, e);
     q->close();
     dialogos().mostraErroSql(mens, ComandoComLiterais(linhas.join(QLatin1Char('\n')), valores).split(QLatin1Char('\n')));
-    throw fb::Error(mens);
+    relanca(mens, e);
   }
   return s;
 }

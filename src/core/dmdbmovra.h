@@ -81,6 +81,10 @@ class TdmdbMovra {
   // The steps every query method runs: borrow a free query, write its lines, open it (values
   // bound to its '?' markers), or show the message window and throw prefixo + the error.
   DataSource* AbreConsultaPadrao(const QString& prefixo, const QStringList& linhas, const QVariantList& valores = {});
+  // A routine's message for a failure: prefixo and the error's text; for a failure that is not the
+  // statement's own (a signal, a full disk, a connection shut down or lost: see CausaDaFalha),
+  // prefixo, then on lines of their own what happened and the engine's text.
+  QString MensagemDeFalha(const QString& prefixo, const std::exception& e) const;
   // A lookup of one value (the first column of the first row; null when there is none).
   QVariant ConsultaValor(const QString& prefixo, const QStringList& linhas, const QVariantList& valores = {});
 

@@ -2,6 +2,7 @@
 
 #include "core/dmdbmovra.h"
 #include "core/rotinasfirebird.h"
+#include "core/sinais.h"
 
 GravadorLinhas::GravadorLinhas(TdmdbMovra& dm, int linhasPorConfirmacao)
     : dm_(dm), porConfirmacao_(linhasPorConfirmacao > 0 ? linhasPorConfirmacao : 1) {}
@@ -40,6 +41,7 @@ int GravadorLinhas::Tabela(const QString& nome, const QStringList& colunas) {
 
 int GravadorLinhas::Insere(int tabela, const QVariantList& valores, qint64 linha) {
   Destino& d = destinos_.at(size_t(tabela));
+  VerificaSinal();
   try {
     d.stmt->bindAll(valores);
     d.stmt->execute();
@@ -48,7 +50,7 @@ int GravadorLinhas::Insere(int tabela, const QVariantList& valores, qint64 linha
     QString msg = e.text();
     if (auto* v = dynamic_cast<const fb::ValueError*>(&e); v && v->parameter() >= 0 && v->parameter() < d.colunas.size())
       msg = QStringLiteral("coluna %1: %2").arg(d.colunas[v->parameter()], msg);
-    throw ErroLinha(msg, d.nome, ComandoComValores(tabela, valores));
+    throw ErroLinha(e, msg, d.nome, ComandoComValores(tabela, valores));
   }
   ++total_;
   const int chave = d.stmt->value(0).toInt();
@@ -120,11 +122,13 @@ void GravadorLinhas::Confirma() {
     dm_.tr.commitRetaining();
   } catch (const std::exception& e) {
     Descarta();
-    throw ErroConfirmacao(
+    const QString texto =
         QStringLiteral("a gravação (commit) falhou e as linhas desde a gravação anterior foram perdidas: %1\n%2")
             .arg(fb::messageOf(e),
                  ultimaGravada_ > 0 ? QStringLiteral("última linha do arquivo gravada: %1").arg(ultimaGravada_)
-                                    : QStringLiteral("nenhuma linha do arquivo foi gravada")));
+                                    : QStringLiteral("nenhuma linha do arquivo foi gravada"));
+    if (auto* fe = dynamic_cast<const fb::Error*>(&e)) throw ErroConfirmacao(texto, *fe);
+    throw ErroConfirmacao(texto);
   }
   pendentes_ = 0;
   ultimaGravada_ = ultimaPendente_;

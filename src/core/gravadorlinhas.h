@@ -23,8 +23,9 @@ class TdmdbMovra;
 // A row the database refused: the server's text and the statement rendered with its values.
 class ErroLinha : public fb::Error {
  public:
-  ErroLinha(const QString& mensagem, const QString& tabela, const QStringList& comando)
-      : fb::Error(mensagem), tabela_(tabela), comando_(comando) {}
+  // causa is the engine's failure, whose codes the error keeps (see fb::causeOf).
+  ErroLinha(const fb::Error& causa, const QString& mensagem, const QString& tabela, const QStringList& comando)
+      : fb::Error(mensagem, causa), tabela_(tabela), comando_(comando) {}
   const QString& tabela() const { return tabela_; }
   const QStringList& comando() const { return comando_; }
 
@@ -51,7 +52,8 @@ class GravadorLinhas {
   int Tabela(const QString& nome, const QStringList& colunas);
   // Sends one row (exactly one value per column of the handle) and returns its key; linha is the
   // file's line the row belongs to, whose unit FimDaLinha closes (0: a row that is a unit of its
-  // own). A refused row had no effect and throws ErroLinha; nothing is committed then.
+  // own). A refused row had no effect and throws ErroLinha; nothing is committed then. Once the
+  // program received a signal that ends it, no row goes: ErroSinal is thrown instead.
   int Insere(int tabela, const QVariantList& valores, qint64 linha = 0);
   // Closes the unit of a line: its rows may now be committed, and are, once enough are pending.
   // Throws ErroConfirmacao when that commit fails.

@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <limits>
 
+#include "core/causafalha.h"
 #include "core/dialogos.h"
 #include "core/dmdbmovra.h"
 #include "core/gravadorlinhas.h"
@@ -362,6 +363,15 @@ void ImportadorArquivo::importa(LeitorLinhas& leitor, const QVariant& codImporta
     }
     return QString();
   };
+  // A failure that is not the line's (a signal, a full disk, a connection shut down or lost)
+  // stops the import as a kill would: what was committed stands, the rest goes back, and the
+  // message says what happened, without calling the line refused.
+  auto paraSeNaoForDaLinha = [&](const std::exception& e) {
+    const QString banco = dm_.db.name();
+    if (CausaDaFalha(e, banco).isEmpty()) return;
+    gravador.Descarta();
+    falha(QString(), TextoDaFalha(e, banco), {});
+  };
   // Dispatch by register code; each table's INSERT is prepared when its first line comes. A
   // register with forms has an entry per form, after its own.
   struct Entrada {
@@ -610,9 +620,11 @@ void ImportadorArquivo::importa(LeitorLinhas& leitor, const QVariant& codImporta
       const QString resto = guardaOAnterior();
       falha(QString(), pareceOutro(QString()) + resto, {textoMostrado(bytes, l.texto)}, true);
     } catch (const ErroConfirmacao& e) {
+      paraSeNaoForDaLinha(e);
       // The commit after this line failed: what was pending is lost, the rest stays.
       falha(atual ? atual->codigo : QString(), e.text(), {});
     } catch (const ErroLinha& e) {
+      paraSeNaoForDaLinha(e);
       // The line takes back what it had sent; the lines before it stay.
       QString motivo = QStringLiteral("linha %1 do arquivo recusada pelo banco de dados.\n").arg(linha_) + e.text();
       // A first line the module recognised is its own kind's, refused for its values.
@@ -622,6 +634,7 @@ void ImportadorArquivo::importa(LeitorLinhas& leitor, const QVariant& codImporta
       motivo += guardaOAnterior();
       falha(atual ? atual->codigo : QString(), motivo, e.comando(), primeira);
     } catch (const fb::Error& e) {
+      paraSeNaoForDaLinha(e);
       // A value refused before it was sent (not a number, a text without Windows-1252 form, a
       // line cut short), or a module hook's refusal: the rows before the line are kept.
       QString motivo = QStringLiteral("linha %1 do arquivo recusada: ").arg(linha_) + e.text();
@@ -665,6 +678,7 @@ void ImportadorArquivo::importa(LeitorLinhas& leitor, const QVariant& codImporta
     gravador.FimDaLinha(linha_);
     gravador.Confirma();
   } catch (const std::exception& e) {
+    paraSeNaoForDaLinha(e);
     QString motivo = fb::messageOf(e);
     if (!dynamic_cast<const ErroConfirmacao*>(&e)) motivo += guardaOAnterior();
     falha(QString(), motivo, {});
@@ -703,12 +717,34 @@ int GravaCabecalhoImportacao(TdmdbMovra& dm, const QString& tabela, const QStrin
                                QStringList(colunas.size(), QStringLiteral("?")).join(QStringLiteral(", ")));
   const int chave = dm.PegaGenProcedure(tabela);
   const QVariantList valores = QVariantList{chave, ValorTexto(pasta), ValorTexto(nome), 0} + valoresExtras;
-  try {
-    dm.EnviaComandoDb(sql, valores);
-  } catch (const std::exception& e) {
-    const QString mens = QStringLiteral("ERRO ROTINA TdmdbMovra::EnviaComandoDb( TStringList* ): \n") + fb::messageOf(e);
-    dialogos().mostraErroSql(mens, ComandoComLiterais(sql, valores).split(QLatin1Char('\n')));
-    throw fb::Error(mens);
-  }
+  EnviaCabecalhoImportacao(dm, sql, valores, 1, 2);
   return chave;
+}
+
+void EnviaCabecalhoImportacao(TdmdbMovra& dm, const QString& sql, const QVariantList& valores, int parametroPasta,
+                              int parametroNome) {
+  const QString rotina = QStringLiteral("ERRO ROTINA TdmdbMovra::EnviaComandoDb( TStringList* ): \n");
+  QString mens;
+  try {
+    ExecutaComando(dm.tr, sql, valores);
+    dm.ConfirmaTransacao();
+    return;
+  } catch (const fb::ValueError& e) {
+    // A folder or a name longer than its column: the path is to blame, and the message says so.
+    const bool pasta = e.parameter() == parametroPasta, nome = e.parameter() == parametroNome;
+    if (e.limit() > 0 && (pasta || nome))
+      mens = (pasta ? QStringLiteral("o caminho da pasta do arquivo tem %1 caracteres, mais do que os %2 que a importação "
+                                     "guarda: copie o arquivo para uma pasta de caminho mais curto e importe-o de lá.\n"
+                                     "Pasta: %3")
+                    : QStringLiteral("o nome do arquivo tem %1 caracteres, mais do que os %2 que a importação guarda: "
+                                     "dê ao arquivo um nome mais curto e importe-o de novo.\nNome: %3"))
+                 .arg(e.length())
+                 .arg(e.limit())
+                 .arg(valores.value(e.parameter()).toString());
+    else mens = rotina + e.text();
+  } catch (const std::exception& e) {
+    mens = dm.MensagemDeFalha(rotina, e);
+  }
+  dialogos().mostraErroSql(mens, ComandoComLiterais(sql, valores).split(QLatin1Char('\n')));
+  throw fb::Error(mens);
 }

@@ -238,3 +238,9 @@ QString TrechoDaLinha(const QString& texto);
 // the message window and thrown; nothing of it stays.
 int GravaCabecalhoImportacao(TdmdbMovra& dm, const QString& tabela, const QString& caminho, bool mostraArquivo,
                              const QStringList& colunasExtras = {}, const QVariantList& valoresExtras = {});
+// Sends an import's header row (the statement sql with its values) and commits it as EnviaComandoDb
+// does. A folder or a file name longer than its column (the values at parametroPasta and
+// parametroNome) is refused with a message that says which and how long it may be; any refusal
+// is shown with its statement in the message window and thrown.
+void EnviaCabecalhoImportacao(TdmdbMovra& dm, const QString& sql, const QVariantList& valores, int parametroPasta,
+                              int parametroNome);

@@ -56,13 +56,7 @@ int CriaRegistroImportaDma2(TdmdbMovra& dm, const QString& caminho) {
                                 QStringLiteral("ARQUIVO DMA IMPORTADO"),
                                 ValorTexto(pasta),
                                 ValorTexto(caminho.mid(pasta.size()))};
-  try {
-    dm.EnviaComandoDb(sql, valores);
-  } catch (const std::exception& e) {
-    const QString mens = QStringLiteral("ERRO ROTINA TdmdbMovra::EnviaComandoDb( TStringList* ): \n") + fb::messageOf(e);
-    dialogos().mostraErroSql(mens, ComandoComLiterais(sql, valores).split(QLatin1Char('\n')));
-    throw fb::Error(mens);
-  }
+  EnviaCabecalhoImportacao(dm, sql, valores, 4, 5);
   return codigo;
 }
 

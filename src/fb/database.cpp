@@ -30,7 +30,10 @@ long firstCode(IStatus* status) {
   return (v && v[0] == isc_arg_gds) ? long(v[1]) : 0;
 }
 
-[[noreturn]] void raise(const FbException& e) { throw Error(statusText(e.getStatus()), firstCode(e.getStatus())); }
+// The engine's failure with its text and every code of its status.
+Error errorOf(IStatus* status) { return Error::fromStatus(statusText(status), status->getErrors()); }
+
+[[noreturn]] void raise(const FbException& e) { throw errorOf(e.getStatus()); }
 
 // One status object per call site; ThrowStatusWrapper turns failures into FbException.
 struct Status {
@@ -91,6 +94,8 @@ qint64 pow10(int n) {
 }  // namespace
 
 IMaster* Database::master() { return fb_get_master_interface(); }
+
+void Database::shutdownEngine() { fb_shutdown(5000, fb_shutrsn_app_stopped); }
 
 QString displayText(const QVariant& value, const Column& column) {
   if (value.isNull() || !value.isValid()) return QString();
@@ -508,10 +513,9 @@ void Statement::prepare(const QString& sql) {
     }
     outBuf_.assign(outMeta_->getMessageLength(&st), 0);
   } catch (const FbException& e) {
-    QString msg = statusText(e.getStatus());
-    long code = firstCode(e.getStatus());
+    Error erro = errorOf(e.getStatus());
     free();
-    throw Error(msg, code);
+    throw erro;
   }
 }
 
@@ -637,7 +641,7 @@ void Statement::checkTextFits(unsigned i) {
   if (textColumn)
     throw ValueError(
         QStringLiteral("texto de %1 caracteres não cabe %2, de %3 caracteres").arg(size).arg(where).arg(d.length),
-        int(i));
+        int(i), int(size), int(d.length));
   throw ValueError(QStringLiteral("valor de %1 caracteres longo demais %2").arg(size).arg(where), int(i));
 }
 

@@ -86,6 +86,9 @@ class Database {
 
   Firebird::IAttachment* attachment() const { return attachment_; }
   static Firebird::IMaster* master();
+  // Stops the client and the embedded engine, whose threads would otherwise still run while the
+  // program's static objects are destroyed at its end. Called last, once every connection is closed.
+  static void shutdownEngine();
 
  private:
   Firebird::IAttachment* attachment_ = nullptr;

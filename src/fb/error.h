@@ -1,34 +1,67 @@
 #pragma once
 
 #include <QString>
+#include <cstdint>
 #include <stdexcept>
+#include <vector>
 
 namespace fb {
 
 // Every failure of the program is an exception carrying a Portuguese text (UTF-8 in what()).
+// A failure of the engine keeps, beside its text, the codes of its status: what happened to the
+// database (a full disk, a connection shut down) is told apart from what the statement did.
 class Error : public std::runtime_error {
  public:
   explicit Error(const QString& text, long code = 0)
-      : std::runtime_error(text.toStdString()), text_(text), code_(code) {}
+      : std::runtime_error(text.toStdString()), text_(text), code_(code) {
+    if (code) codes_.push_back(code);
+  }
+  // The same failure told with another text (a routine's name before it): the codes stay.
+  Error(const QString& text, const Error& same)
+      : std::runtime_error(text.toStdString()), text_(text), code_(same.code_), codes_(same.codes_),
+        systemError_(same.systemError_) {}
+  // A failure of the engine from its status vector: every isc_arg_gds code in order, and the
+  // operating system's error number that came with them (isc_arg_unix).
+  static Error fromStatus(const QString& text, const intptr_t* status);
+
   const QString& text() const { return text_; }
   // The server's first error code (isc_...), 0 for the program's own errors.
   long code() const { return code_; }
+  // Every error code of the status, the first one first.
+  const std::vector<long>& codes() const { return codes_; }
+  bool has(long code) const;
+  // The system's errno that the engine reported (ENOSPC for a full disk); 0 when none.
+  int systemError() const { return systemError_; }
 
  private:
   QString text_;
   long code_ = 0;
+  std::vector<long> codes_;
+  int systemError_ = 0;
 };
 
 // A value the program refused to send (a text too long for its column, a character without a
-// Windows-1252 form): the statement was not run. parameter() is the 0-based marker, -1 when unknown.
+// Windows-1252 form): the statement was not run. parameter() is the 0-based marker, -1 when unknown;
+// for a text too long, length() is its length and limit() what the column takes (else 0).
 class ValueError : public Error {
  public:
-  ValueError(const QString& text, int parameter) : Error(text), parameter_(parameter) {}
+  ValueError(const QString& text, int parameter, int length = 0, int limit = 0)
+      : Error(text), parameter_(parameter), length_(length), limit_(limit) {}
   int parameter() const { return parameter_; }
+  int length() const { return length_; }
+  int limit() const { return limit_; }
 
  private:
   int parameter_;
+  int length_;
+  int limit_;
 };
+
+// What a failure says about the database itself rather than about the statement that met it:
+// its disk is full, its file cannot be read or written, its connection was shut down (the
+// database or the engine going down) or lost (the network, the server).
+enum class Cause { Statement, DiskFull, DiskError, Shutdown, ConnectionLost };
+Cause causeOf(const std::exception& e);
 
 // The text of any exception, for the routines that prefix and re-throw.
 inline QString messageOf(const std::exception& e) {

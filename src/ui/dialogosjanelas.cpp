@@ -6,11 +6,21 @@
 #include <QFileInfo>
 #include <QMessageBox>
 #include <QUrl>
+#include <cstdio>
 
 #include "core/programa.h"
+#include "core/sinais.h"
 #include "ui/tfrmenssped.h"
 
 namespace {
+// Once the program received a signal that ends it, nobody is there to answer a box: what it
+// would show goes to the standard error, and a question is answered no.
+bool terminando(const QString& texto) {
+  if (!SinalRecebido()) return false;
+  std::fprintf(stderr, "%s\n", qPrintable(texto));
+  return true;
+}
+
 QWidget* pai() {
   QWidget* w = QApplication::activeModalWidget();
   return w ? w : QApplication::activeWindow();
@@ -27,19 +37,23 @@ QString TituloDeJanela(const QString& legenda) {
 }
 
 void DialogosJanelas::mostraMensagem(const QString& texto) {
+  if (terminando(texto)) return;
   QMessageBox::information(pai(), TituloDeJanela(NomeArquivoPrograma()), texto);
 }
 
 bool DialogosJanelas::perguntaSimNao(const QString& texto, const QString& titulo) {
+  if (terminando(texto)) return false;
   return QMessageBox::question(pai(), TituloDeJanela(titulo), texto, QMessageBox::Yes | QMessageBox::No, QMessageBox::No) ==
          QMessageBox::Yes;
 }
 
 void DialogosJanelas::mostraErro(const QString& texto) {
+  if (terminando(texto)) return;
   QMessageBox::critical(pai(), TituloDeJanela(NomeArquivoPrograma()), texto);
 }
 
 void DialogosJanelas::mostraErroSql(const QString& mensagem, const QStringList& linhas) {
+  if (terminando(mensagem)) return;
   if (FrMensSped) FrMensSped->Execute(mensagem, linhas);
   else QMessageBox::critical(pai(), TituloDeJanela(NomeArquivoPrograma()), mensagem + QStringLiteral("\n\n") + linhas.join('\n'));
 }
@@ -52,9 +66,11 @@ bool DialogosJanelas::abreNoDesktop(const QString& caminho) {
 }
 
 QString DialogosJanelas::arquivoParaAbrir(const QString& titulo, const QString& pasta, const QString& filtro) {
+  if (SinalRecebido()) return {};
   return QFileDialog::getOpenFileName(pai(), TituloDeJanela(titulo), pasta, filtro);
 }
 
 QString DialogosJanelas::arquivoParaSalvar(const QString& titulo, const QString& pasta, const QString& filtro) {
+  if (SinalRecebido()) return {};
   return QFileDialog::getSaveFileName(pai(), TituloDeJanela(titulo), pasta, filtro);
 }

@@ -12,7 +12,12 @@
 #include "core/importacoes.h"
 #include "core/leitorlinhas.h"
 #include "core/rotinasfirebird.h"
+#include "core/sinais.h"
 #include "support/banco_teste.h"
+
+#include <firebird/Interface.h>
+#include <csignal>
+#include <cerrno>
 
 using testing_support::BancoDeTeste;
 
@@ -118,13 +123,15 @@ struct Driver {
     return {p, f, z};
   }
   // Imports the bytes; the text of the error, or "" when it went through.
-  QString importa(const QByteArray& bytes, int cod, qint64* lidas = nullptr) {
+  QString importa(const QByteArray& bytes, int cod, qint64* lidas = nullptr,
+                  const std::function<void(ImportadorArquivo&)>& ajusta = {}) {
     const QString caminho = b.dir.file(QString("arq%1.txt").arg(cod));
     QFile a(caminho);
     a.open(QIODevice::WriteOnly);
     a.write(bytes);
     a.close();
     ImportadorArquivo imp(b.dm, "Teste::Importa", "CODIMPORTA", registros(), 1);
+    if (ajusta) ajusta(imp);
     qint64 contado = 0;
     imp.aoContar = [&](qint64 n) { contado = n; };
     QString erro;
@@ -204,6 +211,80 @@ TEST(ImportadorArquivo, AFailedCommitIsReportedWithTheLastLineStored) {
   EXPECT_FALSE(erro.contains("as linhas anteriores foram gravadas")) << erro.toStdString();
   d.b.dm.EnviaComandoDb("INSERT INTO SQLUSER_02_DET (CODIGO) VALUES (1)");
   EXPECT_EQ(d.b.conta("SELECT COUNT(*) FROM T_REG"), 0);
+}
+
+// A failure whose cause is not the line (a signal that ends the program, a full disk, an I/O
+// error of the database, a connection shut down or lost) stops the import as a kill would: the
+// lines committed stand, the rest goes back, and the message says what happened, in Portuguese,
+// then the engine's text; the line is never called refused. The engine's failures come here with
+// the status the engine gives (its isc codes and errno), raised as a row of line 4 is sent;
+// a plain refusal of the row, for contrast, still names its line.
+TEST(ImportadorArquivo, AFailureThatIsNotTheLinesSaysWhatHappened) {
+  const intptr_t escrita = intptr_t("write"), arquivo = intptr_t("/dados/DBMOVRA.GDB");
+  struct Caso {
+    const char* nome;
+    std::vector<intptr_t> status;  // empty: the program receives SIGTERM instead
+    const char* motor;             // the engine's text
+    QString esperado;
+  } casos[] = {
+      {"disco cheio",
+       {isc_arg_gds, isc_io_error, isc_arg_string, escrita, isc_arg_string, arquivo, isc_arg_gds, isc_io_write_err,
+        isc_arg_unix, ENOSPC, isc_arg_end},
+       "I/O error during \"write\" operation for file \"/dados/DBMOVRA.GDB\"\n-No space left on device",
+       "está cheio"},
+      {"erro de disco",
+       {isc_arg_gds, isc_io_error, isc_arg_string, escrita, isc_arg_string, arquivo, isc_arg_gds, isc_io_write_err,
+        isc_arg_unix, EIO, isc_arg_end},
+       "I/O error during \"write\" operation", "erro de leitura ou gravação no arquivo do banco de dados"},
+      {"conexão encerrada", {isc_arg_gds, isc_att_shutdown, isc_arg_end}, "connection shutdown", "foi encerrada"},
+      {"banco desligado", {isc_arg_gds, isc_shutdown, isc_arg_string, arquivo, isc_arg_end},
+       "database /dados/DBMOVRA.GDB shutdown", "foi encerrada"},
+      {"rede", {isc_arg_gds, isc_network_error, isc_arg_string, intptr_t("srv"), isc_arg_gds, isc_net_read_err,
+                isc_arg_end},
+       "Unable to complete network request to host \"srv\"", "foi perdida"},
+      {"conexão perdida", {isc_arg_gds, isc_lost_db_connection, isc_arg_end}, "Connection lost to database",
+       "foi perdida"},
+      {"sinal", {}, "", "recebeu o sinal SIGTERM"},
+      {"recusa da linha", {isc_arg_gds, isc_not_valid, isc_arg_string, intptr_t("TXT"), isc_arg_end},
+       "validation error for column TXT", "linha 4 do arquivo recusada pelo banco de dados"},
+  };
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(c.nome);
+    Driver d;
+    const bool daLinha = std::string(c.nome) == "recusa da linha";
+    const QString erro = d.importa("|P|a|1|\n|F|b|\n|P|c|2|\n|F|d|\n|P|e|3|\n", 1, nullptr, [&](ImportadorArquivo& imp) {
+      imp.linhasPorConfirmacao = 2;  // lines 1 and 2 are committed; line 3 waits with line 4
+      imp.porLinha = [&](LinhaLida& l, GravadorLinhas&) {
+        if (l.numero != 4) return;
+        if (c.status.empty()) {
+          SimulaSinal(SIGTERM);
+          return;
+        }
+        const fb::Error motor = fb::Error::fromStatus(QString::fromUtf8(c.motor), c.status.data());
+        throw ErroLinha(motor, motor.text(), "T_FILHO", {"INSERT INTO T_FILHO"});
+      };
+    });
+    SimulaSinal(0);
+    EXPECT_TRUE(erro.contains(c.esperado)) << erro.toStdString();
+    EXPECT_TRUE(erro.contains(QString::fromUtf8(c.motor))) << erro.toStdString();
+    EXPECT_TRUE(erro.contains("Importação interrompida na linha 4")) << erro.toStdString();
+    if (daLinha) continue;
+    EXPECT_FALSE(erro.contains("recusada")) << erro.toStdString();
+    EXPECT_TRUE(erro.contains("última linha gravada: 2")) << erro.toStdString();
+    // As after a kill: line 3, sent but not committed, went back with line 4.
+    EXPECT_EQ(d.b.conta("SELECT COUNT(*) FROM T_REG"), 1);
+    EXPECT_EQ(d.b.conta("SELECT COUNT(*) FROM T_FILHO"), 1);
+    ASSERT_EQ(d.b.dialogos.errosSql.size(), 1);
+    // A consultation that meets the same failure names its routine on a line of its own, then
+    // what happened, then the engine's text.
+    if (c.status.empty()) continue;
+    const QString consulta = d.b.dm.MensagemDeFalha(
+        "erro rotina : TdmdbMovra::DmaCadImportacao",
+        fb::Error("erro do comando", fb::Error::fromStatus(QString::fromUtf8(c.motor), c.status.data())));
+    EXPECT_TRUE(consulta.startsWith("erro rotina : TdmdbMovra::DmaCadImportacao\n")) << consulta.toStdString();
+    EXPECT_TRUE(consulta.contains(c.esperado)) << consulta.toStdString();
+    EXPECT_TRUE(consulta.endsWith("\nerro do comando")) << consulta.toStdString();
+  }
 }
 
 // A register whose layout changed between versions: a V line names the version, and each G line

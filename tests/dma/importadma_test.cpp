@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <QDate>
+#include <QDir>
+#include <QFile>
 #include <QFileInfo>
 
 #include "arquivo_dma.h"
@@ -144,6 +146,41 @@ TEST(ImportaDma, AFileThatCannotBeOpenedWritesNoHeader) {
   ImportadorDma imp(b.dm);
   EXPECT_THROW(imp.Importa(b.dir.file("nao_existe.txt")), fb::Error);
   EXPECT_EQ(total(b, "DMA_111_IMPORTA"), 0);
+}
+
+// A folder or a file name longer than the header row keeps is named as such, with its length and
+// the longest the import keeps; nothing of the file is stored.
+TEST(ImportaDma, AFolderOrNameTooLongForTheHeaderRowSaysWhich) {
+  struct Caso {
+    int pasta, nome;  // lengths of the folder's path (with its final '/') and of the name
+    QString esperado;
+  } casos[] = {
+      {124, 8, "o caminho da pasta do arquivo tem 124 caracteres, mais do que os 100 que a importação guarda"},
+      {40, 110, "o nome do arquivo tem 110 caracteres, mais do que os 100 que a importação guarda"},
+  };
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(c.esperado.toStdString());
+    BancoDeTeste b;
+    QString pasta = b.dir.path() + "/";
+    pasta += QString(c.pasta - pasta.size() - 1, 'p') + "/";
+    ASSERT_EQ(pasta.size(), c.pasta);
+    ASSERT_TRUE(QDir().mkpath(pasta));
+    const QString caminho = pasta + QString(c.nome - 4, 'n') + ".txt";
+    QFile f(caminho);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(ArquivoDma(RegistrosArquivoB(), true, false));
+    f.close();
+    ImportadorDma imp(b.dm);
+    try {
+      imp.Importa(caminho);
+      FAIL() << "importado";
+    } catch (const fb::Error& e) {
+      EXPECT_TRUE(e.text().contains(c.esperado)) << e.what();
+      EXPECT_FALSE(e.text().contains("parâmetro")) << e.what();
+    }
+    EXPECT_EQ(total(b, "DMA_111_IMPORTA"), 0);
+    EXPECT_EQ(total(b, "DMA_REG10"), 0);
+  }
 }
 
 }  // namespace

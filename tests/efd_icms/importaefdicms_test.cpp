@@ -10,8 +10,10 @@
 #include <QFileInfo>
 #include <QHash>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QThread>
 #include <QSet>
+#include <csignal>
 
 #include "core/definicoestabelas.h"
 #include "core/dmdbmovra.h"
@@ -239,6 +241,24 @@ TEST(ImportaEfdIcms, AGeneratedFileLandsLineByLine) {
   EXPECT_EQ(b.conta("SELECT COUNT(*) FROM EFD_ICMS_C100"), gerado.notas);
 }
 
+// Starts the program that imports the file into the folder's database, and waits until its counter
+// passes limiar lines (0: until the import begins). False when it ended before.
+bool importaAte(QProcess& p, const testing_support::TempDir& travas, const QString& pasta, const QString& caminho,
+                qint64 limiar) {
+  testing_support::TravasProprias(p, travas);
+  p.start(QStringLiteral(IMPORTA_EFD_PROGRAMA), {pasta, caminho});
+  if (!p.waitForStarted()) return false;
+  bool comecou = false;
+  for (;;) {
+    while (!p.canReadLine() && p.state() == QProcess::Running) p.waitForReadyRead(100);
+    if (!p.canReadLine()) return false;
+    const QByteArray linha = p.readLine().trimmed();
+    if (linha == "importando") comecou = true;
+    else if (!comecou || linha.toLongLong() < limiar) continue;
+    if (limiar == 0 || linha.toLongLong() >= limiar) return true;
+  }
+}
+
 // A killed import leaves whole lines: each register's rows are its raw rows, line for line, up to
 // the last line stored, with the lines that make three rows (0220) among them; the import shows
 // as incomplete. The import runs in a program of its own, killed at moments spread over it.
@@ -254,19 +274,7 @@ TEST(ImportaEfdIcms, AKillAtAnyMomentLeavesEveryLineWholeAndTheImportIncomplete)
   for (qint64 limiar : limiares) {
     testing_support::TempDir travas;
     QProcess p;
-    testing_support::TravasProprias(p, travas);
-    p.start(QStringLiteral(IMPORTA_EFD_PROGRAMA), {b.dir.path(), caminho});
-    ASSERT_TRUE(p.waitForStarted());
-    bool comecou = false;
-    for (;;) {
-      while (!p.canReadLine() && p.state() == QProcess::Running) p.waitForReadyRead(100);
-      if (!p.canReadLine()) break;
-      const QByteArray linha = p.readLine().trimmed();
-      if (linha == "importando") comecou = true;
-      else if (comecou && linha.toLongLong() < limiar) continue;
-      if (comecou && (limiar == 0 || linha.toLongLong() >= limiar)) break;
-    }
-    ASSERT_TRUE(comecou) << limiar;
+    ASSERT_TRUE(importaAte(p, travas, b.dir.path(), caminho, limiar)) << limiar;
     p.kill();  // SIGKILL: nothing of the import runs after it
     p.waitForFinished(60000);
   }
@@ -299,6 +307,65 @@ TEST(ImportaEfdIcms, AKillAtAnyMomentLeavesEveryLineWholeAndTheImportIncomplete)
   }
   // The kills fell at different moments of the import.
   EXPECT_GT(QSet<qint64>(ultimas.begin(), ultimas.end()).size(), 1) << ultimas.size();
+}
+
+// SIGTERM (a session's logout) and SIGINT (Ctrl-C) stop an import under way as a kill does, with
+// the connection kept to the end: the program says that the import was interrupted, by which
+// signal, and the last line stored, calls no line refused, and exits with 128 + the signal. The
+// lines committed stand, whole, and the import shows as incomplete.
+TEST(ImportaEfdIcms, ASignalStopsTheImportSayingSoAndLeavesItAsAKillWould) {
+  BancoDeTeste b;
+  const QString caminho = b.dir.file("gerado.txt");
+  GeraArquivoEfdIcms(caminho, 60000);
+  const QList<LinhaArquivo> linhas = linhasDoArquivo(conteudo(caminho));
+  b.dm.FechaBancoDeDados();
+  struct Caso {
+    int sinal;
+    const char* nome;
+  } casos[] = {{SIGTERM, "SIGTERM"}, {SIGINT, "SIGINT"}};
+  QList<qint64> informadas;  // the last line stored, as each message says it
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(c.nome);
+    testing_support::TempDir travas;
+    QProcess p;
+    // The signal comes once the import has committed some lines (the counter passed 25,000).
+    ASSERT_TRUE(importaAte(p, travas, b.dir.path(), caminho, 25000));
+    ::kill(pid_t(p.processId()), c.sinal);
+    ASSERT_TRUE(p.waitForFinished(10000));  // promptly, not at the end of the file
+    EXPECT_EQ(p.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(p.exitCode(), 128 + c.sinal);
+    const QString saida = QString::fromUtf8(p.readAllStandardError());
+    EXPECT_TRUE(saida.contains(QStringLiteral("recebeu o sinal %1").arg(c.nome))) << saida.toStdString();
+    // It stops at the rows that follow the signal, far from the file's end.
+    const QRegularExpressionMatch onde = QRegularExpression("Importação interrompida na linha (\\d+)").match(saida);
+    ASSERT_TRUE(onde.hasMatch()) << saida.toStdString();
+    EXPECT_LT(onde.captured(1).toLongLong(), 35000) << saida.toStdString();
+    const QRegularExpressionMatch m = QRegularExpression("última linha gravada: (\\d+)").match(saida);
+    ASSERT_TRUE(m.hasMatch()) << saida.toStdString();
+    informadas << m.captured(1).toLongLong();
+    EXPECT_FALSE(saida.contains("recusada")) << saida.toStdString();
+    EXPECT_FALSE(saida.contains("shutdown")) << saida.toStdString();
+  }
+  ASSERT_TRUE(b.abre());
+  fb::Statement s(b.dm.db, b.dm.tr);
+  s.prepare("SELECT CODIGO, CONTROLE FROM EFD_I0_0128_IMPORTA ORDER BY CODIGO");
+  s.open();
+  int importacoes = 0;
+  while (s.fetch()) {
+    ++importacoes;
+    const int cod = s.value(0).toInt();
+    EXPECT_EQ(s.value(1).toInt(), 0) << cod;  // incomplete
+    const qint64 ultima = b.conta(
+        QString("SELECT COALESCE(MAX(NUM_LINHA_TXT), 0) FROM EFD_ICMS_XTEXTO WHERE CODIMPORTA = %1").arg(cod));
+    EXPECT_EQ(ultima, informadas.value(importacoes - 1)) << cod;
+    EXPECT_GT(ultima, 0) << cod;
+    EXPECT_LT(ultima, linhas.last().numero) << cod;
+    QList<LinhaArquivo> gravadas;
+    for (const LinhaArquivo& l : linhas)
+      if (l.numero <= ultima) gravadas << l;
+    confereImportacao(b, cod, gravadas);
+  }
+  EXPECT_EQ(importacoes, 2);
 }
 
 // The hand-made 016 file holds U+FFFD (a character lost before it was written) where "í" was

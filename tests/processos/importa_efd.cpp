@@ -1,19 +1,22 @@
 // A program that the tests start, and kill at chosen moments, while it imports an EFD ICMS/IPI
 // file into the database of a folder as the window does. It takes the folder (holding sped.cfg
 // and the database) and the file, prints "importando" when the import begins and the line counter
-// as it runs, and exits with 0 when the import is complete.
+// as it runs, and exits with 0 when the import is complete, with 128 + the signal's number when
+// SIGTERM or SIGINT stopped it (its message on the standard error), with 1 on any other stop.
 #include <QCoreApplication>
 #include <cstdio>
 
 #include "core/arquivoini.h"
 #include "core/dmdbmovra.h"
 #include "core/programa.h"
+#include "core/sinais.h"
 #include "dialogos_na_saida.h"
 #include "efd_icms/importaefdicms.h"
 #include "fb/error.h"
 
 
 int main(int argc, char** argv) {
+  InstalaSinais();
   QCoreApplication app(argc, argv);
   if (app.arguments().size() != 3) {
     std::fprintf(stderr, "uso: sped-importa-efd PASTA ARQUIVO\n");
@@ -36,7 +39,7 @@ int main(int argc, char** argv) {
     importador.Importa(app.arguments()[2], false);
   } catch (const std::exception& e) {
     std::fprintf(stderr, "%s\n", qPrintable(fb::messageOf(e)));
-    return 1;
+    return SinalRecebido() ? 128 + SinalRecebido() : 1;
   }
   dm.FechaBancoDeDados();
   return importador.Completa ? 0 : 1;

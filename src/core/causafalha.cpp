@@ -1,0 +1,43 @@
+#include "core/causafalha.h"
+
+#include "core/sinais.h"
+#include "fb/error.h"
+
+namespace {
+constexpr long kIscCancelled = 335544794L;  // isc_cancelled: an operation cancelled
+}
+
+QString CausaDaFalha(const std::exception& e, const QString& banco) {
+  if (auto* s = dynamic_cast<const ErroSinal*>(&e)) return s->text();
+  const fb::Cause causa = fb::causeOf(e);
+  // A signal may come while a statement runs: what it broke is told as the signal.
+  if (const int sinal = SinalRecebido()) {
+    auto* fe = dynamic_cast<const fb::Error*>(&e);
+    if (causa == fb::Cause::Shutdown || causa == fb::Cause::ConnectionLost || (fe && fe->has(kIscCancelled)))
+      return ErroSinal(sinal).text();
+  }
+  switch (causa) {
+    case fb::Cause::DiskFull:
+      return QStringLiteral("o disco onde fica o banco de dados (%1) está cheio: libere espaço nele e tente de novo.")
+          .arg(banco);
+    case fb::Cause::DiskError:
+      return QStringLiteral("erro de leitura ou gravação no arquivo do banco de dados (%1).").arg(banco);
+    case fb::Cause::Shutdown:
+      return QStringLiteral("a conexão com o banco de dados (%1) foi encerrada: o banco de dados, o servidor ou o "
+                            "programa está sendo desligado. Abra o banco de dados de novo.")
+          .arg(banco);
+    case fb::Cause::ConnectionLost:
+      return QStringLiteral("a conexão com o banco de dados (%1) foi perdida (falha da rede ou do servidor). Abra o "
+                            "banco de dados de novo.")
+          .arg(banco);
+    case fb::Cause::Statement:
+      break;
+  }
+  return QString();
+}
+
+QString TextoDaFalha(const std::exception& e, const QString& banco) {
+  const QString causa = CausaDaFalha(e, banco);
+  if (causa.isEmpty() || dynamic_cast<const ErroSinal*>(&e)) return causa.isEmpty() ? fb::messageOf(e) : causa;
+  return causa + QLatin1Char('\n') + fb::messageOf(e);
+}

@@ -1,0 +1,49 @@
+#include "fb/error.h"
+
+#include <firebird/Interface.h>
+
+#include <algorithm>
+#include <cerrno>
+
+namespace fb {
+
+Error Error::fromStatus(const QString& text, const intptr_t* status) {
+  Error e(text);
+  if (!status) return e;
+  for (const intptr_t* p = status; *p != isc_arg_end;) {
+    const intptr_t type = *p++;
+    if (type == isc_arg_cstring) {  // a length, then the text
+      p += 2;
+      continue;
+    }
+    if (type == isc_arg_gds) e.codes_.push_back(long(*p));
+    else if (type == isc_arg_unix && e.systemError_ == 0) e.systemError_ = int(*p);
+    ++p;
+  }
+  if (!e.codes_.empty()) e.code_ = e.codes_.front();
+  return e;
+}
+
+bool Error::has(long code) const { return std::find(codes_.begin(), codes_.end(), code) != codes_.end(); }
+
+Cause causeOf(const std::exception& e) {
+  auto* fe = dynamic_cast<const Error*>(&e);
+  if (!fe) return Cause::Statement;
+  for (long c : {isc_shutdown, isc_att_shutdown, isc_shutdown_timeout, isc_net_server_shutdown})
+    if (fe->has(c)) return Cause::Shutdown;
+  for (long c : {isc_network_error, isc_net_read_err, isc_net_write_err, isc_lost_db_connection, isc_conn_lost})
+    if (fe->has(c)) return Cause::ConnectionLost;
+  bool io = false;
+  for (long c : {isc_io_error, isc_io_create_err, isc_io_open_err, isc_io_close_err, isc_io_read_err, isc_io_write_err,
+                 isc_io_delete_err, isc_io_access_err, isc_io_32bit_exceeded_err})
+    io = io || fe->has(c);
+  if (!io) return Cause::Statement;
+  // A server on another system sends its own text in place of the number.
+  if (fe->systemError() == ENOSPC || fe->systemError() == EDQUOT ||
+      fe->text().contains(QLatin1String("No space left on device")) ||
+      fe->text().contains(QLatin1String("Disk quota exceeded")))
+    return Cause::DiskFull;
+  return Cause::DiskError;
+}
+
+}  // namespace fb
