@@ -316,10 +316,46 @@ void TdmdbMovra::FechaQueryGenerico(DataSource* s) {
   if (s) FechaQueryGenerico(s->dataSet());
 }
 
+void TdmdbMovra::DefineTitular(const DataSource* s, const QString& titular) {
+  for (int i = 0; i < kTamanhoPool; ++i)
+    if (ds[i] == s) titulares_[size_t(i)] = titular;
+}
+
+QString TdmdbMovra::MensagemSemConsultaLivre() const {
+  // Each holder once, in the order of its first query, with how many it holds.
+  QStringList nomes;
+  QList<int> quantas;
+  for (int i = 0; i < kTamanhoPool; ++i) {
+    const QString& t = titulares_[size_t(i)];
+    if (!qr[i]->active() || t.isEmpty()) continue;
+    const qsizetype j = nomes.indexOf(t);
+    if (j < 0) {
+      nomes << t;
+      quantas << 1;
+    } else {
+      ++quantas[j];
+    }
+  }
+  QString texto = QStringLiteral("Não há consulta livre no banco de dados: as %1 estão em uso").arg(kTamanhoPool);
+  if (nomes.isEmpty()) {
+    texto += QStringLiteral(".\nFeche as janelas que não usa mais (botão \"Retornar\") e tente de novo.");
+  } else {
+    texto += QStringLiteral(" pelas janelas abertas:");
+    for (qsizetype j = 0; j < nomes.size(); ++j)
+      texto += QStringLiteral("\n  - \"%1\" (%2 %3)")
+                   .arg(nomes[j])
+                   .arg(quantas[j])
+                   .arg(quantas[j] == 1 ? QStringLiteral("consulta") : QStringLiteral("consultas"));
+    texto += QStringLiteral("\nFeche uma delas (botão \"Retornar\") e tente de novo.");
+  }
+  return texto;
+}
+
 DataSource* TdmdbMovra::AbreConsultaPadrao(const QString& prefixo, const QStringList& linhas,
                                            const QVariantList& valores) {
   DataSource* s = PegaQueryGenericoVazio();
-  if (!s) throw fb::Error(QStringLiteral("NENHUM COMPONENTE DE CONSULTA GENERICO DESOCUPADO(2)"));
+  if (!s) throw fb::Error(MensagemSemConsultaLivre());
+  DefineTitular(s, QString());
   fb::Query* q = s->dataSet();
   try {
     q->close();

@@ -88,6 +88,7 @@ const std::vector<DefinicaoAba>& definicoes() {
 TFrDmaBaRegistros::TFrDmaBaRegistros(QWidget* parent)
     : JanelaModulo(QStringLiteral("FrDmaBaRegistros"), QString(), parent) {
   BotaoRetornar->hide();
+  nomeParaMensagens_ = QStringLiteral("Edita Registros da Importação Selecionada");
   // The window's own page holder gives its name to the tabs of the registers.
   JanelaModulo::PageControl1->setObjectName(QStringLiteral("PaginasJanela"));
   QVBoxLayout* l = adicionaPagina(QStringLiteral("TabSheet1"));
