@@ -1,5 +1,8 @@
 #include "core/dmdbmovra.h"
 
+#include <algorithm>
+#include <vector>
+
 #include <QRegularExpression>
 
 #include "core/arquivoini.h"
@@ -322,30 +325,26 @@ void TdmdbMovra::DefineTitular(const DataSource* s, const QString& titular) {
 }
 
 QString TdmdbMovra::MensagemSemConsultaLivre() const {
-  // Each holder once, in the order of its first query, with how many it holds.
-  QStringList nomes;
-  QList<int> quantas;
+  // Each holder once with how many it holds, the one that holds most first: closing it frees most.
+  std::vector<std::pair<QString, int>> titulares;
   for (int i = 0; i < kTamanhoPool; ++i) {
     const QString& t = titulares_[size_t(i)];
     if (!qr[i]->active() || t.isEmpty()) continue;
-    const qsizetype j = nomes.indexOf(t);
-    if (j < 0) {
-      nomes << t;
-      quantas << 1;
-    } else {
-      ++quantas[j];
-    }
+    auto j = std::find_if(titulares.begin(), titulares.end(), [&t](const auto& p) { return p.first == t; });
+    if (j == titulares.end()) titulares.emplace_back(t, 1);
+    else ++j->second;
   }
+  std::stable_sort(titulares.begin(), titulares.end(), [](const auto& a, const auto& b) { return a.second > b.second; });
   QString texto = QStringLiteral("Não há consulta livre no banco de dados: as %1 estão em uso").arg(kTamanhoPool);
-  if (nomes.isEmpty()) {
+  if (titulares.empty()) {
     texto += QStringLiteral(".\nFeche as janelas que não usa mais (botão \"Retornar\") e tente de novo.");
   } else {
     texto += QStringLiteral(" pelas janelas abertas:");
-    for (qsizetype j = 0; j < nomes.size(); ++j)
+    for (const auto& [nome, quantas] : titulares)
       texto += QStringLiteral("\n  - \"%1\" (%2 %3)")
-                   .arg(nomes[j])
-                   .arg(quantas[j])
-                   .arg(quantas[j] == 1 ? QStringLiteral("consulta") : QStringLiteral("consultas"));
+                   .arg(nome)
+                   .arg(quantas)
+                   .arg(quantas == 1 ? QStringLiteral("consulta") : QStringLiteral("consultas"));
     texto += QStringLiteral("\nFeche uma delas (botão \"Retornar\") e tente de novo.");
   }
   return texto;

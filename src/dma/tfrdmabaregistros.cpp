@@ -148,7 +148,13 @@ void TFrDmaBaRegistros::Execute(int codigo) {
   {
     // Twenty queries, run as long work in the window that asked for them, before this one shows.
     TrabalhoLongo trabalho(QApplication::activeWindow());
-    AbreRegistros();
+    try {
+      AbreRegistros();
+    } catch (...) {
+      // The window does not open: the tabs filled before the failure give their queries back.
+      DevolveConsultasDaJanela(this);
+      throw;
+    }
   }
   JanelaModulo::Execute();
 }

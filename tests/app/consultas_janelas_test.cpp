@@ -141,14 +141,28 @@ TEST(ConsultasDasJanelas, EveryWindowLeftHoldsNoQuery) {
   EXPECT_EQ(Programa::emUso(), 0);
 }
 
-// With every query lent, the page that finds none says which windows hold them and how many, and
-// what the user can do; the pool's own name stays out of it.
+// With every query lent, the page that finds none says which windows hold them and how many (the
+// one that holds most first), and what the user can do; the pool's own name stays out of it.
 TEST(ConsultasDasJanelas, APoolRunOutNamesTheWindowsThatHoldIt) {
   Programa p;
+  // The registers of an import need twenty: with fewer free the window does not open, and the
+  // tabs it filled before give theirs back.
+  QList<DataSource*> avulsas;  // taken by no window
+  while (Programa::emUso() < TdmdbMovra::kTamanhoPool - 10)
+    avulsas << dmdbMovra->AbreConsultaPadrao("", {"SELECT 1 FROM RDB$DATABASE"});
   FrDmaBahia->Button5Click();
+  Programa::duploClique(FrDmaBahia, "DBGrid2");
+  ASSERT_EQ(p.b.dialogos.excecoes.size(), 1);
+  EXPECT_TRUE(p.b.dialogos.excecoes[0].contains("\"DMA - BAHIA\" (1 consulta)")) << p.b.dialogos.excecoes[0].toStdString();
+  EXPECT_FALSE(FrDmaBaRegistros->isVisible());
+  EXPECT_EQ(Programa::emUso(), TdmdbMovra::kTamanhoPool - 9);
+  for (DataSource* d : avulsas) dmdbMovra->FechaQueryGenerico(d);
+  avulsas.clear();
+  p.b.dialogos.excecoes.clear();
+
+  // The registers shown, and queries taken elsewhere: the inventory page finds too few.
   FrDmaBaRegistros->CodImporta = "1";
   FrDmaBaRegistros->AbreRegistros();
-  QList<DataSource*> avulsas;  // taken by no window
   while (Programa::emUso() < TdmdbMovra::kTamanhoPool - 3)
     avulsas << dmdbMovra->AbreConsultaPadrao("", {"SELECT 1 FROM RDB$DATABASE"});
   FrSpedEfdIcmsIpi->findChild<QPushButton*>("Button17")->click();
@@ -157,9 +171,9 @@ TEST(ConsultasDasJanelas, APoolRunOutNamesTheWindowsThatHoldIt) {
   ASSERT_EQ(p.b.dialogos.excecoes.size(), 1);
   EXPECT_EQ(p.b.dialogos.excecoes[0],
             QString::fromUtf8("Não há consulta livre no banco de dados: as 30 estão em uso pelas janelas abertas:\n"
-                              "  - \"DMA - BAHIA\" (1 consulta)\n"
                               "  - \"Edita Registros da Importação Selecionada\" (20 consultas)\n"
                               "  - \"Sistema Movra - EFD - ICMS/IPI\" (3 consultas)\n"
+                              "  - \"DMA - BAHIA\" (1 consulta)\n"
                               "Feche uma delas (botão \"Retornar\") e tente de novo."));
   // Nothing held by a window: the message still says what to do.
   for (JanelaModulo* j : {static_cast<JanelaModulo*>(FrDmaBahia), static_cast<JanelaModulo*>(FrDmaBaRegistros),
