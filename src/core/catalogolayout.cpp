@@ -123,11 +123,16 @@ int ColunaObrigatoriaVazia(const CatalogoLayout& cat, int nivel, const QStringLi
   return -1;
 }
 
-QString PedidoColunaObrigatoria(const ColunaCatalogo& coluna) {
+QString PedidoColunaObrigatoria(const ColunaCatalogo& coluna, const QString& legenda) {
+  QString nome = legenda;
+  nome.remove(QLatin1Char('&'));
+  nome = nome.trimmed();
+  while (nome.endsWith(QLatin1Char(':'))) nome = nome.chopped(1).trimmed();
+  if (nome.isEmpty()) nome = coluna.nome;
   if (coluna.tipo == TipoColunaCatalogo::Data)
-    return QStringLiteral("Informe a data de ") + coluna.nome +
+    return QStringLiteral("Informe a data de ") + nome +
            QStringLiteral(" (dd/mm/aaaa): ela é obrigatória. Nada foi gravado.");
-  return QStringLiteral("Informe ") + coluna.nome + QStringLiteral(": o campo é obrigatório. Nada foi gravado.");
+  return QStringLiteral("Informe ") + nome + QStringLiteral(": o campo é obrigatório. Nada foi gravado.");
 }
 
 ComandoCatalogo ComandoOperacaoCatalogo(const CatalogoLayout& cat, int nivel, int operacao, const QString& chave,

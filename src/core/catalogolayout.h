@@ -71,8 +71,10 @@ void ValidaOperacaoEdicao(const CatalogoLayout& c, int nivel, int operacao);
 // as the statement would send it (an empty text, an empty date mask); -1 when none. A text that
 // is there but wrong (a date that does not exist) is not empty: the statement refuses it.
 int ColunaObrigatoriaVazia(const CatalogoLayout& c, int nivel, const QStringList& textos);
-// What the editor asks for such a column: "Informe ..." naming it (a date with its format).
-QString PedidoColunaObrigatoria(const ColunaCatalogo& coluna);
+// What the editor asks for such a column: "Informe ..." naming it by the caption the user sees
+// beside its field (its trailing ':' and shortcut mark dropped; no caption: the column's name),
+// a date with its format.
+QString PedidoColunaObrigatoria(const ColunaCatalogo& coluna, const QString& legenda = {});
 
 // A statement with '?' where its values go.
 struct ComandoCatalogo {

@@ -1,5 +1,8 @@
 #include "core/dmdbmovra.h"
 
+#include <algorithm>
+#include <vector>
+
 #include <QRegularExpression>
 
 #include "core/arquivoini.h"
@@ -336,10 +339,42 @@ void TdmdbMovra::FechaQueryGenerico(DataSource* s) {
   if (s) FechaQueryGenerico(s->dataSet());
 }
 
+void TdmdbMovra::DefineTitular(const DataSource* s, const QString& titular) {
+  for (int i = 0; i < kTamanhoPool; ++i)
+    if (ds[i] == s) titulares_[size_t(i)] = titular;
+}
+
+QString TdmdbMovra::MensagemSemConsultaLivre() const {
+  // Each holder once with how many it holds, the one that holds most first: closing it frees most.
+  std::vector<std::pair<QString, int>> titulares;
+  for (int i = 0; i < kTamanhoPool; ++i) {
+    const QString& t = titulares_[size_t(i)];
+    if (!qr[i]->active() || t.isEmpty()) continue;
+    auto j = std::find_if(titulares.begin(), titulares.end(), [&t](const auto& p) { return p.first == t; });
+    if (j == titulares.end()) titulares.emplace_back(t, 1);
+    else ++j->second;
+  }
+  std::stable_sort(titulares.begin(), titulares.end(), [](const auto& a, const auto& b) { return a.second > b.second; });
+  QString texto = QStringLiteral("Não há consulta livre no banco de dados: as %1 estão em uso").arg(kTamanhoPool);
+  if (titulares.empty()) {
+    texto += QStringLiteral(".\nFeche as janelas que não usa mais (botão \"Retornar\") e tente de novo.");
+  } else {
+    texto += QStringLiteral(" pelas janelas abertas:");
+    for (const auto& [nome, quantas] : titulares)
+      texto += QStringLiteral("\n  - \"%1\" (%2 %3)")
+                   .arg(nome)
+                   .arg(quantas)
+                   .arg(quantas == 1 ? QStringLiteral("consulta") : QStringLiteral("consultas"));
+    texto += QStringLiteral("\nFeche uma delas (botão \"Retornar\") e tente de novo.");
+  }
+  return texto;
+}
+
 DataSource* TdmdbMovra::AbreConsultaPadrao(const QString& prefixo, const QStringList& linhas,
                                            const QVariantList& valores) {
   DataSource* s = PegaQueryGenericoVazio();
-  if (!s) throw fb::Error(QStringLiteral("NENHUM COMPONENTE DE CONSULTA GENERICO DESOCUPADO(2)"));
+  if (!s) throw fb::Error(MensagemSemConsultaLivre());
+  DefineTitular(s, QString());
   fb::Query* q = s->dataSet();
   try {
     q->close();

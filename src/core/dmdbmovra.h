@@ -78,6 +78,13 @@ class TdmdbMovra {
   DataSource* PegaQueryGenericoVazio();
   void FechaQueryGenerico(DataSource* ds);
   void FechaQueryGenerico(fb::Query* q);
+  // Who holds a borrowed query, as the user knows it (a window's name): the message of a pool
+  // without a free query names the holders. A query that is not the pool's is left alone; a new
+  // borrow starts without a holder.
+  void DefineTitular(const DataSource* ds, const QString& titular);
+  // What a query method throws when every query of the pool is borrowed: the windows that hold
+  // them and what the user can do.
+  QString MensagemSemConsultaLivre() const;
   // The steps every query method runs: borrow a free query, write its lines, open it (values
   // bound to its '?' markers), or show the message window and throw prefixo + the error.
   DataSource* AbreConsultaPadrao(const QString& prefixo, const QStringList& linhas, const QVariantList& valores = {});
@@ -110,6 +117,7 @@ class TdmdbMovra {
  private:
   friend class OperacaoBanco;
   int operacoes_ = 0;
+  std::array<QString, kTamanhoPool> titulares_;
   QObject dono_;  // owns the pool's queries and data sources
   DataSource* exibe(const QString& prefixo, const QString& colunaImport, bool sempreFiltra, bool ordemPadrao,
                     const QString& codimp, const QString& tabela, const QString& ordem);

@@ -64,11 +64,9 @@ TFrCadastros::TFrCadastros(QWidget* parent)
 
 int TFrCadastros::Execute() {
   ExibeLayoutTabelas(QString());
-  const int resultado = JanelaModulo::Execute();
-  const int codigo = resultado == QDialog::Accepted ? TextoDaLinhaAtual(DBGrid1, QStringLiteral("CODIGO")).toInt() : 0;
-  FechaQueryGenerico(DBGrid1);
-  FechaQueryGenerico(DBGrid2);
-  return codigo;
+  escolhido_ = 0;
+  // Leaving the window gives the grids' queries back: the choice is read before.
+  return JanelaModulo::Execute() == QDialog::Accepted ? escolhido_ : 0;
 }
 
 void TFrCadastros::ExibeLayoutTabelas(const QString& ordem) {
@@ -98,7 +96,10 @@ void TFrCadastros::DBGrid1DblClick() {
   Label5->setText(TextoDaLinhaAtual(DBGrid1, QStringLiteral("DESCRICAO")));
 }
 
-void TFrCadastros::BitBtn1Click() { accept(); }
+void TFrCadastros::BitBtn1Click() {
+  escolhido_ = TextoDaLinhaAtual(DBGrid1, QStringLiteral("CODIGO")).toInt();
+  accept();
+}
 
 void TFrCadastros::Button1Click() {
   const QString codigo = TextoDaLinhaAtual(DBGrid1, QStringLiteral("CODIGO"));

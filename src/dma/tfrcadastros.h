@@ -37,6 +37,9 @@ class TFrCadastros : public JanelaModulo {
 
  protected:
   void keyPressEvent(QKeyEvent* e) override;
+
+ private:
+  int escolhido_ = 0;  // the CODIGO under the cursor when "&Retornar" was pressed
 };
 
 extern TFrCadastros* FrCadastros;

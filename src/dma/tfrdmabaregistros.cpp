@@ -88,6 +88,7 @@ const std::vector<DefinicaoAba>& definicoes() {
 TFrDmaBaRegistros::TFrDmaBaRegistros(QWidget* parent)
     : JanelaModulo(QStringLiteral("FrDmaBaRegistros"), QString(), parent) {
   BotaoRetornar->hide();
+  nomeParaMensagens_ = QStringLiteral("Edita Registros da Importação Selecionada");
   // The window's own page holder gives its name to the tabs of the registers.
   JanelaModulo::PageControl1->setObjectName(QStringLiteral("PaginasJanela"));
   QVBoxLayout* l = adicionaPagina(QStringLiteral("TabSheet1"));
@@ -147,7 +148,13 @@ void TFrDmaBaRegistros::Execute(int codigo) {
   {
     // Twenty queries, run as long work in the window that asked for them, before this one shows.
     TrabalhoLongo trabalho(QApplication::activeWindow());
-    AbreRegistros();
+    try {
+      AbreRegistros();
+    } catch (...) {
+      // The window does not open: the tabs filled before the failure give their queries back.
+      DevolveConsultasDaJanela(this);
+      throw;
+    }
   }
   JanelaModulo::Execute();
 }

@@ -88,7 +88,10 @@ class TFrEfdContribuicoes : public JanelaModulo {
   void criaNaturezasELevantamento(const LigaMenu& menuLiga);
   QVBoxLayout* paginaConsulta(QWidget* pagina, const char* retornar, const char* declarante, const char* titulo,
                               const QString& texto);
-  void ligaRetorno(QPushButton* botao, std::vector<QTableView*> grades, QWidget* pagina, QWidget* interna = nullptr);
+  // The page's «Retornar»: its grids give their queries back and the texts computed from them
+  // (sums) are cleared, then the page it was reached from is shown.
+  void ligaRetorno(QPushButton* botao, std::vector<QTableView*> grades, QWidget* pagina, QWidget* interna = nullptr,
+                   std::vector<QLabel*> textos = {});
   // Shows a page and, inside it, one of its inner pages or tabs.
   void mostraPagina(QWidget* pagina, QWidget* interna = nullptr);
   // Says so when no import is chosen.

@@ -83,11 +83,11 @@ void TFrEfdContribuicoes::mostraPagina(QWidget* pagina, QWidget* interna) {
     s->setCurrentWidget(interna);
 }
 
-// «Retornar»: gives back the queries of the page's grids, then shows the page it was reached from.
 void TFrEfdContribuicoes::ligaRetorno(QPushButton* botao, std::vector<QTableView*> grades, QWidget* pagina,
-                                      QWidget* interna) {
-  liga(botao, this, [this, grades, pagina, interna] {
+                                      QWidget* interna, std::vector<QLabel*> textos) {
+  liga(botao, this, [this, grades, pagina, interna, textos] {
     for (QTableView* g : grades) FechaQueryGenerico(g);
+    for (QLabel* t : textos) t->clear();
     mostraPagina(pagina, interna);
   });
 }
@@ -413,7 +413,7 @@ void TFrEfdContribuicoes::criaDocumentos(const LigaMenu& menuLiga) {
     vincula(g25, [&] { return CsDocNFC_e_C396_itens(*dmdbMovra, chave, QString()); }, 200);
     mostraPagina(p13, p132);
   });
-  ligaRetorno(p131->findChild<QPushButton*>("BitBtn34"), {g24}, TabSheet9, TabSheet9_2);
+  ligaRetorno(p131->findChild<QPushButton*>("BitBtn34"), {g24, g25}, TabSheet9, TabSheet9_2);
   ligaRetorno(p132->findChild<QPushButton*>("BitBtn35"), {g25}, p13, p131);
 
   // Transport documents (D100) and their PIS (D101) and COFINS (D105) lines, with their sums.
@@ -456,8 +456,11 @@ void TFrEfdContribuicoes::criaDocumentos(const LigaMenu& menuLiga) {
                   soma(g23, "VL_BC_COFINS") + QStringLiteral("    VL_COFINS: ") + soma(g23, "VL_COFINS"));
     mostraPagina(p12, p122);
   });
-  ligaRetorno(p121->findChild<QPushButton*>("BitBtn32"), {g21}, TabSheet9, TabSheet9_2);
-  ligaRetorno(p122->findChild<QPushButton*>("BitBtn33"), {g22, g23}, p12, p121);
+  // The items' tab stays within reach: left, it shows no sums of a document no longer shown. The
+  // page left from the documents' tab gives back the items' grids too.
+  const std::vector<QLabel*> somasItens = {p122->findChild<QLabel*>("LabelSomaD101"), p122->findChild<QLabel*>("LabelSomaD105")};
+  ligaRetorno(p121->findChild<QPushButton*>("BitBtn32"), {g21, g22, g23}, TabSheet9, TabSheet9_2, somasItens);
+  ligaRetorno(p122->findChild<QPushButton*>("BitBtn33"), {g22, g23}, p12, p121, somasItens);
 }
 
 void TFrEfdContribuicoes::criaLinhas(const LigaMenu& menuLiga) {

@@ -100,7 +100,7 @@ void TFrMontaSql::PreparaExecucao() {
 
 void TFrMontaSql::FinalizaExecucao() {
   // The grids lose their rows with the connection.
-  for (QTableView* g : findChildren<QTableView*>()) ::FechaQueryGenerico(g);
+  DevolveConsultasDaJanela(this);
   DsConsultaMontada = nullptr;
   Conexao.FechaBancoDeDados();
   PageControlGen->setTabVisible(AbaApaga, false);

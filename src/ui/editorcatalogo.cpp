@@ -51,10 +51,12 @@ QWidget* MontaPainelCatalogo(QWidget* pagina, PainelCatalogo& p, const char* nom
   form->setColumnStretch(1, 1);
   form->setColumnStretch(3, 1);
   p.edits.clear();
+  p.legendas.clear();
   for (int i = 0; i < int(campos.size()); ++i) {
     auto* e = new QLineEdit(painel);
     e->setObjectName(QString::fromLatin1(campos[size_t(i)].nome));
     p.edits << e;
+    p.legendas << (campos[size_t(i)].rotulo ? QString::fromUtf8(campos[size_t(i)].rotulo) : QString());
     if (somenteExibe(p, i)) e->setEnabled(false);
     const int linha = i / 2, coluna = (i % 2) * 2;
     if (campos[size_t(i)].rotulo) {
@@ -130,7 +132,7 @@ bool ConfirmaPainelCatalogo(TdmdbMovra& dm, PainelCatalogo& p) {
   if (p.operacao == 1 || p.operacao == 2) {
     const int vazia = ColunaObrigatoriaVazia(*p.catalogo, p.nivel, textos);
     if (vazia >= 0) {
-      dialogos().mostraMensagem(PedidoColunaObrigatoria(colunasDe(p)[size_t(vazia)]));
+      dialogos().mostraMensagem(PedidoColunaObrigatoria(colunasDe(p)[size_t(vazia)], p.legendas.value(vazia)));
       if (vazia < p.edits.size()) p.edits[vazia]->setFocus();
       return false;
     }

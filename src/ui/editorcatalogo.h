@@ -6,6 +6,7 @@
 // core/catalogolayout.h.
 
 #include <QList>
+#include <QStringList>
 #include <QString>
 #include <vector>
 
@@ -29,6 +30,7 @@ struct PainelCatalogo {
   QPushButton* confirma = nullptr;
   QPushButton* cancela = nullptr;
   QList<QLineEdit*> edits;  // in column order, CODIGO first
+  QStringList legendas;     // the caption beside each edit (empty: none)
   int primeiroEdit = 1;     // the edit focused at "new" and "change"
   int operacao = 0;         // the pending operation: 1 to 4, 0 before the first
   QString chave;            // the key of the row the panel was filled from

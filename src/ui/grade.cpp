@@ -9,11 +9,19 @@
 #include <algorithm>
 
 #include "core/dmdbmovra.h"
+#include "ui/janelamodulo.h"
 #include "ui/modelodataset.h"
 
 namespace {
 const char* kPropriedade = "dataSource";
+
+// The name the user knows the grid's window by.
+QString nomeDaJanela(QTableView* grade) {
+  QWidget* w = grade->window();
+  if (auto* j = qobject_cast<JanelaModulo*>(w)) return j->NomeParaMensagens();
+  return w->windowTitle().isEmpty() ? w->objectName() : w->windowTitle();
 }
+}  // namespace
 
 DataSource* DataSourceDaGrade(QTableView* grade) {
   if (!grade) return nullptr;
@@ -30,6 +38,7 @@ void LigaGrade(QTableView* grade, DataSource* ds) {
   auto* modelo = new ModeloDataSet(ds ? ds->dataSet() : nullptr, grade);
   grade->setModel(modelo);
   grade->setProperty(kPropriedade, QVariant::fromValue<QObject*>(ds));
+  if (ds && dmdbMovra) dmdbMovra->DefineTitular(ds, nomeDaJanela(grade));
   if (antigo && antigo->parent() == grade) antigo->deleteLater();
   grade->resizeColumnsToContents();
 }
@@ -45,6 +54,11 @@ void FechaQueryGenerico(QTableView* grade) {
   QAbstractItemModel* antigo = grade->model();
   grade->setModel(nullptr);
   if (antigo && antigo->parent() == grade) antigo->deleteLater();
+}
+
+void DevolveConsultasDaJanela(QWidget* janela) {
+  for (QTableView* g : janela->findChildren<QTableView*>())
+    if (g->window() == janela) FechaQueryGenerico(g);
 }
 
 QString TextoDaLinhaAtual(QTableView* grade, const QString& campo) {

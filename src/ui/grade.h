@@ -5,14 +5,18 @@
 #include <QStringList>
 
 class QTableView;
+class QWidget;
 class QTabWidget;
 class QStackedWidget;
 class DataSource;
 
-// Shows a pooled query in a grid (the grid's earlier model is replaced).
+// Shows a pooled query in a grid (the grid's earlier model is replaced); the pool knows the
+// grid's window as the query's holder.
 void LigaGrade(QTableView* grade, DataSource* ds);
 // Gives a grid's query back to the pool and leaves the grid empty; a grid without one is left alone.
 void FechaQueryGenerico(QTableView* grade);
+// Gives back the queries of every grid of a window (not those of the windows it opened).
+void DevolveConsultasDaJanela(QWidget* janela);
 // The query a grid shows, or null.
 DataSource* DataSourceDaGrade(QTableView* grade);
 // The display text of a column in the grid's current row (the first row when none is marked);

@@ -11,6 +11,7 @@
 
 #include "core/programa.h"
 #include "ui/dialogosjanelas.h"
+#include "ui/grade.h"
 
 namespace {
 
@@ -80,6 +81,16 @@ QVBoxLayout* JanelaModulo::adicionaPagina(const QString& nome) {
 QString JanelaModulo::Legenda() const {
   if (titulo_.isEmpty()) return TituloVersaoPrograma();
   return Cabecalho ? titulo_ + QStringLiteral(" - ") + TituloVersaoPrograma() : titulo_;
+}
+
+QString JanelaModulo::NomeParaMensagens() const {
+  if (!nomeParaMensagens_.isEmpty()) return nomeParaMensagens_;
+  return titulo_.isEmpty() ? objectName() : titulo_;
+}
+
+void JanelaModulo::done(int resultado) {
+  DevolveConsultasDaJanela(this);
+  QDialog::done(resultado);
 }
 
 int JanelaModulo::Execute() {

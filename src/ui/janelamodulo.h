@@ -35,6 +35,8 @@ class JanelaModulo : public QDialog {
   virtual int Execute();
   // The caption that Execute gives the window.
   QString Legenda() const;
+  // The window's name in messages about it (the module's title, or the window's own).
+  QString NomeParaMensagens() const;
 
   QStackedWidget* PageControl1;
   QPushButton* BotaoRetornar;
@@ -44,6 +46,10 @@ class JanelaModulo : public QDialog {
   // Adds a page (a widget named nome) to PageControl1 and returns its layout.
   QVBoxLayout* adicionaPagina(const QString& nome);
   void keyPressEvent(QKeyEvent* e) override;
+  // However the window is left (its way back, Esc, its title bar), its grids give their queries
+  // back to the pool first: a window that is not in view holds none.
+  void done(int resultado) override;
   QString titulo_;
+  QString nomeParaMensagens_;  // empty: the title
   bool abreMaximizada_ = true;  // false for the small windows (messages, a declarant's data)
 };

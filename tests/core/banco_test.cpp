@@ -261,7 +261,9 @@ TEST(QueryPool, LowestFreeWinsAndThirtyBusyIsRefused) {
     b.dm.ExibeTabela("", "SQLUSER_01_CAD", "");
     FAIL();
   } catch (const fb::Error& e) {
-    EXPECT_EQ(e.text(), "NENHUM COMPONENTE DE CONSULTA GENERICO DESOCUPADO(2)");
+    // Held by no window: what the user can do, without the pool's own name.
+    EXPECT_EQ(e.text(), QString::fromUtf8("Não há consulta livre no banco de dados: as 30 estão em uso.\n"
+                                          "Feche as janelas que não usa mais (botão \"Retornar\") e tente de novo."));
   }
   EXPECT_TRUE(b.dialogos.errosSql.isEmpty());
   b.dm.qr[2]->filtered = true;

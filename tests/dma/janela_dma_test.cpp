@@ -171,8 +171,8 @@ TEST(JanelaDma, RegisterGridsConsultationsAndTheirExports) {
   });
   j.duploClique("DBGrid2", 1);
   EXPECT_TRUE(aberta);
-  // The twenty grids keep their queries, the list its own.
-  EXPECT_EQ(j.consultasEmUso(), 21);
+  // The window left gives back its twenty grids' queries; the list keeps its own.
+  EXPECT_EQ(j.consultasEmUso(), 1);
   j.clica("BitBtn3");
 
   // Monthly balances: each import's type 14 beside its own type 15, and the seven totals.

@@ -146,7 +146,7 @@ TEST(CatalogoEcdJanela, EditPanelsActOnTheRowTheyLoaded) {
   j.clica("Button3");
   j.digita("Edit3", "01/01/2020");
   j.clica("BitBtn4");
-  EXPECT_EQ(j.ultimaMensagem(), QString::fromUtf8("Informe DESCRICAO: o campo é obrigatório. Nada foi gravado."));
+  EXPECT_EQ(j.ultimaMensagem(), QString::fromUtf8("Informe DESCRIÇÃO: o campo é obrigatório. Nada foi gravado."));
   EXPECT_TRUE(j.b.dialogos.excecoes.isEmpty());
   EXPECT_TRUE(j.achar<QGroupBox>("GroupBox1")->isVisibleTo(j.w));
   EXPECT_EQ(j.linhas("DBGrid1"), 1);

@@ -187,7 +187,8 @@ TEST(JanelaConsultasEcf, AFullPoolRefusesOnlyTheGridsWithoutAQuery) {
   emprestadas << j.b.dm.AbreConsultaPadrao("teste: ", {"SELECT 1 FROM RDB$DATABASE"});
   j.clica("Button50");
   ASSERT_EQ(j.b.dialogos.excecoes.size(), 1);
-  EXPECT_EQ(j.b.dialogos.excecoes[0], "NENHUM COMPONENTE DE CONSULTA GENERICO DESOCUPADO(2)");
+  EXPECT_TRUE(j.b.dialogos.excecoes[0].startsWith(QString::fromUtf8("Não há consulta livre no banco de dados")))
+      << j.b.dialogos.excecoes[0].toStdString();
   EXPECT_EQ(j.achar<QComboBox>("ComboBox2")->count(), 0);
   EXPECT_EQ(j.subPagina(), "TabSheet7_1");
   for (DataSource* d : emprestadas) j.b.dm.FechaQueryGenerico(d);

@@ -136,8 +136,20 @@ TEST(ConsultasEfdContrib, GoodsAndTransportDocumentsWithTheSumsOfTheirLines) {
     EXPECT_EQ(j.texto("LabelSomaD105"), "SOMA VL_ITEM: " + soma(frete, "D105", 3) + "    VL_BC_COFINS: " +
                                             soma(frete, "D105", 6) + "    VL_COFINS: " + soma(frete, "D105", 8));
   }
+  // Left, the items' tab (still within reach) shows neither rows nor the sums of that document;
+  // left from the documents' tab instead, the same, and no query stays with the items.
+  const int antes = j.consultasEmUso();
   j.clica("BitBtn33");
+  EXPECT_EQ(j.consultasEmUso(), antes - 2);
+  j.achar<QTabWidget>("PageControlTab12")->setCurrentIndex(1);
+  for (const char* g : {"DBGrid22", "DBGrid23"}) EXPECT_LE(j.linhas(g), 0) << g;
+  for (const char* r : {"LabelSomaD101", "LabelSomaD105"}) EXPECT_EQ(j.texto(r), "") << r;
+  j.achar<QTabWidget>("PageControlTab12")->setCurrentIndex(0);
+  j.duploClique("DBGrid21", 0);
+  j.achar<QTabWidget>("PageControlTab12")->setCurrentIndex(0);
   j.clica("BitBtn32");
+  EXPECT_EQ(j.consultasEmUso(), antes - 3);
+  for (const char* r : {"LabelSomaD101", "LabelSomaD105"}) EXPECT_EQ(j.texto(r), "") << r;
 
   // Credits of the period with the totals of their bases.
   j.clica("Button30");
@@ -504,8 +516,21 @@ TEST(CatalogoEfdContrib, RequiredColumnsLeftEmpty) {
   };
   for (const Caso& c : casos)
     EXPECT_EQ(ColunaObrigatoriaVazia(CatalogoEfdContrib(), c.nivel, c.textos), c.vazia) << c.textos.join('|').toStdString();
-  EXPECT_EQ(PedidoColunaObrigatoria(CatalogoEfdContrib().niveis[1].colunas[2]),
-            QString::fromUtf8("Informe BLOCO: o campo é obrigatório. Nada foi gravado."));
+  // The field is named by the caption the user sees beside it; without one, by its column.
+  const ColunaCatalogo& bloco = CatalogoEfdContrib().niveis[1].colunas[2];
+  const ColunaCatalogo& inicio = CatalogoEfdContrib().niveis[0].colunas[2];
+  struct Pedido {
+    const ColunaCatalogo& coluna;
+    const char* legenda;
+    const char* texto;
+  } pedidos[] = {
+      {bloco, "", "Informe BLOCO: o campo é obrigatório. Nada foi gravado."},
+      {bloco, "NUM. ORDEM:", "Informe NUM. ORDEM: o campo é obrigatório. Nada foi gravado."},
+      {bloco, "&Bloco :", "Informe Bloco: o campo é obrigatório. Nada foi gravado."},
+      {inicio, "INÍCIO VIGÊNCIA:", "Informe a data de INÍCIO VIGÊNCIA (dd/mm/aaaa): ela é obrigatória. Nada foi gravado."},
+  };
+  for (const Pedido& p : pedidos)
+    EXPECT_EQ(PedidoColunaObrigatoria(p.coluna, QString::fromUtf8(p.legenda)), QString::fromUtf8(p.texto)) << p.legenda;
 }
 
 namespace {
@@ -518,6 +543,9 @@ TEST(CatalogoEfdContrib, AuxiliaryCodeTables) {
   j.clica("Button26");
   EXPECT_EQ(j.ultimaMensagem(), "tabela vazia ou nenhum registro selecionado");
   j.clica("Button25");
+  j.clica("BitBtn19");  // nothing typed: the first required field is asked for by its caption
+  EXPECT_EQ(j.ultimaMensagem(), QString::fromUtf8("Informe NUM. ORDEM: o campo é obrigatório. Nada foi gravado."));
+  EXPECT_TRUE(j.b.dialogos.perguntas.isEmpty());
   j.digita("Edit32", "18");
   j.digita("Edit33", "4.3.18");
   j.digita("Edit34", QString::fromUtf8("Tabela de códigos de receita"));

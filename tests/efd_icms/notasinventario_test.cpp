@@ -280,7 +280,7 @@ TEST(ConsultasNotasInventario, FailuresAreReportedAndLeaveNoQueryTaken) {
     EFD_ICMS_AbreItensDaNota_2(d.b.dm, "1", {});
     ADD_FAILURE() << "aceita";
   } catch (const fb::Error& e) {
-    EXPECT_EQ(e.text(), "NENHUM COMPONENTE DE CONSULTA GENERICO DESOCUPADO(2)");
+    EXPECT_TRUE(e.text().startsWith(QString::fromUtf8("Não há consulta livre no banco de dados"))) << e.what();
   }
   for (DataSource* ds : tomadas) d.b.dm.FechaQueryGenerico(ds);
 }

@@ -23,4 +23,18 @@ inline void NaProximaJanelaModal(std::function<void(QDialog*)> f, int voltas = 5
   });
 }
 
+// The same for the modal window of the given object name: one opened from inside another modal
+// window may be looked for while the other one is still the active one.
+inline void NaJanelaModal(const QString& nome, std::function<void(QDialog*)> f, int voltas = 50) {
+  QTimer::singleShot(0, [nome, f, voltas] {
+    auto* d = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+    if (d && d->objectName() == nome) {
+      f(d);
+      d->reject();
+    } else if (voltas > 0) {
+      NaJanelaModal(nome, f, voltas - 1);
+    }
+  });
+}
+
 }  // namespace testing_support
