@@ -402,10 +402,10 @@ void ImportadorArquivo::importa(LeitorLinhas& leitor, const QVariant& codImporta
   relogio.start();
   QByteArray bytes;
   // A line as a message shows it: a line of UTF-8 in a file read as Windows-1252 shows its accents,
-  // and a NUL byte or a CR inside it shows as its symbol (␀, ␍), where the message names its column.
+  // and a NUL byte or a CR inside it shows as [NUL] or [CR], where the message names its column.
   const auto textoMostrado = [this](const QByteArray& b, const QString& texto) {
     QString r = !utf8_ && fb::utf8Kind(b.constData(), b.size()) == fb::Utf8Kind::Multibyte ? QString::fromUtf8(b) : texto;
-    if (controleNaLinha(r) >= 0) r.replace(QChar(0), QChar(0x2400)).replace(QChar('\r'), QChar(0x240D));
+    if (controleNaLinha(r) >= 0) r.replace(QChar(0), QLatin1String("[NUL]")).replace(QChar('\r'), QLatin1String("[CR]"));
     return r;
   };
   QVariantList valores;

@@ -545,6 +545,13 @@ TEST(ImportadorArquivo, ACutLineAndALineOutsideTheFilesEncodingAreRefused) {
     EXPECT_TRUE(r.erro.contains(QString("última linha gravada: %1)").arg(c.ultimaGravada)))
         << r.erro.toStdString();
   }
+  // The refused line shows where the byte is.
+  {
+    Modulo m;
+    m.importa(comNulos("|P|a|1|\n|P|O\0B\rS|2|\n|9999|3|\n"));
+    ASSERT_FALSE(m.d.b.dialogos.linhasSql.isEmpty());
+    EXPECT_EQ(m.d.b.dialogos.linhasSql.back(), QStringList{"|P|O[NUL]B[CR]S|2|"});
+  }
   // Lines that all end in a lone CR are lines.
   {
     Modulo m;
