@@ -698,14 +698,19 @@ QString MensagemFimImportacao(const ImportadorArquivo& importador) {
               : importador.notaFalha);
 }
 
+std::pair<QString, QString> PastaENomeDoArquivo(const QString& caminho) {
+  // A path given from the current folder ("e.txt") keeps the folder it names.
+  const QString inteiro = QFileInfo(caminho).isRelative() ? QFileInfo(caminho).absoluteFilePath() : caminho;
+  const qsizetype corte = std::max(inteiro.lastIndexOf(QLatin1Char('/')), inteiro.lastIndexOf(QLatin1Char(':')));
+  return {inteiro.left(corte + 1), inteiro.mid(corte + 1)};
+}
+
 int GravaCabecalhoImportacao(TdmdbMovra& dm, const QString& tabela, const QString& caminho, bool mostraArquivo,
                              const QStringList& colunasExtras, const QVariantList& valoresExtras) {
   // A file that cannot be read leaves no header row behind.
   if (QFile arquivo(caminho); !arquivo.open(QIODevice::ReadOnly))
     throw fb::Error(QStringLiteral("arquivo %1 não pode ser aberto: %2").arg(caminho, arquivo.errorString()));
-  const int corte = std::max(caminho.lastIndexOf(QLatin1Char('/')), caminho.lastIndexOf(QLatin1Char(':')));
-  const QString pasta = caminho.left(corte + 1);
-  const QString nome = caminho.mid(corte + 1);
+  const auto [pasta, nome] = PastaENomeDoArquivo(caminho);
   if (mostraArquivo) dialogos().mostraMensagem(pasta + QLatin1Char('\n') + nome);
   ValidaNomeSql(tabela);
   for (const QString& c : colunasExtras) ValidaNomeSql(c);

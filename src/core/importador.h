@@ -24,6 +24,7 @@
 #include <QVariant>
 #include <functional>
 #include <memory>
+#include <utility>
 #include <vector>
 
 #include "fb/error.h"
@@ -228,6 +229,10 @@ bool CampoDeAlgarismos(const LinhaLida& l, int campo, int tamanho);
 
 // A line's text as a message shows it: at most its first 1,000 characters, and then its length.
 QString TrechoDaLinha(const QString& texto);
+
+// The folder (with its final separator) and the name of a file as its header row keeps them; a
+// path relative to the current folder is taken whole from the root.
+std::pair<QString, QString> PastaENomeDoArquivo(const QString& caminho);
 
 // Writes the header row of an imported file into tabela and returns its key (the import code),
 // once the file is known to open (a file that cannot be read leaves no header row):

@@ -43,8 +43,7 @@ int CriaRegistroImportaDma2(TdmdbMovra& dm, const QString& caminho) {
   // A file that cannot be read leaves no header row behind.
   if (QFile arquivo(caminho); !arquivo.open(QIODevice::ReadOnly))
     throw fb::Error(QStringLiteral("arquivo %1 não pode ser aberto: %2").arg(caminho, arquivo.errorString()));
-  const QString pasta =
-      caminho.left(std::max(caminho.lastIndexOf(QLatin1Char('/')), caminho.lastIndexOf(QLatin1Char(':'))) + 1);
+  const auto [pasta, nome] = PastaENomeDoArquivo(caminho);
   const QString sql = QStringLiteral(
       "INSERT INTO DMA_111_IMPORTA ( CODIGO, DATA_IMP, HORA_IMP, DESCRICAO, DIR_ARQUIVO, NOME_ARQUIVO, CONTROLE ) "
       "VALUES ( ?, ?, ?, ?, ?, ?, 0 )");
@@ -55,7 +54,7 @@ int CriaRegistroImportaDma2(TdmdbMovra& dm, const QString& caminho) {
                                 QTime(agora.hour(), agora.minute(), agora.second()),
                                 QStringLiteral("ARQUIVO DMA IMPORTADO"),
                                 ValorTexto(pasta),
-                                ValorTexto(caminho.mid(pasta.size()))};
+                                ValorTexto(nome)};
   EnviaCabecalhoImportacao(dm, sql, valores, 4, 5);
   return codigo;
 }

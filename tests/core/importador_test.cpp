@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <QBuffer>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 
@@ -645,6 +646,19 @@ TEST(ImportadorArquivo, TheEndRemarksNameALongCodeByItsStartAndLength) {
         "Registros cuja contagem no bloco 9 (|9900|) difere das linhas lidas: " + codigo + ": informadas 2, lidas 1."})
     EXPECT_TRUE(imp.Relatorio().contains(parte)) << imp.Relatorio().toStdString();
   EXPECT_LT(imp.Relatorio().size(), 1000);
+}
+
+// A file named from the current folder (as a command line names it) is kept with its whole folder;
+// the header row would otherwise have no folder, which its table refuses.
+TEST(ImportadorArquivo, AFileNamedFromTheCurrentFolderKeepsItsWholeFolder) {
+  Modulo m;
+  m.d.b.dir.write("rel.txt", "|P|a|1|\n|9999|2|\n");
+  ASSERT_TRUE(QDir::setCurrent(m.d.b.dir.path()));
+  const int cod = GravaCabecalhoImportacao(m.d.b.dm, "T_CAB", "rel.txt", false);
+  EXPECT_EQ(m.d.b.dm.ConsultaValor("", {QString("SELECT ARQUIVO_DIR || '|' || ARQUIVO_NOME FROM T_CAB WHERE CODIGO = %1")
+                                            .arg(cod)})
+                .toString(),
+            QDir(m.d.b.dir.path()).absolutePath() + "/|rel.txt");
 }
 
 // A message shows the line that was refused, and of a very long line only its start and length.
