@@ -328,7 +328,6 @@ void ImportadorArquivo::executa(const QString& caminho, const std::function<QVar
       bool crSozinho = false;
       utf8_ = decideUtf8(primeira, !divide, linha_, &crSozinho);
       leitor.crSozinhoTerminaLinha(crSozinho);
-      finsEmCr_ = crSozinho;
     } catch (const std::exception& e) {
       falha(QString(), fb::messageOf(e), {});
     }
@@ -392,7 +391,6 @@ void ImportadorArquivo::importa(LeitorLinhas& leitor, const QVariant& codImporta
   }
   QHash<QString, qint64> outrasLidas;  // lines of codes the list does not hold
 
-  vinculos_.assign(size_t(std::max(nVinculos_, 0)), QVariant());
   std::vector<QVariant>& vinculos = vinculos_;
   LinhaLida l;
   l.codImporta = codImporta;

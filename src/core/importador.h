@@ -188,7 +188,6 @@ class ImportadorArquivo {
   void importa(LeitorLinhas& leitor, const QVariant& codImporta);
   bool completa_ = false;
   bool utf8_ = false;
-  bool finsEmCr_ = false;  // the file's lines end in a lone CR
   bool cabecalhoNaOperacao_ = false;  // the header row goes with the first commit of lines
   QString relatorio_;
   // The file's own counts and what was read: the lines up to |9999| (its line number), lines by
