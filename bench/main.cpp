@@ -25,6 +25,7 @@
 #include "efd_icms/importaefdicms.h"
 #include "ferramentas_bench.h"
 #include "linha_longa.h"
+#include "modos.h"
 #include <QTextStream>
 #include <sys/resource.h>
 #include <unistd.h>
@@ -54,7 +55,7 @@ QString opcao(const QStringList& args, const QString& nome, const QString& padra
 
 [[noreturn]] void falha(const QString& m) {
   std::fprintf(stderr, "sped-bench: %s\n", qPrintable(m));
-  std::exit(1);
+  std::exit(CodigoDeSaida(1));
 }
 
 // Places the program in dir, with a configuration file holding the connection (copied from the
@@ -448,6 +449,10 @@ int roda(int argc, char** argv) {
       BancoRascunho rascunho;
       return tetoInsercoes(rascunho, n);
     });
+  // An import of these two kinds runs in both modes of the engine, unless it is one of those runs.
+  if (args.size() >= 2 && args[0] == "import" && (args[1] == "efd-icms" || args[1] == "dma") &&
+      !args.contains("--modo"))
+    return ImportaNosDoisModos(args);
   if (args.size() >= 2 && args[1] == "efd-icms") return BenchEfdIcms(args);
   if (args.size() >= 2 && args[1] == "efd-contrib") return BenchEfdContrib(args);
   if (args.size() >= 2 && args[1] == "dma") return BenchDma(args);
@@ -469,13 +474,13 @@ int roda(int argc, char** argv) {
                  "     sped-bench generate ecf --lines N --out ARQUIVO\n"
                  "     sped-bench import ecf --file ARQUIVO --dir PASTA\n"
                  "     sped-bench generate efd-icms --lines N --out ARQUIVO\n"
-                 "     sped-bench import efd-icms --file ARQUIVO --dir PASTA\n"
+                 "     sped-bench import efd-icms --file ARQUIVO --dir PASTA   (nos dois modos do motor)\n"
                  "     sped-bench report efd-icms --dir PASTA   (depois de import efd-icms na mesma pasta)\n"
                  "     sped-bench consult efd-icms --file ARQUIVO --dir PASTA\n"
                  "     sped-bench generate efd-contrib --lines N --out ARQUIVO\n"
                  "     sped-bench import efd-contrib --file ARQUIVO --dir PASTA\n"
                  "     sped-bench generate dma --lines N --out ARQUIVO\n"
-                 "     sped-bench import dma --file ARQUIVO --dir PASTA\n"
+                 "     sped-bench import dma --file ARQUIVO --dir PASTA   (nos dois modos do motor)\n"
                  "     sped-bench consult dma --file ARQUIVO --dir PASTA\n");
     return 2;
   }
@@ -489,10 +494,8 @@ int roda(int argc, char** argv) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  // Before any connection: the embedded engine then leaves SIGTERM and SIGINT to the program, and
-  // an import they stop says so (its message is printed) instead of losing its connection.
+  // First, before any thread: SIGTERM and SIGINT are the program's alone, and an import they stop
+  // says so (its message is printed) instead of losing its connection.
   InstalaSinais();
-  const int saida = roda(argc, argv);
-  if (const int sinal = SinalRecebido()) return 128 + sinal;
-  return saida;
+  return CodigoDeSaida(roda(argc, argv));
 }

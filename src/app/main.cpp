@@ -10,7 +10,7 @@
 #include "ui/dialogosjanelas.h"
 
 int main(int argc, char** argv) {
-  // Before any connection: the embedded engine then leaves SIGTERM and SIGINT to the program.
+  // First, before any thread: SIGTERM and SIGINT are the program's alone, never the engine's.
   InstalaSinais();
   QApplication app(argc, argv);
   if (!PreparaAparencia()) qWarning("traduções do Qt (qtbase_pt_BR) não encontradas: os diálogos padrão ficam em inglês");
@@ -25,6 +25,5 @@ int main(int argc, char** argv) {
   fb::Database::shutdownEngine();
   // Ended by a signal, as the shell says of a program the signal ended (a last window closed
   // afterwards may have asked the loop for 0).
-  if (const int sinal = SinalRecebido()) return 128 + sinal;
-  return saida;
+  return CodigoDeSaida(saida);
 }

@@ -12,6 +12,7 @@
 #include "core/literais.h"
 #include "core/programa.h"
 #include "core/rotinasfirebird.h"
+#include "core/sinais.h"
 #include "core/tibtabmovra.h"
 #include "fb/text1252.h"
 
@@ -182,7 +183,10 @@ bool TdmdbMovra::AbreBancoDeDados() {
     // A new database runs the opening's steps before it takes its name; an existing one after.
     const auto passos = [this] {
       AdaptaBancoDeDados();
-      for (const auto& passo : PassosAbertura()) passo();
+      for (const auto& passo : PassosAbertura()) {
+        VerificaSinal();
+        passo();
+      }
     };
     bool criado = false;
     try {

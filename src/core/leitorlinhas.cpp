@@ -1,5 +1,8 @@
 #include "core/leitorlinhas.h"
 
+#include <unistd.h>
+
+#include <cerrno>
 #include <cstring>
 
 #include "fb/error.h"
@@ -22,7 +25,7 @@ bool LeitorLinhas::abre(const QString& caminho) {
   dispositivo_ = nullptr;
   if (arquivo_.isOpen()) arquivo_.close();
   arquivo_.setFileName(caminho);
-  if (!arquivo_.open(QIODevice::ReadOnly)) {
+  if (!arquivo_.open(QIODevice::ReadOnly | QIODevice::Unbuffered)) {
     erro_ = arquivo_.errorString();
     return false;
   }
@@ -33,6 +36,25 @@ bool LeitorLinhas::abre(const QString& caminho) {
 void LeitorLinhas::abre(QIODevice* dispositivo) {
   reinicia();
   dispositivo_ = dispositivo;
+}
+
+qint64 LeitorLinhas::le(char* dados, qint64 max) {
+  if (dispositivo_ != &arquivo_) {
+    const qint64 n = dispositivo_->read(dados, max);
+    if (n < 0) erro_ = dispositivo_->errorString();
+    return n;
+  }
+  // A file is read with the system's own read, one call at a time, so that every call's error is
+  // seen: a buffered read that fills its buffer with several calls keeps the bytes of the first
+  // ones and drops the error of the next (the one that would meet the end of the file), which
+  // would then pass for the end.
+  for (;;) {
+    const ssize_t n = ::read(arquivo_.handle(), dados, size_t(max));
+    if (n >= 0) return qint64(n);
+    if (errno == EINTR) continue;
+    erro_ = QString::fromLocal8Bit(std::strerror(errno));
+    return -1;
+  }
 }
 
 bool LeitorLinhas::proxima(QByteArray& linha) {
@@ -77,12 +99,11 @@ bool LeitorLinhas::proxima(QByteArray& linha) {
     }
     if (fim_ || !dispositivo_) break;
     bloco_.resize(kBloco);
-    const qint64 lidos = dispositivo_->read(bloco_.data(), kBloco);
+    const qint64 lidos = le(bloco_.data(), kBloco);
     if (lidos < 0) {
       bloco_.clear();
       pos_ = 0;
       fim_ = true;
-      erro_ = dispositivo_->errorString();
       throw fb::Error(QStringLiteral("erro de leitura do arquivo: %1").arg(erro_));
     }
     bloco_.resize(lidos);

@@ -30,6 +30,8 @@ class LeitorLinhas {
 
  private:
   void reinicia();
+  // Reads up to max bytes: their count, 0 at the end of the file, -1 (erro_ set) on an error.
+  qint64 le(char* dados, qint64 max);
   QFile arquivo_;
   QIODevice* dispositivo_ = nullptr;
   QByteArray bloco_;

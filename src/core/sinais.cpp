@@ -1,12 +1,14 @@
 #include "core/sinais.h"
 
 #include <fcntl.h>
+#include <pthread.h>
 #include <signal.h>
 #include <time.h>
 #include <unistd.h>
 
 #include <atomic>
 #include <cerrno>
+#include <thread>
 
 namespace {
 
@@ -20,17 +22,32 @@ long segundosAgora() {
   return long(t.tv_sec);
 }
 
-void trata(int sinal) {
+sigset_t sinaisDoPrograma() {
+  sigset_t s;
+  sigemptyset(&s);
+  sigaddset(&s, SIGTERM);
+  sigaddset(&s, SIGINT);
+  return s;
+}
+
+// Notes a signal: the first is kept and written to the pipe; another one, a second or more after
+// the first, ends the program as the signal's default does. Async-signal-safe.
+void anota(int sinal) {
   const int errnoAntes = errno;
   int nenhum = 0;
   if (g_sinal.compare_exchange_strong(nenhum, sinal)) {
     g_segundoDoSinal.store(segundosAgora());
   } else if (segundosAgora() - g_segundoDoSinal.load() >= 1) {
-    // The program did not end on the first signal: this one ends it as the default would.
+    // The program did not end on the first signal: this one ends it as the default would. The
+    // signal is sent again to this thread alone, with its default action and unblocked here.
     struct sigaction padrao{};
     padrao.sa_handler = SIG_DFL;
     sigemptyset(&padrao.sa_mask);
     sigaction(sinal, &padrao, nullptr);
+    sigset_t s;
+    sigemptyset(&s);
+    sigaddset(&s, sinal);
+    pthread_sigmask(SIG_UNBLOCK, &s, nullptr);
     raise(sinal);
   }
   if (g_pipe[1] >= 0) {
@@ -40,20 +57,57 @@ void trata(int sinal) {
   errno = errnoAntes;
 }
 
-}  // namespace
+void trata(int sinal) { anota(sinal); }
 
-void InstalaSinais() {
-  if (g_pipe[0] >= 0) return;
-  if (pipe2(g_pipe, O_NONBLOCK | O_CLOEXEC) != 0) g_pipe[0] = g_pipe[1] = -1;
+void instalaTratador() {
   struct sigaction acao{};
   acao.sa_handler = trata;
   acao.sa_flags = SA_RESTART;
-  sigemptyset(&acao.sa_mask);
+  acao.sa_mask = sinaisDoPrograma();
   sigaction(SIGTERM, &acao, nullptr);
   sigaction(SIGINT, &acao, nullptr);
 }
 
+// The one thread that takes the two signals: every other thread has them blocked.
+void esperaSinais() {
+  const sigset_t s = sinaisDoPrograma();
+  for (;;) {
+    int sinal = 0;
+    if (sigwait(&s, &sinal) == 0) anota(sinal);
+  }
+}
+
+}  // namespace
+
+void InstalaSinais() {
+  static std::atomic<bool> instalados{false};
+  if (instalados.exchange(true)) return;
+  if (pipe2(g_pipe, O_NONBLOCK | O_CLOEXEC) != 0) g_pipe[0] = g_pipe[1] = -1;
+  // Blocked here before any other thread exists, the two signals stay blocked in every thread
+  // made later (the engine's among them), which inherit this mask: no handler runs for them, the
+  // engine's neither, and the thread below takes them one by one.
+  const sigset_t s = sinaisDoPrograma();
+  pthread_sigmask(SIG_BLOCK, &s, nullptr);
+  // A thread that unblocks them all the same finds the program's handler, which notes them alike.
+  instalaTratador();
+  std::thread(esperaSinais).detach();
+}
+
+SinaisDesbloqueados::SinaisDesbloqueados() {
+  // The engine may have put a handler of its own in place meanwhile: the program's goes back first.
+  instalaTratador();
+  const sigset_t s = sinaisDoPrograma();
+  pthread_sigmask(SIG_UNBLOCK, &s, &antes_);
+}
+
+SinaisDesbloqueados::~SinaisDesbloqueados() { pthread_sigmask(SIG_SETMASK, &antes_, nullptr); }
+
 int SinalRecebido() { return g_sinal.load(std::memory_order_relaxed); }
+
+int CodigoDeSaida(int codigo) {
+  const int sinal = SinalRecebido();
+  return sinal ? 128 + sinal : codigo;
+}
 
 int DescritorDosSinais() { return g_pipe[0]; }
 
@@ -79,6 +133,9 @@ QString NomeDoSinal(int sinal) {
 ErroSinal::ErroSinal(int sinal)
     : fb::Error(QStringLiteral("o programa recebeu o sinal %1 e está terminando.").arg(NomeDoSinal(sinal))),
       sinal_(sinal) {}
+
+ErroSinal::ErroSinal(int sinal, const QString& complemento)
+    : fb::Error(ErroSinal(sinal).text() + QLatin1Char(' ') + complemento), sinal_(sinal) {}
 
 void VerificaSinal() {
   if (const int s = SinalRecebido()) throw ErroSinal(s);

@@ -3,25 +3,44 @@
 // as it ends by itself, never leaving it running without its database.
 //
 // The embedded engine takes these two signals for a shutdown of its own, which breaks every
-// connection and leaves the program running, unless the program already handles them when the
-// engine starts (the engine then passes them on and does nothing else). So InstalaSinais runs at
-// the start of every program, before its first connection; installed after the engine, the
-// handlers replace the engine's.
+// connection under the program's feet, whatever handler the program has. So InstalaSinais runs
+// first thing in every program, before any other thread exists: it blocks the two signals, so
+// that every thread made later (the engine's too) has them blocked and no handler ever runs for
+// them, and one thread of its own takes them with sigwait.
 //
-// The handler only notes the signal and writes its number to a pipe. An import stops at its next
+// That thread only notes the signal and writes its number to a pipe. An import stops at its next
 // row (VerificaSinal, which the row path calls): the lines committed stand and the rest is rolled
 // back, as after a kill. A program with an event loop watches the pipe (DescritorDosSinais) and
 // ends its loop. A second signal, a second or more after the first, ends the program at once, as
 // the signal's default does: a program that did not end on the first does on the second.
 
 #include <QString>
+#include <signal.h>
 
 #include "fb/error.h"
 
-// Installs the handlers of SIGTERM and SIGINT (once; later calls do nothing).
+// Blocks SIGTERM and SIGINT and starts the thread that takes them (once; later calls do nothing).
+// Call it first in main, before any thread is made.
 void InstalaSinais();
+
+// A program started from a thread inherits its blocked signals: while an object of this class
+// lives, the calling thread has the two signals unblocked (and the program's handler in place),
+// so that a program it starts (the desktop's viewer of a file) can be ended by them.
+class SinaisDesbloqueados {
+ public:
+  SinaisDesbloqueados();
+  ~SinaisDesbloqueados();
+  SinaisDesbloqueados(const SinaisDesbloqueados&) = delete;
+  SinaisDesbloqueados& operator=(const SinaisDesbloqueados&) = delete;
+
+ private:
+  sigset_t antes_;
+};
 // The signal received (SIGTERM, SIGINT), 0 while none came.
 int SinalRecebido();
+// The exit code of a program that ends with `codigo`: 128 + the signal when one came, as the shell
+// says of a program a signal ended.
+int CodigoDeSaida(int codigo);
 // The read end of the pipe the handler writes the signal's number to (non-blocking); -1 before
 // InstalaSinais.
 int DescritorDosSinais();
@@ -34,6 +53,8 @@ QString NomeDoSinal(int sinal);
 class ErroSinal : public fb::Error {
  public:
   explicit ErroSinal(int sinal);
+  // The signal's text, then what it left (a sentence of its own).
+  ErroSinal(int sinal, const QString& complemento);
   int sinal() const { return sinal_; }
 
  private:

@@ -19,6 +19,7 @@
 #include "core/dialogos.h"
 #include "core/programa.h"
 #include "core/rotinasfirebird.h"
+#include "core/sinais.h"
 
 TIbTabMovra IbTabMovra;
 
@@ -168,6 +169,10 @@ bool TIbTabMovra::ConectaOuCriaBanco(const std::function<void()>& completaNovo) 
   tr->start();
   try {
     CriaTabelasFaltantes();
+  } catch (const ErroSinal& e) {
+    throw ErroSinal(e.sinal(), QStringLiteral("As tabelas que faltam ao banco de dados %1 são criadas na próxima "
+                                              "abertura.")
+                                   .arg(PegaDatabaseName()));
   } catch (const std::exception& e) {
     // Its data are untouched: a table creation undoes itself. A kill of the engine in the middle
     // of one can still leave the file refusing every later creation of tables; a backup and
@@ -290,6 +295,13 @@ void sincroniza(const QString& caminho) {
 }
 
 fb::Error falhaNaCriacao(const QString& nome, const std::exception& e) {
+  // A signal is told first, whatever it broke; the engine's text, if any, after it.
+  if (const int sinal = SinalRecebido()) {
+    auto* s = dynamic_cast<const ErroSinal*>(&e);
+    return ErroSinal(sinal, QStringLiteral("O banco de dados %1 não foi criado: nada ficou no lugar dele e a próxima "
+                                           "abertura o cria.%2")
+                                .arg(nome, s ? QString() : QStringLiteral("\n") + fb::messageOf(e)));
+  }
   return fb::Error(QStringLiteral("o banco de dados %1 não pôde ser criado; nada ficou no lugar dele e a próxima "
                                   "abertura tenta de novo: %2")
                        .arg(nome, fb::messageOf(e)));
@@ -378,6 +390,7 @@ void TIbTabMovra::CriaTabelasFaltantes() {
     generatorsExistentes_ = nomesDoCatalogo(*tr, "SELECT RDB$GENERATOR_NAME FROM RDB$GENERATORS");
     proceduresExistentes_ = nomesDoCatalogo(*tr, "SELECT RDB$PROCEDURE_NAME FROM RDB$PROCEDURES");
     for (int i = 0; i < faltantes.size(); ++i) {
+      VerificaSinal();
       CriaTabela(faltantes[i]);
       TabelasCriadas = i + 1;
       if (progresso) progresso(i + 1, faltantes.size());
@@ -394,6 +407,7 @@ void TIbTabMovra::CriaTodasTabelas() {
   for (int ix = 0; ix < TabEsperadas().size(); ++ix)
     if (DefinicaoDaTabela(TabEsperadas()[ix])) definidas << ix;
   for (int i = 0; i < definidas.size(); ++i) {
+    VerificaSinal();
     CriaTabela(definidas[i]);
     if (progresso) progresso(i + 1, definidas.size());
   }

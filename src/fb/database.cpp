@@ -2,9 +2,13 @@
 
 #include <firebird/Interface.h>
 
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QLocale>
 #include <cerrno>
 #include <cstring>
+#include <unistd.h>
 
 #include "fb/text1252.h"
 
@@ -13,7 +17,32 @@ using namespace Firebird;
 namespace fb {
 namespace {
 
-IMaster* master() { return fb_get_master_interface(); }
+// The engine's own folder beside the program (`firebird/`, made by the build), when it is there.
+QByteArray raizDoPrograma() {
+  char exe[4096];
+  const ssize_t n = readlink("/proc/self/exe", exe, sizeof exe - 1);
+  if (n <= 0) return {};
+  const QByteArray caminho(exe, n);
+  const QByteArray raiz = caminho.left(caminho.lastIndexOf('/')) + "/firebird";
+  return access((raiz + "/firebird.conf").constData(), R_OK) == 0 ? raiz : QByteArray();
+}
+
+// The program's engine folder configures the embedded engine in the mode in which processes of
+// one machine share a database, so that two copies of the program, or the program and the
+// engine's own tools started with the same folder, open one database at once. It takes effect
+// only when set before the client reads its configuration, that is before its first call; a
+// FIREBIRD already in the environment (a configuration the user chose) is kept.
+void configuraMotor() {
+  if (qEnvironmentVariableIsSet("FIREBIRD")) return;
+  const QByteArray raiz = raizDoPrograma();
+  if (!raiz.isEmpty()) setenv("FIREBIRD", raiz.constData(), 0);
+}
+
+IMaster* master() {
+  static const bool configurado = (configuraMotor(), true);
+  (void)configurado;
+  return fb_get_master_interface();
+}
 
 constexpr unsigned kDialect = 3;
 constexpr unsigned kCharsetWin1252 = 53;
@@ -93,7 +122,35 @@ qint64 pow10(int n) {
 
 }  // namespace
 
-IMaster* Database::master() { return fb_get_master_interface(); }
+IMaster* Database::master() { return fb::master(); }
+
+QString Database::engineRoot() {
+  if (qEnvironmentVariableIsSet("FIREBIRD")) return qEnvironmentVariable("FIREBIRD");
+  return QFile::decodeName(raizDoPrograma());
+}
+
+bool Database::makeEngineRoot(const QString& dest, const QString& serverMode) {
+  const QString raiz = engineRoot();
+  QFile conf(raiz + QStringLiteral("/firebird.conf"));
+  if (raiz.isEmpty() || !conf.open(QIODevice::ReadOnly)) return false;
+  // The same configuration but its mode.
+  QByteArray texto;
+  for (const QByteArray& linha : conf.readAll().split('\n'))
+    if (!linha.trimmed().startsWith("ServerMode")) texto += linha + '\n';
+  texto += "ServerMode = " + serverMode.toLatin1() + '\n';
+  QFile novo(dest + QStringLiteral("/firebird.conf"));
+  if (!novo.open(QIODevice::WriteOnly) || novo.write(texto) != texto.size()) return false;
+  novo.close();
+  // Plugins and messages by link; the character-set module copied (the engine refuses a link).
+  const auto alvo = [&](const QString& nome) {
+    const QFileInfo i(raiz + QLatin1Char('/') + nome);
+    return i.isSymLink() ? i.symLinkTarget() : i.absoluteFilePath();
+  };
+  return QDir().mkpath(dest + QStringLiteral("/intl")) &&
+         QFile::link(alvo(QStringLiteral("plugins")), dest + QStringLiteral("/plugins")) &&
+         QFile::link(alvo(QStringLiteral("firebird.msg")), dest + QStringLiteral("/firebird.msg")) &&
+         QFile::copy(raiz + QStringLiteral("/intl/libfbintl.so"), dest + QStringLiteral("/intl/libfbintl.so"));
+}
 
 void Database::shutdownEngine() { fb_shutdown(5000, fb_shutrsn_app_stopped); }
 

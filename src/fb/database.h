@@ -86,6 +86,13 @@ class Database {
 
   Firebird::IAttachment* attachment() const { return attachment_; }
   static Firebird::IMaster* master();
+  // The embedded engine's folder (its configuration, plugins and modules) that this process uses:
+  // FIREBIRD when the environment sets it, else the program's own beside it; empty when neither.
+  static QString engineRoot();
+  // Makes, in the empty folder dest, a copy of this process's engine folder whose configuration
+  // runs the engine in serverMode ("Super": one process holds a database alone). False when it
+  // cannot be made.
+  static bool makeEngineRoot(const QString& dest, const QString& serverMode);
   // Stops the client and the embedded engine, whose threads would otherwise still run while the
   // program's static objects are destroyed at its end. Called last, once every connection is closed.
   static void shutdownEngine();

@@ -61,8 +61,11 @@ void DialogosJanelas::mostraErroSql(const QString& mensagem, const QStringList& 
 void DialogosJanelas::mostraExcecao(const QString& texto) { mostraErro(texto); }
 
 bool DialogosJanelas::abreNoDesktop(const QString& caminho) {
-  // The desktop answers false when it has no program for the file (or none to ask).
-  return QFileInfo::exists(caminho) && QDesktopServices::openUrl(QUrl::fromLocalFile(caminho));
+  // The desktop answers false when it has no program for the file (or none to ask). The viewer it
+  // starts is not the program's: SIGTERM and SIGINT reach it as any program.
+  if (!QFileInfo::exists(caminho)) return false;
+  SinaisDesbloqueados desbloqueados;
+  return QDesktopServices::openUrl(QUrl::fromLocalFile(caminho));
 }
 
 QString DialogosJanelas::arquivoParaAbrir(const QString& titulo, const QString& pasta, const QString& filtro) {

@@ -1,6 +1,7 @@
 // A read error while a file is read, in the pass that decides its encoding or in the pass that
-// stores its lines, stops the import of every kind with the system's message at its line: never a
-// crash, never "ok", and nothing stored when it comes before the first line. The error is real:
+// stores its lines, at its first read or at the one that would meet the end of the file, stops the
+// import of every kind with the system's message: never a crash, never "ok", nothing stored when it
+// comes before the first line, and the import incomplete when it comes after. The error is real:
 // a tracer makes the system's read of that file fail in a program that imports it.
 #include <gtest/gtest.h>
 
@@ -16,22 +17,27 @@ using testing_support::BancoDeTeste;
 
 namespace {
 
-// The reads of a file by a program run under the tracer, in order, each by its descriptor; the
-// descriptor the file was opened with first (the pass that stores the lines: the pass that decides
-// the encoding opens the file after it) is the second element.
-std::pair<QList<int>, int> leiturasDoArquivo(const QString& strace, const QString& pasta, const QString& tipo,
+struct Leitura {
+  int descritor;
+  bool fim;  // the read returned 0: the end of the file
+};
+
+// The reads of a file by a program run under the tracer, in order; the descriptor the file was
+// opened with first (the pass that stores the lines: the pass that decides the encoding opens the
+// file after it) is the second element.
+std::pair<QList<Leitura>, int> leiturasDoArquivo(const QString& strace, const QString& pasta, const QString& tipo,
                                              const QString& arquivo) {
   const QString registro = pasta + "/leituras.log";
   QProcess p;
   p.start(strace, {"-f", "-o", registro, "-e", "trace=openat,read", "-P", arquivo, IMPORTA_PROGRAMA, pasta, tipo,
                    arquivo});
   p.waitForFinished(120000);
-  QList<int> leituras;
+  QList<Leitura> leituras;
   int primeiro = -1;
-  const QRegularExpression abertura(R"(openat\(.*\) = (\d+))"), leitura(R"(read\((\d+),)");
+  const QRegularExpression abertura(R"(openat\(.*\) = (\d+))"), leitura(R"(read\((\d+),.*\) = (-?\d+))");
   for (const QString& l : QString::fromUtf8(testing_support::readFile(registro)).split('\n')) {
     if (const auto m = abertura.match(l); m.hasMatch() && primeiro < 0) primeiro = m.captured(1).toInt();
-    if (const auto m = leitura.match(l); m.hasMatch()) leituras << m.captured(1).toInt();
+    if (const auto m = leitura.match(l); m.hasMatch()) leituras << Leitura{m.captured(1).toInt(), m.captured(2) == "0"};
   }
   QFile::remove(registro);
   return {leituras, primeiro};
@@ -60,27 +66,48 @@ TEST(ErroDeLeitura, StopsTheImportOfEveryKindInEitherPassWithTheSystemsMessage) 
   };
   for (const Caso& c : casos) {
     // The first read of the file is the first pass's; the first read by the descriptor the file was
-    // opened with first is the second pass's.
+    // opened with first is the second pass's. Each pass ends at a read that returns 0.
     const auto [leituras, segunda] = leiturasDoArquivo(strace, b.dir.path(), c.tipo, c.arquivo);
-    ASSERT_TRUE(leituras.contains(segunda)) << c.tipo;
-    for (const QString& quando : {QString("1"), QString("%1+").arg(leituras.indexOf(segunda) + 1)}) {
-      SCOPED_TRACE(std::string(c.tipo) + " read " + quando.toStdString());
+    int primeiraDaSegunda = 0, fimDaPrimeira = 0, fimDaSegunda = 0;  // 1-based, as the tracer counts
+    for (int i = 0; i < leituras.size(); ++i) {
+      const bool daSegunda = leituras[i].descritor == segunda;
+      if (daSegunda && !primeiraDaSegunda) primeiraDaSegunda = i + 1;
+      if (leituras[i].fim && !daSegunda && !fimDaPrimeira) fimDaPrimeira = i + 1;
+      if (leituras[i].fim && daSegunda && !fimDaSegunda) fimDaSegunda = i + 1;
+    }
+    ASSERT_TRUE(primeiraDaSegunda && fimDaPrimeira && fimDaSegunda) << c.tipo;
+    const struct {
+      QString quando;
+      bool antesDaPrimeiraLinha;
+    } faltas[] = {{"1", true},
+                  {QString("%1+").arg(primeiraDaSegunda), true},
+                  {QString::number(fimDaPrimeira), true},
+                  {QString::number(fimDaSegunda), false}};
+    for (const auto& falta : faltas) {
+      SCOPED_TRACE(std::string(c.tipo) + " read " + falta.quando.toStdString());
       QProcess p;
       p.start(strace, {"-f", "-o", "/dev/null", "-e", "trace=read", "-e",
-                       QString("inject=read:error=EIO:when=%1").arg(quando), "-P", c.arquivo, IMPORTA_PROGRAMA,
+                       QString("inject=read:error=EIO:when=%1").arg(falta.quando), "-P", c.arquivo, IMPORTA_PROGRAMA,
                        b.dir.path(), c.tipo, c.arquivo});
       ASSERT_TRUE(p.waitForFinished(120000));
       const QString saida = QString::fromUtf8(p.readAllStandardError());
       EXPECT_EQ(p.exitStatus(), QProcess::NormalExit) << saida.toStdString();
       EXPECT_EQ(p.exitCode(), 1) << saida.toStdString();
       EXPECT_TRUE(saida.contains("erro de leitura do arquivo: Input/output error")) << saida.toStdString();
-      EXPECT_TRUE(saida.contains("Importação interrompida na linha 1;")) << saida.toStdString();
+      EXPECT_TRUE(saida.contains(falta.antesDaPrimeiraLinha ? "Importação interrompida na linha 1;"
+                                                            : "Importação interrompida na linha"))
+          << saida.toStdString();
       EXPECT_FALSE(saida.contains("ok. Arquivo lido.")) << saida.toStdString();
     }
   }
   ASSERT_TRUE(b.abre());
-  // The imports without the tracer's fault went through; those with it left nothing.
-  for (const Caso& c : casos) EXPECT_EQ(b.conta(QString("SELECT COUNT(*) FROM %1").arg(c.cabecalho)), 1) << c.tipo;
+  // The imports without the tracer's fault went through; those with it before the first line left
+  // nothing; the one stopped at the end of its second pass stays, incomplete (a DMA import is one
+  // transaction: nothing of it stays).
+  for (const Caso& c : casos) {
+    const bool dma = QString(c.tipo) == "dma";
+    EXPECT_EQ(b.conta(QString("SELECT COUNT(*) FROM %1").arg(c.cabecalho)), dma ? 1 : 2) << c.tipo;
+  }
 }
 
 }  // namespace

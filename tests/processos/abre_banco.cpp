@@ -8,10 +8,12 @@
 #include "core/arquivoini.h"
 #include "core/dmdbmovra.h"
 #include "core/programa.h"
+#include "core/sinais.h"
 #include "dialogos_na_saida.h"
 
 
 int main(int argc, char** argv) {
+  InstalaSinais();
   QCoreApplication app(argc, argv);
   if (app.arguments().size() != 2) {
     std::fprintf(stderr, "uso: sped-abre-banco PASTA\n");
@@ -25,5 +27,5 @@ int main(int argc, char** argv) {
   dm.PreencheVarMovra();
   const bool aberto = dm.AbreBancoDeDados();
   dm.FechaBancoDeDados();
-  return aberto ? 0 : 1;
+  return CodigoDeSaida(aberto ? 0 : 1);
 }

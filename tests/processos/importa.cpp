@@ -2,12 +2,14 @@
 // the windows do, under conditions a test process cannot make for itself (a read error injected
 // by a tracer, a signal). It takes the folder (holding sped.cfg and the database), the kind (ecd,
 // ecf, efd-icms, efd-contrib, dma) and the file; messages go to the standard error, and it exits
-// with 0 when the import is complete, 1 when it stopped or ended incomplete.
+// with 0 when the import is complete, 1 when it stopped or ended incomplete, 128 + the signal when
+// SIGTERM or SIGINT ended it.
 #include <QCoreApplication>
 #include <cstdio>
 
 #include "core/dmdbmovra.h"
 #include "core/programa.h"
+#include "core/sinais.h"
 #include "dialogos_na_saida.h"
 #include "dma/importadma.h"
 #include "ecd/importaecd.h"
@@ -33,6 +35,7 @@ bool importa(TdmdbMovra& dm, const QString& arquivo) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  InstalaSinais();
   QCoreApplication app(argc, argv);
   const QStringList args = app.arguments();
   if (args.size() != 4) {
@@ -44,7 +47,7 @@ int main(int argc, char** argv) {
   DefineCaminhoPrograma(args[1] + "/sped");
   TdmdbMovra dm;
   dm.PreencheVarMovra();
-  if (!dm.AbreBancoDeDados()) return 1;
+  if (!dm.AbreBancoDeDados()) return CodigoDeSaida(1);
   bool completa = false;
   try {
     const QString& tipo = args[2];
@@ -56,8 +59,8 @@ int main(int argc, char** argv) {
     else return 2;
   } catch (const std::exception& e) {
     std::fprintf(stderr, "%s\n", qPrintable(fb::messageOf(e)));
-    return 1;
+    return CodigoDeSaida(1);
   }
   dm.FechaBancoDeDados();
-  return completa ? 0 : 1;
+  return CodigoDeSaida(completa ? 0 : 1);
 }

@@ -27,7 +27,7 @@ int main(int argc, char** argv) {
   DefineCaminhoPrograma(app.arguments()[1] + "/sped");
   TdmdbMovra dm;
   dm.PreencheVarMovra();
-  if (!dm.AbreBancoDeDados()) return 1;
+  if (!dm.AbreBancoDeDados()) return CodigoDeSaida(1);
   ImportadorEfdIcms importador(dm);
   importador.aoContar = [](qint64 n) {
     std::printf("%lld\n", static_cast<long long>(n));
@@ -39,8 +39,8 @@ int main(int argc, char** argv) {
     importador.Importa(app.arguments()[2], false);
   } catch (const std::exception& e) {
     std::fprintf(stderr, "%s\n", qPrintable(fb::messageOf(e)));
-    return SinalRecebido() ? 128 + SinalRecebido() : 1;
+    return CodigoDeSaida(1);
   }
   dm.FechaBancoDeDados();
-  return importador.Completa ? 0 : 1;
+  return CodigoDeSaida(importador.Completa ? 0 : 1);
 }

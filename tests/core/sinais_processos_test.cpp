@@ -1,0 +1,159 @@
+// SIGTERM and SIGINT at any moment of a program's life end it as the program decides, never as
+// the engine does: exit 128 + the signal, a message that names it, never the engine's "shutdown"
+// as the cause, never a crash; a creation under way leaves no database, an import under way is
+// left incomplete, and the database opens afterwards. The programs run beside busy processes, as
+// on a loaded machine, and each moment is tried several times with the signal at spread delays,
+// so that a race that shows once in ten runs shows here.
+#include <gtest/gtest.h>
+#include <signal.h>
+
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QThread>
+#include <memory>
+#include <vector>
+
+#include "support/banco_teste.h"
+
+using testing_support::BancoDeTeste;
+using testing_support::TempDir;
+
+namespace {
+
+// Processes that keep the processors busy while they live.
+class Ocupacao {
+ public:
+  explicit Ocupacao(int quantos) {
+    for (int i = 0; i < quantos; ++i) {
+      auto p = std::make_unique<QProcess>();
+      p->start(QStringLiteral("sh"), {QStringLiteral("-c"), QStringLiteral("while :; do :; done")});
+      p->waitForStarted();
+      processos_.push_back(std::move(p));
+    }
+  }
+  ~Ocupacao() {
+    for (auto& p : processos_) {
+      p->kill();
+      p->waitForFinished();
+    }
+  }
+
+ private:
+  std::vector<std::unique_ptr<QProcess>> processos_;
+};
+
+struct Fim {
+  bool pelaSaida;  // ended by exit (false: by a signal's default action)
+  int codigo;      // the exit code, or the signal that ended it
+  QString erro;    // what it wrote on its standard error
+};
+
+// Sends the signal to the running program once `momento` says so, and waits for its end.
+Fim sinalizaEEspera(QProcess& p, int sinal, int esperaMs) {
+  if (esperaMs > 0) QThread::msleep(esperaMs);
+  ::kill(pid_t(p.processId()), sinal);
+  // Within a few seconds, even on a busy machine.
+  if (!p.waitForFinished(20000)) {
+    p.kill();
+    p.waitForFinished();
+    return {false, -1, QStringLiteral("não terminou em 20 s")};
+  }
+  return {p.exitStatus() == QProcess::NormalExit, p.exitCode(), QString::fromUtf8(p.readAllStandardError())};
+}
+
+const char* nomeDoSinal(int sinal) { return sinal == SIGTERM ? "SIGTERM" : "SIGINT"; }
+
+// What every end by a signal shows: the program's own exit, or (a signal before the program took
+// the signals, at its very start) the signal's default; never a crash, never the engine's shutdown.
+void confereFim(const Fim& f, int sinal, bool podeTerTerminado) {
+  const std::string e = f.erro.toStdString();
+  if (!f.pelaSaida) {
+    EXPECT_EQ(f.codigo, sinal) << "terminou por outro sinal (uma falha?): " << e;
+    return;
+  }
+  if (podeTerTerminado && f.codigo == 0) return;  // it ended before the signal came
+  EXPECT_EQ(f.codigo, 128 + sinal) << e;
+  if (!f.erro.isEmpty()) {
+    EXPECT_TRUE(f.erro.contains(QStringLiteral("recebeu o sinal %1").arg(nomeDoSinal(sinal)))) << e;
+  }
+  EXPECT_FALSE(f.erro.contains(QStringLiteral("shutdown"))) << e;
+  EXPECT_FALSE(f.erro.contains(QStringLiteral("gbak"))) << e;  // no repair advice: nothing is damaged
+}
+
+bool abreBanco(const QString& pasta, QString* saida = nullptr) {
+  QProcess p;
+  p.start(QStringLiteral(ABRE_BANCO_PROGRAMA), {pasta});
+  const bool ok = p.waitForFinished(180000) && p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0;
+  if (saida) *saida = QString::fromUtf8(p.readAllStandardError());
+  return ok;
+}
+
+TEST(SinaisEmProcessos, AtEveryMomentTheProgramEndsAsItDecidesOnABusyMachine) {
+  Ocupacao ocupacao(6);
+  const int sinais[] = {SIGTERM, SIGINT};
+  constexpr int kVezes = 5;
+
+  // At its very start, before the engine: no database is left half made.
+  for (int sinal : sinais) {
+    for (int i = 0; i < kVezes; ++i) {
+      SCOPED_TRACE(std::string("início ") + nomeDoSinal(sinal) + " " + std::to_string(i));
+      TempDir pasta;
+      { testing_support::ProgramaEm programa(pasta.path()); }  // its configuration file
+      QProcess p;
+      p.start(QStringLiteral(ABRE_BANCO_PROGRAMA), {pasta.path()});
+      ASSERT_TRUE(p.waitForStarted());
+      confereFim(sinalizaEEspera(p, sinal, i * 5), sinal, false);
+      EXPECT_FALSE(QFile::exists(pasta.path() + "/DADOS/DBMOVRA.GDB.criando"));
+    }
+  }
+
+  // While the database is created: the creation leaves nothing in its place, and the next opening
+  // creates it.
+  for (int sinal : sinais) {
+    for (int i = 0; i < kVezes; ++i) {
+      SCOPED_TRACE(std::string("criação ") + nomeDoSinal(sinal) + " " + std::to_string(i));
+      TempDir pasta;
+      { testing_support::ProgramaEm programa(pasta.path()); }  // its configuration file
+      QProcess p;
+      p.start(QStringLiteral(ABRE_BANCO_PROGRAMA), {pasta.path()});
+      ASSERT_TRUE(p.waitForStarted());
+      const QString criando = pasta.path() + "/DADOS/DBMOVRA.GDB.criando";
+      while (!QFile::exists(criando) && !p.waitForFinished(2)) {
+      }
+      ASSERT_EQ(p.state(), QProcess::Running) << p.readAllStandardError().toStdString();
+      const Fim f = sinalizaEEspera(p, sinal, i * 1200);  // spread over the creation
+      confereFim(f, sinal, true);
+      EXPECT_FALSE(QFile::exists(criando));
+      if (f.codigo != 0) {
+        EXPECT_FALSE(QFile::exists(pasta.path() + "/DADOS/DBMOVRA.GDB"));
+      }
+      QString saida;
+      EXPECT_TRUE(abreBanco(pasta.path(), &saida)) << saida.toStdString();
+    }
+  }
+
+  // While an existing database opens, and while a file is imported into it: the import stays
+  // incomplete, and the database opens afterwards.
+  BancoDeTeste b;
+  b.dm.FechaBancoDeDados();
+  const QString arquivo = QStringLiteral(SAMPLES_DIR) + "/efd-contribuicoes/rustsped-efd-data-random-2020-11-v006.txt";
+  int completas = 0;
+  for (int sinal : sinais) {
+    for (int i = 0; i < 2 * kVezes; ++i) {
+      SCOPED_TRACE(std::string("abertura e importação ") + nomeDoSinal(sinal) + " " + std::to_string(i));
+      QProcess p;
+      p.start(QStringLiteral(IMPORTA_PROGRAMA), {b.dir.path(), QStringLiteral("efd-contrib"), arquivo});
+      ASSERT_TRUE(p.waitForStarted());
+      const Fim f = sinalizaEEspera(p, sinal, i * 60);
+      confereFim(f, sinal, true);
+      if (f.pelaSaida && f.codigo == 0) ++completas;
+    }
+  }
+  ASSERT_TRUE(b.abre());
+  // Only the imports that ended before their signal are complete; the others are incomplete or
+  // (stopped before their first commit) absent.
+  EXPECT_EQ(b.conta("SELECT COUNT(*) FROM EFD_CTRIB_0128_IMPORTA WHERE CONTROLE = 1"), completas);
+}
+
+}  // namespace
