@@ -147,7 +147,9 @@ TEST(AbreBancoDeDados, ADataFolderWhereTheDatabaseCannotBeCreatedIsNamed) {
     SCOPED_TRACE(existe ? "DADOS só de leitura" : "sem DADOS, pasta do programa só de leitura");
     BancoDeTeste b(false, false);
     const QString dados = b.dir.path() + "/DADOS";
-    if (existe) ASSERT_TRUE(QDir().mkpath(dados));
+    if (existe) {
+      ASSERT_TRUE(QDir().mkpath(dados));
+    }
     SomenteLeitura somenteLeitura(existe ? dados : b.dir.path());
     if (!somenteLeitura.ok()) {
       GTEST_SKIP() << somenteLeitura.motivo();
