@@ -1,6 +1,8 @@
 #include "core/catalogolayout.h"
 
-#include <QSet>
+#include <QHash>
+#include <QRegularExpression>
+#include <limits>
 #include <memory>
 
 #include "core/definicoestabelas.h"
@@ -104,35 +106,125 @@ void validaCodigoConfirma(const CatalogoLayout& c, const NivelLayout& n, int ope
 
 }  // namespace
 
-int ColunaObrigatoriaVazia(const CatalogoLayout& cat, int nivel, const QStringList& textos) {
-  const NivelLayout& n = nivelDe(cat, nivel);
-  const DefinicaoTabela* def = DefinicaoDaTabela(n.tabela);
-  if (!def) return -1;
-  QSet<QString> obrigatorias;
-  for (const ColunaDefinida& c : ColunasDefinidas(*def))
-    if (c.naoNulo) obrigatorias.insert(c.nome);
-  for (size_t i = 0; i < n.colunas.size(); ++i) {
-    const ColunaCatalogo& c = n.colunas[i];
-    if (c.tipo == TipoColunaCatalogo::Chave || !obrigatorias.contains(c.nome)) continue;
-    try {
-      if (valorDaColuna(c, textos.value(int(i))).isNull()) return int(i);
-    } catch (const std::exception&) {
-      // Not empty: the statement names what is wrong with it.
-    }
-  }
-  return -1;
-}
+namespace {
 
-QString PedidoColunaObrigatoria(const ColunaCatalogo& coluna, const QString& legenda) {
+// A field as the user knows it: the caption beside it, without its shortcut mark and trailing ':'.
+QString nomeDoCampo(const ColunaCatalogo& coluna, const QString& legenda) {
   QString nome = legenda;
   nome.remove(QLatin1Char('&'));
   nome = nome.trimmed();
   while (nome.endsWith(QLatin1Char(':'))) nome = nome.chopped(1).trimmed();
-  if (nome.isEmpty()) nome = coluna.nome;
-  if (coluna.tipo == TipoColunaCatalogo::Data)
-    return QStringLiteral("Informe a data de ") + nome +
-           QStringLiteral(" (dd/mm/aaaa): ela é obrigatória. Nada foi gravado.");
-  return QStringLiteral("Informe ") + nome + QStringLiteral(": o campo é obrigatório. Nada foi gravado.");
+  return nome.isEmpty() ? coluna.nome : nome;
+}
+
+// What a column's definition lets in: characters of a text, the bounds of a whole number, the
+// digits before the comma of a fixed-point number (0: no bound known).
+struct Medida {
+  qsizetype caracteres = 0;
+  qlonglong minimo = 0, maximo = 0;
+  int digitosInteiros = 0;
+};
+
+Medida medidaDe(const QString& tipo) {
+  Medida m;
+  static const QRegularExpression texto(QStringLiteral("^(?:VAR)?CHAR(?:ACTER)?(?:VARYING)?\\((\\d+)\\)"));
+  static const QRegularExpression fixo(QStringLiteral("^(?:NUMERIC|DECIMAL)\\((\\d+)(?:,(\\d+))?\\)"));
+  if (const auto t = texto.match(tipo); t.hasMatch()) {
+    m.caracteres = t.captured(1).toLongLong();
+  } else if (tipo.startsWith(QLatin1String("SMALLINT"))) {
+    m.minimo = -32768;
+    m.maximo = 32767;
+  } else if (tipo.startsWith(QLatin1String("INTEGER")) || tipo == QLatin1String("INT")) {
+    m.minimo = std::numeric_limits<int>::min();
+    m.maximo = std::numeric_limits<int>::max();
+  } else if (tipo.startsWith(QLatin1String("BIGINT"))) {
+    m.minimo = std::numeric_limits<qlonglong>::min();
+    m.maximo = std::numeric_limits<qlonglong>::max();
+  } else if (const auto f = fixo.match(tipo); f.hasMatch()) {
+    m.digitosInteiros = f.captured(1).toInt() - f.captured(2).toInt();
+  }
+  return m;
+}
+
+// Why a text cannot go into its column as typed; empty when it can (an empty text included).
+QString recusaDoValor(const ColunaCatalogo& coluna, const QString& tipo, const QString& texto, const QString& nome) {
+  const auto recusa = [&](const QString& porque) {
+    return QStringLiteral("O campo %1 tem %2, %3. Nada foi gravado.").arg(nome, ValorCitado(texto), porque);
+  };
+  QVariant valor;
+  try {
+    valor = valorDaColuna(coluna, texto);
+  } catch (const std::exception& e) {
+    switch (coluna.tipo) {
+      case TipoColunaCatalogo::Inteiro: {
+        QString digitos = Apara(texto);
+        if (digitos.startsWith(QLatin1Char('-'))) digitos.remove(0, 1);
+        return recusa(!digitos.isEmpty() && SomenteDigitos(digitos) == digitos
+                          ? QStringLiteral("que tem mais dígitos do que o campo comporta")
+                          : QStringLiteral("que não é um número inteiro"));
+      }
+      case TipoColunaCatalogo::Numero:
+        return recusa(QStringLiteral("que não é um número (algarismos, pontos de milhar e uma vírgula decimal, como "
+                                     "1.234,56)"));
+      case TipoColunaCatalogo::Data:
+        return recusa(QStringLiteral("que não é uma data (dia/mês/ano, como 25/12/2019)"));
+      default:
+        return QStringLiteral("O campo %1: %2. Nada foi gravado.").arg(nome, fb::messageOf(e));
+    }
+  }
+  if (valor.isNull()) return {};
+  const Medida m = medidaDe(tipo);
+  if (m.caracteres > 0 && texto.size() > m.caracteres)
+    return QStringLiteral("O campo %1 tem %2 caracteres, mais do que os %3 que cabem nele. Nada foi gravado.")
+        .arg(nome)
+        .arg(texto.size())
+        .arg(m.caracteres);
+  if (coluna.tipo != TipoColunaCatalogo::Inteiro && coluna.tipo != TipoColunaCatalogo::Numero) return {};
+  // The number as the statement sends it: digits, a point before the decimals, a leading minus.
+  const QString numero = valor.toString();
+  const qsizetype ponto = numero.indexOf(QLatin1Char('.'));
+  QString inteiros = numero.left(ponto < 0 ? numero.size() : ponto);
+  if (inteiros.startsWith(QLatin1Char('-'))) inteiros.remove(0, 1);
+  while (inteiros.size() > 1 && inteiros.startsWith(QLatin1Char('0'))) inteiros.remove(0, 1);
+  if (m.maximo != 0) {
+    const QString decimais = ponto < 0 ? QString() : numero.mid(ponto + 1);
+    if (!decimais.isEmpty() && decimais.count(QLatin1Char('0')) != decimais.size())
+      return recusa(QStringLiteral("que não é um número inteiro"));
+    bool cabe = false;
+    const qlonglong n = numero.left(ponto < 0 ? numero.size() : ponto).toLongLong(&cabe);
+    if (!cabe || n < m.minimo || n > m.maximo)
+      return recusa(QStringLiteral("que tem mais dígitos do que o campo comporta (de %1 a %2)").arg(m.minimo).arg(m.maximo));
+  }
+  if (m.digitosInteiros > 0 && inteiros.size() > m.digitosInteiros)
+    return recusa(QStringLiteral("que tem mais dígitos do que o campo comporta (até %1 antes da vírgula)")
+                      .arg(m.digitosInteiros));
+  return {};
+}
+
+}  // namespace
+
+RecusaCatalogo RecusaPainelCatalogo(const CatalogoLayout& cat, int nivel, const QStringList& textos,
+                                    const QStringList& legendas) {
+  const NivelLayout& n = nivelDe(cat, nivel);
+  const DefinicaoTabela* def = DefinicaoDaTabela(n.tabela);
+  QHash<QString, ColunaDefinida> definidas;
+  if (def)
+    for (const ColunaDefinida& c : ColunasDefinidas(*def)) definidas.insert(c.nome, c);
+  for (size_t i = 0; i < n.colunas.size(); ++i) {
+    const ColunaCatalogo& c = n.colunas[i];
+    if (c.somenteExibe()) continue;
+    const QString texto = textos.value(int(i));
+    const QString nome = nomeDoCampo(c, legendas.value(int(i)));
+    const ColunaDefinida definida = definidas.value(c.nome);
+    QString mensagem = recusaDoValor(c, definida.tipo, texto, nome);
+    if (mensagem.isEmpty() && definida.naoNulo && valorDaColuna(c, texto).isNull())
+      mensagem = c.tipo == TipoColunaCatalogo::Data
+                     ? QStringLiteral("Informe a data de ") + nome +
+                           QStringLiteral(" (dd/mm/aaaa): ela é obrigatória. Nada foi gravado.")
+                     : QStringLiteral("Informe ") + nome + QStringLiteral(": o campo é obrigatório. Nada foi gravado.");
+    if (!mensagem.isEmpty()) return {int(i), mensagem};
+  }
+  return {};
 }
 
 ComandoCatalogo ComandoOperacaoCatalogo(const CatalogoLayout& cat, int nivel, int operacao, const QString& chave,

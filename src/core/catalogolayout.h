@@ -66,15 +66,21 @@ TextosOperacaoCatalogo TextosOperacao(int operacao);
 // filling routine.
 void ValidaOperacaoEdicao(const CatalogoLayout& c, int nivel, int operacao);
 
-// The first column of a level, past its keys, that its table requires (NOT NULL in its
-// definition) and that the panel's texts (in column order, CODIGO first) leave without a value,
-// as the statement would send it (an empty text, an empty date mask); -1 when none. A text that
-// is there but wrong (a date that does not exist) is not empty: the statement refuses it.
-int ColunaObrigatoriaVazia(const CatalogoLayout& c, int nivel, const QStringList& textos);
-// What the editor asks for such a column: "Informe ..." naming it by the caption the user sees
-// beside its field (its trailing ':' and shortcut mark dropped; no caption: the column's name),
-// a date with its format.
-QString PedidoColunaObrigatoria(const ColunaCatalogo& coluna, const QString& legenda = {});
+// The first field of the edit panel whose text the statement cannot send as typed, and what the
+// user reads about it; coluna -1 when every text can go. The panel's texts and captions are in
+// column order, CODIGO first; the keys and CONTROLE, never typed, are not looked at. A field is
+// refused when its table requires it (NOT NULL in its definition) and the text leaves it without
+// a value (empty, an empty date mask): "Informe ..." (a date with its format); or when the text
+// is not a value of its kind, or does not fit its column: not a whole number, not a number, not a
+// date that exists, more characters or digits than the column takes. Each message names the
+// field by the caption the user sees beside it (its trailing ':' and shortcut mark dropped; no
+// caption: the column's name) and ends "Nada foi gravado.".
+struct RecusaCatalogo {
+  int coluna = -1;
+  QString mensagem;
+};
+RecusaCatalogo RecusaPainelCatalogo(const CatalogoLayout& c, int nivel, const QStringList& textos,
+                                    const QStringList& legendas = {});
 
 // A statement with '?' where its values go.
 struct ComandoCatalogo {

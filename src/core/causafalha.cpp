@@ -22,6 +22,12 @@ QString CausaDaFalha(const std::exception& e, const QString& banco) {
           .arg(banco);
     case fb::Cause::DiskError:
       return QStringLiteral("erro de leitura ou gravação no arquivo do banco de dados (%1).").arg(banco);
+    case fb::Cause::ReadOnly:
+      return QStringLiteral("o banco de dados %1 não pode ser gravado: o arquivo, a pasta dele ou o disco onde ele está só "
+                            "permite leitura ao usuário deste programa. Dê a esse usuário permissão de gravação no "
+                            "arquivo e na pasta (ou copie a pasta do programa para um lugar onde ele possa gravar) e "
+                            "abra o banco de dados de novo.")
+          .arg(banco);
     case fb::Cause::Shutdown:
       return QStringLiteral("a conexão com o banco de dados (%1) foi encerrada: o banco de dados, o servidor ou o "
                             "programa está sendo desligado. Abra o banco de dados de novo.")

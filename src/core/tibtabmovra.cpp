@@ -9,12 +9,15 @@
 #include <QSet>
 #include <QThread>
 #include <algorithm>
+#include <cerrno>
+#include <cstring>
 
 #ifdef Q_OS_UNIX
 #include <fcntl.h>
 #include <unistd.h>
 #endif
 
+#include "core/causafalha.h"
 #include "core/definicoestabelas.h"
 #include "core/dialogos.h"
 #include "core/programa.h"
@@ -135,12 +138,15 @@ bool TIbTabMovra::ConectaOuCriaBanco(const std::function<void()>& completaNovo) 
       // program goes on at once.
       bool criou = false;
       {
-        QDir().mkpath(PegaDiretorio());
+        // The folder was made (or said not to be) while the file was looked for.
+        QDir().mkpath(diretorio);
+        exigePastaGravavel();
         QLockFile trava(PegaCaminhoArquivo() + QStringLiteral(".trava"));
         // A creation may last longer than any fixed time: the lock is taken over only when the
         // program that holds it no longer runs.
         trava.setStaleLockTime(0);
         esperou = !trava.tryLock(0);
+        if (esperou && trava.error() != QLockFile::LockFailedError) exigePastaGravavel(true);
         if (esperou && !aguardaTrava(trava))
           throw fb::Error(QStringLiteral("o banco de dados %1 está sendo criado por outro programa: aguarde que ele "
                                          "termine e abra o banco de dados de novo.")
@@ -213,7 +219,7 @@ bool TIbTabMovra::abertoPorOutro(const fb::Error& e) {
   return e.code() == isc_io_error && e.text().contains(QStringLiteral("\"lock\" operation"));
 }
 
-fb::Error TIbTabMovra::explica(const fb::Error& e) const {
+fb::Error TIbTabMovra::explica(const fb::Error& e, const QString& nome) const {
   const long isc_login = 335544472L, isc_network_error = 335544721L, isc_bad_dpb_content = 335544325L;
   QString o;
   if (e.code() == isc_login)
@@ -224,6 +230,8 @@ fb::Error TIbTabMovra::explica(const fb::Error& e) const {
     o = QStringLiteral("não foi possível falar com o servidor %1: confira SERVIDOR na seção CONEXAO do arquivo de "
                        "configuração e se o Firebird está rodando nele.")
             .arg(servidor);
+  else if (fb::causeOf(e) == fb::Cause::ReadOnly)
+    o = CausaDaFalha(e, nome);
   else if (abertoPorOutro(e))
     o = QStringLiteral("o banco de dados está aberto por outro programa (outra cópia deste programa ou uma "
                        "ferramenta do Firebird): feche-o e abra o banco de dados de novo.");
@@ -234,6 +242,24 @@ fb::Error TIbTabMovra::explica(const fb::Error& e) const {
   else
     return e;
   return fb::Error(o + QLatin1Char('\n') + e.text(), e.code());
+}
+
+void TIbTabMovra::exigePastaGravavel(bool falhou) {
+  const QString& pasta = diretorio;
+  QString sistema;
+#ifdef Q_OS_UNIX
+  // The system's own answer, which a read-only file system and an immutable folder give to the
+  // superuser too.
+  if (::access(QFile::encodeName(pasta).constData(), W_OK | X_OK) != 0) sistema = QString::fromLocal8Bit(std::strerror(errno));
+#endif
+  if (sistema.isEmpty() && !falhou) return;
+  if (sistema.isEmpty()) sistema = QStringLiteral("o arquivo de trava não pôde ser criado");
+  throw fb::Error(QStringLiteral("o banco de dados %1 não pode ser criado: o usuário deste programa não pode gravar na "
+                                 "pasta %2 (a pasta não existe e não pode ser criada, ou ela ou o disco onde está só "
+                                 "permite leitura). Dê a esse usuário permissão de gravação nessa pasta (ou copie a "
+                                 "pasta do programa para um lugar onde ele possa gravar) e abra o banco de dados de "
+                                 "novo.\n%3")
+                      .arg(pasta + QLatin1Char('/') + PegaArquivo(), pasta, sistema));
 }
 
 void TIbTabMovra::avisaEspera(const QString& texto, const QElapsedTimer& desde) {
@@ -261,7 +287,7 @@ void TIbTabMovra::conecta(const QString& nome, int esperaOutroMs) {
     } catch (const fb::DatabaseNotFound&) {
       throw;
     } catch (const fb::Error& e) {
-      if (!abertoPorOutro(e) || espera.elapsed() >= esperaOutroMs) throw explica(e);
+      if (!abertoPorOutro(e) || espera.elapsed() >= esperaOutroMs) throw explica(e, nome);
       avisaEspera(QStringLiteral("o banco de dados está aberto por outro programa: tentando abri-lo… (%1 s)"), espera);
       QThread::msleep(PassoEsperaMs);
     }
@@ -353,7 +379,7 @@ void TIbTabMovra::criaBancoRemoto(const std::function<void()>& completa) {
         } catch (...) {
         }
       }
-      throw explica(e);
+      throw explica(e, nome);
     }
     try {
       criaConteudo(completa);

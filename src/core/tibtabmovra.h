@@ -102,10 +102,15 @@ class TIbTabMovra {
   void conecta(const QString& nome, int esperaOutroMs = 0);
   // Waits up to EsperaCriacaoMs for the creation lock, saying so; false when it stayed taken.
   bool aguardaTrava(QLockFile& trava);
+  // Refuses, before any file is made, a creation in a data folder that this program's user
+  // cannot write in (or make): what it is, what to do, then the system's text. With falhou (the
+  // creation lock could not be made) it refuses whatever the system says of the folder.
+  void exigePastaGravavel(bool falhou = false);
   // Hands texto, its %1 the seconds waited since desde, to aguardando.
   void avisaEspera(const QString& texto, const QElapsedTimer& desde);
-  // The failure to connect with what the user can do before the engine's text, when known.
-  fb::Error explica(const fb::Error& e) const;
+  // The failure to connect to the database nome with what the user can do before the engine's
+  // text, when known.
+  fb::Error explica(const fb::Error& e, const QString& nome) const;
   // The database is held by another program (the embedded engine lets one program at a time open it).
   static bool abertoPorOutro(const fb::Error& e);
   void criaBancoLocal(const std::function<void()>& completa);

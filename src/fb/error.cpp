@@ -33,6 +33,10 @@ Cause causeOf(const std::exception& e) {
     if (fe->has(c)) return Cause::Shutdown;
   for (long c : {isc_network_error, isc_net_read_err, isc_net_write_err, isc_lost_db_connection, isc_conn_lost})
     if (fe->has(c)) return Cause::ConnectionLost;
+  // The engine opened the file for reading only: it cannot write it.
+  if ((fe->has(isc_no_priv) && fe->text().contains(QLatin1String("read-write access to database"))) ||
+      fe->has(isc_read_only_database))
+    return Cause::ReadOnly;
   bool io = false;
   for (long c : {isc_io_error, isc_io_create_err, isc_io_open_err, isc_io_close_err, isc_io_read_err, isc_io_write_err,
                  isc_io_delete_err, isc_io_access_err, isc_io_32bit_exceeded_err})
@@ -43,6 +47,9 @@ Cause causeOf(const std::exception& e) {
       fe->text().contains(QLatin1String("No space left on device")) ||
       fe->text().contains(QLatin1String("Disk quota exceeded")))
     return Cause::DiskFull;
+  if (fe->systemError() == EROFS || fe->systemError() == EACCES || fe->systemError() == EPERM ||
+      fe->text().contains(QLatin1String("Read-only file system")) || fe->text().contains(QLatin1String("Permission denied")))
+    return Cause::ReadOnly;
   return Cause::DiskError;
 }
 

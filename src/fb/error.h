@@ -58,9 +58,10 @@ class ValueError : public Error {
 };
 
 // What a failure says about the database itself rather than about the statement that met it:
-// its disk is full, its file cannot be read or written, its connection was shut down (the
+// its disk is full, its file cannot be read or written, its file or folder lets it be read but
+// not written (a read-only file, folder or file system), its connection was shut down (the
 // database or the engine going down) or lost (the network, the server).
-enum class Cause { Statement, DiskFull, DiskError, Shutdown, ConnectionLost };
+enum class Cause { Statement, DiskFull, DiskError, ReadOnly, Shutdown, ConnectionLost };
 Cause causeOf(const std::exception& e);
 
 // The text of any exception, for the routines that prefix and re-throw.

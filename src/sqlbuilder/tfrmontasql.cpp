@@ -6,6 +6,8 @@
 #include <QSignalBlocker>
 #include <QTableView>
 #include <QTableWidget>
+#include <QTimer>
+#include <utility>
 
 #include "core/dialogos.h"
 #include "core/dmdbmovra.h"
@@ -206,9 +208,22 @@ void TFrMontaSql::criaPaginasAssistente() {
     corpo->addLayout(c3, 2);
     l->addLayout(corpo, 1);
     LigaNaFronteira(CheckBox1, &QCheckBox::clicked, this, &TFrMontaSql::CheckBox1Click);
-    LigaNaFronteira(CheckListBox1, &QListWidget::itemClicked, this, &TFrMontaSql::CheckListBox1Click);
-    connect(CheckListBox1, &QListWidget::itemChanged, this,
-            [this](QListWidgetItem* it) { ExecutaNaFronteira([&] { CheckListBox1ClickCheck(it); }); });
+    // A click on an item's box changes its check, then reports the click on the item, which the
+    // click did not make current: the item clicked becomes the chosen one, and what its check
+    // showed (its columns, or none once unchecked) stays.
+    connect(CheckListBox1, &QListWidget::itemClicked, this, [this](QListWidgetItem* it) {
+      if (std::exchange(marcadaNoClique_, nullptr) == it) {
+        CheckListBox1->setCurrentItem(it);
+        return;
+      }
+      ExecutaNaFronteira([&] { CheckListBox1Click(it); });
+    });
+    connect(CheckListBox1, &QListWidget::itemChanged, this, [this](QListWidgetItem* it) {
+      marcadaNoClique_ = it;
+      // A check changed by the program, not by a click, ends here.
+      QTimer::singleShot(0, this, [this] { marcadaNoClique_ = nullptr; });
+      ExecutaNaFronteira([&] { CheckListBox1ClickCheck(it); });
+    });
     LigaNaFronteira(CheckListBox1, &QListWidget::itemDoubleClicked, this, &TFrMontaSql::CheckListBox1DblClick);
   }
   // Page 1: joins.
@@ -405,8 +420,7 @@ void TFrMontaSql::CheckBox1Click() {
   preencheMarcaveis(CheckListBox1, tabelas);
 }
 
-void TFrMontaSql::CheckListBox1Click() {
-  QListWidgetItem* it = CheckListBox1->currentItem();
+void TFrMontaSql::CheckListBox1Click(QListWidgetItem* it) {
   if (!it) return;
   ListBox5->clear();
   ListBox5->addItems(Conexao.CamposTabela(it->text()));

@@ -162,7 +162,7 @@ class TFrMontaSql : public JanelaModulo {
   // Hub and wizard.
   void BitBtn1Click();
   void CheckBox1Click();
-  void CheckListBox1Click();
+  void CheckListBox1Click(QListWidgetItem* item);
   void CheckListBox1ClickCheck();
   void CheckListBox1ClickCheck(QListWidgetItem* item);
   void CheckListBox1DblClick();
@@ -258,6 +258,8 @@ class TFrMontaSql : public JanelaModulo {
   void mostraPagina(QWidget* pagina);
   void abrePaginaCampos();
   QStringList nomesVariaveis() const;
+  // The table whose box a click just checked or unchecked, until that click ends.
+  QListWidgetItem* marcadaNoClique_ = nullptr;
 };
 
 extern TFrMontaSql* FrMontaSql;

@@ -10,6 +10,7 @@
 
 #include "core/programa.h"
 #include "core/sinais.h"
+#include "ui/aparencia.h"
 #include "ui/tfrmenssped.h"
 
 namespace {
@@ -68,12 +69,25 @@ bool DialogosJanelas::abreNoDesktop(const QString& caminho) {
   return QDesktopServices::openUrl(QUrl::fromLocalFile(caminho));
 }
 
+namespace {
+// Qt's own file dialog, in Portuguese whatever the environment's language: a file to open (one
+// that exists) or the name of one to write. Starts in pasta, or at the file pasta names.
+QString escolheArquivo(QFileDialog::AcceptMode modo, const QString& titulo, const QString& pasta, const QString& filtro) {
+  QFileDialog dialogo(pai(), TituloDeJanela(titulo), pasta, filtro);
+  dialogo.setAcceptMode(modo);
+  dialogo.setFileMode(modo == QFileDialog::AcceptOpen ? QFileDialog::ExistingFile : QFileDialog::AnyFile);
+  DialogoDeArquivoEmPortugues(dialogo);
+  if (dialogo.exec() != QDialog::Accepted) return {};
+  return dialogo.selectedFiles().value(0);
+}
+}  // namespace
+
 QString DialogosJanelas::arquivoParaAbrir(const QString& titulo, const QString& pasta, const QString& filtro) {
   if (SinalRecebido()) return {};
-  return QFileDialog::getOpenFileName(pai(), TituloDeJanela(titulo), pasta, filtro);
+  return escolheArquivo(QFileDialog::AcceptOpen, titulo, pasta, filtro);
 }
 
 QString DialogosJanelas::arquivoParaSalvar(const QString& titulo, const QString& pasta, const QString& filtro) {
   if (SinalRecebido()) return {};
-  return QFileDialog::getSaveFileName(pai(), TituloDeJanela(titulo), pasta, filtro);
+  return escolheArquivo(QFileDialog::AcceptSave, titulo, pasta, filtro);
 }

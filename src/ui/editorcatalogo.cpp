@@ -130,10 +130,10 @@ bool ConfirmaPainelCatalogo(TdmdbMovra& dm, PainelCatalogo& p) {
   QStringList textos;
   for (const QLineEdit* e : p.edits) textos << textoDoEdit(e);
   if (p.operacao == 1 || p.operacao == 2) {
-    const int vazia = ColunaObrigatoriaVazia(*p.catalogo, p.nivel, textos);
-    if (vazia >= 0) {
-      dialogos().mostraMensagem(PedidoColunaObrigatoria(colunasDe(p)[size_t(vazia)], p.legendas.value(vazia)));
-      if (vazia < p.edits.size()) p.edits[vazia]->setFocus();
+    const RecusaCatalogo recusa = RecusaPainelCatalogo(*p.catalogo, p.nivel, textos, p.legendas);
+    if (recusa.coluna >= 0) {
+      dialogos().mostraMensagem(recusa.mensagem);
+      if (recusa.coluna < p.edits.size()) p.edits[recusa.coluna]->setFocus();
       return false;
     }
   }

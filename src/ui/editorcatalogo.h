@@ -61,12 +61,13 @@ void OperacaoPainelCatalogo(PainelCatalogo& p, int operacao);
 // fill them from the grid's current row and keep its key, or say "tabela vazia ou nenhum
 // registro selecionado" when the grid has none. "Look" and "delete" leave the edits read-only.
 void EditaDadosPainelCatalogo(PainelCatalogo& p);
-// The confirm step: for "new" and "change", a column that the table requires and the panel
-// leaves empty is asked for (the panel stays open on its edit, nothing is asked of the
-// database); then the question, then the operation on the loaded key. False when nothing ran (a
-// column asked for, or the user answered No, which hides the panel); true when the operation
-// ran or its guard refused it: the caller reopens the level, then hides the panel. A failure
-// throws with the panel open.
+// The confirm step: for "new" and "change", a field that the table requires and the panel
+// leaves empty is asked for, and a text that is not a value of its field's kind or does not fit
+// its column is refused, naming the field by its caption (the panel stays open on its edit,
+// nothing is asked of the user or of the database); then the question, then the operation on
+// the loaded key. False when nothing ran (a field asked for or refused, or the user answered No,
+// which hides the panel); true when the operation ran or its guard refused it: the caller
+// reopens the level, then hides the panel. A failure throws with the panel open.
 bool ConfirmaPainelCatalogo(TdmdbMovra& dm, PainelCatalogo& p);
 // Hides the panel and gives the focus back to the grid.
 void FechaPainelCatalogo(PainelCatalogo& p);

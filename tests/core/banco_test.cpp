@@ -2,7 +2,13 @@
 // all on the embedded engine.
 #include <gtest/gtest.h>
 
+#include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
+#include <cerrno>
+#include <cstring>
+#include <sys/mount.h>
+#include <unistd.h>
 
 #include "core/definicoestabelas.h"
 #include "core/programa.h"
@@ -69,6 +75,104 @@ TEST(AbreBancoDeDados, RefusesIncompleteSettingsAndUnopenableFiles) {
                                              ".\n\nerro rotina TdmdbMovra::AbreBancoDeDados: "))
       << b.dialogos.erros[0].toStdString();
   EXPECT_EQ(testing_support::readFile(b.caminhoBanco()), QByteArray(8192, 'x'));
+}
+
+// A file or folder this process cannot write, whoever runs it: the superuser, whom permissions
+// do not stop, gets a read-only bind mount of it on itself; another user loses its write
+// permissions. ok() is false (with the reason) where the machine can make neither.
+class SomenteLeitura {
+ public:
+  explicit SomenteLeitura(const QString& caminho) : caminho_(QFile::encodeName(caminho)) {
+    if (::geteuid() != 0) {
+      permissoes_ = QFile::permissions(caminho);
+      QFile::setPermissions(caminho, permissoes_ & ~(QFile::WriteOwner | QFile::WriteUser | QFile::WriteGroup |
+                                                     QFile::WriteOther));
+      alterado_ = true;
+      return;
+    }
+    const char* c = caminho_.constData();
+    if (::mount(c, c, nullptr, MS_BIND, nullptr) != 0) {
+      motivo_ = QStringLiteral("uma montagem só de leitura (o teste roda como superusuário) não pôde ser feita: ") +
+                QString::fromLocal8Bit(std::strerror(errno));
+      return;
+    }
+    montado_ = true;
+    if (::mount(nullptr, c, nullptr, MS_BIND | MS_REMOUNT | MS_RDONLY, nullptr) != 0)
+      motivo_ = QStringLiteral("a montagem não pôde passar a só leitura: ") + QString::fromLocal8Bit(std::strerror(errno));
+  }
+  ~SomenteLeitura() {
+    if (montado_) ::umount2(caminho_.constData(), MNT_DETACH);
+    if (alterado_) QFile::setPermissions(QFile::decodeName(caminho_), permissoes_);
+  }
+  bool ok() const { return motivo_.isEmpty(); }
+  std::string motivo() const { return motivo_.toStdString(); }
+
+ private:
+  QByteArray caminho_;
+  QString motivo_;
+  bool montado_ = false, alterado_ = false;
+  QFile::Permissions permissoes_;
+};
+
+// An existing database that cannot be written (its file, or its folder and so the file in it, on a
+// read-only mount) is told as that, in Portuguese with what to do, before the engine's text.
+TEST(AbreBancoDeDados, ADatabaseThatCannotBeWrittenIsToldSo) {
+  for (const bool pasta : {false, true}) {
+    SCOPED_TRACE(pasta ? "a pasta" : "o arquivo");
+    BancoDeTeste b;
+    b.dm.FechaBancoDeDados();
+    SomenteLeitura somenteLeitura(pasta ? b.dir.path() + "/DADOS" : b.caminhoBanco());
+    if (!somenteLeitura.ok()) {
+      GTEST_SKIP() << somenteLeitura.motivo();
+    }
+    EXPECT_FALSE(b.abre());
+    EXPECT_TRUE(b.dialogos.mensagens.isEmpty()) << b.dialogos.mensagens.join('\n').toStdString();
+    ASSERT_EQ(b.dialogos.erros.size(), 1);
+    const QString esperado =
+        "Erro ao abrir o banco de dados " + b.caminhoBanco() +
+        ".\n\nerro rotina TdmdbMovra::AbreBancoDeDados: o banco de dados " + b.caminhoBanco() +
+        " não pode ser gravado: o arquivo, a pasta dele ou o disco onde ele está só permite leitura ao usuário deste "
+        "programa. Dê a esse usuário permissão de gravação no arquivo e na pasta (ou copie a pasta do programa para um "
+        "lugar onde ele possa gravar) e abra o banco de dados de novo.\n";
+    EXPECT_TRUE(b.dialogos.erros[0].startsWith(esperado)) << b.dialogos.erros[0].toStdString();
+    // The engine's own text follows.
+    EXPECT_TRUE(b.dialogos.erros[0].mid(esperado.size()).contains("read-write")) << b.dialogos.erros[0].toStdString();
+  }
+}
+
+// A data folder where the database cannot be created (read-only, or missing under a read-only
+// program folder) is named at once: no wait for another program's creation, no file left.
+TEST(AbreBancoDeDados, ADataFolderWhereTheDatabaseCannotBeCreatedIsNamed) {
+  for (const bool existe : {true, false}) {
+    SCOPED_TRACE(existe ? "DADOS só de leitura" : "sem DADOS, pasta do programa só de leitura");
+    BancoDeTeste b(false, false);
+    const QString dados = b.dir.path() + "/DADOS";
+    if (existe) {
+      ASSERT_TRUE(QDir().mkpath(dados));
+    }
+    SomenteLeitura somenteLeitura(existe ? dados : b.dir.path());
+    if (!somenteLeitura.ok()) {
+      GTEST_SKIP() << somenteLeitura.motivo();
+    }
+    QElapsedTimer tempo;
+    tempo.start();
+    EXPECT_FALSE(b.abre());
+    EXPECT_LT(tempo.elapsed(), IbTabMovra.EsperaCriacaoMs);
+    ASSERT_EQ(b.dialogos.erros.size(), 1);
+    const QString esperado =
+        "Erro ao abrir o banco de dados " + b.caminhoBanco() +
+        ".\n\nerro rotina TdmdbMovra::AbreBancoDeDados: o banco de dados " + b.caminhoBanco() +
+        " não pode ser criado: o usuário deste programa não pode gravar na pasta " + dados +
+        " (a pasta não existe e não pode ser criada, ou ela ou o disco onde está só permite leitura). Dê a esse "
+        "usuário permissão de gravação nessa pasta (ou copie a pasta do programa para um lugar onde ele possa gravar) e "
+        "abra o banco de dados de novo.\n";
+    EXPECT_TRUE(b.dialogos.erros[0].startsWith(esperado)) << b.dialogos.erros[0].toStdString();
+    EXPECT_GT(b.dialogos.erros[0].size(), esperado.size());  // the system's text follows
+    // At most the folder's own refusal before: nothing said to be created.
+    EXPECT_LE(b.dialogos.mensagens.size(), 1);
+    for (const QString& m : b.dialogos.mensagens) EXPECT_EQ(m, "diretorio DADOS não pode ser criado");
+    EXPECT_FALSE(QFile::exists(b.caminhoBanco()));
+  }
 }
 
 TEST(SchemaEngine, HealsMissingProceduresGeneratorsAndTables) {

@@ -149,8 +149,8 @@ TEST(CatalogoEcfJanela, PanelsAddChangeAndDeleteTheLoadedRowAndGuardsRefuse) {
   EXPECT_EQ(j.b.conta("SELECT COUNT(*) FROM ECF_0112_LAYCPOS"), 1);
   EXPECT_EQ(j.b.conta("SELECT COUNT(*) FROM ECF_0112_LAYCPOS WHERE NOME = 'ALTERADO'"), 1);
 
-  // A required column left empty is asked for, nothing sent; a refused statement leaves the
-  // panel open with what was typed, and the exception box tells why.
+  // A required column left empty is asked for, and a number with decimals for a whole-number
+  // column refused by its caption: nothing asked or sent, the panel open with what was typed.
   j.clica("Button14");
   j.digita("Edit26", "SEM_ORDEM");
   j.digita("Edit24", "1,5");
@@ -158,9 +158,13 @@ TEST(CatalogoEcfJanela, PanelsAddChangeAndDeleteTheLoadedRowAndGuardsRefuse) {
   EXPECT_EQ(j.ultimaMensagem(), QString::fromUtf8("Informe REGISTRO: o campo é obrigatório. Nada foi gravado."));
   EXPECT_TRUE(j.b.dialogos.excecoes.isEmpty());
   for (const char* e : {"Edit21", "Edit22", "Edit23", "Edit25"}) j.digita(e, "1");
+  const qsizetype perguntas = j.b.dialogos.perguntas.size();
   j.clica("BitBtn11");
-  ASSERT_EQ(j.b.dialogos.excecoes.size(), 1);
-  EXPECT_TRUE(j.b.dialogos.excecoes[0].startsWith("ERRO ROTINA FrSpedEcf::BitBtn11: ")) << j.b.dialogos.excecoes[0].toStdString();
+  EXPECT_EQ(j.ultimaMensagem(),
+            QString::fromUtf8("O campo TAMANHO tem \"1,5\", que não é um número inteiro. Nada foi gravado."));
+  EXPECT_EQ(j.b.dialogos.perguntas.size(), perguntas);
+  EXPECT_TRUE(j.b.dialogos.excecoes.isEmpty());
+  EXPECT_EQ(j.b.conta("SELECT COUNT(*) FROM ECF_0112_LAYCPOS WHERE NOME = 'SEM_ORDEM'"), 0);
   EXPECT_TRUE(j.visivel("GroupBox4"));
   EXPECT_EQ(j.achar<QLineEdit>("Edit26")->text(), "SEM_ORDEM");
 }

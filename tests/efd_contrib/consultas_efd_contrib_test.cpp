@@ -494,43 +494,64 @@ TEST(CatalogoEfdContrib, FourLevelsEditedThroughTheirPanels) {
 }
 }  // namespace
 
-// The columns a level's table requires are asked for when the panel leaves them empty, as the
-// statement would send them; keys and CONTROLE are never asked for, and a wrong value is not an
-// empty one (the statement refuses it).
-TEST(CatalogoEfdContrib, RequiredColumnsLeftEmpty) {
+// The edit panel's texts that the statement cannot send as typed are refused before anything
+// is asked, each named by the caption beside its field (its column's name where it has none): a
+// column its table requires and the panel leaves empty (an empty date mask included), a text that
+// is not a value of its kind, and one its column cannot hold. Keys and CONTROLE are never looked
+// at.
+TEST(CatalogoEfdContrib, PanelTextsRefusedBeforeTheQuestion) {
+  const QStringList versao{"", "", "INÍCIO VIGÊNCIA:", "FIM VIGÊNCIA:", ""};
+  const QStringList campos{"", "", "NUM. ORDEM:", "&Nome :", "", "", "TAM:", "", "", "CONTROLE:"};
+  const QStringList nenhuma;
   struct Caso {
     int nivel;
     QStringList textos;
-    int vazia;
+    const QStringList& legendas;
+    int coluna;
+    const char* mensagem;
   };
+  const QString longo(501, QLatin1Char('x'));
   const Caso casos[] = {
-      {0, {"", "LAYOUT", "01/01/2020", "__/__/____", ""}, -1},
-      {0, {"", "LAYOUT", "__/__/____", "01/01/2021", ""}, 2},
-      {0, {"", "LAYOUT", "  /  /    ", "", ""}, 2},
-      {0, {"", "  ", "01/01/2020", "", ""}, 1},
-      {0, {"", "LAYOUT", "31/02/2020", "", ""}, -1},
-      {1, {"", "", "", "BLOCO C", "", ""}, 2},
-      {2, {"", "", "C100", "C100", "DOCUMENTO", "", "", "", ""}, -1},
-      {3, {"", "", "x", "COD", "CAMPO", "", "", "", "", ""}, -1},
-      {3, {"", "", "", "COD", "CAMPO", "", "", "", "", ""}, 2},
+      {0, {"", "LAYOUT", "01/01/2020", "__/__/____", ""}, versao, -1, ""},
+      {0, {"7", "LAYOUT", "01/01/2020", "", "abc"}, versao, -1, ""},  // CONTROLE is not typed
+      {0, {"", "LAYOUT", "__/__/____", "01/01/2021", ""}, versao, 2,
+       "Informe a data de INÍCIO VIGÊNCIA (dd/mm/aaaa): ela é obrigatória. Nada foi gravado."},
+      {0, {"", "LAYOUT", "  /  /    ", "", ""}, versao, 2,
+       "Informe a data de INÍCIO VIGÊNCIA (dd/mm/aaaa): ela é obrigatória. Nada foi gravado."},
+      {0, {"", "  ", "01/01/2020", "", ""}, versao, 1, "Informe DESCRICAO: o campo é obrigatório. Nada foi gravado."},
+      {0, {"", "LAYOUT", "01/01/2020", "31/02/2020", ""}, versao, 3,
+       "O campo FIM VIGÊNCIA tem \"31/02/2020\", que não é uma data (dia/mês/ano, como 25/12/2019). Nada foi "
+       "gravado."},
+      {0, {"", longo, "01/01/2020", "", ""}, versao, 1,
+       "O campo DESCRICAO tem 501 caracteres, mais do que os 500 que cabem nele. Nada foi gravado."},
+      {1, {"", "", "", "BLOCO C", "", ""}, nenhuma, 2, "Informe BLOCO: o campo é obrigatório. Nada foi gravado."},
+      {2, {"", "", "C100", "C100", "DOCUMENTO", "", "", "", ""}, nenhuma, -1, ""},
+      {3, {"", "", "12", "COD", "CAMPO", "N", "-3", "", "", ""}, campos, -1, ""},
+      {3, {"", "", "", "COD", "CAMPO", "", "", "", "", ""}, campos, 2,
+       "Informe NUM. ORDEM: o campo é obrigatório. Nada foi gravado."},
+      {3, {"", "", "abc", "COD", "CAMPO", "", "", "", "", ""}, campos, 2,
+       "O campo NUM. ORDEM tem \"abc\", que não é um número inteiro. Nada foi gravado."},
+      {3, {"", "", "1,5", "", "", "", "", "", "", ""}, campos, 2,
+       "O campo NUM. ORDEM tem \"1,5\", que não é um número inteiro. Nada foi gravado."},
+      {3, {"", "", "2147483648", "COD", "CAMPO", "", "", "", "", ""}, campos, 2,
+       "O campo NUM. ORDEM tem \"2147483648\", que tem mais dígitos do que o campo comporta (de -2147483648 a "
+       "2147483647). Nada foi gravado."},
+      {3, {"", "", "1", "COD", "CAMPO", "", "99999999999999999999", "", "", ""}, campos, 6,
+       "O campo TAM tem \"99999999999999999999\", que tem mais dígitos do que o campo comporta. Nada foi gravado."},
+      {3, {"", "", "1", "", "CAMPO", "", "", "", "", ""}, campos, 3, "Informe Nome: o campo é obrigatório. Nada foi gravado."},
+      {3, {"", "", "1", "COD", "CAMPO", "", "", "x", "", ""}, campos, 7,
+       "O campo DECIMAIS tem \"x\", que não é um número inteiro. Nada foi gravado."},
   };
-  for (const Caso& c : casos)
-    EXPECT_EQ(ColunaObrigatoriaVazia(CatalogoEfdContrib(), c.nivel, c.textos), c.vazia) << c.textos.join('|').toStdString();
-  // The field is named by the caption the user sees beside it; without one, by its column.
-  const ColunaCatalogo& bloco = CatalogoEfdContrib().niveis[1].colunas[2];
-  const ColunaCatalogo& inicio = CatalogoEfdContrib().niveis[0].colunas[2];
-  struct Pedido {
-    const ColunaCatalogo& coluna;
-    const char* legenda;
-    const char* texto;
-  } pedidos[] = {
-      {bloco, "", "Informe BLOCO: o campo é obrigatório. Nada foi gravado."},
-      {bloco, "NUM. ORDEM:", "Informe NUM. ORDEM: o campo é obrigatório. Nada foi gravado."},
-      {bloco, "&Bloco :", "Informe Bloco: o campo é obrigatório. Nada foi gravado."},
-      {inicio, "INÍCIO VIGÊNCIA:", "Informe a data de INÍCIO VIGÊNCIA (dd/mm/aaaa): ela é obrigatória. Nada foi gravado."},
-  };
-  for (const Pedido& p : pedidos)
-    EXPECT_EQ(PedidoColunaObrigatoria(p.coluna, QString::fromUtf8(p.legenda)), QString::fromUtf8(p.texto)) << p.legenda;
+  for (const Caso& c : casos) {
+    const RecusaCatalogo r = RecusaPainelCatalogo(CatalogoEfdContrib(), c.nivel, c.textos, c.legendas);
+    EXPECT_EQ(r.coluna, c.coluna) << c.textos.join('|').left(80).toStdString();
+    EXPECT_EQ(r.mensagem, QString::fromUtf8(c.mensagem)) << c.textos.join('|').left(80).toStdString();
+  }
+  // A long value is quoted by its first 100 characters and its length.
+  const RecusaCatalogo r = RecusaPainelCatalogo(CatalogoEfdContrib(), 3,
+                                                {"", "", QString(150, QLatin1Char('9')) + "x", "COD", "CAMPO"}, campos);
+  EXPECT_EQ(r.mensagem, "O campo NUM. ORDEM tem \"" + QString(100, QLatin1Char('9')) +
+                            QString::fromUtf8("…\" (151 caracteres), que não é um número inteiro. Nada foi gravado."));
 }
 
 namespace {
@@ -546,6 +567,16 @@ TEST(CatalogoEfdContrib, AuxiliaryCodeTables) {
   j.clica("BitBtn19");  // nothing typed: the first required field is asked for by its caption
   EXPECT_EQ(j.ultimaMensagem(), QString::fromUtf8("Informe NUM. ORDEM: o campo é obrigatório. Nada foi gravado."));
   EXPECT_TRUE(j.b.dialogos.perguntas.isEmpty());
+  // A number field with letters is refused by its caption before the question.
+  j.digita("Edit32", "abc");
+  j.digita("Edit34", "Receitas");
+  j.digita("Edit35", "Apuração");
+  j.clica("BitBtn19");
+  EXPECT_EQ(j.ultimaMensagem(),
+            QString::fromUtf8("O campo NUM. ORDEM tem \"abc\", que não é um número inteiro. Nada foi gravado."));
+  EXPECT_TRUE(j.b.dialogos.perguntas.isEmpty());
+  EXPECT_TRUE(j.achar<QWidget>("GroupBox5")->isVisibleTo(j.w));
+  EXPECT_EQ(j.b.conta("SELECT COUNT(*) FROM EFDCT_TAB_0_CATALOGO"), 0);
   j.digita("Edit32", "18");
   j.digita("Edit33", "4.3.18");
   j.digita("Edit34", QString::fromUtf8("Tabela de códigos de receita"));

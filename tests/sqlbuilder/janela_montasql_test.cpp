@@ -7,7 +7,10 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QStackedWidget>
+#include <QStyle>
+#include <QStyleOptionViewItem>
 #include <QTabWidget>
+#include <QTest>
 
 #include "sqlbuilder/montasql_teste.h"
 #include "sqlbuilder/tfrmontasql.h"
@@ -192,6 +195,59 @@ TEST(JanelaMontaSql, CheckingATableShowsItsColumnsAndTheChosenTablesMoveOnlyWhen
     EXPECT_EQ(escolhidas->currentRow(), c.escolhida) << c.botao;
   }
   EXPECT_EQ(j.b.dialogos.mensagens.size(), 2);
+}
+
+// Clicked as a user clicks: on a table's name, which chooses it and shows its columns, and on a
+// table's box, which checks it without making it the current item. The columns shown are always
+// those of the table clicked last, whatever was chosen before.
+TEST(JanelaMontaSql, AClickOnATablesBoxShowsThatTablesColumns) {
+  Construtor j;
+  j.w->show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(j.w));
+  QListWidget* l = j.achar<QListWidget>("CheckListBox1");
+  auto item = [&](const char* nome) { return l->item(int(j.itens("CheckListBox1").indexOf(nome))); };
+  auto clicaNome = [&](const char* nome) {
+    l->scrollToItem(item(nome));
+    const QRect r = l->visualItemRect(item(nome));
+    QTest::mouseClick(l->viewport(), Qt::LeftButton, {}, QPoint(r.left() + r.width() / 2, r.center().y()));
+  };
+  auto clicaCaixa = [&](const char* nome) {
+    QListWidgetItem* it = item(nome);
+    l->scrollToItem(it);
+    QStyleOptionViewItem o;
+    o.initFrom(l->viewport());
+    o.rect = l->visualItemRect(it);
+    o.features = QStyleOptionViewItem::HasCheckIndicator | QStyleOptionViewItem::HasDisplay;
+    o.text = it->text();
+    o.checkState = it->checkState();
+    const QRect caixa = l->style()->subElementRect(QStyle::SE_ItemViewItemCheckIndicator, &o, l);
+    QTest::mouseClick(l->viewport(), Qt::LeftButton, {}, caixa.center());
+  };
+  const QStringList notas{"CODIGO", "NUMERO"}, itens{"CODIGO", "COD_NOTA", "VALOR"};
+  clicaNome("NOTAS");
+  EXPECT_EQ(j.itens("ListBox5"), notas);
+  EXPECT_EQ(item("NOTAS")->checkState(), Qt::Unchecked);
+  clicaCaixa("ITENS");
+  EXPECT_EQ(item("ITENS")->checkState(), Qt::Checked);
+  EXPECT_EQ(j.itens("ListBox6"), QStringList{"ITENS"});
+  EXPECT_EQ(j.itens("ListBox5"), itens);
+  EXPECT_EQ(l->currentItem(), item("ITENS"));
+  clicaNome("NOTAS");
+  EXPECT_EQ(j.itens("ListBox5"), notas);
+  clicaCaixa("NOTAS");
+  EXPECT_EQ(j.itens("ListBox6"), QStringList({"ITENS", "NOTAS"}));
+  EXPECT_EQ(j.itens("ListBox5"), notas);
+  // Unchecked by its box: it leaves the chosen tables and no columns are shown.
+  clicaCaixa("ITENS");
+  EXPECT_EQ(j.itens("ListBox6"), QStringList{"NOTAS"});
+  EXPECT_TRUE(j.itens("ListBox5").isEmpty());
+  // A click on the name of a table checked before by the program still shows its columns.
+  item("ITENS")->setCheckState(Qt::Checked);
+  QApplication::processEvents();
+  clicaNome("NOTAS");
+  clicaNome("ITENS");
+  EXPECT_EQ(j.itens("ListBox5"), itens);
+  EXPECT_TRUE(j.b.dialogos.excecoes.isEmpty()) << j.b.dialogos.excecoes.join("\n").toStdString();
 }
 
 TEST(JanelaMontaSql, MovingAChosenFieldKeepsTheChoiceAtItsPlace) {

@@ -12,6 +12,14 @@
 #include <QTableView>
 #include <QTest>
 #include <QHBoxLayout>
+#include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QListView>
+#include <QLocale>
+#include <QProcess>
+#include <QTreeView>
+#include <cstdlib>
 
 #include "fb/error.h"
 #include "support/banco_teste.h"
@@ -113,6 +121,79 @@ TEST(Aparencia, QuestionBoxesAndStandardButtonsSpeakPortuguese) {
   EXPECT_FALSE(dialogos.perguntaSimNao("exclui a importação código 1?", "INFORME"));
   botoes.sort();
   EXPECT_EQ(botoes, QStringList({"Não", "Sim"}));
+}
+
+// The program's file dialog speaks Portuguese and writes Brazilian dates in an environment whose
+// language is not Portuguese (LANG=C, or no LANG at all, as on many servers). The environment's
+// locale is read when the application starts, so the test runs itself again in each one.
+TEST(Aparencia, TheFileDialogSpeaksPortugueseWhateverTheEnvironmentsLanguage) {
+  const char* marca = "SPED_TESTE_DIALOGO_EM_AMBIENTE";
+  if (!qEnvironmentVariableIsSet(marca)) {
+    for (const char* lang : {"C", ""}) {
+      SCOPED_TRACE(*lang ? "LANG=C" : "sem LANG");
+      QProcessEnvironment ambiente = QProcessEnvironment::systemEnvironment();
+      for (const char* v : {"LC_ALL", "LC_MESSAGES", "LC_TIME", "LC_NUMERIC", "LANGUAGE", "LANG"}) ambiente.remove(v);
+      if (*lang) ambiente.insert("LANG", lang);
+      ambiente.insert(marca, "1");
+      QProcess p;
+      p.setProcessEnvironment(ambiente);
+      p.setProcessChannelMode(QProcess::MergedChannels);
+      p.start(QCoreApplication::applicationFilePath(),
+              {"--gtest_filter=Aparencia.TheFileDialogSpeaksPortugueseWhateverTheEnvironmentsLanguage"});
+      ASSERT_TRUE(p.waitForFinished(120000));
+      const QString saida = QString::fromLocal8Bit(p.readAll());
+      EXPECT_EQ(p.exitCode(), 0) << saida.toStdString();
+      EXPECT_TRUE(saida.contains("[  PASSED  ] 1 test")) << saida.toStdString();
+    }
+    return;
+  }
+  ASSERT_NE(QLocale::system().language(), QLocale::Portuguese);
+  ASSERT_TRUE(PreparaAparencia());
+  testing_support::TempDir pasta;
+  const QString arquivo = pasta.write("notas.csv", QByteArray(1536, 'x'));
+  const QDateTime quando(QDate(2023, 12, 13), QTime(10, 5));
+  {
+    QFile f(arquivo);
+    ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+    ASSERT_TRUE(f.setFileTime(quando, QFileDevice::FileModificationTime));
+  }
+  ASSERT_TRUE(QDir(pasta.path()).mkdir("DADOS"));
+  DialogosJanelas dialogos;
+  QStringList textos, tipos;
+  QString data, tamanho;
+  testing_support::NaProximaJanelaModal([&](QDialog* d) {
+    auto* lista = d->findChild<QTreeView*>("treeView");
+    ASSERT_NE(lista, nullptr) << "a caixa de arquivos não é a do Qt";
+    QAbstractItemModel* m = lista->model();
+    // The folder is read by a thread of the dialog: its rows come a moment later.
+    const QModelIndex raiz = lista->rootIndex();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return m->rowCount(raiz) == 2; }, 10000));
+    for (int r = 0; r < m->rowCount(raiz); ++r) {
+      tipos << m->index(r, 2, raiz).data().toString();
+      if (m->index(r, 0, raiz).data().toString() == "notas.csv") {
+        data = m->index(r, 3, raiz).data().toString();
+        tamanho = m->index(r, 1, raiz).data().toString();
+      }
+    }
+    for (int c = 0; c < m->columnCount(raiz); ++c) textos << m->headerData(c, Qt::Horizontal).toString();
+    for (QLabel* l : d->findChildren<QLabel*>()) textos << l->text().remove('&');
+    for (QAbstractButton* b : d->findChildren<QAbstractButton*>()) textos << b->text().remove('&') << b->toolTip();
+    if (auto* lado = d->findChild<QListView*>("sidebar"))
+      for (int r = 0; r < lado->model()->rowCount(); ++r) textos << lado->model()->index(r, 0).data().toString();
+    if (auto* onde = d->findChild<QComboBox*>("lookInCombo"))
+      for (int r = 0; r < onde->count(); ++r) textos << onde->itemText(r);
+  });
+  dialogos.arquivoParaAbrir("Arquivo DMA", pasta.path(), "Arquivos CSV (*.csv);;Todos os arquivos (*)");
+  EXPECT_EQ(data, "13/12/2023 10:05");
+  EXPECT_EQ(tamanho, "1,50 KiB");
+  EXPECT_TRUE(tipos.contains("Pasta")) << tipos.join(" | ").toStdString();
+  const QString todos = textos.join(" | ");
+  for (const char* portugues : {"Nome", "Tamanho", "Tipo", "Data de modificação", "Computador", "Cancelar"})
+    EXPECT_TRUE(textos.contains(portugues)) << portugues << ": " << todos.toStdString();
+  for (const char* ingles : {"Name", "Size", "Date Modified", "Computer", "Cancel", "Open", "Look in:", "Folder"})
+    EXPECT_FALSE(textos.contains(ingles)) << ingles << ": " << todos.toStdString();
+  // The C library still reads and writes numbers the C way.
+  EXPECT_EQ(std::strtod("1.5", nullptr), 1.5);
 }
 
 // A caption's mnemonic mark never reaches a title bar: not through the dialog seam (a file dialog
