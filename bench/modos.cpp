@@ -87,6 +87,7 @@ int ImportaNosDoisModos(const QStringList& args) {
     std::fflush(stdout);
     m.codigo = rodaNoModo(filhos, m.raiz, m.saida);
   }
+  if (SinalRecebido()) return CodigoDeSaida(1);
   const double compartilhado = razao(modos[0].saida), exclusivo = razao(modos[1].saida);
   std::printf("import %s modes shared_ratio=%.2f exclusive_ratio=%.2f shared_over_exclusive=%.2f\n", qPrintable(tipo),
               compartilhado, exclusivo, exclusivo > 0 ? compartilhado / exclusivo : 0.0);

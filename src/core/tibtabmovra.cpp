@@ -214,7 +214,8 @@ QString TextoReparo(const QString& arquivo) {
 }
 
 bool TIbTabMovra::abertoPorOutro(const fb::Error& e) {
-  // The embedded engine holds the file for one program at a time.
+  // Copies of the program share the file; an engine in the exclusive mode (a tool run with the
+  // system's configuration) holds it for itself alone, and the engine then refuses the others.
   const long isc_io_error = 335544344L;
   return e.code() == isc_io_error && e.text().contains(QStringLiteral("\"lock\" operation"));
 }
@@ -233,8 +234,9 @@ fb::Error TIbTabMovra::explica(const fb::Error& e, const QString& nome) const {
   else if (fb::causeOf(e) == fb::Cause::ReadOnly)
     o = CausaDaFalha(e, nome);
   else if (abertoPorOutro(e))
-    o = QStringLiteral("o banco de dados está aberto por outro programa (outra cópia deste programa ou uma "
-                       "ferramenta do Firebird): feche-o e abra o banco de dados de novo.");
+    o = QStringLiteral("o banco de dados está aberto por outro programa, que o reserva só para si (uma ferramenta do "
+                       "Firebird iniciada com a configuração do sistema, e não com a pasta firebird deste programa "
+                       "em FIREBIRD): feche-o e abra o banco de dados de novo.");
   else if (e.code() == isc_bad_dpb_content && e.text().contains(QStringLiteral("CHARACTER SET WIN1252")))
     // The engine ignores its character-set module when it is reached through a symbolic link.
     o = QStringLiteral("o Firebird que abre o banco de dados não conhece o conjunto de caracteres WIN1252: falta a ele o "

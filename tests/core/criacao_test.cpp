@@ -319,8 +319,8 @@ TEST(CriacaoDoBanco, TheLockIsFreeBeforeTheCreationIsAnnounced) {
   EXPECT_EQ(d.tomada, QList<bool>{true});
 }
 
-// A database that another program holds is named as such, with the engine's text after it.
-TEST(CriacaoDoBanco, ADatabaseHeldByAnotherProgramIsNamedAsSuch) {
+// A database that another copy of the program holds open is opened by this one too.
+TEST(CriacaoDoBanco, ADatabaseHeldByAnotherCopyOfTheProgramOpensAlike) {
   TempDir pasta;
   { ProgramaEm p(pasta.path()); }
   ASSERT_TRUE(abreEmOutroProcesso(pasta.path()));
@@ -328,11 +328,12 @@ TEST(CriacaoDoBanco, ADatabaseHeldByAnotherProgramIsNamedAsSuch) {
   fb::Database outro;  // this program holds it
   outro.attach(final, "SYSDBA", "senha-de-teste");
   QString saida;
-  const bool abriu = abreEmOutroProcesso(pasta.path(), -1, &saida);
+  QProcess p;  // one lock manager for both, as for two programs of one machine
+  p.setProcessChannelMode(QProcess::MergedChannels);
+  p.start(QStringLiteral(ABRE_BANCO_PROGRAMA), {pasta.path()});
+  ASSERT_TRUE(p.waitForFinished(120000));
   outro.detach();
-  EXPECT_FALSE(abriu);
-  EXPECT_TRUE(saida.contains("o banco de dados está aberto por outro programa")) << saida.toStdString();
-  EXPECT_TRUE(saida.contains("lock")) << saida.toStdString();
+  EXPECT_EQ(p.exitCode(), 0) << p.readAll().toStdString();
 }
 
 }  // namespace

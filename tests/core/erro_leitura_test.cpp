@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <QFile>
+#include <QMap>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QStandardPaths>
@@ -34,7 +35,7 @@ std::pair<QList<Leitura>, int> leiturasDoArquivo(const QString& strace, const QS
   p.waitForFinished(120000);
   QList<Leitura> leituras;
   int primeiro = -1;
-  const QRegularExpression abertura(R"(openat\(.*\) = (\d+))"), leitura(R"(read\((\d+),.*\) = (-?\d+))");
+  const QRegularExpression abertura(R"(openat\(.*\) = (\d+))"), leitura(R"(read\((\d+),.*\)\s+=\s+(-?\d+))");
   for (const QString& l : QString::fromUtf8(testing_support::readFile(registro)).split('\n')) {
     if (const auto m = abertura.match(l); m.hasMatch() && primeiro < 0) primeiro = m.captured(1).toInt();
     if (const auto m = leitura.match(l); m.hasMatch()) leituras << Leitura{m.captured(1).toInt(), m.captured(2) == "0"};
@@ -64,6 +65,8 @@ TEST(ErroDeLeitura, StopsTheImportOfEveryKindInEitherPassWithTheSystemsMessage) 
        "EFD_CTRIB_0128_IMPORTA"},
       {"dma", dma, "DMA_111_IMPORTA"},
   };
+  int comFimNaPrimeira = 0, comFimNaSegunda = 0;
+  QMap<QString, int> incompletas;  // by header table
   for (const Caso& c : casos) {
     // The first read of the file is the first pass's; the first read by the descriptor the file was
     // opened with first is the second pass's. Each pass ends at a read that returns 0.
@@ -75,15 +78,25 @@ TEST(ErroDeLeitura, StopsTheImportOfEveryKindInEitherPassWithTheSystemsMessage) 
       if (leituras[i].fim && !daSegunda && !fimDaPrimeira) fimDaPrimeira = i + 1;
       if (leituras[i].fim && daSegunda && !fimDaSegunda) fimDaSegunda = i + 1;
     }
-    ASSERT_TRUE(primeiraDaSegunda && fimDaPrimeira && fimDaSegunda) << c.tipo;
-    const struct {
+    ASSERT_TRUE(primeiraDaSegunda) << c.tipo;
+    struct Falta {
       QString quando;
-      bool antesDaPrimeiraLinha;
-    } faltas[] = {{"1", true},
-                  {QString("%1+").arg(primeiraDaSegunda), true},
-                  {QString::number(fimDaPrimeira), true},
-                  {QString::number(fimDaSegunda), false}};
-    for (const auto& falta : faltas) {
+      const char* diz;  // where the import says it stopped
+    };
+    QList<Falta> faltas = {{"1", "Importação interrompida na linha 1;"},
+                           {QString("%1+").arg(primeiraDaSegunda), "Importação interrompida na linha 1;"}};
+    // A pass meets the end of the file unless it stopped at |9999| before: the first pass when
+    // that line is the file's last and has no line end, the second when nothing follows it.
+    if (fimDaPrimeira) {
+      faltas << Falta{QString::number(fimDaPrimeira), "nada deste arquivo foi gravado"};
+      ++comFimNaPrimeira;
+    }
+    if (fimDaSegunda) {
+      faltas << Falta{QString::number(fimDaSegunda), "Importação interrompida na linha"};
+      ++comFimNaSegunda;
+      if (QString(c.tipo) != "dma") ++incompletas[c.cabecalho];
+    }
+    for (const Falta& falta : faltas) {
       SCOPED_TRACE(std::string(c.tipo) + " read " + falta.quando.toStdString());
       QProcess p;
       p.start(strace, {"-f", "-o", "/dev/null", "-e", "trace=read", "-e",
@@ -94,20 +107,18 @@ TEST(ErroDeLeitura, StopsTheImportOfEveryKindInEitherPassWithTheSystemsMessage) 
       EXPECT_EQ(p.exitStatus(), QProcess::NormalExit) << saida.toStdString();
       EXPECT_EQ(p.exitCode(), 1) << saida.toStdString();
       EXPECT_TRUE(saida.contains("erro de leitura do arquivo: Input/output error")) << saida.toStdString();
-      EXPECT_TRUE(saida.contains(falta.antesDaPrimeiraLinha ? "Importação interrompida na linha 1;"
-                                                            : "Importação interrompida na linha"))
-          << saida.toStdString();
+      EXPECT_TRUE(saida.contains(falta.diz)) << saida.toStdString();
       EXPECT_FALSE(saida.contains("ok. Arquivo lido.")) << saida.toStdString();
     }
   }
+  EXPECT_GT(comFimNaPrimeira, 0);
+  EXPECT_GT(comFimNaSegunda, 0);
   ASSERT_TRUE(b.abre());
   // The imports without the tracer's fault went through; those with it before the first line left
   // nothing; the one stopped at the end of its second pass stays, incomplete (a DMA import is one
   // transaction: nothing of it stays).
-  for (const Caso& c : casos) {
-    const bool dma = QString(c.tipo) == "dma";
-    EXPECT_EQ(b.conta(QString("SELECT COUNT(*) FROM %1").arg(c.cabecalho)), dma ? 1 : 2) << c.tipo;
-  }
+  for (const Caso& c : casos)
+    EXPECT_EQ(b.conta(QString("SELECT COUNT(*) FROM %1").arg(c.cabecalho)), 1 + incompletas.value(c.cabecalho)) << c.tipo;
 }
 
 }  // namespace

@@ -21,13 +21,13 @@ using testing_support::TempDir;
 
 namespace {
 
-// Processes that keep the processors busy while they live.
+// Processes that keep the processors busy while they live (and no longer than this process).
 class Ocupacao {
  public:
   explicit Ocupacao(int quantos) {
     for (int i = 0; i < quantos; ++i) {
       auto p = std::make_unique<QProcess>();
-      p->start(QStringLiteral("sh"), {QStringLiteral("-c"), QStringLiteral("while :; do :; done")});
+      p->start(QStringLiteral("sh"), {QStringLiteral("-c"), QStringLiteral("while kill -0 $PPID 2>/dev/null; do :; done")});
       p->waitForStarted();
       processos_.push_back(std::move(p));
     }

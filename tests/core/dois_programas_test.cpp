@@ -1,0 +1,126 @@
+// Two copies of the program on one database at once, as through a server: while one imports a
+// large file, another opens the database and imports a file of another kind, this process reads
+// it, and the engine's own tool queries it; both imports end complete with every row. A program
+// that holds the database alone (the engine's exclusive mode) is named as such.
+#include <gtest/gtest.h>
+
+#include <QFile>
+#include <QMap>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QThread>
+
+#include "dma/arquivo_dma.h"
+#include "fb/database.h"
+#include "support/banco_teste.h"
+
+using testing_support::BancoDeTeste;
+using testing_support::TempDir;
+
+namespace {
+
+qint64 contaAgora(BancoDeTeste& b, const QString& sql) {
+  b.dm.tr.commit();  // a new snapshot: what the other programs committed meanwhile
+  b.dm.tr.start();
+  return b.conta(sql);
+}
+
+QString isqlFb(const QString& raiz, const QString& banco, const QString& comandos, int* codigo) {
+  QProcess isql;
+  QProcessEnvironment ambiente = QProcessEnvironment::systemEnvironment();
+  ambiente.insert(QStringLiteral("FIREBIRD"), raiz);
+  isql.setProcessEnvironment(ambiente);
+  isql.setProcessChannelMode(QProcess::MergedChannels);
+  isql.start(QStringLiteral("isql-fb"), {QStringLiteral("-q"), QStringLiteral("-user"), QStringLiteral("SYSDBA"), banco});
+  if (!isql.waitForStarted()) return QStringLiteral("isql-fb não iniciou");
+  isql.write(comandos.toUtf8());
+  isql.closeWriteChannel();
+  isql.waitForFinished(60000);
+  *codigo = isql.exitStatus() == QProcess::NormalExit ? isql.exitCode() : -1;
+  return QString::fromUtf8(isql.readAll());
+}
+
+TEST(DoisProgramas, OneImportsWhileAnotherOpensAndImportsAnotherKindAndAToolReads) {
+  BancoDeTeste b;  // this process keeps the database open all along
+  const QString efd = b.dir.file("efd.txt");
+  {
+    QProcess g;
+    g.start(QStringLiteral(SPED_BENCH_PROGRAMA),
+            {"generate", "efd-icms", "--lines", "120000", "--out", efd});
+    ASSERT_TRUE(g.waitForFinished(120000) && g.exitCode() == 0);
+  }
+  qint64 linhasEfd = 0;
+  {
+    QFile f(efd);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    while (!f.atEnd()) linhasEfd += f.readLine().startsWith('|') ? 1 : 0;
+  }
+  const std::vector<dma_teste::Registro> registros = dma_teste::RegistrosArquivoA();
+  const QString dma = b.dir.write("dma.txt", dma_teste::ArquivoDma(registros));
+
+  QProcess importaEfd;
+  importaEfd.setProcessChannelMode(QProcess::MergedChannels);
+  importaEfd.start(QStringLiteral(IMPORTA_PROGRAMA), {b.dir.path(), "efd-icms", efd});
+  ASSERT_TRUE(importaEfd.waitForStarted());
+  // Its lines show here as it commits them.
+  while (contaAgora(b, "SELECT COUNT(*) FROM EFD_ICMS_XTEXTO") == 0) {
+    ASSERT_FALSE(importaEfd.waitForFinished(50)) << importaEfd.readAll().toStdString();
+  }
+
+  // Another copy opens the database and imports a DMA file meanwhile.
+  QProcess importaDma;
+  importaDma.setProcessChannelMode(QProcess::MergedChannels);
+  importaDma.start(QStringLiteral(IMPORTA_PROGRAMA), {b.dir.path(), "dma", dma});
+  ASSERT_TRUE(importaDma.waitForFinished(120000));
+  EXPECT_EQ(importaDma.exitCode(), 0) << importaDma.readAll().toStdString();
+  // The engine's own tool, started with the program's engine folder, reads it too.
+  int codigo = -1;
+  const QString lido = isqlFb(fb::Database::engineRoot(), b.caminhoBanco(),
+                              "SELECT 'importacoes', COUNT(*) FROM DMA_111_IMPORTA;\n", &codigo);
+  EXPECT_EQ(codigo, 0) << lido.toStdString();
+  EXPECT_TRUE(QRegularExpression(R"(importacoes\s+1\b)").match(lido).hasMatch()) << lido.toStdString();
+  const bool aoMesmoTempo = importaEfd.state() == QProcess::Running;
+
+  ASSERT_TRUE(importaEfd.waitForFinished(300000));
+  EXPECT_EQ(importaEfd.exitCode(), 0) << importaEfd.readAll().toStdString();
+  EXPECT_TRUE(aoMesmoTempo) << "a importação EFD terminou antes da DMA: aumente o arquivo";
+
+  // Both complete, with every row.
+  EXPECT_EQ(contaAgora(b, "SELECT COUNT(*) FROM EFD_I0_0128_IMPORTA WHERE CONTROLE = 1"), 1);
+  EXPECT_EQ(contaAgora(b, "SELECT COUNT(*) FROM EFD_ICMS_XTEXTO"), linhasEfd);
+  QMap<QString, qint64> porTabela;
+  for (const dma_teste::Registro& r : registros)
+    ++porTabela[r.tabela.isEmpty() ? QStringLiteral("DMA_112_NAOPREVISTO") : r.tabela];
+  for (auto it = porTabela.cbegin(); it != porTabela.cend(); ++it)
+    EXPECT_EQ(contaAgora(b, "SELECT COUNT(*) FROM " + it.key()), it.value()) << it.key().toStdString();
+}
+
+// A program that holds the database alone (an engine in the exclusive mode, such as a tool run
+// with the system's configuration) keeps the program out, which says so with the engine's text.
+TEST(DoisProgramas, ADatabaseHeldAloneByAnotherProgramIsNamedAsSuch) {
+  BancoDeTeste b;
+  b.dm.FechaBancoDeDados();
+  TempDir exclusiva;
+  ASSERT_TRUE(fb::Database::makeEngineRoot(exclusiva.path(), "Super"));
+  QProcess isql;
+  QProcessEnvironment ambiente = QProcessEnvironment::systemEnvironment();
+  ambiente.insert(QStringLiteral("FIREBIRD"), exclusiva.path());
+  isql.setProcessEnvironment(ambiente);
+  isql.start(QStringLiteral("isql-fb"), {QStringLiteral("-q"), QStringLiteral("-user"), QStringLiteral("SYSDBA"),
+                                         b.caminhoBanco()});
+  ASSERT_TRUE(isql.waitForStarted());
+  isql.write("SELECT 'aberto' FROM RDB$DATABASE;\n");
+  while (!isql.readAllStandardOutput().contains("aberto")) ASSERT_FALSE(isql.waitForFinished(50));
+  QProcess p;
+  p.setProcessChannelMode(QProcess::MergedChannels);
+  p.start(QStringLiteral(ABRE_BANCO_PROGRAMA), {b.dir.path()});
+  ASSERT_TRUE(p.waitForFinished(120000));
+  const QString saida = QString::fromUtf8(p.readAll());
+  isql.closeWriteChannel();
+  isql.waitForFinished();
+  EXPECT_EQ(p.exitCode(), 1);
+  EXPECT_TRUE(saida.contains("o banco de dados está aberto por outro programa")) << saida.toStdString();
+  EXPECT_TRUE(saida.contains("lock")) << saida.toStdString();
+}
+
+}  // namespace
