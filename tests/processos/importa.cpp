@@ -4,6 +4,7 @@
 // ecf, efd-icms, efd-contrib, dma) and the file; messages go to the standard error, and it exits
 // with 0 when the import is complete, 1 when it stopped or ended incomplete.
 #include <QCoreApplication>
+#include <QFileInfo>
 #include <cstdio>
 
 #include "core/dmdbmovra.h"
@@ -34,7 +35,11 @@ bool importa(TdmdbMovra& dm, const QString& arquivo) {
 
 int main(int argc, char** argv) {
   QCoreApplication app(argc, argv);
-  const QStringList args = app.arguments();
+  // The folder and the file are the current folder's when relative, as for any command-line tool:
+  // made whole before the opening of the database changes the current folder.
+  QStringList args = app.arguments();
+  for (qsizetype i : {1, 3})
+    if (i < args.size()) args[i] = QFileInfo(args[i]).absoluteFilePath();
   if (args.size() != 4) {
     std::fprintf(stderr, "uso: sped-importa PASTA ecd|ecf|efd-icms|efd-contrib|dma ARQUIVO\n");
     return 2;
