@@ -12,8 +12,22 @@ void escreve(QFile& f, const QByteArray& bytes) {
     throw fb::Error(QStringLiteral("não foi possível gravar %1: %2").arg(f.fileName(), f.errorString()));
 }
 
-// A megabyte of words and blanks: no '|', no line end, not a number, not blank.
-QByteArray blocoDeTexto() {
+// A megabyte of the long part: words and blanks (no '|', no line end, not a number, not blank),
+// digits, '|' or blanks.
+QByteArray blocoDe(Preenchimento p) {
+  switch (p) {
+    case Preenchimento::Algarismos: {
+      QByteArray b = QByteArray("1234567890").repeated((1 << 20) / 10 + 1);
+      b.truncate(1 << 20);
+      return b;
+    }
+    case Preenchimento::Barras:
+      return QByteArray(1 << 20, '|');
+    case Preenchimento::Brancos:
+      return QByteArray(1 << 20, ' ');
+    case Preenchimento::Texto:
+      break;
+  }
   const QByteArray palavra = "LINHA LONGA ";
   QByteArray b;
   b.reserve(1 << 20);
@@ -24,14 +38,15 @@ QByteArray blocoDeTexto() {
 }  // namespace
 
 LinhaLongaGerada EscreveComLinhaLonga(const QString& origem, const QString& destino, const QByteArray& codigo,
-                                      int campo, qint64 bytes) {
+                                      int campo, qint64 bytes, Preenchimento preenchimento) {
   QFile entrada(origem), saida(destino);
   if (!entrada.open(QIODevice::ReadOnly))
     throw fb::Error(QStringLiteral("não foi possível ler %1: %2").arg(origem, entrada.errorString()));
   if (!saida.open(QIODevice::WriteOnly | QIODevice::Truncate))
     throw fb::Error(QStringLiteral("não foi possível criar %1: %2").arg(destino, saida.errorString()));
-  const QByteArray inicio = campo > 0 ? "|" + codigo + "|" : codigo;
-  const QByteArray bloco = blocoDeTexto();
+  const bool barras = preenchimento == Preenchimento::Barras;
+  const QByteArray inicio = campo > 0 || barras ? "|" + codigo + "|" : codigo;
+  const QByteArray bloco = blocoDe(preenchimento);
   LinhaLongaGerada gerada;
   qint64 numero = 0;
   while (!entrada.atEnd()) {
@@ -44,7 +59,9 @@ LinhaLongaGerada EscreveComLinhaLonga(const QString& origem, const QString& dest
     }
     // The line up to the long field, the field, and the rest of the line after it.
     QByteArray antes = linha, depois;
-    if (campo > 0) {
+    if (barras) {
+      antes = "|" + codigo;
+    } else if (campo > 0) {
       QList<QByteArray> campos = linha.split('|');
       if (campo >= campos.size() - 1)
         throw fb::Error(QStringLiteral("a linha %1 de %2 não tem o campo %3").arg(numero).arg(origem).arg(campo));

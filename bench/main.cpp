@@ -294,7 +294,7 @@ int importEcd(const QStringList& args) {
   ImportadorEcd imp(dm);
   QElapsedTimer t;
   t.start();
-  imp.Importa(QFileInfo(arquivo).absoluteFilePath(), false);
+  imp.Importa(arquivo, false);
   const double s = t.nsecsElapsed() / 1e9;
   const double taxa = imp.cc_linha / s;
   const long memoria = picoMemoriaKb();
@@ -347,8 +347,9 @@ int BenchEfdContrib(const QStringList& args);  // bench/efd_contrib.cpp
 int BenchDma(const QStringList& args);        // bench/dma.cpp
 
 // The long-line measure of an importer: a small generated file of the kind with one line made
-// --long-line MB long in a real register (a field of letters and blanks in place of the
-// register's own, or text after a DMA record's last field), imported in a folder's database; the
+// --long-line MB long in a real register (a field of letters and blanks, or of digits, in place of
+// the register's own, or text after a DMA record's last field; or the register's code followed by
+// only '|', for a DMA record blanks after it), imported in a folder's database; the
 // peak memory of the process divided by the line's length is the figure. The import's message
 // (the line refused, or the remark of the text not stored) is printed, with its length.
 int importLongLine(const QString& tipo, const QStringList& args) {
@@ -397,16 +398,25 @@ int importLongLine(const QString& tipo, const QStringList& args) {
   const QString dir = opcao(args, "--dir");
   const qint64 mb = opcao(args, "--long-line").toLongLong();
   const QString campo = opcao(args, "--long-field", "texto");
-  if (mb <= 0 || (campo != "texto" && campo != "numero"))
-    falha("informe --long-line MB (e --long-field texto ou numero) --dir PASTA");
+  // texto: words in a text field; numero: words in a number field; algarismos: a number of that
+  // many digits; vazios: the register's code and then only '|' (for a DMA record, blanks after it).
+  const std::map<QString, Preenchimento> preenchimentos = {{"texto", Preenchimento::Texto},
+                                                           {"numero", Preenchimento::Texto},
+                                                           {"algarismos", Preenchimento::Algarismos},
+                                                           {"vazios", Preenchimento::Barras}};
+  if (mb <= 0 || !preenchimentos.count(campo))
+    falha("informe --long-line MB (e --long-field texto, numero, algarismos ou vazios) --dir PASTA");
+  Preenchimento preenchimento = preenchimentos.at(campo);
+  if (preenchimento == Preenchimento::Barras && forma->campoTexto == 0) preenchimento = Preenchimento::Brancos;
   TdmdbMovra dm;
   if (dir.isEmpty() || !bench::abreProgramaEm(dir, dm)) falha("o banco de dados não pôde ser aberto");
   const QString origem = QDir(dir).absoluteFilePath("linha-longa-base.txt");
   const QString arquivo = QDir(dir).absoluteFilePath("linha-longa.txt");
   forma->gera(origem);
-  const LinhaLongaGerada longa = EscreveComLinhaLonga(origem, arquivo, forma->codigo,
-                                                      campo == "numero" ? forma->campoNumero : forma->campoTexto,
-                                                      mb << 20);
+  const LinhaLongaGerada longa =
+      EscreveComLinhaLonga(origem, arquivo, forma->codigo,
+                           campo == "numero" || campo == "algarismos" ? forma->campoNumero : forma->campoTexto, mb << 20,
+                           preenchimento);
   QFile::remove(origem);
   const long antes = memoriaAtualKb();
   QString mensagem;
@@ -434,7 +444,12 @@ int roda(int argc, char** argv) {
   QCoreApplication app(argc, argv);
   DialogosDoBench dialogosBench;
   defineDialogos(&dialogosBench);
-  const QStringList args = app.arguments().mid(1);
+  // A file or folder named on the command line is the current folder's, as for any command-line
+  // tool: made whole here, before the opening of the database changes the current folder.
+  QStringList args = app.arguments().mid(1);
+  for (qsizetype i = 0; i + 1 < args.size(); ++i)
+    if ((args[i] == "--file" || args[i] == "--dir" || args[i] == "--out") && !args[i + 1].isEmpty())
+      args[i + 1] = QFileInfo(args[i + 1]).absoluteFilePath();
   std::map<QString, std::function<int(const QStringList&)>> comandos = {{"opendb", opendb}, {"rows", rows}};
   if (args.size() >= 2 && args[0] == "generate" && args[1] == "ecd") return generateEcd(args.mid(2));
   if (args.size() >= 2 && args[0] == "import" && args.contains("--long-line")) {
@@ -469,7 +484,7 @@ int roda(int argc, char** argv) {
                  "     sped-bench rows --dir PASTA --rows N\n"
                  "     sped-bench generate ecd --lines N --out ARQUIVO\n"
                  "     sped-bench import ecd --file ARQUIVO --dir PASTA\n"
-                 "     sped-bench import TIPO --long-line MB [--long-field texto|numero] --dir PASTA\n"
+                 "     sped-bench import TIPO --long-line MB [--long-field texto|numero|algarismos|vazios] --dir PASTA\n"
                  "         (TIPO: ecd, ecf, efd-icms, efd-contrib, dma; memória de pico / linha mais longa)\n"
                  "     sped-bench generate ecf --lines N --out ARQUIVO\n"
                  "     sped-bench import ecf --file ARQUIVO --dir PASTA\n"

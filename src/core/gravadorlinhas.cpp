@@ -1,8 +1,26 @@
 #include "core/gravadorlinhas.h"
 
+#include <QRegularExpression>
+
 #include "core/dmdbmovra.h"
+#include "core/literais.h"
 #include "core/rotinasfirebird.h"
 #include "core/sinais.h"
+
+namespace {
+constexpr long kIscNotValid = 335544347L;     // isc_not_valid: validation error for column
+constexpr long kIscNotValidFor = 335544880L;  // isc_not_valid_for
+}  // namespace
+
+QString ColunaObrigatoriaVazia(const fb::Error& e) {
+  if (!e.has(kIscNotValid) && !e.has(kIscNotValidFor)) return QString();
+  // validation error for column "ECD_REG_0000"."UF", value "*** null ***"
+  static const QRegularExpression nulo(
+      QStringLiteral(R"re(validation error for column (?:"[^"]*"|[^.\s]+)\.(?:"([^"]+)"|([^,\s]+)), value "\*\*\* null \*\*\*")re"));
+  const QRegularExpressionMatch m = nulo.match(e.text());
+  if (!m.hasMatch()) return QString();
+  return m.captured(1).isEmpty() ? m.captured(2) : m.captured(1);
+}
 
 GravadorLinhas::GravadorLinhas(TdmdbMovra& dm, int linhasPorConfirmacao)
     : dm_(dm), porConfirmacao_(linhasPorConfirmacao > 0 ? linhasPorConfirmacao : 1) {}
@@ -46,11 +64,39 @@ int GravadorLinhas::Insere(int tabela, const QVariantList& valores, qint64 linha
     d.stmt->bindAll(valores);
     d.stmt->execute();
   } catch (const fb::Error& e) {
-    // The refused row had no effect; the caller decides what becomes of its line.
-    QString msg = e.text();
-    if (auto* v = dynamic_cast<const fb::ValueError*>(&e); v && v->parameter() >= 0 && v->parameter() < d.colunas.size())
-      msg = QStringLiteral("coluna %1: %2").arg(d.colunas[v->parameter()], msg);
-    throw ErroLinha(e, msg, d.nome, ComandoComValores(tabela, valores));
+    // The refused row had no effect; the caller decides what becomes of its line. A refusal of one
+    // column's value is told by that column, in Portuguese.
+    QString motivo;
+    bool cita = false;
+    int parametro = -1;
+    if (auto* v = dynamic_cast<const fb::ValueError*>(&e)) {
+      parametro = v->parameter();
+      switch (v->problem()) {
+        case fb::ValueError::Problem::TooLong:
+          motivo = fb::textTooLong(v->length(), v->limit(), QString());
+          cita = true;
+          break;
+        case fb::ValueError::Problem::TooManyDigits:
+          motivo = MotivoNumeroLongo();
+          cita = true;
+          break;
+        case fb::ValueError::Problem::TooManyDecimals:
+          motivo = QStringLiteral("o número tem mais casas decimais do que as %1 que cabem no campo").arg(v->limit());
+          cita = true;
+          break;
+        case fb::ValueError::Problem::Other:
+          motivo = e.text();
+          break;
+      }
+    } else if (const QString coluna = ColunaObrigatoriaVazia(e); !coluna.isEmpty()) {
+      parametro = int(d.colunas.indexOf(coluna));
+      motivo = QStringLiteral("o campo é obrigatório, e a linha o deixa vazio.\n") + e.text();
+    }
+    if (parametro < 0 || parametro >= d.colunas.size()) throw ErroLinha(e, e.text(), d.nome, ComandoComValores(tabela, valores));
+    const QString& coluna = d.colunas[parametro];
+    QString msg = QStringLiteral("coluna %1: %2").arg(coluna, motivo);
+    if (cita) msg += QStringLiteral(": ") + ValorCitado(valores.value(parametro).toString());
+    throw ErroLinha(e, msg, d.nome, ComandoComValores(tabela, valores), coluna, motivo, cita);
   }
   ++total_;
   const int chave = d.stmt->value(0).toInt();

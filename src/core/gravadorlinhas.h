@@ -24,14 +24,25 @@ class TdmdbMovra;
 class ErroLinha : public fb::Error {
  public:
   // causa is the engine's failure, whose codes the error keeps (see fb::causeOf).
-  ErroLinha(const fb::Error& causa, const QString& mensagem, const QString& tabela, const QStringList& comando)
-      : fb::Error(mensagem, causa), tabela_(tabela), comando_(comando) {}
+  ErroLinha(const fb::Error& causa, const QString& mensagem, const QString& tabela, const QStringList& comando,
+            const QString& coluna = {}, const QString& motivo = {}, bool citaValor = false)
+      : fb::Error(mensagem, causa), tabela_(tabela), comando_(comando), coluna_(coluna), motivo_(motivo),
+        citaValor_(citaValor) {}
   const QString& tabela() const { return tabela_; }
   const QStringList& comando() const { return comando_; }
+  // When one column's value was refused (required and empty, a text too long, a number with more
+  // digits or decimals than fit): its name, and why in Portuguese, naming neither the column nor
+  // the value, which the message (text()) gives as "coluna UF: <motivo>: "BAX"" when citaValor.
+  const QString& coluna() const { return coluna_; }
+  const QString& motivo() const { return motivo_; }
+  bool citaValor() const { return citaValor_; }
 
  private:
   QString tabela_;
   QStringList comando_;
+  QString coluna_;
+  QString motivo_;
+  bool citaValor_;
 };
 
 // A commit that failed: the rows since the commit before it are lost.
@@ -39,6 +50,10 @@ class ErroConfirmacao : public fb::Error {
  public:
   using fb::Error::Error;
 };
+
+// The column whose NOT NULL the engine's refusal names, when the value sent for it was empty
+// (NULL); empty for any other failure.
+QString ColunaObrigatoriaVazia(const fb::Error& e);
 
 class GravadorLinhas {
  public:

@@ -40,6 +40,11 @@ ImportadorArquivo::ImportadorArquivo(TdmdbMovra& dm, QString rotina, QString col
       if (c.origem == Origem::Texto || c.origem == Origem::Numero) r.camposMinimos = std::max(r.camposMinimos, c.campo);
   };
   for (RegistroImportado& r : registros_) minimos(r);
+  std::function<void(const RegistroImportado&)> maior = [&](const RegistroImportado& r) {
+    maisCampos_ = std::max(maisCampos_, r.camposMinimos);
+    for (const RegistroImportado& f : r.formas) maior(f);
+  };
+  for (const RegistroImportado& r : registros_) maior(r);
 }
 
 ImportadorArquivo::~ImportadorArquivo() = default;
@@ -348,6 +353,59 @@ void ImportadorArquivo::executa(const QString& caminho, const std::function<QVar
   operacao.Confirma();
 }
 
+namespace {
+
+// A value refused by its column, as a message tells it: "coluna UF (campo 7): <why>: "BAX"", the
+// field and the value as the line has them when the column is one of the register's fields.
+QString recusaDaColuna(const ErroLinha& e, const RegistroImportado* registro, const LinhaLida& l) {
+  if (registro && e.tabela() == registro->tabela)
+    for (const ColunaImportada& c : registro->colunas)
+      if (c.coluna == e.coluna() && (c.origem == Origem::Texto || c.origem == Origem::Numero))
+        return QStringLiteral("coluna %1 (campo %2): %3").arg(c.coluna).arg(c.campo).arg(e.motivo()) +
+               (e.citaValor() ? QStringLiteral(": ") + ValorCitado(l.campos.value(c.campo)) : QString());
+  return e.text();
+}
+
+// A quoted text of a line of UTF-8 read as Windows-1252, as UTF-8, the way the line itself is shown;
+// any other text unchanged. A quote cut at its 100th character ("AÃ‡…") may end inside a
+// character: that part of it is left out.
+QString comoUtf8(const QString& citado) {
+  const QChar reticencias(0x2026);
+  const bool cortado = citado.endsWith(reticencias);
+  QByteArray b;
+  if (!fb::appendWin1252(b, cortado ? citado.chopped(1) : citado)) return citado;
+  if (cortado) {
+    // The bytes of a character cut at its end: a lead byte and fewer continuation bytes than it needs.
+    for (qsizetype i = b.size() - 1, continuacoes = 0; i >= 0 && continuacoes < 4; --i, ++continuacoes) {
+      const auto c = uchar(b.at(i));
+      if ((c & 0xC0) == 0x80) continue;
+      const int precisa = c >= 0xF0 ? 3 : c >= 0xE0 ? 2 : c >= 0xC0 ? 1 : 0;
+      if (precisa > continuacoes) b.truncate(i);
+      break;
+    }
+  }
+  if (fb::utf8Kind(b.constData(), b.size()) != fb::Utf8Kind::Multibyte) return citado;
+  return QString::fromUtf8(b) + (cortado ? QString(reticencias) : QString());
+}
+
+}  // namespace
+
+QString ImportadorArquivo::citacoesComoMostradas(const QString& motivo, const QByteArray& bytes) const {
+  if (utf8_ || fb::utf8Kind(bytes.constData(), bytes.size()) != fb::Utf8Kind::Multibyte) return motivo;
+  QString r;
+  qsizetype pos = 0;
+  for (;;) {
+    const qsizetype abre = motivo.indexOf(QLatin1Char('"'), pos);
+    const qsizetype fecha = abre < 0 ? -1 : motivo.indexOf(QLatin1Char('"'), abre + 1);
+    if (fecha < 0) break;
+    r += QStringView(motivo).mid(pos, abre + 1 - pos);
+    r += comoUtf8(motivo.mid(abre + 1, fecha - abre - 1));
+    r += QLatin1Char('"');
+    pos = fecha + 1;
+  }
+  return r + motivo.mid(pos);
+}
+
 void ImportadorArquivo::importa(LeitorLinhas& leitor, const QVariant& codImporta) {
   gravador_ = std::make_unique<GravadorLinhas>(dm_, umaTransacao ? std::numeric_limits<int>::max()
                                                                    : linhasPorConfirmacao);
@@ -524,6 +582,19 @@ void ImportadorArquivo::importa(LeitorLinhas& leitor, const QVariant& codImporta
           throw fb::Error(QStringLiteral("a linha %1 do arquivo não termina com '|': um valor foi cortado por uma "
                                          "quebra de linha, ou o arquivo foi cortado no meio da linha.")
                               .arg(linha_));
+        // A line of far more fields than any register has (a run of '|' of megabytes) is refused
+        // by counting them, before it is cut: its fields would cost many times the line's memory.
+        if (bytes.size() > kCamposPorLinha) {
+          const qint64 campos = std::count(bytes.cbegin(), bytes.cend(), '|') - 1;
+          if (campos > kCamposPorLinha)
+            throw fb::Error(QStringLiteral("a linha %1 do arquivo tem %2 campos (separados por '|'), muito mais do "
+                                           "que um registro tem (o registro de mais campos que esta importação "
+                                           "guarda tem %3): não é uma linha de registro, e o arquivo pode estar "
+                                           "danificado.")
+                                .arg(linha_)
+                                .arg(campos)
+                                .arg(maisCampos_));
+        }
         Split(l.campos, l.texto, QLatin1Char('|'));
         if (primeira && reconhece && !reconhece(l)) throw NaoEhDoTipo{};
       }
@@ -623,8 +694,12 @@ void ImportadorArquivo::importa(LeitorLinhas& leitor, const QVariant& codImporta
       falha(atual ? atual->codigo : QString(), e.text(), {});
     } catch (const ErroLinha& e) {
       paraSeNaoForDaLinha(e);
-      // The line takes back what it had sent; the lines before it stay.
-      QString motivo = QStringLiteral("linha %1 do arquivo recusada pelo banco de dados.\n").arg(linha_) + e.text();
+      // The line takes back what it had sent; the lines before it stay. A value of the line that
+      // its column refused is named by the column and its field, and quoted as the file has it.
+      QString motivo = e.coluna().isEmpty()
+                           ? QStringLiteral("linha %1 do arquivo recusada pelo banco de dados.\n").arg(linha_) + e.text()
+                           : QStringLiteral("linha %1 do arquivo recusada: ").arg(linha_) + recusaDaColuna(e, atual, l);
+      motivo = citacoesComoMostradas(motivo, bytes);
       // A first line the module recognised is its own kind's, refused for its values.
       if (primeira && !reconhece) motivo = pareceOutro(motivo);
       const QString desfeita = gravador.DesfazLinha();
@@ -635,7 +710,7 @@ void ImportadorArquivo::importa(LeitorLinhas& leitor, const QVariant& codImporta
       paraSeNaoForDaLinha(e);
       // A value refused before it was sent (not a number, a text without Windows-1252 form, a
       // line cut short), or a module hook's refusal: the rows before the line are kept.
-      QString motivo = QStringLiteral("linha %1 do arquivo recusada: ").arg(linha_) + e.text();
+      QString motivo = citacoesComoMostradas(QStringLiteral("linha %1 do arquivo recusada: ").arg(linha_) + e.text(), bytes);
       // A first line the module recognised is its own kind's, refused for its values.
       if (primeira && !reconhece) motivo = pareceOutro(motivo);
       const QString desfeita = gravador.DesfazLinha();
@@ -735,7 +810,7 @@ void EnviaCabecalhoImportacao(TdmdbMovra& dm, const QString& sql, const QVariant
   } catch (const fb::ValueError& e) {
     // A folder or a name longer than its column: the path is to blame, and the message says so.
     const bool pasta = e.parameter() == parametroPasta, nome = e.parameter() == parametroNome;
-    if (e.limit() > 0 && (pasta || nome))
+    if (e.problem() == fb::ValueError::Problem::TooLong && (pasta || nome))
       mens = (pasta ? QStringLiteral("o caminho da pasta do arquivo tem %1 caracteres, mais do que os %2 que a importação "
                                      "guarda: copie o arquivo para uma pasta de caminho mais curto e importe-o de lá.\n"
                                      "Pasta: %3")

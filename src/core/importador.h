@@ -186,6 +186,9 @@ class ImportadorArquivo {
   void montaRelatorio(bool fimDoArquivo);
   void executa(const QString& caminho, const std::function<QVariant()>& criaCabecalho);
   void importa(LeitorLinhas& leitor, const QVariant& codImporta);
+  // The values a refusal quotes from a line of UTF-8 in a file read as Windows-1252 (bytes), shown
+  // as UTF-8, as the line itself is shown; any other message unchanged.
+  QString citacoesComoMostradas(const QString& motivo, const QByteArray& bytes) const;
   bool completa_ = false;
   bool utf8_ = false;
   bool cabecalhoNaOperacao_ = false;  // the header row goes with the first commit of lines
@@ -207,6 +210,10 @@ class ImportadorArquivo {
   QString colunaImportacao_;
   std::vector<RegistroImportado> registros_;
   int nVinculos_;
+  // The most fields a register of the list reads; a line of far more than kCamposPorLinha fields
+  // is refused before it is cut.
+  int maisCampos_ = 0;
+  static constexpr qsizetype kCamposPorLinha = 1000;
   qint64 linha_ = 0;
   std::vector<QVariant> vinculos_;
   std::unique_ptr<GravadorLinhas> gravador_;

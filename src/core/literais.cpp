@@ -1,6 +1,7 @@
 #include "core/literais.h"
 
 #include <QRegularExpression>
+#include <algorithm>
 #include <limits>
 
 #include "core/rotinasgerais.h"
@@ -131,18 +132,17 @@ void Split(QStringList& lista, const QString& texto, QChar separador) {
   if (inicio < texto.size()) lista.append(Pedaco(texto, inicio, texto.size() - inicio));
 }
 
-QString ValorCitado(const QString& texto) {
-  constexpr qsizetype kMaximo = 100;
-  if (texto.size() <= kMaximo) return QLatin1Char('"') + texto + QLatin1Char('"');
-  return QStringLiteral("\"%1…\" (%2 caracteres)").arg(QStringView(texto).left(kMaximo)).arg(texto.size());
-}
+QString ValorCitado(const QString& texto) { return fb::quoted(texto); }
 
 QVariant ValorTexto(const QString& texto) { return Branco(texto) ? QVariant() : QVariant(texto); }
 
+namespace {
+
 // Digits, thousands dots in groups of three, one decimal comma, a leading minus, blanks around
-// (checked by hand: it runs for every number field of every imported line).
-bool NumeroValido(const QString& texto) {
-  if (Branco(texto)) return true;  // a blank field is NULL, not a wrong number
+// (checked by hand: it runs for every number field of every imported line). Returns the digits that
+// make the number's value: those of the whole part after its leading zeros and the decimals up to
+// the last one that is not a zero; -1 when the text is no number.
+int AlgarismosSignificativos(const QString& texto) {
   const QChar* p = texto.constData();
   const QChar* fim = p + texto.size();
   auto branco = [](QChar c) { return c == QLatin1Char(' ') || c == QLatin1Char('\t'); };
@@ -151,33 +151,55 @@ bool NumeroValido(const QString& texto) {
   while (fim > p && branco(fim[-1])) --fim;
   if (p < fim && *p == QLatin1Char('-')) ++p;
   // The whole part: digits, or 1 to 3 digits followed by groups of a dot and three digits.
-  int grupo = 0, digitos = 0;
+  int grupo = 0;
+  qint64 digitos = 0, significativos = 0;
   bool pontos = false;
   for (; p < fim && *p != QLatin1Char(','); ++p) {
     if (digito(*p)) {
       ++grupo;
       ++digitos;
+      if (significativos > 0 || *p != QLatin1Char('0')) ++significativos;
     } else if (*p == QLatin1Char('.')) {
-      if (pontos ? grupo != 3 : (grupo < 1 || grupo > 3)) return false;
+      if (pontos ? grupo != 3 : (grupo < 1 || grupo > 3)) return -1;
       pontos = true;
       grupo = 0;
     } else {
-      return false;
+      return -1;
     }
   }
-  if (pontos && grupo != 3) return false;
+  if (pontos && grupo != 3) return -1;
   if (p < fim) {  // the decimal comma and the decimals
+    qint64 decimais = 0;
     for (++p; p < fim; ++p) {
-      if (!digito(*p)) return false;
+      if (!digito(*p)) return -1;
       ++digitos;
+      ++decimais;
+      if (*p != QLatin1Char('0')) {
+        significativos += decimais;
+        decimais = 0;
+      }
     }
   }
-  return digitos > 0;
+  if (digitos == 0) return -1;
+  return int(std::min<qint64>(significativos, std::numeric_limits<int>::max()));
 }
+
+}  // namespace
+
+bool NumeroValido(const QString& texto) {
+  return Branco(texto) || AlgarismosSignificativos(texto) >= 0;  // a blank field is NULL, not a wrong number
+}
+
+QString MotivoNumeroLongo() { return QStringLiteral("o número tem mais dígitos do que cabem no campo"); }
 
 QVariant ValorNumero(const QString& texto) {
   if (Branco(texto)) return QVariant();
-  if (!NumeroValido(texto)) throw fb::Error(QStringLiteral("valor numérico inválido: %1").arg(ValorCitado(texto)));
+  const int significativos = AlgarismosSignificativos(texto);
+  if (significativos < 0) throw fb::Error(QStringLiteral("valor numérico inválido: %1").arg(ValorCitado(texto)));
+  // No number column holds more than 18 digits: a longer number is refused before it is copied (a
+  // field may be of any length).
+  if (significativos > kAlgarismosNumero)
+    throw fb::Error(QStringLiteral("%1: %2").arg(MotivoNumeroLongo(), ValorCitado(texto)));
   return QVariant(NumeroComPonto(texto));
 }
 

@@ -37,8 +37,13 @@ void Split(QStringList& lista, const QString& texto, QChar separador);
 QVariant ValorTexto(const QString& texto);   // the untrimmed text
 // The number text with a point, as the literal. Only digits, thousands dots in groups of three,
 // one decimal comma, a leading minus and blanks around are a number: anything else ("1234.56",
-// "1E5", "NaN", "1,2,3") throws fb::Error naming the text as it was given.
+// "1E5", "NaN", "1,2,3") throws fb::Error naming the text as it was given, and so does a number of
+// more than kAlgarismosNumero digits (leading zeros and trailing decimal zeros aside), which no
+// number column holds.
 QVariant ValorNumero(const QString& texto);
+constexpr int kAlgarismosNumero = 18;
+// Why a number is refused when it has more digits than its column holds.
+QString MotivoNumeroLongo();
 // A value as a message quotes it: between double quotes, and when longer than 100 characters
 // only its start, followed by its length.
 QString ValorCitado(const QString& texto);

@@ -693,13 +693,10 @@ void Statement::checkTextFits(unsigned i) {
     }
     size = p.bytes.size();
   }
-  const QString where = d.field.isEmpty() ? QStringLiteral("no parâmetro %1").arg(i + 1)
-                                          : QStringLiteral("no campo %1").arg(d.field);
-  if (textColumn)
-    throw ValueError(
-        QStringLiteral("texto de %1 caracteres não cabe %2, de %3 caracteres").arg(size).arg(where).arg(d.length),
-        int(i), int(size), int(d.length));
-  throw ValueError(QStringLiteral("valor de %1 caracteres longo demais %2").arg(size).arg(where), int(i));
+  if (textColumn) throw ValueError(textTooLong(size, d.length, d.field), int(i), int(size), int(d.length));
+  throw ValueError(QStringLiteral("o valor tem %1, mais do que cabe%2")
+                       .arg(characters(size), d.field.isEmpty() ? QString() : QStringLiteral(" no campo ") + d.field),
+                   int(i));
 }
 
 // A decimal text ("-1234.5") bound to an integer or fixed-point column: the number at the
@@ -744,6 +741,9 @@ bool Statement::fixedPointValue(unsigned i, qint64& value) {
     if (v != 0 && ++digits > 18) tooLong = true;
     v *= 10;
   }
+  // An integer column holds less than 18 digits: past its range, the number does not fit either.
+  const qint64 range = d.type == SQL_SHORT ? 32767 : d.type == SQL_LONG ? 2147483647 : 0;
+  if (range > 0 && !tooLong && v > range + (negative ? 1 : 0)) tooLong = true;
   if (!beyond && !tooLong) {
     value = negative ? -v : v;
     return true;
@@ -751,16 +751,17 @@ bool Statement::fixedPointValue(unsigned i, qint64& value) {
   // Text the engine would round (more decimals than the column keeps, or more digits than a
   // 64-bit number holds): refused when the statement wants exact numbers.
   if (!exactNumbers_) return false;
-  const QString where = d.field.isEmpty() ? QStringLiteral("no parâmetro %1").arg(i + 1)
-                                          : QStringLiteral("no campo %1").arg(d.field);
+  // The number is quoted by its start: it may be of any length.
+  const QString quote = quoted(QString::fromLatin1(t.first(std::min<qsizetype>(t.size(), 100))), t.size());
+  const QString where = d.field.isEmpty() ? QStringLiteral("no campo") : QStringLiteral("no campo ") + d.field;
   if (tooLong)
-    throw ValueError(QStringLiteral("o número %1 tem mais dígitos do que cabem %2").arg(QString::fromLatin1(t), where),
-                     int(i));
+    throw ValueError(QStringLiteral("o número %1 tem mais dígitos do que cabem %2").arg(quote, where), int(i), 0, 0,
+                     ValueError::Problem::TooManyDigits);
   throw ValueError(QStringLiteral("o número %1 tem mais casas decimais do que as %2 que cabem %3")
-                       .arg(QString::fromLatin1(t))
+                       .arg(quote)
                        .arg(casas)
                        .arg(where),
-                   int(i));
+                   int(i), 0, casas, ValueError::Problem::TooManyDecimals);
 }
 
 // The message sent with the parameters: each parameter's type follows its value (a text goes

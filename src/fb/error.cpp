@@ -24,6 +24,23 @@ Error Error::fromStatus(const QString& text, const intptr_t* status) {
   return e;
 }
 
+QString characters(qsizetype n) {
+  return n == 1 ? QStringLiteral("1 caractere") : QStringLiteral("%1 caracteres").arg(n);
+}
+
+QString textTooLong(qsizetype length, qsizetype limit, const QString& field) {
+  return QStringLiteral("o texto tem %1, mais do que %2 %3 que o campo%4 guarda")
+      .arg(characters(length), limit == 1 ? QStringLiteral("o") : QStringLiteral("os"), characters(limit),
+           field.isEmpty() ? QString() : QLatin1Char(' ') + field);
+}
+
+QString quoted(QStringView text, qsizetype length) {
+  constexpr qsizetype kMaximo = 100;
+  if (length < 0) length = text.size();
+  if (length <= kMaximo) return QLatin1Char('"') + text.toString() + QLatin1Char('"');
+  return QStringLiteral("\"%1…\" (%2)").arg(text.left(kMaximo), characters(length));
+}
+
 bool Error::has(long code) const { return std::find(codes_.begin(), codes_.end(), code) != codes_.end(); }
 
 Cause causeOf(const std::exception& e) {

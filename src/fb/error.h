@@ -40,22 +40,38 @@ class Error : public std::runtime_error {
   int systemError_ = 0;
 };
 
-// A value the program refused to send (a text too long for its column, a character without a
-// Windows-1252 form): the statement was not run. parameter() is the 0-based marker, -1 when unknown;
-// for a text too long, length() is its length and limit() what the column takes (else 0).
+// A value the program refused to send (a text too long for its column, a number with more digits or
+// decimals than its column keeps, a character without a Windows-1252 form): the statement was not
+// run. parameter() is the 0-based marker, -1 when unknown; problem() says what was wrong; for a text
+// too long, length() is its length and limit() what the column takes; for too many decimals,
+// limit() is the decimals the column keeps.
 class ValueError : public Error {
  public:
-  ValueError(const QString& text, int parameter, int length = 0, int limit = 0)
-      : Error(text), parameter_(parameter), length_(length), limit_(limit) {}
+  enum class Problem { Other, TooLong, TooManyDigits, TooManyDecimals };
+  ValueError(const QString& text, int parameter, int length = 0, int limit = 0, Problem problem = Problem::Other)
+      : Error(text), parameter_(parameter), length_(length), limit_(limit),
+        problem_(problem == Problem::Other && limit > 0 ? Problem::TooLong : problem) {}
   int parameter() const { return parameter_; }
   int length() const { return length_; }
   int limit() const { return limit_; }
+  Problem problem() const { return problem_; }
 
  private:
   int parameter_;
   int length_;
   int limit_;
+  Problem problem_;
 };
+
+// "1 caractere", "2 caracteres".
+QString characters(qsizetype n);
+// Why a text does not fit its column, in Portuguese: "o texto tem 3 caracteres, mais do que os 2
+// caracteres que o campo UF guarda" (the field's name left out when empty).
+QString textTooLong(qsizetype length, qsizetype limit, const QString& field);
+// A value as a message quotes it: between double quotes, and when longer than 100 characters only
+// its start, followed by its length. length, when given, is the length of the whole value, of
+// which text may be only the start.
+QString quoted(QStringView text, qsizetype length = -1);
 
 // What a failure says about the database itself rather than about the statement that met it:
 // its disk is full, its file cannot be read or written, its file or folder lets it be read but

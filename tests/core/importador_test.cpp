@@ -167,7 +167,17 @@ TEST(ImportadorArquivo, ARefusedLineStopsTheImportNamingItAndKeepsTheLinesBefore
     QByteArray linha;
     QString esperado;
   } casos[] = {
-      {"|P|abcdef|1|", "texto de 6 caracteres"},        // longer than its column
+      // Longer than its column, named by it and its field, the text quoted.
+      {"|P|abcdef|1|", "coluna TXT (campo 2): o texto tem 6 caracteres, mais do que os 5 caracteres que o campo "
+                       "guarda: \"abcdef\""},
+      // More digits than any number column holds (refused before it is copied), or than its own.
+      {"|P|a|" + QByteArray(300, '7') + "|", "coluna VAL (campo 3): o número tem mais dígitos do que cabem no campo: \"" +
+                                                  QString(100, '7') + "…\" (300 caracteres)"},
+      {"|P|a|12345678901234567|", "coluna VAL (campo 3): o número tem mais dígitos do que cabem no campo: "
+                                  "\"12345678901234567\""},
+      // Far more fields than any register: refused before it is cut.
+      {"|P|" + QByteArray(2000, '|'), "a linha 3 do arquivo tem 2001 campos (separados por '|'), muito mais do que um "
+                                      "registro tem (o registro de mais campos que esta importação guarda tem 3)"},
       {"|P|a|1234.56|", "\"1234.56\""},                   // not a number
       {"|P|a|1E5|", "\"1E5\""},
       {"|P|a|NaN|", "\"NaN\""},
@@ -185,6 +195,30 @@ TEST(ImportadorArquivo, ARefusedLineStopsTheImportNamingItAndKeepsTheLinesBefore
     EXPECT_EQ(d.b.conta("SELECT COUNT(*) FROM T_REG"), 1);
     EXPECT_EQ(d.b.conta("SELECT COUNT(*) FROM T_FILHO"), 1);
     ASSERT_EQ(d.b.dialogos.errosSql.size(), 1);
+  }
+}
+
+// A line of UTF-8 in a file read as Windows-1252 is shown as UTF-8 where a refusal shows it, and
+// so are the values its message quotes, a quote cut at its 100th character included.
+TEST(ImportadorArquivo, AValueOfAUtf8LineInAWindows1252FileIsQuotedAsTheLineIsShown) {
+  struct Caso {
+    QByteArray linha;
+    QString esperado;
+  } casos[] = {
+      {"|P|a|A\xC3\x87\xC3\x83O \xC3\x89|", "coluna VAL (campo 3): valor numérico inválido: \"AÇÃO É\""},
+      {"|P|\xC3\x89\xC3\x87\xC3\x83|1|", "coluna TXT (campo 2): o texto tem 6 caracteres, mais do que os 5 "
+                                          "caracteres que o campo guarda: \"ÉÇÃ\""},
+      {"|P|a|A" + QByteArray("\xC3\x87").repeated(60) + "|",
+       "coluna VAL (campo 3): valor numérico inválido: \"A" + QString("Ç").repeated(49) + "…\" (121 caracteres)"},
+  };
+  Driver d;
+  int cod = 1;
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(c.esperado.toStdString());
+    // The first line's byte of Windows-1252 (not UTF-8) decides the file's encoding.
+    const QString erro = d.importa("|P|\xC9|1|\n" + c.linha + "\n", ++cod);
+    EXPECT_TRUE(erro.contains("linha 2 do arquivo recusada: " + c.esperado)) << erro.toStdString();
+    EXPECT_FALSE(erro.contains(QString::fromUtf8("Ã‡"))) << erro.toStdString();  // "Ç" read as Windows-1252
   }
 }
 

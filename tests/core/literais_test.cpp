@@ -53,6 +53,13 @@ TEST(Literais, NumeroEmNotacaoBrasileira) {
       {"1e3", "13", true},          {"1234.56", "123456", true},  {"1E5", "15", true},
       {"NaN", "0", true},           {"1.23,4", "123.4", true},    {"1.2345", "12345", true},
       {".123", "123", true},        {"-", "0", true},             {",", ".", true},
+      // Eighteen digits at most make the value (no number column holds more): leading zeros and
+      // decimal zeros at the end are none of them.
+      {"000000000000000000001", "000000000000000000001", false},
+      {"1,000000000000000000", "1.000000000000000000", false},
+      {"-123.456.789.012.345,678", "-123456789012345.678", false},
+      {"1234567890123456789", "1234567890123456789", true},
+      {"0,0000000000000000001", "0.0000000000000000001", true},
   };
   for (const Caso& c : casos) {
     SCOPED_TRACE(c.entrada.toStdString());

@@ -36,4 +36,36 @@ TEST(SpedBench, TwoFirstOpeningsAtOnceCreateTheDatabaseOnceAndLeaveNoScratchFile
   EXPECT_EQ(QDir(pasta.path() + "/DADOS").entryList(QDir::Files), QStringList{"DBMOVRA.GDB"});
 }
 
+// A file and a folder named on the command line from the current folder are that folder's, as for
+// any command-line tool, also once the opening of the database has entered its own folder: for the
+// benchmark and for the program the tests start.
+TEST(SpedBench, RelativeNamesOnTheCommandLineAreTheCurrentFolders) {
+  TempDir pasta;
+  TempDir travas;
+  QDir(pasta.path()).mkpath("mem");
+  pasta.write("mem/e.txt",
+              "|0000|LECD|01012021|31122021|EMPRESA|00123456000191|SP|123456789|3550308||0|0|1|0||N|0||0|N|\r\n"
+              "|I150|01012021|31012021|\r\n|9999|3|\r\n");
+  struct Caso {
+    const char* programa;
+    QStringList argumentos;
+  } casos[] = {
+      {SPED_BENCH_PROGRAMA, {"import", "ecd", "--file", "mem/e.txt", "--dir", "D"}},
+      {IMPORTA_PROGRAMA, {"D", "ecd", "mem/e.txt"}},  // the folder the benchmark made, and its database
+  };
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(c.programa);
+    QProcess p;
+    testing_support::TravasProprias(p, travas);
+    p.setWorkingDirectory(pasta.path());
+    p.setProcessChannelMode(QProcess::MergedChannels);
+    p.start(QString::fromUtf8(c.programa), c.argumentos);
+    ASSERT_TRUE(p.waitForFinished(600000));
+    const QString saida = QString::fromUtf8(p.readAll());
+    EXPECT_EQ(p.exitCode(), 0) << saida.toStdString();
+    EXPECT_FALSE(saida.contains(QString::fromUtf8("não pode ser aberto"))) << saida.toStdString();
+  }
+  EXPECT_TRUE(QFile::exists(pasta.path() + "/D/DADOS/DBMOVRA.GDB"));
+}
+
 }  // namespace

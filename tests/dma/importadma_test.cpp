@@ -258,6 +258,15 @@ TEST(ImportaDma, EachValueAsTheFileHasItAndOnlyDmaFiles) {
       {"valor zerado", arquivoB([](auto& l) { l[1].replace(21, 12, QByteArray(12, '\0')); }),
        {"a linha 2 do arquivo tem um byte nulo (código 0) na coluna 22"},
        false},
+      // A line of UTF-8 in a file of Windows-1252 (its first line's "Ç"): its value is quoted as
+      // the line is shown, in UTF-8.
+      {"valor em UTF-8",
+       arquivoB([](auto& l) {
+         l[0][35] = '\xC7';
+         l[1].replace(21, 12, "\xC3\x89\xC3\x87" "00046695");
+       }),
+       {"linha 2 do arquivo recusada: campo VLR_CONTABIL (colunas 22 a 33 da linha, \"ÉÇ00046695\"): não é um valor"},
+       false},
       {"duas linhas juntas",
        arquivoB([](auto& l) {
          l[3] += l[4];

@@ -106,9 +106,15 @@ TEST(ImportaEcd, EveryRegisterLandsWithEveryField) {
 
 TEST(ImportaEcd, RefusedOrShortLinesStopTheImportAndKeepWhatCameBefore) {
   struct Caso {
-    const char* linha;
-    const char* esperado;
+    QByteArray linha;
+    QString esperado;
   } casos[] = {
+      // Numbers of more digits than their column holds: named by it, quoted by their start.
+      {"|I050|01012021|" + QByteArray(1000, '9') + "|A|3|1.01.001|1.01|CONTA|",
+       "coluna COD_NAT (campo 3): o número tem mais dígitos do que cabem no campo: \"" + QString(100, '9') +
+           "…\" (1000 caracteres)"},
+      {"|I050|01012021|99999999999|A|3|1.01.001|1.01|CONTA|",
+       "coluna COD_NAT (campo 3): o número tem mais dígitos do que cabem no campo: \"99999999999\""},
       // Numbers that are not written as the layout writes them: never stored as another value.
       {"|I155|1.01|10|1,500,00|D|300,00|200,00|1600,00|D|", "coluna VL_SLD_INI (campo 4): valor numérico inválido: \"1,500,00\""},
       {"|I155|1.01|10|1500.00|D|300,00|200,00|1600,00|D|", "coluna VL_SLD_INI (campo 4): valor numérico inválido: \"1500.00\""},
@@ -118,12 +124,11 @@ TEST(ImportaEcd, RefusedOrShortLinesStopTheImportAndKeepWhatCameBefore) {
   };
   for (const Caso& c : casos) {
     BancoDeTeste b;
-    QByteArray a = kZeroZero + "\n|0007|00|SP123|\n|I150|01012021|31012021|\n" + QByteArray(c.linha) +
-                   "\n|I350|31122021|\n";
+    QByteArray a = kZeroZero + "\n|0007|00|SP123|\n|I150|01012021|31012021|\n" + c.linha + "\n|I350|31122021|\n";
     ImportadorEcd imp(b.dm);
     try {
       imp.Importa(b.dir.write("ecd.txt", a), false);
-      ADD_FAILURE() << c.linha;
+      ADD_FAILURE() << c.linha.left(100).toStdString();
     } catch (const fb::Error& e) {
       EXPECT_TRUE(e.text().contains("linha 4")) << e.what();
       EXPECT_TRUE(e.text().contains(c.esperado)) << e.what();
@@ -137,6 +142,32 @@ TEST(ImportaEcd, RefusedOrShortLinesStopTheImportAndKeepWhatCameBefore) {
   }
 }
 
+// A 0000 line whose value its table cannot take refuses the file, naming the column and its field.
+TEST(ImportaEcd, AValueTheHeaderLineCannotGiveIsNamedByItsField) {
+  struct Caso {
+    QByteArray uf;
+    QString esperado;
+  } casos[] = {
+      {"", "coluna UF (campo 7): o campo é obrigatório, e a linha o deixa vazio.\n"
+           "validation error for column \"ECD_REG_0000\".\"UF\", value \"*** null ***\""},
+      {"SPX", "coluna UF (campo 7): o texto tem 3 caracteres, mais do que os 2 caracteres que o campo guarda: \"SPX\""},
+  };
+  for (const Caso& c : casos) {
+    BancoDeTeste b;
+    QByteArray a = kZeroZero + "\n|I150|01012021|31012021|\n";
+    a.replace("|SP|", "|" + c.uf + "|");
+    ImportadorEcd imp(b.dm);
+    try {
+      imp.Importa(b.dir.write("ecd.txt", a), false);
+      ADD_FAILURE() << c.uf.toStdString();
+    } catch (const fb::Error& e) {
+      EXPECT_TRUE(e.text().contains("linha 1 do arquivo recusada: " + c.esperado)) << e.what();
+      EXPECT_TRUE(e.text().contains("Arquivo recusado; nada deste arquivo foi gravado")) << e.what();
+    }
+    EXPECT_EQ(b.conta("SELECT COUNT(*) FROM ECD_CADIMPORTA"), 0);
+  }
+}
+
 TEST(ImportaEcd, ARealFileOfTodaysLayoutStopsWhereTheTablesRefuseIt) {
   BancoDeTeste b;
   ImportadorEcd imp(b.dm);
@@ -145,10 +176,12 @@ TEST(ImportaEcd, ARealFileOfTodaysLayoutStopsWhereTheTablesRefuseIt) {
     imp.Importa(sample, false);
     FAIL();
   } catch (const fb::Error& e) {
-    // Its 0000 lacks TIP_ECD and IND_ESC_CONS, which the tables require: the first line stops it.
+    // Its 0000 lacks TIP_ECD and IND_ESC_CONS, which the tables require: the first line stops it,
+    // saying so in Portuguese before the engine's text.
     EXPECT_TRUE(e.text().contains("Importa0000")) << e.what();
-    EXPECT_TRUE(e.text().contains("linha 1 ")) << e.what();
-    EXPECT_TRUE(e.text().contains("TIP_ECD")) << e.what();
+    EXPECT_TRUE(e.text().contains("linha 1 do arquivo recusada: coluna TIP_ECD (campo 17): o campo é obrigatório, e a "
+                                  "linha o deixa vazio.\nvalidation error for column \"ECD_REG_0000\".\"TIP_ECD\""))
+        << e.what();
   }
   EXPECT_EQ(imp.cc_linha, 1);
   // Refused at its first line, the file leaves no header row.

@@ -245,7 +245,7 @@ TEST(ImportaEcf, AFileOfLayout0008StopsWhereTheTablesRefuseItAndElseLandsExactly
     const char* motivo;
   } casos[] = {
       // Layout 0008 has no OPT_PAES: its FORMA_APUR "01" reaches the one-character column.
-      {{}, 3, "ImportaECF_REG_0010", "coluna FORMA_APUR: texto de 2 caracteres"},
+      {{}, 3, "ImportaECF_REG_0010", "coluna FORMA_APUR (campo 6): o texto tem 2 caracteres, mais do que o 1 caractere que o campo guarda: \"01\""},
       {{3}, 3, "ImportaECF_REG_0020", "tem 30 campo(s); o registro 0020 tem 33 campos"},
       {{3, 4}, 21, "ImportaECF_REG_E020", "tem 9 campo(s); o registro E020 tem 11 campos"},
   };

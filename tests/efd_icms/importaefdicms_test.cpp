@@ -436,7 +436,7 @@ TEST(ImportaEfdIcms, ALineThatCannotBeStoredStopsTheImportNamingIt) {
                          "0,00|0|50||0,00|0,00|0,00|50|1000,00|1,65|||16,50|50|1000,00|7,60|||76,00|112233|0,00|";
   struct Caso {
     QByteArray linha;
-    const char* esperado;
+    QString esperado;
   } casos[] = {
       // Children whose parent is not before them in the file.
       {c170, "o registro C170 não tem antes dele, neste arquivo, o registro C100 a que pertence"},
@@ -446,20 +446,25 @@ TEST(ImportaEfdIcms, ALineThatCannotBeStoredStopsTheImportNamingIt) {
       {"|E210|0|0|0|0|0|0|0|0|0|0|0|0|0|0|", "o registro E210 não tem antes dele, neste arquivo, o registro E200"},
       // Values that are not what their column holds, or that do not fit it.
       {"|0200|P002|ITEM|||UN|00|||||18.00||", "\"18.00\""},
-      {"|0150|" + QByteArray(101, 'X') + "|NOME|01058||||||||||", "texto de 101 caracteres"},
+      {"|0150|" + QByteArray(101, 'X') + "|NOME|01058||||||||||",
+       "coluna COD_PART (campo 2): o texto tem 101 caracteres, mais do que os 100 caracteres que o campo guarda: \"" +
+           QString(100, 'X') + "…\" (101 caracteres)"},
       {"|C100|0|1|F001|55|00|1|", "o registro C100 tem 28 campos"},  // too short
-      {"|H005|31122022|15000,00||", "MOT_INV"},                     // required by its table
+      // Required by its table: a file of 2008 leaves it empty.
+      {"|H005|31122022|15000,00||", "coluna MOT_INV (campo 4): o campo é obrigatório, e a linha o deixa vazio.\n"
+                                     "validation error for column \"EFD_ICMS_H005\".\"MOT_INV\""},
       // An item value of three decimals in a column of two: never rounded.
-      {"|H010|P001|UN|10,000|12,345678|123,456|0||||112233|123,46|", "123.456 tem mais casas decimais"},
+      {"|H010|P001|UN|10,000|12,345678|123,456|0||||112233|123,46|", "coluna VL_ITEM (campo 6): o número tem mais casas decimais do que as 2 que cabem no campo: \"123,456\""},
       // More digits than any number holds, leading zeros or not: never rounded either.
       {"|H010|P001|UN|10,000|0000000000000000001,2345678|1,00|0||||112233|1,00|", "tem mais casas decimais"},
       {"|H010|P001|UN|10,000|1,00|1234567890123456789012,00|0||||112233|1,00|", "tem mais dígitos"},
       // Raw lines that do not fit the raw-line table.
-      {"|0460|" + QByteArray(5000, 'o') + "|", "coluna LINHA_TXT: texto de 5007 caracteres"},
-      {"|C1000|longo|", "coluna REG: texto de 5 caracteres"},
+      {"|0460|" + QByteArray(5000, 'o') + "|",
+       "coluna LINHA_TXT: o texto tem 5007 caracteres, mais do que os 5000 caracteres que o campo guarda: \"|0460|ooo"},
+      {"|C1000|longo|", "coluna REG: o texto tem 5 caracteres, mais do que os 4 caracteres que o campo guarda: \"C1000\""},
   };
   for (const Caso& c : casos) {
-    SCOPED_TRACE(c.esperado);
+    SCOPED_TRACE(c.esperado.toStdString());
     BancoDeTeste b;
     // A first import leaves its note and periods: the second file's children must not use them.
     ImportadorEfdIcms anterior(b.dm);

@@ -111,19 +111,24 @@ TEST(Valores, ADecimalTextIsStoredExactlyOrRefusedWhereTheColumnWouldRoundIt) {
   ins.execute();
   ins.bindAll({2, QString("1.000"), QString(" 3 "), QString("-0"), QString("-0.5"), QString("0.1234560000")});
   ins.execute();
+  ins.bindAll({4, QString("-2147483648"), QString("32767"), QVariant(), QVariant(), QVariant()});
+  ins.execute();
   EXPECT_EQ(textoDe(f, "SELECT I || ' ' || S || ' ' || B || ' ' || N || ' ' || D FROM T WHERE ID = 1"),
             "60 -7 99999999999999 12345678901234.56 18.500000");
   EXPECT_EQ(textoDe(f, "SELECT I || ' ' || S || ' ' || B || ' ' || N || ' ' || D FROM T WHERE ID = 2"),
             "1 3 0 -0.50 0.123456");
+  EXPECT_EQ(textoDe(f, "SELECT I || ' ' || S FROM T WHERE ID = 4"), "-2147483648 32767");
   struct Caso {
     int coluna;
     const char* valor;
     const char* esperado;
   } casos[] = {
-      {4, "12.345", "12.345 tem mais casas decimais do que as 2"},
-      {1, "1.5", "1.5 tem mais casas decimais do que as 0"},
+      {4, "12.345", "o número \"12.345\" tem mais casas decimais do que as 2"},
+      {1, "1.5", "\"1.5\" tem mais casas decimais do que as 0"},
       {5, "0.1234567", "as 6"},
-      {1, "99999999999", "overflow"},  // out of the column's range: the engine's refusal
+      // Out of the column's range: more digits than it holds, never the engine's overflow.
+      {1, "99999999999", "o número \"99999999999\" tem mais dígitos do que cabem"},
+      {2, "-32769", "tem mais dígitos do que cabem"},
       {4, "1,5", "conversion error"},   // not a decimal: the engine reads it and refuses it
   };
   for (const Caso& c : casos) {
@@ -135,10 +140,10 @@ TEST(Valores, ADecimalTextIsStoredExactlyOrRefusedWhereTheColumnWouldRoundIt) {
       ins.execute();
       ADD_FAILURE() << "aceito";
     } catch (const fb::Error& e) {
-      EXPECT_TRUE(e.text().contains(QString::fromLatin1(c.esperado))) << e.what();
+      EXPECT_TRUE(e.text().contains(QString::fromUtf8(c.esperado))) << e.what();
     }
   }
-  EXPECT_EQ(textoDe(f, "SELECT COUNT(*) FROM T"), "2");
+  EXPECT_EQ(textoDe(f, "SELECT COUNT(*) FROM T"), "3");
 }
 
 TEST(Valores, AValueCountThatDiffersFromTheMarkersIsAnError) {

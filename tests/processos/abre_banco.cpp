@@ -3,6 +3,7 @@
 // folder (holding sped.cfg), prints the messages it would show, and exits with 0 when the
 // database opened.
 #include <QCoreApplication>
+#include <QFileInfo>
 #include <cstdio>
 
 #include "core/arquivoini.h"
@@ -21,7 +22,8 @@ int main(int argc, char** argv) {
   }
   DialogosNaSaida dialogosNaSaida;
   defineDialogos(&dialogosNaSaida);
-  DefineCaminhoPrograma(app.arguments()[1] + "/sped");
+  // A relative folder is the current folder's.
+  DefineCaminhoPrograma(QFileInfo(app.arguments()[1]).absoluteFilePath() + "/sped");
   CriaArquivoConfiguracao();
   TdmdbMovra dm;
   dm.PreencheVarMovra();

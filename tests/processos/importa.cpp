@@ -5,6 +5,7 @@
 // with 0 when the import is complete, 1 when it stopped or ended incomplete, 128 + the signal when
 // SIGTERM or SIGINT ended it.
 #include <QCoreApplication>
+#include <QFileInfo>
 #include <cstdio>
 
 #include "core/dmdbmovra.h"
@@ -37,7 +38,11 @@ bool importa(TdmdbMovra& dm, const QString& arquivo) {
 int main(int argc, char** argv) {
   InstalaSinais();
   QCoreApplication app(argc, argv);
-  const QStringList args = app.arguments();
+  // The folder and the file are the current folder's when relative, as for any command-line tool:
+  // made whole before the opening of the database changes the current folder.
+  QStringList args = app.arguments();
+  for (qsizetype i : {1, 3})
+    if (i < args.size()) args[i] = QFileInfo(args[i]).absoluteFilePath();
   if (args.size() != 4) {
     std::fprintf(stderr, "uso: sped-importa PASTA ecd|ecf|efd-icms|efd-contrib|dma ARQUIVO\n");
     return 2;

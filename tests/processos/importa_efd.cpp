@@ -4,6 +4,7 @@
 // as it runs, and exits with 0 when the import is complete, with 128 + the signal's number when
 // SIGTERM or SIGINT stopped it (its message on the standard error), with 1 on any other stop.
 #include <QCoreApplication>
+#include <QFileInfo>
 #include <cstdio>
 
 #include "core/arquivoini.h"
@@ -18,13 +19,17 @@
 int main(int argc, char** argv) {
   InstalaSinais();
   QCoreApplication app(argc, argv);
-  if (app.arguments().size() != 3) {
+  QStringList args = app.arguments();
+  if (args.size() != 3) {
     std::fprintf(stderr, "uso: sped-importa-efd PASTA ARQUIVO\n");
     return 2;
   }
   DialogosNaSaida dialogosNaSaida;
   defineDialogos(&dialogosNaSaida);
-  DefineCaminhoPrograma(app.arguments()[1] + "/sped");
+  // The folder and the file are the current folder's when relative, as for any command-line tool:
+  // made whole before the opening of the database changes the current folder.
+  for (qsizetype i : {1, 2}) args[i] = QFileInfo(args[i]).absoluteFilePath();
+  DefineCaminhoPrograma(args[1] + "/sped");
   TdmdbMovra dm;
   dm.PreencheVarMovra();
   if (!dm.AbreBancoDeDados()) return CodigoDeSaida(1);
@@ -36,7 +41,7 @@ int main(int argc, char** argv) {
   std::printf("importando\n");
   std::fflush(stdout);
   try {
-    importador.Importa(app.arguments()[2], false);
+    importador.Importa(args[2], false);
   } catch (const std::exception& e) {
     std::fprintf(stderr, "%s\n", qPrintable(fb::messageOf(e)));
     return CodigoDeSaida(1);
