@@ -52,8 +52,9 @@ int rodaNoModo(const QStringList& args, const QString& raiz, QByteArray& saida) 
   return filho.exitStatus() == QProcess::NormalExit ? filho.exitCode() : 1;
 }
 
-double razao(const QByteArray& saida) {
-  const auto m = QRegularExpression(QStringLiteral(R"(^import \S+ .*\bratio=([0-9.]+))"),
+// A figure of the import's result line (ratio, lines_per_s).
+double figura(const QByteArray& saida, const char* nome) {
+  const auto m = QRegularExpression(QStringLiteral(R"(^import \S+ .*\b%1=([0-9.]+))").arg(QLatin1String(nome)),
                                     QRegularExpression::MultilineOption)
                      .match(QString::fromUtf8(saida));
   return m.hasMatch() ? m.captured(1).toDouble() : 0.0;
@@ -88,8 +89,12 @@ int ImportaNosDoisModos(const QStringList& args) {
     m.codigo = rodaNoModo(filhos, m.raiz, m.saida);
   }
   if (SinalRecebido()) return CodigoDeSaida(1);
-  const double compartilhado = razao(modos[0].saida), exclusivo = razao(modos[1].saida);
-  std::printf("import %s modes shared_ratio=%.2f exclusive_ratio=%.2f shared_over_exclusive=%.2f\n", qPrintable(tipo),
-              compartilhado, exclusivo, exclusivo > 0 ? compartilhado / exclusivo : 0.0);
+  // Each mode's ratio to its own ceiling, and the shared mode's lines per second over the exclusive's.
+  const double compartilhado = figura(modos[0].saida, "ratio"), exclusivo = figura(modos[1].saida, "ratio");
+  const double linhasC = figura(modos[0].saida, "lines_per_s"), linhasE = figura(modos[1].saida, "lines_per_s");
+  std::printf("import %s modes shared_ratio=%.2f exclusive_ratio=%.2f shared_over_exclusive=%.2f "
+              "shared_over_exclusive_lines_per_s=%.2f\n",
+              qPrintable(tipo), compartilhado, exclusivo, exclusivo > 0 ? compartilhado / exclusivo : 0.0,
+              linhasE > 0 ? linhasC / linhasE : 0.0);
   return modos[0].codigo ? modos[0].codigo : modos[1].codigo;
 }
