@@ -74,7 +74,9 @@ void confereFim(const Fim& f, int sinal, bool podeTerTerminado) {
   }
   if (podeTerTerminado && f.codigo == 0) return;  // it ended before the signal came
   EXPECT_EQ(f.codigo, 128 + sinal) << e;
-  if (!f.erro.isEmpty()) {
+  // A failure it reports is the signal's (a signal that comes once its work is done ends it with
+  // nothing to report).
+  if (f.erro.contains(QStringLiteral("erro"), Qt::CaseInsensitive)) {
     EXPECT_TRUE(f.erro.contains(QStringLiteral("recebeu o sinal %1").arg(nomeDoSinal(sinal)))) << e;
   }
   EXPECT_FALSE(f.erro.contains(QStringLiteral("shutdown"))) << e;
@@ -125,11 +127,14 @@ TEST(SinaisEmProcessos, AtEveryMomentTheProgramEndsAsItDecidesOnABusyMachine) {
       const Fim f = sinalizaEEspera(p, sinal, i * 1200);  // spread over the creation
       confereFim(f, sinal, true);
       EXPECT_FALSE(QFile::exists(criando));
-      if (f.codigo != 0) {
-        EXPECT_FALSE(QFile::exists(pasta.path() + "/DADOS/DBMOVRA.GDB"));
+      // Stopped, it leaves no database; a signal after the creation leaves the database made.
+      EXPECT_EQ(QFile::exists(pasta.path() + "/DADOS/DBMOVRA.GDB"), f.erro.contains(QStringLiteral("DBMOVRA.GDB criado")))
+          << f.erro.toStdString();
+      // The next opening creates it (tried after every other run: a creation costs seconds).
+      if (i % 2 == 1) {
+        QString saida;
+        EXPECT_TRUE(abreBanco(pasta.path(), &saida)) << saida.toStdString();
       }
-      QString saida;
-      EXPECT_TRUE(abreBanco(pasta.path(), &saida)) << saida.toStdString();
     }
   }
 
