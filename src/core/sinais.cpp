@@ -57,11 +57,9 @@ void anota(int sinal) {
   errno = errnoAntes;
 }
 
-void trata(int sinal) { anota(sinal); }
-
 void instalaTratador() {
   struct sigaction acao{};
-  acao.sa_handler = trata;
+  acao.sa_handler = anota;
   acao.sa_flags = SA_RESTART;
   acao.sa_mask = sinaisDoPrograma();
   sigaction(SIGTERM, &acao, nullptr);

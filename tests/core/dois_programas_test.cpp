@@ -25,13 +25,18 @@ qint64 contaAgora(BancoDeTeste& b, const QString& sql) {
   return b.conta(sql);
 }
 
-QString isqlFb(const QString& raiz, const QString& banco, const QString& comandos, int* codigo) {
-  QProcess isql;
+// Starts Firebird's isql-fb on the database with the engine's folder raiz.
+void iniciaIsql(QProcess& isql, const QString& raiz, const QString& banco) {
   QProcessEnvironment ambiente = QProcessEnvironment::systemEnvironment();
   ambiente.insert(QStringLiteral("FIREBIRD"), raiz);
   isql.setProcessEnvironment(ambiente);
-  isql.setProcessChannelMode(QProcess::MergedChannels);
   isql.start(QStringLiteral("isql-fb"), {QStringLiteral("-q"), QStringLiteral("-user"), QStringLiteral("SYSDBA"), banco});
+}
+
+QString isqlFb(const QString& raiz, const QString& banco, const QString& comandos, int* codigo) {
+  QProcess isql;
+  isql.setProcessChannelMode(QProcess::MergedChannels);
+  iniciaIsql(isql, raiz, banco);
   if (!isql.waitForStarted()) return QStringLiteral("isql-fb não iniciou");
   isql.write(comandos.toUtf8());
   isql.closeWriteChannel();
@@ -103,11 +108,7 @@ TEST(DoisProgramas, ADatabaseHeldAloneByAnotherProgramIsNamedAsSuch) {
   TempDir exclusiva;
   ASSERT_TRUE(fb::Database::makeEngineRoot(exclusiva.path(), "Super"));
   QProcess isql;
-  QProcessEnvironment ambiente = QProcessEnvironment::systemEnvironment();
-  ambiente.insert(QStringLiteral("FIREBIRD"), exclusiva.path());
-  isql.setProcessEnvironment(ambiente);
-  isql.start(QStringLiteral("isql-fb"), {QStringLiteral("-q"), QStringLiteral("-user"), QStringLiteral("SYSDBA"),
-                                         b.caminhoBanco()});
+  iniciaIsql(isql, exclusiva.path(), b.caminhoBanco());
   ASSERT_TRUE(isql.waitForStarted());
   isql.write("SELECT 'aberto' FROM RDB$DATABASE;\n");
   while (!isql.readAllStandardOutput().contains("aberto")) ASSERT_FALSE(isql.waitForFinished(50));
