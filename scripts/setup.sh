@@ -32,8 +32,14 @@ if ((${#missing[@]})); then
   [ "$status" -eq 0 ] || exit "$status"
 fi
 # However the server package came (an earlier install, a policy that let it start), its system
-# service is stopped and kept from starting at boot.
-if [ -x /etc/init.d/firebird3.0 ]; then
+# service is stopped and kept from starting at boot: by root at every run, by a plain user (through
+# sudo) only when it runs or is enabled, so that the user is asked nothing when there is nothing to do.
+servico_ativo() {
+  [ "$(id -u)" -eq 0 ] && return 0
+  pgrep -x fbguard >/dev/null 2>&1 && return 0
+  [ -d /run/systemd/system ] && systemctl is-enabled --quiet firebird3.0.service 2>/dev/null
+}
+if [ -x /etc/init.d/firebird3.0 ] && servico_ativo; then
   if [ -d /run/systemd/system ]; then
     $SUDO systemctl disable --now firebird3.0.service >/dev/null 2>&1 || true
   else

@@ -1,5 +1,7 @@
 #include "core/dmdbmovra.h"
 
+#include "fb/motor.h"
+
 #include <algorithm>
 #include <vector>
 
@@ -163,6 +165,8 @@ QString TdmdbMovra::PegaSenha() const {
 void TdmdbMovra::PreencheVarMovra() const {
   VarMovra.LimpaDados();
   VarMovra.Diretorio = DiretorioPrograma() + QStringLiteral("/DADOS");
+  // The engine's lock folder goes beside the program's database, whatever it opens first.
+  fb::setDatabaseFolder(VarMovra.Diretorio);
   VarMovra.Arquivo = QStringLiteral("DBMOVRA.GDB");
   VarMovra.Servidor = PegaServidor();
   VarMovra.Usuario = PegaUsuario();

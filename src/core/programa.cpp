@@ -1,5 +1,7 @@
 #include "core/programa.h"
 
+#include "fb/motor.h"
+
 #include <QCoreApplication>
 #include <QDateTime>
 #include <QDir>
@@ -48,7 +50,11 @@ QString CaminhoPrograma() {
   return QCoreApplication::applicationFilePath();
 }
 
-void DefineCaminhoPrograma(const QString& caminho) { caminhoDefinido() = caminho; }
+void DefineCaminhoPrograma(const QString& caminho) {
+  caminhoDefinido() = caminho;
+  // The databases the program shares live in its data folder: the engine's lock folder goes there.
+  fb::setDatabaseFolder(DiretorioPrograma() + QStringLiteral("/DADOS"));
+}
 
 QString NomeArquivoPrograma() {
   QString c = CaminhoPrograma();

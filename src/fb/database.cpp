@@ -10,6 +10,7 @@
 #include <cstring>
 #include <unistd.h>
 
+#include "fb/motor.h"
 #include "fb/text1252.h"
 
 using namespace Firebird;
@@ -17,29 +18,8 @@ using namespace Firebird;
 namespace fb {
 namespace {
 
-// The engine's own folder beside the program (`firebird/`, made by the build), when it is there.
-QByteArray raizDoPrograma() {
-  char exe[4096];
-  const ssize_t n = readlink("/proc/self/exe", exe, sizeof exe - 1);
-  if (n <= 0) return {};
-  const QByteArray caminho(exe, n);
-  const QByteArray raiz = caminho.left(caminho.lastIndexOf('/')) + "/firebird";
-  return access((raiz + "/firebird.conf").constData(), R_OK) == 0 ? raiz : QByteArray();
-}
-
-// The program's engine folder configures the embedded engine in the mode in which processes of
-// one machine share a database, so that two copies of the program, or the program and the
-// engine's own tools started with the same folder, open one database at once. It takes effect
-// only when set before the client reads its configuration, that is before its first call; a
-// FIREBIRD already in the environment (a configuration the user chose) is kept.
-void configuraMotor() {
-  if (qEnvironmentVariableIsSet("FIREBIRD")) return;
-  const QByteArray raiz = raizDoPrograma();
-  if (!raiz.isEmpty()) setenv("FIREBIRD", raiz.constData(), 0);
-}
-
 IMaster* master() {
-  static const bool configurado = (configuraMotor(), true);
+  static const bool configurado = (configureEngine(), true);
   (void)configurado;
   return fb_get_master_interface();
 }
@@ -63,6 +43,8 @@ long firstCode(IStatus* status) {
 Error errorOf(IStatus* status) { return Error::fromStatus(statusText(status), status->getErrors()); }
 
 [[noreturn]] void raise(const FbException& e) { throw errorOf(e.getStatus()); }
+// A connection's failure: one that comes from the engine's lock folder is told in Portuguese first.
+[[noreturn]] void raiseConnecting(const FbException& e) { throw explainLockFailure(errorOf(e.getStatus())); }
 
 // One status object per call site; ThrowStatusWrapper turns failures into FbException.
 struct Status {
@@ -126,7 +108,7 @@ IMaster* Database::master() { return fb::master(); }
 
 QString Database::engineRoot() {
   if (qEnvironmentVariableIsSet("FIREBIRD")) return qEnvironmentVariable("FIREBIRD");
-  return QFile::decodeName(raizDoPrograma());
+  return QFile::decodeName(programEngineRoot());
 }
 
 bool Database::makeEngineRoot(const QString& dest, const QString& serverMode) {
@@ -273,6 +255,7 @@ IAttachment* attachWith(const QString& name, ThrowStatusWrapper* st, IXpbBuilder
 void Database::create(const QString& name, const QString& user, const QString& password, int pageSize,
                       ForcedWrites writes) {
   if (attachment_) detach();
+  prepareLockFolder(name);
   Status st;
   try {
     IXpbBuilder* dpb = makeDpb(&st, user, password);
@@ -290,12 +273,16 @@ void Database::create(const QString& name, const QString& user, const QString& p
     dpb->dispose();
     name_ = name;
   } catch (const FbException& e) {
-    raise(e);
+    raiseConnecting(e);
   }
 }
 
 void Database::attach(const QString& name, const QString& user, const QString& password, ForcedWrites writes) {
   if (attachment_) detach();
+  // A database whose folder is missing is missing too; the engine would only say that it cannot
+  // make its lock folder there.
+  if (!prepareLockFolder(name))
+    throw DatabaseNotFound(QStringLiteral("o arquivo %1 não existe: a pasta dele não existe.").arg(name), isc_io_error);
   Status st;
   try {
     IXpbBuilder* dpb = makeDpb(&st, user, password);
@@ -309,7 +296,7 @@ void Database::attach(const QString& name, const QString& user, const QString& p
     name_ = name;
   } catch (const FbException& e) {
     if (fileMissing(e.getStatus())) throw DatabaseNotFound(statusText(e.getStatus()), isc_io_error);
-    raise(e);
+    raiseConnecting(e);
   }
 }
 
@@ -334,6 +321,7 @@ void Database::detach() { endAttachment(attachment_, false); }
 void Database::drop() { endAttachment(attachment_, true); }
 
 void Database::drop(const QString& name, const QString& user, const QString& password) {
+  prepareLockFolder(name);
   Status st;
   try {
     IAttachment* a = attachWith(name, &st, makeDpb(&st, user, password, false));
@@ -344,7 +332,7 @@ void Database::drop(const QString& name, const QString& user, const QString& pas
       throw;
     }
   } catch (const FbException& e) {
-    raise(e);
+    raiseConnecting(e);
   }
 }
 

@@ -6,6 +6,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QLockFile>
+#include <unistd.h>
 
 #include "core/definicoestabelas.h"
 #include "core/tibtabmovra.h"
@@ -53,7 +54,10 @@ QString chaveDoModelo() {
 QString modelo() {
   static QString caminho;
   if (!caminho.isEmpty()) return caminho;
-  const QString base = QDir::tempPath() + "/sped-teste-modelo-" + chaveDoModelo();
+  // One per user: another user's template is neither theirs to trust nor to write.
+  const QString base = QDir::tempPath() + "/sped-teste-modelo-" + QString::number(::geteuid()) + "-" + chaveDoModelo();
+  if (QFileInfo::exists(base) && QFileInfo(base).ownerId() != ::geteuid())
+    throw std::runtime_error(("a pasta do modelo pertence a outro usuário: " + base).toStdString());
   QLockFile trava(base + ".lock");
   trava.setStaleLockTime(0);
   trava.lock();

@@ -4,6 +4,9 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
 
 #include "core/dialogos.h"
 
@@ -38,6 +41,12 @@ struct DialogosInesperados : Dialogos {
 
 int main(int argc, char** argv) {
   if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+  // The engine's lock folder of this test process, its own (made 0700 under an unpredictable
+  // name): the databases of a test live in folders that go away with it, and the programs a test
+  // starts inherit it, so they share the databases' lock tables with the test. A test of the
+  // program's own choice starts its programs without it.
+  QTemporaryDir travas(QDir::tempPath() + QStringLiteral("/sped-teste-travas-XXXXXX"));
+  if (!qEnvironmentVariableIsSet("FIREBIRD_LOCK") && travas.isValid()) qputenv("FIREBIRD_LOCK", QFile::encodeName(travas.path()));
   QApplication app(argc, argv);
   ::testing::InitGoogleTest(&argc, argv);
   DialogosInesperados inesperados;

@@ -1,0 +1,52 @@
+#pragma once
+// The embedded engine's own folders: the one it runs from (its configuration, plugins and
+// modules) and the lock folder through which the processes that open one database coordinate.
+//
+// In the mode in which processes share a database, each process's engine keeps the database's
+// lock table (its shared memory) in the lock folder. Processes that open one database must use one
+// lock folder: two with different folders each believe they are alone and their caches corrupt it.
+// The engine's default lock folder belongs to its system account, where a plain user cannot write,
+// so the program chooses one of its own in the folder of the databases it shares (the program's
+// data folder, beside the database): every copy of the program, its benchmark and the engine's tools
+// started with it on that folder meet there, whoever started them. The folder is the user's alone
+// (made 0700, and refused when another user owns it or can enter it), so nobody else can make it
+// first or swap it. FIREBIRD_LOCK from the environment, when set, is kept, as FIREBIRD is.
+
+#include <QByteArray>
+#include <QString>
+
+#include "fb/error.h"
+
+namespace fb {
+
+// The name of the lock folder in the folder of the databases.
+inline constexpr const char* kLockFolderName = "travas-firebird";
+
+// The engine folder beside the running program (`firebird/`, made by the build), when it is there.
+QByteArray programEngineRoot();
+// Points FIREBIRD at the program's engine folder unless the environment sets it; must run before
+// the client reads its configuration, that is before its first call.
+void configureEngine();
+
+// The folder of the databases that this process shares with others (the program's data folder):
+// the lock folder is made in it. Without it, the folder of the first local database opened is
+// taken. It takes effect only before the process's first connection to a local database: the
+// engine reads its lock folder once.
+void setDatabaseFolder(const QString& folder);
+// The lock folder of this process's engine: FIREBIRD_LOCK from the environment, or the one chosen
+// at the first local connection; empty before that.
+QString lockFolder();
+// Whether a database name reaches a server ("host:path", "host/port:path") rather than a file.
+bool isRemoteName(const QString& name);
+
+// Makes the lock folder ready before a connection to the database `name` (nothing for a server's
+// database): chooses it at the first one, makes it when missing and checks that it is the user's
+// alone. Throws Error, in Portuguese, when it cannot be used. Returns false, having done nothing,
+// when the database's folder does not exist (so neither can the database).
+bool prepareLockFolder(const QString& name);
+
+// An engine failure caused by its lock folder (no permission in it, cannot make it) told in
+// Portuguese, with what the user can do, before the engine's text; any other failure unchanged.
+Error explainLockFailure(const Error& e);
+
+}  // namespace fb

@@ -1,0 +1,229 @@
+// The programs as a plain user runs them: not root, in no group of the engine's. Run as root, the
+// test starts them as `nobody` on folders that user owns; run by a plain user, as that user. They
+// run from a folder of their own (the programs and their engine folder copied there), as a user who
+// installed the program in a folder of theirs would, with neither FIREBIRD nor FIREBIRD_LOCK in the
+// environment: the lock folder of the database is the program's own choice.
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+#include <QThread>
+#include <grp.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "fb/database.h"
+#include "fb/motor.h"
+#include "support/test_support.h"
+
+using testing_support::TempDir;
+
+namespace {
+
+constexpr uid_t kNobody = 65534;
+constexpr gid_t kNogroup = 65534;
+bool comoRoot() { return ::geteuid() == 0; }
+
+// The user the programs run as.
+uid_t usuarioComum() { return comoRoot() ? kNobody : ::geteuid(); }
+
+// A path given to that user: root hands it over.
+void entrega(const QString& caminho) {
+  if (comoRoot() && ::lchown(QFile::encodeName(caminho).constData(), kNobody, kNogroup) != 0)
+    throw std::runtime_error("chown " + caminho.toStdString());
+}
+void entregaTudo(const QString& pasta) {
+  entrega(pasta);
+  QDirIterator it(pasta, QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot | QDir::System,
+                  QDirIterator::Subdirectories);
+  while (it.hasNext()) entrega(it.next());
+}
+
+// A folder of the plain user: the programs, their engine folder and configuration in `programas`,
+// each database folder beside it.
+struct PastaDoUsuario {
+  TempDir raiz;
+  QString programas = raiz.file("bin");
+
+  PastaDoUsuario() {
+    ::chmod(QFile::encodeName(raiz.path()).constData(), 0755);
+    QDir().mkpath(programas);
+    for (const char* programa : {ABRE_BANCO_PROGRAMA, IMPORTA_PROGRAMA})
+      QFile::copy(QString::fromLocal8Bit(programa), programas + '/' + QFileInfo(programa).fileName());
+    // The engine folder as the build makes it: links stay links.
+    QProcess cp;
+    cp.start("cp", {"-a", QFileInfo(ABRE_BANCO_PROGRAMA).absolutePath() + "/firebird", programas + "/firebird"});
+    if (!cp.waitForFinished() || cp.exitCode() != 0) throw std::runtime_error("cp firebird");
+    entregaTudo(raiz.path());
+  }
+
+  // A folder of the program (holding its configuration) for one database.
+  QString pastaDeDados(const QString& nome) const {
+    const QString p = raiz.file(nome);
+    QDir().mkpath(p);
+    QFile cfg(p + "/sped.cfg");
+    cfg.open(QIODevice::WriteOnly);
+    cfg.write("[CONEXAO]\nSERVIDOR=LOCALHOST\nUSUARIO=SYSDBA\nSENHA=senha-de-teste\n");
+    cfg.close();
+    cfg.setPermissions(QFile::ReadOwner | QFile::WriteOwner);
+    entregaTudo(p);
+    return p;
+  }
+
+  // Starts one of the programs as the plain user, with the environment a fresh login gives.
+  void inicia(QProcess& p, const char* programa, const QStringList& args,
+              const QString& travasDoAmbiente = QString()) const {
+    QProcessEnvironment ambiente = QProcessEnvironment::systemEnvironment();
+    for (const char* v : {"FIREBIRD", "FIREBIRD_LOCK", "ISC_USER", "ISC_PASSWORD", "XDG_RUNTIME_DIR"}) ambiente.remove(v);
+    ambiente.insert("HOME", raiz.path());
+    if (!travasDoAmbiente.isEmpty()) ambiente.insert("FIREBIRD_LOCK", travasDoAmbiente);
+    p.setProcessEnvironment(ambiente);
+    p.setWorkingDirectory(raiz.path());
+    p.setProcessChannelMode(QProcess::MergedChannels);
+    if (comoRoot())
+      p.setChildProcessModifier([] {
+        if (::setgroups(0, nullptr) != 0 || ::setgid(kNogroup) != 0 || ::setuid(kNobody) != 0) ::_exit(99);
+      });
+    p.start(programas + '/' + QFileInfo(programa).fileName(), args);
+  }
+
+  // Runs a program to its end: its exit code and what it printed.
+  std::pair<int, QString> roda(const char* programa, const QStringList& args,
+                               const QString& travasDoAmbiente = QString()) const {
+    QProcess p;
+    inicia(p, programa, args, travasDoAmbiente);
+    if (!p.waitForFinished(300000)) return {-1, "não terminou"};
+    return {p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1, QString::fromUtf8(p.readAll())};
+  }
+};
+
+qint64 conta(const QString& banco, const QString& sql) {
+  fb::Database db;
+  db.attach(banco, "SYSDBA", "senha-de-teste");
+  fb::Transaction tr(db);
+  fb::Statement s(db, tr);
+  s.prepare(sql);
+  s.open();
+  return s.fetch() ? s.value(0).toLongLong() : -1;
+}
+
+TEST(UsuarioComum, CreatesImportsAndASecondProgramOpensTheDatabaseDuringTheImport) {
+  const PastaDoUsuario u;
+  const QString pasta = u.pastaDeDados("empresa");
+  const QString efd = pasta + "/efd.txt";
+  {
+    QProcess g;
+    g.start(QStringLiteral(SPED_BENCH_PROGRAMA), {"generate", "efd-icms", "--lines", "60000", "--out", efd});
+    ASSERT_TRUE(g.waitForFinished(120000) && g.exitCode() == 0);
+  }
+  entrega(efd);
+  qint64 linhas = 0;
+  {
+    QFile f(efd);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    while (!f.atEnd()) linhas += f.readLine().startsWith('|') ? 1 : 0;
+  }
+
+  // Creation.
+  const auto [criou, textoCriacao] = u.roda(ABRE_BANCO_PROGRAMA, {pasta});
+  ASSERT_EQ(criou, 0) << textoCriacao.toStdString();
+  const QString banco = pasta + "/DADOS/DBMOVRA.GDB";
+  ASSERT_TRUE(QFile::exists(banco));
+
+  // An import, and a second program that opens the database while it runs.
+  QProcess importa;
+  u.inicia(importa, IMPORTA_PROGRAMA, {pasta, "efd-icms", efd});
+  ASSERT_TRUE(importa.waitForStarted());
+  QThread::msleep(1500);
+  const bool durante = importa.state() == QProcess::Running;
+  const auto [abriu, textoAbertura] = u.roda(ABRE_BANCO_PROGRAMA, {pasta});
+  const bool aindaImportava = importa.state() == QProcess::Running;
+  ASSERT_TRUE(importa.waitForFinished(300000));
+  const QString textoImportacao = QString::fromUtf8(importa.readAll());
+  EXPECT_EQ(importa.exitCode(), 0) << textoImportacao.toStdString();
+  EXPECT_EQ(abriu, 0) << textoAbertura.toStdString();
+  EXPECT_TRUE(durante && aindaImportava) << "a importação terminou antes da segunda abertura";
+  EXPECT_FALSE(textoImportacao.contains("Permission denied") || textoAbertura.contains("Permission denied"));
+
+  // Every line stored; the lock folder beside the database, the user's alone; nothing of the
+  // database's folder left to another user.
+  EXPECT_EQ(conta(banco, "SELECT COUNT(*) FROM EFD_ICMS_XTEXTO"), linhas);
+  const QFileInfo travas(pasta + "/DADOS/" + fb::kLockFolderName);
+  ASSERT_TRUE(travas.isDir() && !travas.isSymLink());
+  EXPECT_EQ(travas.ownerId(), usuarioComum());
+  EXPECT_EQ(travas.permissions() & (QFile::ReadGroup | QFile::WriteGroup | QFile::ExeGroup | QFile::ReadOther |
+                                    QFile::WriteOther | QFile::ExeOther),
+            QFile::Permissions());
+  QDirIterator it(pasta, QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot, QDirIterator::Subdirectories);
+  while (it.hasNext()) {
+    const QFileInfo f(it.next());
+    EXPECT_EQ(f.ownerId(), usuarioComum()) << f.filePath().toStdString();
+  }
+}
+
+// A lock folder that is not the user's alone is refused before the engine uses it, saying why in
+// Portuguese; FIREBIRD_LOCK from the environment is kept, and an unusable one is told as such.
+TEST(UsuarioComum, ALockFolderNotTheUsersAloneIsRefusedAndTheEnvironmentsIsKept) {
+  const PastaDoUsuario u;
+  struct Caso {
+    const char* nome;
+    std::function<void(const QString& travas)> prepara;  // the lock folder beside the database
+    const char* ambiente;                                 // FIREBIRD_LOCK, relative to the data folder
+    int codigo;
+    const char* diz;
+  };
+  const std::vector<Caso> casos{
+      {"de outro usuário",
+       [](const QString& t) {
+         QDir().mkpath(t);
+         ::chmod(QFile::encodeName(t).constData(), 0700);
+       },
+       nullptr, 1, "pertence ao usuário root"},
+      {"aberta a outros",
+       [](const QString& t) {
+         QDir().mkpath(t);
+         ::chmod(QFile::encodeName(t).constData(), 0755);
+         entrega(t);
+       },
+       nullptr, 1, "deixa outros usuários entrarem nela (permissões 755)"},
+      {"um link", [](const QString& t) { QFile::link(QDir::tempPath(), t); entrega(t); }, nullptr, 1,
+       "não é uma pasta, mas um link simbólico"},
+      {"do ambiente, sem permissão",
+       [](const QString& t) {
+         QDir().mkpath(t + "-ambiente");
+         entrega(t + "-ambiente");
+         ::chmod(QFile::encodeName(t + "-ambiente").constData(), 0500);
+       },
+       "DADOS/travas-firebird-ambiente", 1, "Essa pasta vem da variável FIREBIRD_LOCK do ambiente"},
+      {"do ambiente, usável",
+       [](const QString& t) {
+         QDir().mkpath(t + "-ambiente");
+         entrega(t + "-ambiente");
+       },
+       "DADOS/travas-firebird-ambiente", 0, nullptr},
+  };
+  for (const Caso& c : casos) {
+    if (!comoRoot() && QByteArray(c.nome) == "de outro usuário") continue;  // no other user to own it
+    SCOPED_TRACE(c.nome);
+    const QString pasta = u.pastaDeDados(QString::fromUtf8(c.nome).replace(' ', '-'));
+    QDir().mkpath(pasta + "/DADOS");
+    entrega(pasta + "/DADOS");
+    const QString travas = pasta + "/DADOS/" + fb::kLockFolderName;
+    c.prepara(travas);
+    const auto [codigo, texto] = u.roda(ABRE_BANCO_PROGRAMA, {pasta}, c.ambiente ? pasta + '/' + c.ambiente : QString());
+    EXPECT_EQ(codigo, c.codigo) << texto.toStdString();
+    if (c.diz) {
+      EXPECT_TRUE(texto.contains(QString::fromUtf8(c.diz))) << texto.toStdString();
+      EXPECT_TRUE(texto.contains("a pasta de travas do Firebird")) << texto.toStdString();
+      EXPECT_FALSE(QFile::exists(pasta + "/DADOS/DBMOVRA.GDB"));
+    }
+    if (c.ambiente && c.codigo == 0) {
+      EXPECT_FALSE(QFileInfo::exists(travas)) << "a pasta do ambiente não foi usada";
+    }
+  }
+}
+
+}  // namespace
