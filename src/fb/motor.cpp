@@ -47,6 +47,8 @@ QString lockFolderIntro(const QString& folder) {
 // alone, so that no other user can make it first, replace it or write in the lock table.
 void makeSafe(const QString& folder) {
   const QByteArray path = QFile::encodeName(folder);
+  // The data folder it goes in is the program's to make, as the opening does.
+  QDir().mkpath(QFileInfo(folder).absolutePath());
   if (::mkdir(path.constData(), 0700) == 0) return;
   const int made = errno;
   struct stat st {};
