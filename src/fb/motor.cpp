@@ -82,6 +82,55 @@ void makeSafe(const QString& folder) {
                     .arg(QString::number(st.st_mode & 0777, 8), folder));
 }
 
+// The name of the engine's lock table for a database file in a lock folder: "fb_lock_" and the
+// file's identity (its device and inode, as their bytes lie in memory) in hexadecimal.
+QString lockTableName(const QString& database) {
+  struct stat st {};
+  if (::stat(QFile::encodeName(database).constData(), &st) != 0) return {};
+  QByteArray id(reinterpret_cast<const char*>(&st.st_dev), sizeof st.st_dev);
+  id.append(reinterpret_cast<const char*>(&st.st_ino), sizeof st.st_ino);
+  return QStringLiteral("fb_lock_") + QString::fromLatin1(id.toHex());
+}
+
+// The lock folders through which running processes have the database open: every process maps
+// the lock table it uses, so the memory maps of the processes that this user may read (their own,
+// or every one for root) tell where each coordinates.
+QStringList lockFoldersInUse(const QString& database) {
+  const QString table = lockTableName(database);
+  QStringList folders;
+  if (table.isEmpty()) return folders;
+  const QByteArray end = '/' + table.toLatin1();
+  for (const QString& pid : QDir(QStringLiteral("/proc")).entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+    if (!pid.front().isDigit()) continue;
+    QFile maps(QStringLiteral("/proc/") + pid + QStringLiteral("/maps"));
+    if (!maps.open(QIODevice::ReadOnly)) continue;
+    for (QByteArray line : maps.readAll().split('\n')) {
+      if (line.endsWith(" (deleted)")) line.chop(10);
+      if (!line.endsWith(end)) continue;
+      const qsizetype path = line.indexOf(" /");
+      if (path < 0) continue;
+      const QString folder = QFileInfo(QFile::decodeName(line.mid(path + 1))).absolutePath();
+      if (!folders.contains(folder)) folders << folder;
+    }
+  }
+  return folders;
+}
+
+// Refuses a database that a running process has open through another lock folder: it believes
+// itself alone, and the two would corrupt the database.
+void refuseAnotherLockFolder(const QString& database, const QString& folder) {
+  const QString ours = QFileInfo(folder).canonicalFilePath();
+  for (const QString& other : lockFoldersInUse(database)) {
+    if (QFileInfo(other).canonicalFilePath() == ours && !ours.isEmpty()) continue;
+    throw Error(QStringLiteral("o banco de dados %1 está aberto por outro programa que se coordena por outra pasta de "
+                               "travas do Firebird (%2), e não pela deste programa (%3): os dois se julgariam sozinhos "
+                               "e corromperiam o banco de dados. Feche esse programa (uma ferramenta do Firebird "
+                               "iniciada sem FIREBIRD_LOCK=%3, ou uma cópia do programa com outro FIREBIRD_LOCK) e abra "
+                               "o banco de dados de novo.")
+                    .arg(database, other, folder));
+  }
+}
+
 }  // namespace
 
 QByteArray programEngineRoot() {
@@ -134,8 +183,7 @@ bool prepareLockFolder(const QString& name) {
   }
   const QString databaseFolder = QFileInfo(name).absolutePath();
   if (!QFileInfo(databaseFolder).isDir()) return false;
-  if (s.origin == Origin::Environment) return true;
-  if (s.origin == Origin::Unset) {
+  if (s.origin == Origin::Unset && s.folder.isEmpty()) {
     const QString base = s.databaseFolder.isEmpty() ? databaseFolder : QDir(s.databaseFolder).absolutePath();
     s.folder = QDir::cleanPath(base + QLatin1Char('/') + QLatin1String(kLockFolderName));
     // The engine reads it at its first connection to a local database, which comes next.
@@ -143,7 +191,8 @@ bool prepareLockFolder(const QString& name) {
     s.origin = Origin::Chosen;
   }
   // Checked at every connection: a folder removed meanwhile is made again, one swapped is refused.
-  makeSafe(s.folder);
+  if (s.origin == Origin::Chosen) makeSafe(s.folder);
+  refuseAnotherLockFolder(name, s.folder);
   return true;
 }
 

@@ -73,13 +73,19 @@ struct PastaDoUsuario {
     return p;
   }
 
-  // Starts one of the programs as the plain user, with the environment a fresh login gives.
+  // Starts one of the programs (or, by its name, a tool of the system) as the plain user, with the
+  // environment a fresh login gives.
   void inicia(QProcess& p, const char* programa, const QStringList& args,
               const QString& travasDoAmbiente = QString()) const {
+    const QString executavel = QFileInfo(programa).isAbsolute() ? programas + '/' + QFileInfo(programa).fileName()
+                                                                 : QString::fromLocal8Bit(programa);
     QProcessEnvironment ambiente = QProcessEnvironment::systemEnvironment();
     for (const char* v : {"FIREBIRD", "FIREBIRD_LOCK", "ISC_USER", "ISC_PASSWORD", "XDG_RUNTIME_DIR"}) ambiente.remove(v);
     ambiente.insert("HOME", raiz.path());
-    if (!travasDoAmbiente.isEmpty()) ambiente.insert("FIREBIRD_LOCK", travasDoAmbiente);
+    if (!travasDoAmbiente.isEmpty()) {
+      ambiente.insert("FIREBIRD_LOCK", travasDoAmbiente);
+      ambiente.insert("FIREBIRD", programas + "/firebird");
+    }
     p.setProcessEnvironment(ambiente);
     p.setWorkingDirectory(raiz.path());
     p.setProcessChannelMode(QProcess::MergedChannels);
@@ -87,7 +93,7 @@ struct PastaDoUsuario {
       p.setChildProcessModifier([] {
         if (::setgroups(0, nullptr) != 0 || ::setgid(kNogroup) != 0 || ::setuid(kNobody) != 0) ::_exit(99);
       });
-    p.start(programas + '/' + QFileInfo(programa).fileName(), args);
+    p.start(executavel, args);
   }
 
   // Runs a program to its end: its exit code and what it printed.
@@ -223,6 +229,36 @@ TEST(UsuarioComum, ALockFolderNotTheUsersAloneIsRefusedAndTheEnvironmentsIsKept)
       EXPECT_FALSE(QFileInfo::exists(travas)) << "a pasta do ambiente não foi usada";
     }
   }
+}
+
+// A process that has the database open through another lock folder (a tool started without the
+// program's FIREBIRD_LOCK) would believe itself alone with the program: the program sees it and
+// refuses to open the database until it ends.
+TEST(UsuarioComum, ADatabaseOpenThroughAnotherLockFolderIsRefused) {
+  const PastaDoUsuario u;
+  const QString pasta = u.pastaDeDados("compartilhada");
+  ASSERT_EQ(u.roda(ABRE_BANCO_PROGRAMA, {pasta}).first, 0);
+  const QString outra = u.raiz.file("outras-travas");
+  QDir().mkpath(outra);
+  entrega(outra);
+
+  QProcess isql;
+  u.inicia(isql, "isql-fb", {"-q", "-user", "SYSDBA", pasta + "/DADOS/DBMOVRA.GDB"}, outra);
+  ASSERT_TRUE(isql.waitForStarted());
+  isql.write("select 'conectado' from rdb$database;\n");
+  for (QByteArray lido; !(lido += isql.readAll()).contains("conectado");) ASSERT_TRUE(isql.waitForReadyRead(60000));
+  const auto [codigo, texto] = u.roda(ABRE_BANCO_PROGRAMA, {pasta});
+  isql.write("quit;\n");
+  isql.closeWriteChannel();
+  isql.waitForFinished(60000);
+  EXPECT_EQ(codigo, 1) << texto.toStdString();
+  EXPECT_TRUE(texto.contains("está aberto por outro programa que se coordena por outra pasta de travas do Firebird (" +
+                             QFileInfo(outra).canonicalFilePath() + ")"))
+      << texto.toStdString();
+
+  // Once the tool ends, the program opens it.
+  const auto [depois, textoDepois] = u.roda(ABRE_BANCO_PROGRAMA, {pasta});
+  EXPECT_EQ(depois, 0) << textoDepois.toStdString();
 }
 
 }  // namespace
