@@ -84,10 +84,15 @@ class SomenteLeitura {
  public:
   explicit SomenteLeitura(const QString& caminho) : caminho_(QFile::encodeName(caminho)) {
     if (::geteuid() != 0) {
-      permissoes_ = QFile::permissions(caminho);
-      QFile::setPermissions(caminho, permissoes_ & ~(QFile::WriteOwner | QFile::WriteUser | QFile::WriteGroup |
-                                                     QFile::WriteOther));
-      alterado_ = true;
+      // A plain user's read-only folder still lets its files be written, which a read-only mount
+      // does not: its files lose their write permission with it.
+      QStringList caminhos{caminho};
+      for (const QFileInfo& f : QDir(caminho).entryInfoList(QDir::Files)) caminhos << f.filePath();
+      for (const QString& c : caminhos) {
+        alterados_.append({c, QFile::permissions(c)});
+        QFile::setPermissions(c, alterados_.back().second & ~(QFile::WriteOwner | QFile::WriteUser |
+                                                               QFile::WriteGroup | QFile::WriteOther));
+      }
       return;
     }
     const char* c = caminho_.constData();
@@ -102,7 +107,7 @@ class SomenteLeitura {
   }
   ~SomenteLeitura() {
     if (montado_) ::umount2(caminho_.constData(), MNT_DETACH);
-    if (alterado_) QFile::setPermissions(QFile::decodeName(caminho_), permissoes_);
+    for (const auto& [c, p] : alterados_) QFile::setPermissions(c, p);
   }
   bool ok() const { return motivo_.isEmpty(); }
   std::string motivo() const { return motivo_.toStdString(); }
@@ -110,8 +115,8 @@ class SomenteLeitura {
  private:
   QByteArray caminho_;
   QString motivo_;
-  bool montado_ = false, alterado_ = false;
-  QFile::Permissions permissoes_;
+  bool montado_ = false;
+  QList<std::pair<QString, QFile::Permissions>> alterados_;
 };
 
 // An existing database that cannot be written (its file, or its folder and so the file in it, on a
