@@ -108,7 +108,7 @@ int ImportaNosDoisModos(const QStringList& args) {
     const char* serverMode;
     QByteArray saida, erros;
     int codigo = 0;
-  } modos[] = {{"compartilhado", "SuperClassic"}, {"exclusivo", "Super"}};
+  } modos[] = {{"compartilhado", "SuperClassic", {}, {}}, {"exclusivo", "Super", {}, {}}};
   for (Modo& m : modos) {
     if (SinalRecebido()) break;
     // The engine folder of the run, made when it starts: at every moment at most the one of the
