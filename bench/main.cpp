@@ -422,13 +422,13 @@ int importLongLine(const QString& tipo, const QStringList& args) {
   if (dir.isEmpty() || !bench::abreProgramaEm(dir, dm)) falha("o banco de dados não pôde ser aberto");
   const QString origem = QDir(dir).absoluteFilePath("linha-longa-base.txt");
   const QString arquivo = QDir(dir).absoluteFilePath("linha-longa.txt");
+  const bench::ApagaAoFim apagaOrigem{origem}, apagaArquivo{arquivo};
   forma->gera(origem);
   const LinhaLongaGerada longa =
       EscreveComLinhaLonga(origem, arquivo, forma->codigo,
                            campo == "numero" || campo == "algarismos" ? forma->campoNumero : forma->campoTexto, mb << 20,
                            preenchimento);
   QFile::remove(origem);
-  const bench::ApagaAoFim apagaArquivo{arquivo};
   const long antes = memoriaAtualKb();
   QString mensagem;
   bool completa = false;
