@@ -119,6 +119,7 @@ double tetoInsercoes(qint64 n) {
   QElapsedTimer t;
   t.start();
   for (qint64 i = 0; i < n; ++i) {
+    VerificaSinal();  // a signal stops the measure at its next row
     const double v = double((i * 7919) % 1000000000LL) / 100.0;
     s.bind(0, kChaveTeto + int(i));
     s.bind(1, kChaveTeto);

@@ -12,19 +12,13 @@
 #include "ecf/importaecf.h"
 #include "ecf/registrosecf.h"
 #include "escritor_linhas.h"
+#include "ferramentas_bench.h"
 #include "fb/error.h"
 
 namespace {
 
-QString opcaoEcf(const QStringList& args, const QString& nome, const QString& padrao = {}) {
-  const int i = args.indexOf(nome);
-  return (i >= 0 && i + 1 < args.size()) ? args[i + 1] : padrao;
-}
-
-int erroEcf(const QString& m) {
-  std::fprintf(stderr, "sped-bench: %s\n", qPrintable(m));
-  return 1;
-}
+using bench::argumento;
+using bench::erro;
 
 // Money as ECF files write it: a decimal comma, two decimals, a minus sign when negative.
 QByteArray valor(qint64 centavos) {
@@ -64,11 +58,11 @@ class Escritor : public EscritorLinhas {
 // result accounts), E030/E155, and the other blocks with a few lines each; amounts with signs,
 // names with accents and apostrophes (Windows-1252).
 int geraEcf(const QStringList& args) {
-  const qint64 alvo = opcaoEcf(args, "--lines", "100000").toLongLong();
-  const QString saida = opcaoEcf(args, "--out");
-  if (saida.isEmpty()) return erroEcf("informe --out ARQUIVO");
+  const qint64 alvo = argumento(args, "--lines", "100000").toLongLong();
+  const QString saida = argumento(args, "--out");
+  if (saida.isEmpty()) return erro("informe --out ARQUIVO");
   QFile f(saida);
-  if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate)) return erroEcf("não foi possível criar " + saida);
+  if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate)) return erro("não foi possível criar " + saida);
   Escritor l(f);
   const int ano = 2022;
   const QByteArray ini = data(1, 1, ano), fim = data(31, 12, ano);
@@ -279,28 +273,22 @@ int geraEcf(const QStringList& args) {
   return 0;
 }
 
-long picoMemoriaKbEcf() {
-  rusage r{};
-  getrusage(RUSAGE_SELF, &r);
-  return r.ru_maxrss;
-}
-
 int importaEcf(const QStringList& args, const std::function<void(const QString&)>& programaEm,
                const std::function<double(int)>& teto) {
   // The path as given, before the program's folder (created now, and made current) changes its meaning.
-  const QString arquivo = opcaoEcf(args, "--file");
-  if (arquivo.isEmpty()) return erroEcf("informe --file ARQUIVO");
+  const QString arquivo = argumento(args, "--file");
+  if (arquivo.isEmpty()) return erro("informe --file ARQUIVO");
   const QString caminho = QFileInfo(arquivo).absoluteFilePath();
-  programaEm(opcaoEcf(args, "--dir"));
+  programaEm(argumento(args, "--dir"));
   TdmdbMovra dm;
   dm.PreencheVarMovra();
-  if (!dm.AbreBancoDeDados()) return erroEcf("o banco de dados não pôde ser aberto");
+  if (!dm.AbreBancoDeDados()) return erro("o banco de dados não pôde ser aberto");
   ImportadorEcf imp(dm);
   QElapsedTimer t;
   t.start();
   imp.Importa(caminho, false);
   const double s = t.nsecsElapsed() / 1e9;
-  const long memoria = picoMemoriaKbEcf();
+  const long memoria = bench::picoMemoria();
   // Every register line is a row: the rows stored, counted table by table.
   qint64 linhas = 0;
   for (const QString& tabela : ImportadorEcf::Tabelas())
@@ -328,6 +316,6 @@ int BenchEcf(const QStringList& args, const std::function<void(const QString&)>&
     if (args.value(0) == "generate") return geraEcf(args.mid(2));
     return importaEcf(args.mid(2), programaEm, teto);
   } catch (const std::exception& e) {
-    return erroEcf(fb::messageOf(e));
+    return erro(e);
   }
 }

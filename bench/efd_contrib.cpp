@@ -23,7 +23,7 @@ int generateEfdContrib(const QStringList& args) {
                 static_cast<long long>(g.documentos), static_cast<long long>(QFileInfo(saida).size()));
     return 0;
   } catch (const std::exception& e) {
-    return erro(fb::messageOf(e));
+    return erro(e);
   }
 }
 
@@ -50,6 +50,7 @@ double tetoInsercoes(qint64 n, int tamanhoLinha) {
   QElapsedTimer t;
   t.start();
   for (qint64 i = 0; i < n / 2; ++i) {
+    VerificaSinal();  // a signal stops the measure at its next row
     const double valor = double(1000 + (i * 37) % 500000) / 100.0;
     std::memcpy(texto.data(), "|C170|", 6);
     texto[6] = char('0' + i % 10);

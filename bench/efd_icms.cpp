@@ -36,7 +36,7 @@ int generateEfdIcms(const QStringList& args) {
                 static_cast<long long>(g.notas), static_cast<long long>(QFileInfo(saida).size()));
     return 0;
   } catch (const std::exception& e) {
-    return erro(fb::messageOf(e));
+    return erro(e);
   }
 }
 
@@ -63,6 +63,7 @@ double tetoInsercoes(qint64 n, int tamanhoLinha, double* taxaProcessador) {
   t.start();
   const double cpu0 = tempoProcessador();
   for (qint64 i = 0; i < n / 2; ++i) {
+    VerificaSinal();  // a signal stops the measure at its next row
     const double valor = double(1000 + (i * 37) % 500000) / 100.0;
     std::memcpy(texto.data(), "|C190|", 6);
     texto[6] = char('0' + i % 10);
@@ -237,7 +238,7 @@ int reportEfdIcms(const QStringList& args) {
     }
     return 0;
   } catch (const std::exception& e) {
-    return erro(fb::messageOf(e));
+    return erro(e);
   }
 }
 

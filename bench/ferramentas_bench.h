@@ -17,8 +17,10 @@
 #include "core/arquivoini.h"
 #include "core/definicoestabelas.h"
 #include "core/dmdbmovra.h"
+#include "core/importador.h"
 #include "core/programa.h"
 #include "core/rotinasfirebird.h"
+#include "core/sinais.h"
 #include "core/somacoluna.h"
 #include "core/tibtabmovra.h"
 #include "fb/error.h"
@@ -35,6 +37,15 @@ inline int erro(const QString& m) {
   return 1;
 }
 
+// How a command ends on a failure: an import's stop was printed already, with its message; a
+// measure that a signal stopped says so, naming the signal; any other failure is printed.
+inline int erro(const std::exception& e) {
+  if (FalhaJaMostrada(e)) return 1;
+  if (auto* s = dynamic_cast<const ErroSinal*>(&e))
+    return erro(s->text() + QStringLiteral(" A medição foi interrompida e não dá resultado."));
+  return erro(fb::messageOf(e));
+}
+
 // The processor time of the process so far (user and system), in seconds.
 inline double tempoProcessador() {
   rusage r{};
@@ -48,13 +59,15 @@ inline long picoMemoria() {
   return r.ru_maxrss;
 }
 
-// Seconds taken by f.
+// Seconds taken by f. A signal that came meanwhile stops the measure (ErroSinal).
 template <class F>
 double segundos(F&& f) {
   QElapsedTimer t;
   t.start();
   f();
-  return t.nsecsElapsed() / 1e9;
+  const double s = t.nsecsElapsed() / 1e9;
+  VerificaSinal();
+  return s;
 }
 
 // Seconds taken by f once the engine's cache is warm: a first run, then the least of vezes runs.
@@ -75,20 +88,35 @@ inline void leSoma(TdmdbMovra& dm, DataSource* ds, const char* campo) {
 // The path of a scratch file or folder of this run in pasta: the name with the process's id
 // ("BENCH_TETO.FDB" gives "BENCH_TETO-4242.FDB"), so that runs at once in one folder never
 // share one. A file of that name can only be left by a run that ended (a kill): it is replaced.
-inline QString daExecucao(const QString& pasta, const QString& nome) {
+// The same name for the run of process pid (a run this one started).
+inline QString daExecucao(const QString& pasta, const QString& nome, qint64 pid = QCoreApplication::applicationPid()) {
   const qsizetype ponto = nome.lastIndexOf(QLatin1Char('.'));
   const QString base = ponto < 0 ? nome : nome.left(ponto);
   const QString extensao = ponto < 0 ? QString() : nome.mid(ponto);
-  return QDir(pasta).absoluteFilePath(
-      QStringLiteral("%1-%2%3").arg(base).arg(QCoreApplication::applicationPid()).arg(extensao));
+  return QDir(pasta).absoluteFilePath(QStringLiteral("%1-%2%3").arg(base).arg(pid).arg(extensao));
 }
+
+// The name of the ceilings' scratch database of a run in the program's folder pasta.
+inline QString rascunhoDaExecucao(const QString& pasta, qint64 pid = QCoreApplication::applicationPid()) {
+  return daExecucao(pasta, QStringLiteral("BENCH_TETO.FDB"), pid);
+}
+
+// A scratch file or folder of the run, removed when the scope ends, however it ends (a failure, a
+// signal's stop).
+struct ApagaAoFim {
+  QString caminho;
+  ~ApagaAoFim() {
+    if (QFileInfo(caminho).isDir()) QDir(caminho).removeRecursively();
+    else QFile::remove(caminho);
+  }
+};
 
 // A scratch database of the run's own in the program's folder, beside the program's database, for
 // the ceilings: made afresh on the same engine, page size and forced writes as the program's, and
 // removed when done. Rows written there never reach the program's tables, whatever stops the run.
 class BancoRascunho {
  public:
-  BancoRascunho() : caminho_(daExecucao(DiretorioPrograma(), QStringLiteral("BENCH_TETO.FDB"))) {
+  BancoRascunho() : caminho_(rascunhoDaExecucao(DiretorioPrograma())) {
     QFile::remove(caminho_);
     dm.db.create(caminho_, dm.PegaUsuario(), dm.PegaSenha(), 4096);
     dm.tr.start();
@@ -171,7 +199,7 @@ inline int comProgramaNaPasta(const QStringList& args,
     if (!abreProgramaEm(pasta, dm)) return erro("o banco de dados não pôde ser aberto");
     return comando(dm, caminho);
   } catch (const std::exception& e) {
-    return erro(fb::messageOf(e));
+    return erro(e);
   }
 }
 

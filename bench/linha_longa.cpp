@@ -3,6 +3,7 @@
 #include <QFile>
 #include <QList>
 
+#include "core/sinais.h"
 #include "fb/error.h"
 
 namespace {
@@ -69,8 +70,10 @@ LinhaLongaGerada EscreveComLinhaLonga(const QString& origem, const QString& dest
       depois = '|' + campos.mid(campo + 1).join('|');
     }
     escreve(saida, antes);
-    for (qint64 resta = bytes; resta > 0; resta -= bloco.size())
+    for (qint64 resta = bytes; resta > 0; resta -= bloco.size()) {
+      VerificaSinal();  // a line of gigabytes takes a while: a signal stops it at its next block
       escreve(saida, resta >= bloco.size() ? bloco : bloco.left(resta));
+    }
     escreve(saida, depois + "\r\n");
     gerada.linha = numero;
     gerada.tamanho = antes.size() + bytes + depois.size();

@@ -27,6 +27,7 @@
 #include "linha_longa.h"
 #include "modos.h"
 #include <QTextStream>
+#include <cstring>
 #include <sys/resource.h>
 #include <unistd.h>
 
@@ -58,6 +59,11 @@ QString opcao(const QStringList& args, const QString& nome, const QString& padra
   std::exit(CodigoDeSaida(1));
 }
 
+[[noreturn]] void falha(const std::exception& e) {
+  bench::erro(e);
+  std::exit(CodigoDeSaida(1));
+}
+
 // Places the program in dir, with a configuration file holding the connection (copied from the
 // one beside the benchmark when dir has none).
 void programaEm(const QString& dir) {
@@ -78,7 +84,7 @@ bool abre(TdmdbMovra& dm) {
 // The first opening as the program made it before: forced writes on from the start and a
 // synchronous commit after each step of each table (the table with its key and indexes, the
 // generator, its reset, the key procedure, the table's own), then the opening's steps. Returns
-// the seconds and counts the commits.
+// the seconds and counts the commits. A signal stops it between tables and steps.
 double aberturaAntiga(const QString& pasta, int& commits) {
   QDir().mkpath(pasta);
   TdmdbMovra dm;
@@ -100,6 +106,7 @@ double aberturaAntiga(const QString& pasta, int& commits) {
     confirma();
   }
   for (const QString& tabela : IbTabMovra.TabEsperadas()) {
+    VerificaSinal();
     const DefinicaoTabela* def = DefinicaoDaTabela(tabela);
     if (!def) continue;
     for (const QString& c : ComandosTabela(*def)) ExecutaComando(dm.tr, c);
@@ -108,7 +115,10 @@ double aberturaAntiga(const QString& pasta, int& commits) {
     confirma();
   }
   dm.AdaptaBancoDeDados();
-  for (const auto& passo : PassosAbertura()) passo();
+  for (const auto& passo : PassosAbertura()) {
+    VerificaSinal();
+    passo();
+  }
   dm.tr.commit();
   const double s = t.nsecsElapsed() / 1e9;
   dm.db.detach();
@@ -130,10 +140,7 @@ int opendb(const QStringList& args) {
   programaEm(dir);
   TdmdbMovra dm;
   dm.PreencheVarMovra();
-  struct PastaDaExecucao {
-    QString caminho;
-    ~PastaDaExecucao() { QDir(caminho).removeRecursively(); }
-  } comparacao{daExecucao(dir, QStringLiteral("comparacao-opendb"))};
+  const bench::ApagaAoFim comparacao{daExecucao(dir, QStringLiteral("comparacao-opendb"))};
   QDir(comparacao.caminho).removeRecursively();
   QDir().mkpath(comparacao.caminho);
   aqueceMotor(comparacao.caminho);
@@ -147,14 +154,16 @@ int opendb(const QStringList& args) {
   QStringList tabelas;
   dm.PegaNomesTabelas(tabelas);
   dm.FechaBancoDeDados();
-  std::printf("opendb tables=%lld seconds=%.3f table_commits=%d", static_cast<long long>(tabelas.size()), s, commits);
+  QString resultado = QString::asprintf("opendb tables=%lld seconds=%.3f table_commits=%d",
+                                        static_cast<long long>(tabelas.size()), s, commits);
   // Another run may have created it meanwhile: this one then only opened it.
   if (criar && commits > 0) {
     int commitsAntigos = 0;
     const double antigo = aberturaAntiga(comparacao.caminho, commitsAntigos);
-    std::printf(" old_seconds=%.3f old_table_commits=%d speedup=%.2f", antigo, commitsAntigos, antigo / s);
+    resultado += QString::asprintf(" old_seconds=%.3f old_table_commits=%d speedup=%.2f", antigo, commitsAntigos, antigo / s);
   }
-  std::printf("\n");
+  // Printed whole once measured: a measure that a signal stopped prints none of it.
+  std::printf("%s\n", qPrintable(resultado));
   return 0;
 }
 
@@ -163,7 +172,7 @@ const QStringList kColunas = {"CODIMPORTA", "REG",     "COD_CTA", "DT_LCTO", "VL
                               "NUM_ARQ",    "COD_HIST", "HIST",   "DT_FIN",  "QTD"};
 
 // The engine's ceiling on this machine: n rows of a register-like table through one prepared
-// INSERT with typed values in one transaction, one commit.
+// INSERT with typed values in one transaction, one commit. A signal stops it at its next row.
 double tetoInsercoes(BancoRascunho& rascunho, int n) {
   TdmdbMovra& dm = rascunho.dm;
   rascunho.criaTabela();
@@ -175,6 +184,7 @@ double tetoInsercoes(BancoRascunho& rascunho, int n) {
     for (int i = 0; i <= kColunas.size(); ++i) marcas << "?";
     s.prepare("INSERT INTO BENCH_REG (CODIGO, " + kColunas.join(", ") + ") VALUES (" + marcas.join(", ") + ")");
     for (int i = 0; i < n; ++i) {
+      VerificaSinal();
       s.bind(0, i + 1);
       s.bind(1, 1);
       s.bind(2, QByteArray("I250"));
@@ -412,6 +422,7 @@ int importLongLine(const QString& tipo, const QStringList& args) {
   if (dir.isEmpty() || !bench::abreProgramaEm(dir, dm)) falha("o banco de dados não pôde ser aberto");
   const QString origem = QDir(dir).absoluteFilePath("linha-longa-base.txt");
   const QString arquivo = QDir(dir).absoluteFilePath("linha-longa.txt");
+  const bench::ApagaAoFim apagaOrigem{origem}, apagaArquivo{arquivo};
   forma->gera(origem);
   const LinhaLongaGerada longa =
       EscreveComLinhaLonga(origem, arquivo, forma->codigo,
@@ -424,10 +435,10 @@ int importLongLine(const QString& tipo, const QStringList& args) {
   try {
     std::tie(mensagem, completa) = forma->importa(dm, arquivo);
   } catch (const fb::Error& e) {
+    if (SinalRecebido()) throw;  // a stop, not the measure's result
     mensagem = e.text();
   }
   const long pico = picoMemoriaKb();
-  QFile::remove(arquivo);
   const long linhaKb = long(longa.tamanho / 1024);
   std::printf(
       "import %s long_line line=%lld field=%s longest_line_kb=%ld rss_before_kb=%ld peak_rss_kb=%ld ratio=%.2f "
@@ -456,7 +467,7 @@ int roda(int argc, char** argv) {
     try {
       return importLongLine(args[1], args.mid(2));
     } catch (const std::exception& e) {
-      falha(fb::messageOf(e));
+      falha(e);
     }
   }
   if (args.size() >= 2 && args[1] == "ecf")
@@ -475,7 +486,7 @@ int roda(int argc, char** argv) {
     try {
       return importEcd(args.mid(2));
     } catch (const std::exception& e) {
-      falha(fb::messageOf(e));
+      falha(e);
     }
   }
   if (args.isEmpty() || !comandos.count(args[0])) {
@@ -502,15 +513,17 @@ int roda(int argc, char** argv) {
   try {
     return comandos[args[0]](args.mid(1));
   } catch (const std::exception& e) {
-    falha(fb::messageOf(e));
+    falha(e);
   }
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-  // First, before any thread: SIGTERM and SIGINT are the program's alone, and an import they stop
-  // says so (its message is printed) instead of losing its connection.
+  // First, before any thread: SIGTERM, SIGINT and SIGHUP are the program's alone, and an import or
+  // a measure they stop says so (its message is printed) instead of losing its connection.
   InstalaSinais();
+  for (int i = 1; i + 1 < argc; ++i)
+    if (std::strcmp(argv[i], "--motor-temporario") == 0) ApagaMotorSeOrfao(QString::fromLocal8Bit(argv[i + 1]));
   return CodigoDeSaida(roda(argc, argv));
 }

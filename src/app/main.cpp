@@ -10,7 +10,7 @@
 #include "ui/dialogosjanelas.h"
 
 int main(int argc, char** argv) {
-  // First, before any thread: SIGTERM and SIGINT are the program's alone, never the engine's.
+  // First, before any thread: SIGTERM, SIGINT and SIGHUP are the program's alone, never the engine's.
   InstalaSinais();
   QApplication app(argc, argv);
   if (!PreparaAparencia()) qWarning("traduções do Qt (qtbase_pt_BR) não encontradas: os diálogos padrão ficam em inglês");

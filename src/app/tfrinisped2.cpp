@@ -12,6 +12,7 @@
 #include <QStatusBar>
 #include <QVBoxLayout>
 #include <cstdio>
+#include <utility>
 
 #include "core/arquivoini.h"
 #include "core/dialogos.h"
@@ -453,8 +454,8 @@ void VigiaSinais() {
     LeSinaisPendentes();
     const int sinal = SinalRecebido();
     if (!sinal) return;
-    std::fprintf(stderr, "%s\n",
-                 qPrintable(QStringLiteral("o programa recebeu o sinal %1 e está terminando.").arg(NomeDoSinal(sinal))));
+    static int dito = 0;  // said once, whatever signals follow it
+    if (std::exchange(dito, sinal) != sinal) std::fprintf(stderr, "%s\n", qPrintable(ErroSinal(sinal).text()));
     // As closing the main window: the reminders are kept. Then every event loop ends (exit, not
     // quit, which would ask each window and be refused by one whose work is under way): work under
     // way stops at its next row and unwinds, and main closes the database.

@@ -74,6 +74,6 @@ extern TFrIniMovra* FrIniMovra;
 void CriaJanelas();
 // Destroys them in reverse order.
 void DestroiJanelas();
-// Ends the program when it receives SIGTERM or SIGINT (see core/sinais.h), as closing the main
+// Ends the program when it receives SIGTERM, SIGINT or SIGHUP (see core/sinais.h), as closing the main
 // window does: the main window closes and every event loop ends.
 void VigiaSinais();

@@ -192,20 +192,30 @@ bool TdmdbMovra::AbreBancoDeDados() {
         passo();
       }
     };
-    bool criado = false;
-    try {
-      criado = IbTabMovra.ConectaOuCriaBanco(passos);
-    } catch (...) {
-      // A schema that could not be completed is not handed to the windows; what was created
-      // and committed stays, and the next opening completes the rest.
+    // What was created and committed stays, and the next opening completes the rest.
+    const auto solta = [this] {
       try {
         if (tr.active()) tr.rollback();
         db.detach();
       } catch (...) {
       }
+    };
+    bool criado = false;
+    try {
+      criado = IbTabMovra.ConectaOuCriaBanco(passos);
+    } catch (...) {
+      // A schema that could not be completed is not handed to the windows.
+      solta();
       throw;
     }
-    if (!criado) passos();
+    try {
+      if (!criado) passos();
+    } catch (const ErroSinal&) {
+      // Nor is one whose opening a signal stopped: the program is ending, and no work of it may
+      // start on the database (an import would only be stopped at its first line, saying so again).
+      solta();
+      throw;
+    }
   } catch (const std::exception& e) {
     dialogos().mostraErro(QStringLiteral("Erro ao abrir o banco de dados ") + PegaCaminhoDb() +
                           QStringLiteral(".\n\nerro rotina TdmdbMovra::AbreBancoDeDados: ") + fb::messageOf(e));

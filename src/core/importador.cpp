@@ -49,6 +49,8 @@ ImportadorArquivo::ImportadorArquivo(TdmdbMovra& dm, QString rotina, QString col
 
 ImportadorArquivo::~ImportadorArquivo() = default;
 
+bool FalhaJaMostrada(const std::exception& e) { return dynamic_cast<const ErroImportacao*>(&e) != nullptr; }
+
 qint64 ImportadorArquivo::UltimaLinhaGravada() const { return gravador_ ? gravador_->UltimaLinhaGravada() : 0; }
 qint64 ImportadorArquivo::RegistrosGravados() const { return gravador_ ? gravador_->Total() : 0; }
 
@@ -88,7 +90,16 @@ void ImportadorArquivo::falha(const QString& registro, const QString& motivo, co
   // Commits fall between lines: every line before the last one committed has all its rows.
   const qint64 gravada = umaTransacao ? 0 : std::max<qint64>(0, std::min(UltimaLinhaGravada(), linha_ - 1));
   QString resultado;
-  if (gravada > 0) resultado = QStringLiteral("as linhas anteriores foram gravadas (última linha gravada: %1).").arg(gravada);
+  // The lines after the last one committed (a signal, a failed commit, a lost connection take
+  // back every line since that commit) are named as not stored, never as "the lines before".
+  if (gravada > 0 && gravada + 1 >= linha_)
+    resultado = QStringLiteral("as linhas anteriores foram gravadas (última linha gravada: %1).").arg(gravada);
+  else if (gravada > 0)
+    resultado = QStringLiteral("as linhas até a %1 foram gravadas (última linha gravada: %1), e as linhas de %2 a %3 "
+                               "não foram gravadas.")
+                    .arg(gravada)
+                    .arg(gravada + 1)
+                    .arg(linha_);
   else if (cabecalhoNaOperacao_ || umaTransacao)
     resultado = QStringLiteral("nada deste arquivo foi gravado, e a importação não fica registrada.");
   else resultado = QStringLiteral("nenhuma linha do arquivo foi gravada.");

@@ -38,6 +38,9 @@ class ErroImportacao : public fb::Error {
  public:
   using fb::Error::Error;
 };
+// Whether a failure was already shown through the dialogs (an import's stop): a program that
+// prints the failures it catches does not print it again.
+bool FalhaJaMostrada(const std::exception& e);
 
 // Where a column's value comes from.
 enum class Origem {

@@ -14,6 +14,7 @@ namespace {
 
 std::atomic<int> g_sinal{0};
 std::atomic<long> g_segundoDoSinal{0};  // CLOCK_MONOTONIC seconds of the first signal
+std::atomic<bool> g_repetidosAoPrograma{false};
 int g_pipe[2] = {-1, -1};
 
 long segundosAgora() {
@@ -27,17 +28,19 @@ sigset_t sinaisDoPrograma() {
   sigemptyset(&s);
   sigaddset(&s, SIGTERM);
   sigaddset(&s, SIGINT);
+  sigaddset(&s, SIGHUP);
   return s;
 }
 
 // Notes a signal: the first is kept and written to the pipe; another one, a second or more after
-// the first, ends the program as the signal's default does. Async-signal-safe.
+// the first, ends the program as the signal's default does (unless the program takes the later
+// ones itself). Async-signal-safe.
 void anota(int sinal) {
   const int errnoAntes = errno;
   int nenhum = 0;
   if (g_sinal.compare_exchange_strong(nenhum, sinal)) {
     g_segundoDoSinal.store(segundosAgora());
-  } else if (segundosAgora() - g_segundoDoSinal.load() >= 1) {
+  } else if (!g_repetidosAoPrograma.load() && segundosAgora() - g_segundoDoSinal.load() >= 1) {
     // The program did not end on the first signal: this one ends it as the default would. The
     // signal is sent again to this thread alone, with its default action and unblocked here.
     struct sigaction padrao{};
@@ -62,11 +65,10 @@ void instalaTratador() {
   acao.sa_handler = anota;
   acao.sa_flags = SA_RESTART;
   acao.sa_mask = sinaisDoPrograma();
-  sigaction(SIGTERM, &acao, nullptr);
-  sigaction(SIGINT, &acao, nullptr);
+  for (int sinal : {SIGTERM, SIGINT, SIGHUP}) sigaction(sinal, &acao, nullptr);
 }
 
-// The one thread that takes the two signals: every other thread has them blocked.
+// The one thread that takes the program's signals: every other thread has them blocked.
 void esperaSinais() {
   const sigset_t s = sinaisDoPrograma();
   for (;;) {
@@ -81,7 +83,7 @@ void InstalaSinais() {
   static std::atomic<bool> instalados{false};
   if (instalados.exchange(true)) return;
   if (pipe2(g_pipe, O_NONBLOCK | O_CLOEXEC) != 0) g_pipe[0] = g_pipe[1] = -1;
-  // Blocked here before any other thread exists, the two signals stay blocked in every thread
+  // Blocked here before any other thread exists, the signals stay blocked in every thread
   // made later (the engine's among them), which inherit this mask: no handler runs for them, the
   // engine's neither, and the thread below takes them one by one.
   const sigset_t s = sinaisDoPrograma();
@@ -90,6 +92,8 @@ void InstalaSinais() {
   instalaTratador();
   std::thread(esperaSinais).detach();
 }
+
+void SinaisRepetidosAoPrograma() { g_repetidosAoPrograma.store(true); }
 
 SinaisDesbloqueados::SinaisDesbloqueados() {
   // The engine may have put a handler of its own in place meanwhile: the program's goes back first.
@@ -123,6 +127,8 @@ QString NomeDoSinal(int sinal) {
       return QStringLiteral("SIGTERM (pedido de término do programa, como o do fim da sessão)");
     case SIGINT:
       return QStringLiteral("SIGINT (Ctrl+C no terminal)");
+    case SIGHUP:
+      return QStringLiteral("SIGHUP (o terminal que iniciou o programa foi fechado)");
     default:
       return QStringLiteral("%1").arg(sinal);
   }

@@ -1,10 +1,11 @@
 #pragma once
-// SIGTERM (a desktop session's logout, `kill`) and SIGINT (Ctrl-C in a terminal) end the program
-// as it ends by itself, never leaving it running without its database.
+// SIGTERM (a desktop session's logout, `kill`), SIGINT (Ctrl-C in a terminal) and SIGHUP (the
+// terminal that started the program was closed) end the program as it ends by itself, never
+// leaving it running without its database.
 //
-// The embedded engine takes these two signals for a shutdown of its own, which breaks every
+// The embedded engine takes these signals for a shutdown of its own, which breaks every
 // connection under the program's feet, whatever handler the program has. So InstalaSinais runs
-// first thing in every program, before any other thread exists: it blocks the two signals, so
+// first thing in every program, before any other thread exists: it blocks the signals, so
 // that every thread made later (the engine's too) has them blocked and no handler ever runs for
 // them, and one thread of its own takes them with sigwait.
 //
@@ -12,19 +13,24 @@
 // row (VerificaSinal, which the row path calls): the lines committed stand and the rest is rolled
 // back, as after a kill. A program with an event loop watches the pipe (DescritorDosSinais) and
 // ends its loop. A second signal, a second or more after the first, ends the program at once, as
-// the signal's default does: a program that did not end on the first does on the second.
+// the signal's default does: a program that did not end on the first does on the second (unless
+// the program takes the later signals itself: SinaisRepetidosAoPrograma).
 
 #include <QString>
 #include <signal.h>
 
 #include "fb/error.h"
 
-// Blocks SIGTERM and SIGINT and starts the thread that takes them (once; later calls do nothing).
-// Call it first in main, before any thread is made.
+// Blocks SIGTERM, SIGINT and SIGHUP and starts the thread that takes them (once; later calls do
+// nothing). Call it first in main, before any thread is made.
 void InstalaSinais();
+// For a program that ends by itself soon after any signal, having only processes of its own to
+// wait for: a later signal no longer ends it by the signal's default but reaches its pipe like the
+// first, so that it passes the signal on to them, waits for them and removes what it made.
+void SinaisRepetidosAoPrograma();
 
 // A program started from a thread inherits its blocked signals: while an object of this class
-// lives, the calling thread has the two signals unblocked (and the program's handler in place),
+// lives, the calling thread has the program's signals unblocked (and the program's handler in place),
 // so that a program it starts (the desktop's viewer of a file) can be ended by them.
 class SinaisDesbloqueados {
  public:
@@ -36,7 +42,7 @@ class SinaisDesbloqueados {
  private:
   sigset_t antes_;
 };
-// The signal received (SIGTERM, SIGINT), 0 while none came.
+// The first signal received (SIGTERM, SIGINT, SIGHUP), 0 while none came.
 int SinalRecebido();
 // The exit code of a program that ends with `codigo`: 128 + the signal when one came, as the shell
 // says of a program a signal ended.
@@ -44,7 +50,8 @@ int CodigoDeSaida(int codigo);
 // The read end of the pipe the handler writes the signal's number to (non-blocking); -1 before
 // InstalaSinais.
 int DescritorDosSinais();
-// Empties the pipe; returns the last signal read from it (0 when none).
+// Empties the pipe; returns the last signal read from it (0 when none): every signal received is
+// written there, the later ones too.
 int LeSinaisPendentes();
 // How a message names a signal: "SIGTERM (pedido de término do programa)".
 QString NomeDoSinal(int sinal);

@@ -15,10 +15,14 @@
 
 namespace {
 // Once the program received a signal that ends it, nobody is there to answer a box: what it
-// would show goes to the standard error, and a question is answered no.
+// would show goes to the standard error, and a question is answered no. A text shown in two
+// boxes in turn (an import's stop: the message window, then the exception box that ends the
+// handler) is printed once.
 bool terminando(const QString& texto) {
   if (!SinalRecebido()) return false;
-  std::fprintf(stderr, "%s\n", qPrintable(texto));
+  static QString ultimo;
+  if (texto != ultimo) std::fprintf(stderr, "%s\n", qPrintable(texto));
+  ultimo = texto;
   return true;
 }
 

@@ -13,10 +13,13 @@
 #include <QTest>
 #include <QTimer>
 #include <functional>
+#include <signal.h>
+#include <unistd.h>
 
 #include "app/tfrinisped2.h"
 #include "core/dmdbmovra.h"
 #include "core/programa.h"
+#include "core/sinais.h"
 #include "core/tibtabmovra.h"
 #include "support/banco_teste.h"
 #include "support/modal.h"
@@ -204,6 +207,45 @@ TEST(JanelaPrincipal, KeepsTheRemindersInTheirFile) {
   EXPECT_EQ(testing_support::readFile(p.dir.path() + "/LembretesSped.txt"), QByteArray("pagar DARF \x96 mar\xE7o\r\n"));
   FrIniSped2->show();
   EXPECT_EQ(memo->toPlainText(), QString::fromUtf8("pagar DARF – março"));
+}
+
+// SIGTERM, SIGINT and SIGHUP end the program as closing its main window does: the reminders typed
+// are kept, the event loop ends with 128 + the signal, and the standard error names the signal
+// once. The test takes the signals as the program's main does and sends each to itself.
+TEST(JanelaPrincipal, ASignalEndsTheProgramAsClosingTheWindowKeepingTheReminders) {
+  static const bool vigiados = (InstalaSinais(), VigiaSinais(), true);
+  ASSERT_TRUE(vigiados);
+  struct Caso {
+    int sinal;
+    const char* nome;
+  } casos[] = {{SIGTERM, "SIGTERM (pedido de término do programa"},
+               {SIGINT, "SIGINT (Ctrl+C no terminal)"},
+               {SIGHUP, "SIGHUP (o terminal que iniciou o programa foi fechado)"}};
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(c.nome);
+    Programa p;
+    FrIniSped2->show();
+    p.achar<QPlainTextEdit>("Memo1")->setPlainText(QString::fromUtf8("pagar DARF – março"));
+    QTimer limite;  // a signal that never ends the loop fails the test instead of hanging it
+    limite.setSingleShot(true);
+    QObject::connect(&limite, &QTimer::timeout, [] { QCoreApplication::exit(-1); });
+    limite.start(20000);
+    testing::internal::CaptureStderr();
+    ::kill(getpid(), c.sinal);
+    // As main says it: the loop may end with the 0 of the last window closed.
+    const int cru = QApplication::exec();
+    const int codigo = CodigoDeSaida(cru);
+    const QString erro = QString::fromStdString(testing::internal::GetCapturedStderr());
+    SimulaSinal(0);
+    // The last window closed asked the application to quit too, after the loop had ended: that
+    // request goes, so that the next case's loop ends by its own signal.
+    QCoreApplication::removePostedEvents(nullptr, QEvent::Quit);
+    EXPECT_EQ(codigo, 128 + c.sinal);
+    EXPECT_FALSE(FrIniSped2->isVisible());
+    EXPECT_EQ(testing_support::readFile(p.dir.path() + "/LembretesSped.txt"), QByteArray("pagar DARF \x96 mar\xE7o\r\n"));
+    EXPECT_EQ(erro.count(QStringLiteral("o programa recebeu o sinal %1").arg(QString::fromUtf8(c.nome))), 1)
+        << erro.toStdString();
+  }
 }
 
 TEST(JanelaPrincipal, AFailedOpeningStaysOnTheFirstPage) {

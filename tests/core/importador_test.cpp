@@ -233,19 +233,39 @@ TEST(ImportadorArquivo, ParentLinksStartEmptyAtEveryImport) {
 }
 
 // A commit that fails (a full disk, here a commit trigger that refuses) is reported as such, with
-// the last line really stored, and leaves nothing for a later command to commit.
+// the last line really stored, and leaves nothing for a later command to commit. The lines since
+// the last commit that went through are named as not stored, never as "the lines before".
 TEST(ImportadorArquivo, AFailedCommitIsReportedWithTheLastLineStored) {
-  Driver d;
-  d.b.dm.EnviaComandoDb("CREATE EXCEPTION E_DISCO 'disco cheio'");
-  d.b.dm.EnviaComandoDb("CREATE TRIGGER T_DISCO ON TRANSACTION COMMIT AS BEGIN "
-                        "IF (EXISTS (SELECT 1 FROM T_REG WHERE TXT = 'cheio')) THEN EXCEPTION E_DISCO; END");
-  const QString erro = d.importa("|P|ok|1|\n|P|cheio|2|\n", 5);
-  EXPECT_TRUE(erro.contains("disco cheio")) << erro.toStdString();
-  EXPECT_TRUE(erro.contains("a gravação (commit) falhou")) << erro.toStdString();
-  EXPECT_TRUE(erro.contains("nenhuma linha do arquivo foi gravada")) << erro.toStdString();
-  EXPECT_FALSE(erro.contains("as linhas anteriores foram gravadas")) << erro.toStdString();
-  d.b.dm.EnviaComandoDb("INSERT INTO SQLUSER_02_DET (CODIGO) VALUES (1)");
-  EXPECT_EQ(d.b.conta("SELECT COUNT(*) FROM T_REG"), 0);
+  struct Caso {
+    const char* nome;
+    QByteArray arquivo;
+    int linhasPorConfirmacao;
+    QString resultado;  // what the message says was stored
+    int gravadas;       // T_REG rows that stay
+  } casos[] = {
+      {"nada confirmado", "|P|ok|1|\n|P|cheio|2|\n", 5,
+       "Importação interrompida na linha 2; nenhuma linha do arquivo foi gravada.", 0},
+      // Lines 1 and 2 are committed; the commit after line 4 fails and takes back lines 3 and 4.
+      {"confirmadas antes", "|P|a|1|\n|P|b|2|\n|P|c|3|\n|P|cheio|4|\n|P|e|5|\n", 2,
+       "Importação interrompida na linha 4; as linhas até a 2 foram gravadas (última linha gravada: 2), e as linhas "
+       "de 3 a 4 não foram gravadas.",
+       2},
+  };
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(c.nome);
+    Driver d;
+    d.b.dm.EnviaComandoDb("CREATE EXCEPTION E_DISCO 'disco cheio'");
+    d.b.dm.EnviaComandoDb("CREATE TRIGGER T_DISCO ON TRANSACTION COMMIT AS BEGIN "
+                          "IF (EXISTS (SELECT 1 FROM T_REG WHERE TXT = 'cheio')) THEN EXCEPTION E_DISCO; END");
+    const QString erro = d.importa(c.arquivo, 5, nullptr,
+                                   [&](ImportadorArquivo& imp) { imp.linhasPorConfirmacao = c.linhasPorConfirmacao; });
+    EXPECT_TRUE(erro.contains("disco cheio")) << erro.toStdString();
+    EXPECT_TRUE(erro.contains("a gravação (commit) falhou")) << erro.toStdString();
+    EXPECT_TRUE(erro.contains(c.resultado)) << erro.toStdString();
+    EXPECT_FALSE(erro.contains("as linhas anteriores foram gravadas")) << erro.toStdString();
+    d.b.dm.EnviaComandoDb("INSERT INTO SQLUSER_02_DET (CODIGO) VALUES (1)");
+    EXPECT_EQ(d.b.conta("SELECT COUNT(*) FROM T_REG"), c.gravadas);
+  }
 }
 
 // A failure whose cause is not the line (a signal that ends the program, a full disk, an I/O
@@ -258,7 +278,7 @@ TEST(ImportadorArquivo, AFailureThatIsNotTheLinesSaysWhatHappened) {
   const intptr_t escrita = intptr_t("write"), arquivo = intptr_t("/dados/DBMOVRA.GDB");
   struct Caso {
     const char* nome;
-    std::vector<intptr_t> status;  // empty: the program receives SIGTERM instead
+    std::vector<intptr_t> status;  // empty: the program receives the signal instead
     const char* motor;             // the engine's text
     QString esperado;
   } casos[] = {
@@ -279,7 +299,8 @@ TEST(ImportadorArquivo, AFailureThatIsNotTheLinesSaysWhatHappened) {
        "Unable to complete network request to host \"srv\"", "foi perdida"},
       {"conexão perdida", {isc_arg_gds, isc_lost_db_connection, isc_arg_end}, "Connection lost to database",
        "foi perdida"},
-      {"sinal", {}, "", "recebeu o sinal SIGTERM"},
+      {"SIGTERM", {}, "", "recebeu o sinal SIGTERM (pedido de término do programa"},
+      {"SIGHUP", {}, "", "recebeu o sinal SIGHUP (o terminal que iniciou o programa foi fechado)"},
       {"recusa da linha", {isc_arg_gds, isc_not_valid, isc_arg_string, intptr_t("TXT"), isc_arg_end},
        "validation error for column TXT", "linha 4 do arquivo recusada pelo banco de dados"},
   };
@@ -292,7 +313,7 @@ TEST(ImportadorArquivo, AFailureThatIsNotTheLinesSaysWhatHappened) {
       imp.porLinha = [&](LinhaLida& l, GravadorLinhas&) {
         if (l.numero != 4) return;
         if (c.status.empty()) {
-          SimulaSinal(SIGTERM);
+          SimulaSinal(std::string(c.nome) == "SIGHUP" ? SIGHUP : SIGTERM);
           return;
         }
         const fb::Error motor = fb::Error::fromStatus(QString::fromUtf8(c.motor), c.status.data());
@@ -305,7 +326,11 @@ TEST(ImportadorArquivo, AFailureThatIsNotTheLinesSaysWhatHappened) {
     EXPECT_TRUE(erro.contains("Importação interrompida na linha 4")) << erro.toStdString();
     if (daLinha) continue;
     EXPECT_FALSE(erro.contains("recusada")) << erro.toStdString();
-    EXPECT_TRUE(erro.contains("última linha gravada: 2")) << erro.toStdString();
+    // Line 3 went back with line 4: the message says so, and never that the lines before 4 stand.
+    EXPECT_TRUE(erro.contains("Importação interrompida na linha 4; as linhas até a 2 foram gravadas (última linha "
+                              "gravada: 2), e as linhas de 3 a 4 não foram gravadas."))
+        << erro.toStdString();
+    EXPECT_FALSE(erro.contains("as linhas anteriores foram gravadas")) << erro.toStdString();
     // As after a kill: line 3, sent but not committed, went back with line 4.
     EXPECT_EQ(d.b.conta("SELECT COUNT(*) FROM T_REG"), 1);
     EXPECT_EQ(d.b.conta("SELECT COUNT(*) FROM T_FILHO"), 1);

@@ -1,5 +1,5 @@
-// SIGTERM and SIGINT at any moment of a program's life end it as the program decides, never as
-// the engine does: exit 128 + the signal, a message that names it, never the engine's "shutdown"
+// SIGTERM, SIGINT and SIGHUP at any moment of a program's life end it as the program decides, never
+// as the engine does: exit 128 + the signal, a message that names it once, never the engine's "shutdown"
 // as the cause, never a crash; a creation under way leaves no database, an import under way is
 // left incomplete, and the database opens afterwards. The programs run beside busy processes, as
 // on a loaded machine, and each moment is tried several times with the signal at spread delays,
@@ -62,7 +62,7 @@ Fim sinalizaEEspera(QProcess& p, int sinal, int esperaMs) {
   return {p.exitStatus() == QProcess::NormalExit, p.exitCode(), QString::fromUtf8(p.readAllStandardError())};
 }
 
-const char* nomeDoSinal(int sinal) { return sinal == SIGTERM ? "SIGTERM" : "SIGINT"; }
+const char* nomeDoSinal(int sinal) { return sinal == SIGTERM ? "SIGTERM" : sinal == SIGINT ? "SIGINT" : "SIGHUP"; }
 
 // What every end by a signal shows: the program's own exit, or (a signal before the program took
 // the signals, at its very start) the signal's default; never a crash, never the engine's shutdown.
@@ -79,6 +79,7 @@ void confereFim(const Fim& f, int sinal, bool podeTerTerminado) {
   if (f.erro.contains(QStringLiteral("erro"), Qt::CaseInsensitive)) {
     EXPECT_TRUE(f.erro.contains(QStringLiteral("recebeu o sinal %1").arg(nomeDoSinal(sinal)))) << e;
   }
+  EXPECT_LE(f.erro.count(QStringLiteral("recebeu o sinal")), 1) << e;  // said once
   EXPECT_FALSE(f.erro.contains(QStringLiteral("shutdown"))) << e;
   EXPECT_FALSE(f.erro.contains(QStringLiteral("gbak"))) << e;  // no repair advice: nothing is damaged
 }
@@ -93,7 +94,7 @@ bool abreBanco(const QString& pasta, QString* saida = nullptr) {
 
 TEST(SinaisEmProcessos, AtEveryMomentTheProgramEndsAsItDecidesOnABusyMachine) {
   Ocupacao ocupacao(6);
-  const int sinais[] = {SIGTERM, SIGINT};
+  const int sinais[] = {SIGTERM, SIGINT, SIGHUP};
   constexpr int kVezes = 5;
 
   // At its very start, before the engine: no database is left half made.

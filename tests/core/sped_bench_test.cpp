@@ -1,10 +1,14 @@
 // The benchmark program in a folder of its own: runs at the same time in one folder never share a
-// scratch file, and leave none behind.
+// scratch file, and leave none behind, also when a signal stops them at any moment.
 #include <gtest/gtest.h>
+#include <signal.h>
 
 #include <QDir>
 #include <QFile>
 #include <QProcess>
+#include <QRegularExpression>
+#include <QThread>
+#include <functional>
 
 #include "support/test_support.h"
 
@@ -66,6 +70,158 @@ TEST(SpedBench, RelativeNamesOnTheCommandLineAreTheCurrentFolders) {
     EXPECT_FALSE(saida.contains(QString::fromUtf8("não pode ser aberto"))) << saida.toStdString();
   }
   EXPECT_TRUE(QFile::exists(pasta.path() + "/D/DADOS/DBMOVRA.GDB"));
+}
+
+// A benchmark run the tests stop: its lock folder and its temporary folder are its own, so that
+// what it leaves there shows.
+struct Execucao {
+  TempDir travas, temporaria;
+  QProcess p;
+  explicit Execucao(const QStringList& argumentos, const QString& pastaDeTrabalho = {}) {
+    QProcessEnvironment ambiente = QProcessEnvironment::systemEnvironment();
+    ambiente.insert(QStringLiteral("FIREBIRD_LOCK"), travas.path());
+    ambiente.insert(QStringLiteral("TMPDIR"), temporaria.path());
+    p.setProcessEnvironment(ambiente);
+    if (!pastaDeTrabalho.isEmpty()) p.setWorkingDirectory(pastaDeTrabalho);
+    p.start(QStringLiteral(SPED_BENCH_PROGRAMA), argumentos);
+    p.waitForStarted();
+  }
+  // Waits, while the run lasts, until a file of pasta matches the pattern; its name, or empty.
+  QString espera(const QString& pasta, const QString& padrao) {
+    for (;;) {
+      const QStringList achados = QDir(pasta).entryList({padrao}, QDir::AllEntries | QDir::NoDotAndDotDot);
+      if (!achados.isEmpty()) return achados.first();
+      if (p.waitForFinished(2)) return {};
+    }
+  }
+};
+
+// Generates a file with the benchmark's own generator.
+void gera(const char* tipo, int linhas, const QString& saida) {
+  QProcess g;
+  g.start(QStringLiteral(SPED_BENCH_PROGRAMA), {"generate", tipo, "--lines", QString::number(linhas), "--out", saida});
+  ASSERT_TRUE(g.waitForFinished(120000) && g.exitCode() == 0) << g.readAllStandardError().toStdString();
+}
+
+// Whether the process runs (a zombie, ended but not yet reaped by its parent, does not).
+bool vivo(qint64 pid) {
+  QFile f(QStringLiteral("/proc/%1/stat").arg(pid));
+  if (!f.open(QIODevice::ReadOnly)) return false;
+  const QByteArray stat = f.readAll();
+  const qsizetype fim = stat.lastIndexOf(')');
+  return fim >= 0 && fim + 2 < stat.size() && stat[fim + 2] != 'Z' && stat[fim + 2] != 'X';
+}
+
+const char* nomeDoSinal(int sinal) { return sinal == SIGTERM ? "SIGTERM" : sinal == SIGINT ? "SIGINT" : "SIGHUP"; }
+
+// A signal stops the measuring too, at once: the measure of the engine's ceiling after an import,
+// the old way's creation of the database that opendb compares with, and an import under way. The
+// run says so once, naming the signal, prints no result, exits with 128 + the signal and leaves
+// no scratch file.
+TEST(SpedBench, ASignalStopsTheMeasuringSayingSoAndLeavesNoScratchFile) {
+  TempDir pasta;
+  gera("ecd", 60000, pasta.file("pequeno.txt"));
+  gera("ecd", 300000, pasta.file("grande.txt"));
+  struct Caso {
+    const char* nome;
+    int sinal;
+    QStringList argumentos;
+    QString espera;  // the run's scratch file (%1: its process id) that tells the moment to signal it
+    int esperaMs;    // or a time after its start, the database already made
+    const char* resultado;
+  } casos[] = {
+      {"teto depois de import ecd", SIGHUP, {"import", "ecd", "--file", "pequeno.txt", "--dir", "D"},
+       "BENCH_TETO-%1.FDB", 0, "import ecd lines="},
+      {"forma antiga de opendb", SIGINT, {"opendb", "--dir", "O"}, "comparacao-opendb-%1/DBMOVRA.GDB", 0,
+       "opendb tables="},
+      // The import is under way (or, on a busy machine, the database still opening): its message once.
+      {"importação", SIGTERM, {"import", "ecd", "--file", "grande.txt", "--dir", "D"}, {}, 2000, "import ecd lines="},
+  };
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(c.nome);
+    Execucao e(c.argumentos, pasta.path());
+    const QString dir = pasta.file(c.argumentos.at(c.argumentos.indexOf("--dir") + 1));
+    if (c.espera.isEmpty()) {
+      QThread::msleep(c.esperaMs);
+    } else {
+      const QString caminho = QDir(dir).filePath(c.espera.arg(e.p.processId()));
+      while (!QFile::exists(caminho) && !e.p.waitForFinished(2)) {
+      }
+    }
+    ASSERT_EQ(e.p.state(), QProcess::Running) << e.p.readAllStandardError().toStdString();
+    ::kill(pid_t(e.p.processId()), c.sinal);
+    ASSERT_TRUE(e.p.waitForFinished(20000));  // promptly, not at the measure's end
+    const QString erro = QString::fromUtf8(e.p.readAllStandardError());
+    const QString saida = QString::fromUtf8(e.p.readAllStandardOutput());
+    EXPECT_EQ(e.p.exitStatus(), QProcess::NormalExit) << erro.toStdString();
+    EXPECT_EQ(e.p.exitCode(), 128 + c.sinal) << erro.toStdString();
+    EXPECT_EQ(erro.count(QStringLiteral("recebeu o sinal %1").arg(nomeDoSinal(c.sinal))), 1) << erro.toStdString();
+    EXPECT_LE(erro.count(QStringLiteral("Importação interrompida")), 1) << erro.toStdString();
+    if (!c.espera.isEmpty()) {
+      EXPECT_TRUE(erro.contains(QString::fromUtf8("A medição foi interrompida e não dá resultado."))) << erro.toStdString();
+    }
+    EXPECT_FALSE(saida.contains(c.resultado)) << saida.toStdString();
+    // Only the program's own files stay.
+    for (const QString& f : QDir(dir).entryList(QDir::AllEntries | QDir::NoDotAndDotDot))
+      EXPECT_TRUE(f == "DADOS" || f == "sped.cfg") << f.toStdString();
+  }
+}
+
+// The import that runs once in each mode of the engine, each in a process of its own: the run
+// under way ends with the command, whatever ends it. A signal goes on to it (a stopped run is
+// continued, so that it can end), a second signal does not leave it behind, and a command killed
+// outright has its run end by itself; no run is left, nor its scratch database, nor the engine
+// folders made for the runs.
+TEST(SpedBench, TheRunOfAModeEndsWithItsCommandAndLeavesNothingBehind) {
+  TempDir pasta;
+  gera("dma", 60000, pasta.file("dma.txt"));
+  struct Caso {
+    const char* nome;
+    int sinal;           // SIGKILL: the command is killed outright
+    bool paraOFilho;     // the run is stopped (SIGSTOP) first
+    bool segundoSinal;   // a second signal comes a second later
+  } casos[] = {
+      {"um sinal", SIGTERM, false, false},
+      {"a execução parada e um segundo sinal", SIGINT, true, true},
+      {"o comando morto", SIGKILL, false, false},
+  };
+  int n = 0;
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(c.nome);
+    // A name of its own each time: a DMA file imported before is refused.
+    const QString arquivo = pasta.file(QStringLiteral("dma%1.txt").arg(++n));
+    ASSERT_TRUE(QFile::copy(pasta.file("dma.txt"), arquivo));
+    Execucao e({"import", "dma", "--file", arquivo, "--dir", pasta.file("D")});
+    // The run of the first mode is measuring the ceiling: its scratch database names it.
+    const QString modo = pasta.file("D/compartilhado");
+    const QString rascunho = e.espera(modo, "BENCH_TETO-*.FDB");
+    ASSERT_FALSE(rascunho.isEmpty()) << e.p.readAllStandardError().toStdString();
+    const qint64 filho = QRegularExpression("BENCH_TETO-(\\d+)").match(rascunho).captured(1).toLongLong();
+    if (c.paraOFilho) ::kill(pid_t(filho), SIGSTOP);
+    ::kill(pid_t(e.p.processId()), c.sinal);
+    if (c.segundoSinal) {
+      QThread::msleep(1200);
+      ::kill(pid_t(e.p.processId()), c.sinal);
+    }
+    ASSERT_TRUE(e.p.waitForFinished(30000));
+    const QString erro = QString::fromUtf8(e.p.readAllStandardError());
+    const QString saida = QString::fromUtf8(e.p.readAllStandardOutput());
+    if (c.sinal == SIGKILL) {
+      // Its run notices and ends by itself, removing what it made.
+      for (int i = 0; i < 3000 && vivo(filho); ++i) QThread::msleep(10);
+    } else {
+      EXPECT_EQ(e.p.exitStatus(), QProcess::NormalExit) << erro.toStdString();
+      EXPECT_EQ(e.p.exitCode(), 128 + c.sinal) << erro.toStdString();
+      EXPECT_EQ(erro.count(QStringLiteral("recebeu o sinal %1").arg(nomeDoSinal(c.sinal))), 1) << erro.toStdString();
+      EXPECT_TRUE(saida.contains("modo compartilhado")) << saida.toStdString();
+      EXPECT_FALSE(saida.contains("modo exclusivo")) << saida.toStdString();
+      EXPECT_FALSE(saida.contains("modes")) << saida.toStdString();
+    }
+    EXPECT_FALSE(vivo(filho)) << erro.toStdString();
+    EXPECT_FALSE(QFile::exists(QDir(modo).filePath(rascunho)));
+    EXPECT_EQ(QDir(e.temporaria.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), QStringList());
+    if (vivo(filho)) ::kill(pid_t(filho), SIGKILL);
+  }
 }
 
 }  // namespace

@@ -309,10 +309,11 @@ TEST(ImportaEfdIcms, AKillAtAnyMomentLeavesEveryLineWholeAndTheImportIncomplete)
   EXPECT_GT(QSet<qint64>(ultimas.begin(), ultimas.end()).size(), 1) << ultimas.size();
 }
 
-// SIGTERM (a session's logout) and SIGINT (Ctrl-C) stop an import under way as a kill does, with
-// the connection kept to the end: the program says that the import was interrupted, by which
-// signal, and the last line stored, calls no line refused, and exits with 128 + the signal. The
-// lines committed stand, whole, and the import shows as incomplete.
+// SIGTERM (a session's logout), SIGINT (Ctrl-C) and SIGHUP (its terminal closed) stop an import
+// under way as a kill does, with the connection kept to the end: the program says once that the
+// import was interrupted, by which signal, the last line stored and that the lines after it were
+// not, calls no line refused, and exits with 128 + the signal. The lines committed stand, whole,
+// and the import shows as incomplete.
 TEST(ImportaEfdIcms, ASignalStopsTheImportSayingSoAndLeavesItAsAKillWould) {
   BancoDeTeste b;
   const QString caminho = b.dir.file("gerado.txt");
@@ -322,7 +323,7 @@ TEST(ImportaEfdIcms, ASignalStopsTheImportSayingSoAndLeavesItAsAKillWould) {
   struct Caso {
     int sinal;
     const char* nome;
-  } casos[] = {{SIGTERM, "SIGTERM"}, {SIGINT, "SIGINT"}};
+  } casos[] = {{SIGTERM, "SIGTERM"}, {SIGINT, "SIGINT"}, {SIGHUP, "SIGHUP"}};
   QList<qint64> informadas;  // the last line stored, as each message says it
   for (const Caso& c : casos) {
     SCOPED_TRACE(c.nome);
@@ -343,6 +344,18 @@ TEST(ImportaEfdIcms, ASignalStopsTheImportSayingSoAndLeavesItAsAKillWould) {
     const QRegularExpressionMatch m = QRegularExpression("última linha gravada: (\\d+)").match(saida);
     ASSERT_TRUE(m.hasMatch()) << saida.toStdString();
     informadas << m.captured(1).toLongLong();
+    EXPECT_EQ(saida.count(QStringLiteral("Importação interrompida")), 1) << saida.toStdString();
+    // The lines since the last commit went back: the message names them as not stored.
+    const qint64 interrompida = onde.captured(1).toLongLong(), ultima = informadas.last();
+    if (ultima + 1 < interrompida) {
+      EXPECT_TRUE(saida.contains(QStringLiteral("as linhas até a %1 foram gravadas (última linha gravada: %1), e as "
+                                                "linhas de %2 a %3 não foram gravadas.")
+                                     .arg(ultima)
+                                     .arg(ultima + 1)
+                                     .arg(interrompida)))
+          << saida.toStdString();
+      EXPECT_FALSE(saida.contains("as linhas anteriores foram gravadas")) << saida.toStdString();
+    }
     EXPECT_FALSE(saida.contains("recusada")) << saida.toStdString();
     EXPECT_FALSE(saida.contains("shutdown")) << saida.toStdString();
   }
@@ -365,7 +378,7 @@ TEST(ImportaEfdIcms, ASignalStopsTheImportSayingSoAndLeavesItAsAKillWould) {
       if (l.numero <= ultima) gravadas << l;
     confereImportacao(b, cod, gravadas);
   }
-  EXPECT_EQ(importacoes, 2);
+  EXPECT_EQ(importacoes, int(std::size(casos)));
 }
 
 // The hand-made 016 file holds U+FFFD (a character lost before it was written) where "í" was

@@ -3,13 +3,14 @@
 // by a tracer, a signal). It takes the folder (holding sped.cfg and the database), the kind (ecd,
 // ecf, efd-icms, efd-contrib, dma) and the file; messages go to the standard error, and it exits
 // with 0 when the import is complete, 1 when it stopped or ended incomplete, 128 + the signal when
-// SIGTERM or SIGINT ended it.
+// SIGTERM, SIGINT or SIGHUP ended it.
 #include <QCoreApplication>
 #include <QFileInfo>
 #include <cstdio>
 
 #include "core/dmdbmovra.h"
 #include "core/programa.h"
+#include "core/importador.h"
 #include "core/sinais.h"
 #include "dialogos_na_saida.h"
 #include "dma/importadma.h"
@@ -63,7 +64,7 @@ int main(int argc, char** argv) {
     else if (tipo == "dma") completa = importa<ImportadorDma>(dm, args[3]);
     else return 2;
   } catch (const std::exception& e) {
-    std::fprintf(stderr, "%s\n", qPrintable(fb::messageOf(e)));
+    if (!FalhaJaMostrada(e)) std::fprintf(stderr, "%s\n", qPrintable(fb::messageOf(e)));
     return CodigoDeSaida(1);
   }
   dm.FechaBancoDeDados();

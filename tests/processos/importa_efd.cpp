@@ -2,7 +2,7 @@
 // file into the database of a folder as the window does. It takes the folder (holding sped.cfg
 // and the database) and the file, prints "importando" when the import begins and the line counter
 // as it runs, and exits with 0 when the import is complete, with 128 + the signal's number when
-// SIGTERM or SIGINT stopped it (its message on the standard error), with 1 on any other stop.
+// SIGTERM, SIGINT or SIGHUP stopped it (its message on the standard error), with 1 on any other stop.
 #include <QCoreApplication>
 #include <QFileInfo>
 #include <cstdio>
@@ -10,6 +10,7 @@
 #include "core/arquivoini.h"
 #include "core/dmdbmovra.h"
 #include "core/programa.h"
+#include "core/importador.h"
 #include "core/sinais.h"
 #include "dialogos_na_saida.h"
 #include "efd_icms/importaefdicms.h"
@@ -43,7 +44,7 @@ int main(int argc, char** argv) {
   try {
     importador.Importa(args[2], false);
   } catch (const std::exception& e) {
-    std::fprintf(stderr, "%s\n", qPrintable(fb::messageOf(e)));
+    if (!FalhaJaMostrada(e)) std::fprintf(stderr, "%s\n", qPrintable(fb::messageOf(e)));
     return CodigoDeSaida(1);
   }
   dm.FechaBancoDeDados();

@@ -2,6 +2,7 @@
 // Portuguese, failures of a handler in the exception box, the wait cursor and a live window during
 // long work, and Ctrl+End reaching the last row of a long grid.
 #include <gtest/gtest.h>
+#include <signal.h>
 
 #include <QApplication>
 #include <QLabel>
@@ -21,6 +22,7 @@
 #include <QTreeView>
 #include <cstdlib>
 
+#include "core/sinais.h"
 #include "fb/error.h"
 #include "support/banco_teste.h"
 #include "support/modal.h"
@@ -211,6 +213,27 @@ TEST(Aparencia, TitlesShowNoMnemonicMarks) {
   testing_support::NaProximaJanelaModal(guarda);
   dialogos.perguntaSimNao("grava?", "&INFORME");
   EXPECT_EQ(titulos, QStringList({"Salvar", "ler", "INFORME"}));
+}
+
+// Once a signal came, no box is shown: what it would show goes to the standard error, a question
+// is answered no, and a text shown in two boxes in turn (an import's stop: the message window
+// with its statement, then the exception box that ends the handler) is printed once.
+TEST(Aparencia, AfterASignalEachMessageIsPrintedOnce) {
+  DialogosJanelas dialogos;
+  const QString parada = QString::fromUtf8(
+      "erro rotina TFrSpedECD::Importa: o programa recebeu o sinal SIGHUP (o terminal que iniciou o programa foi "
+      "fechado) e está terminando.\nImportação interrompida na linha 9; as linhas até a 4 foram gravadas (última "
+      "linha gravada: 4), e as linhas de 5 a 9 não foram gravadas.");
+  SimulaSinal(SIGHUP);
+  testing::internal::CaptureStderr();
+  dialogos.mostraErroSql(parada, {"INSERT INTO ECD_REG_I250"});
+  dialogos.mostraExcecao(parada);
+  dialogos.mostraMensagem("ok. Arquivo lido.");
+  const bool resposta = dialogos.perguntaSimNao("exclui a importação código 1?", "INFORME");
+  const QString saida = QString::fromStdString(testing::internal::GetCapturedStderr());
+  SimulaSinal(0);
+  EXPECT_EQ(saida, parada + "\nok. Arquivo lido.\nexclui a importação código 1?\n");
+  EXPECT_FALSE(resposta);
 }
 
 struct Janela : QWidget {
