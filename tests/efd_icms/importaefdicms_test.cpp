@@ -460,7 +460,7 @@ TEST(ImportaEfdIcms, ALineThatCannotBeStoredStopsTheImportNamingIt) {
       {"|H010|P001|UN|10,000|1,00|1234567890123456789012,00|0||||112233|1,00|", "tem mais dígitos"},
       // Raw lines that do not fit the raw-line table.
       {"|0460|" + QByteArray(5000, 'o') + "|",
-       "coluna LINHA_TXT: o texto tem 5007 caracteres, mais do que os 5000 caracteres que o campo guarda: \"|0460|ooo"},
+       "coluna LINHA_TXT: o texto tem 5.007 caracteres, mais do que os 5.000 caracteres que o campo guarda: \"|0460|ooo"},
       {"|C1000|longo|", "coluna REG: o texto tem 5 caracteres, mais do que os 4 caracteres que o campo guarda: \"C1000\""},
   };
   for (const Caso& c : casos) {
