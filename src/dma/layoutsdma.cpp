@@ -1,7 +1,6 @@
 #include "dma/layoutsdma.h"
 
 #include <QDate>
-#include <optional>
 
 #include "fb/error.h"
 
@@ -243,28 +242,38 @@ struct Leitura {
 }  // namespace
 
 QStringList CamposLinhaDma(const QString& linha, const LayoutDma& layout, bool emUtf8) {
+  // A line of one byte per character (every line but one of UTF-8 with characters of more than one
+  // byte) is cut at its characters.
+  if (!emUtf8) {
+    QStringList campos;
+    campos.reserve(qsizetype(layout.campos.size()));
+    for (const CampoDma& c : layout.campos) {
+      if (cortadoNoFim(c, linha.size())) throw campoCortadoNoFim(c, CorteCampoDma(linha, c), linha.size());
+      campos << CorteCampoDma(linha, c);
+    }
+    return campos;
+  }
   qsizetype fimDoRegistro = 0;
   for (const CampoDma& c : layout.campos) fimDoRegistro = std::max<qsizetype>(fimDoRegistro, c.fim());
   const Leitura caracteres(linha, layout, fimDoRegistro, false);
+  const Leitura bytes(linha, layout, fimDoRegistro, true);
   const Leitura* lida = &caracteres;
-  std::optional<Leitura> bytes;
-  if (emUtf8) bytes.emplace(linha, layout, fimDoRegistro, true);
   // A line of UTF-8 was laid out by a program that counted characters or one that counted bytes:
   // where the two cuts differ, the length of the line, which ends where its record does, tells
   // which; a line whose length tells neither is refused rather than stored with its fields moved.
-  if (bytes && !bytes->partida && bytes->campos != caracteres.campos) {
-    const bool porCaracteres = caracteres.tamanho == fimDoRegistro, porBytes = bytes->tamanho == fimDoRegistro;
-    if (porBytes && !porCaracteres) lida = &*bytes;
+  if (!bytes.partida && bytes.campos != caracteres.campos) {
+    const bool porCaracteres = caracteres.tamanho == fimDoRegistro, porBytes = bytes.tamanho == fimDoRegistro;
+    if (porBytes && !porCaracteres) lida = &bytes;
     else if (!porCaracteres) {
       qsizetype i = 0;
-      while (bytes->campos[i] == caracteres.campos[i]) ++i;
+      while (bytes.campos[i] == caracteres.campos[i]) ++i;
       const CampoDma& c = layout.campos[size_t(i)];
       throw recusa(c, caracteres.campos[i],
                    QStringLiteral("a linha está em UTF-8, com caracteres de mais de um byte, e contando as colunas em "
                                   "bytes o campo é \"%1\". A linha tem %2 e %3 bytes, e um registro do tipo %4 tem "
                                   "%5: o tamanho da linha não diz se as colunas contam caracteres ou bytes. Corrija a "
                                   "linha para que os seus campos fiquem nas colunas do leiaute.")
-                       .arg(bytes->campos[i], fb::characters(caracteres.tamanho), fb::thousands(bytes->tamanho),
+                       .arg(bytes.campos[i], fb::characters(caracteres.tamanho), fb::thousands(bytes.tamanho),
                             layout.tipo, fb::characters(fimDoRegistro)));
     }
   }
