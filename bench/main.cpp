@@ -4,6 +4,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <cstdio>
 #include <functional>
 #include <map>
@@ -71,7 +72,9 @@ void programaEm(const QString& dir) {
   QDir().mkpath(dir);
   QString destino = dir + "/sped.cfg";
   QString origem = QCoreApplication::applicationDirPath() + "/sped.cfg";
-  if (!QFile::exists(destino) && QFile::exists(origem)) QFile::copy(origem, destino);
+  // A configuration that cannot be placed there is said so, with why, before anything reads it.
+  if (!QFile::exists(destino) && QFile::exists(origem) && !QFile::copy(origem, destino))
+    falha(MensagemConfiguracaoNaoGravada(QFileInfo(destino).absoluteFilePath()));
   DefineCaminhoPrograma(QDir(dir).absolutePath() + "/sped");
   CriaArquivoConfiguracao();
 }
@@ -446,7 +449,8 @@ int importLongLine(const QString& tipo, const QStringList& args) {
       forma->tipo, static_cast<long long>(longa.linha), qPrintable(campo), linhaKb, antes, pico,
       double(pico) / double(linhaKb), static_cast<long long>(mensagem.size()), completa ? 1 : 0);
   std::printf("%s\n", qPrintable(mensagem));
-  return 0;
+  // An incomplete import (a refused line among them) fails the command, as an import of --file does.
+  return completa ? 0 : 1;
 }
 
 namespace {

@@ -5,6 +5,7 @@
 #include <QSaveFile>
 #include <memory>
 
+#include "core/errosarquivo.h"
 #include "core/programa.h"
 #include "fb/error.h"
 #include "fb/text1252.h"
@@ -105,6 +106,23 @@ QString textoErroGravacao(const QString& caminho) {
   return QStringLiteral("arquivo de configuração ") + caminho + QStringLiteral(" não pode ser gravado");
 }
 
+}  // namespace
+
+QString MensagemConfiguracaoNaoGravada(const QString& caminho, const QString& sistema) {
+  return textoErroGravacao(caminho) + QStringLiteral(": ") + MotivoArquivoNaoGravado(caminho, sistema, true);
+}
+
+QString MensagemConfiguracaoNaoLida(const QString& caminho) {
+  QFile arquivo(caminho);
+  if (arquivo.open(QIODevice::ReadOnly)) return {};
+  return QStringLiteral("o arquivo de configuração %1 não pode ser lido: %2 É nele, na seção CONEXAO, que ficam o "
+                        "servidor, o usuário e a senha do banco de dados (a senha pode vir também da variável de "
+                        "ambiente ISC_PASSWORD).")
+      .arg(caminho, MotivoArquivoNaoLido(caminho, arquivo.errorString()));
+}
+
+namespace {
+
 bool cabeEmUmaLinha(const QString& t) {
   return !t.contains(QLatin1Char('\n')) && !t.contains(QLatin1Char('\r'));
 }
@@ -134,7 +152,9 @@ void ArquivoIni::GravaTexto(const QString& secao, const QString& chave, const QS
   QByteArray conteudo;
   QFile atual(caminho_);
   if (atual.exists()) {
-    if (!atual.open(QIODevice::ReadOnly)) throw fb::Error(textoErroGravacao(caminho_));
+    if (!atual.open(QIODevice::ReadOnly))
+      throw fb::Error(textoErroGravacao(caminho_) + QStringLiteral(": ") +
+                      MotivoArquivoNaoLido(caminho_, atual.errorString()));
     conteudo = atual.readAll();
     atual.close();
   }
@@ -171,7 +191,7 @@ void ArquivoIni::GravaTexto(const QString& secao, const QString& chave, const QS
   saida.setDirectWriteFallback(true);
   if (!saida.open(QIODevice::WriteOnly) || !saida.setPermissions(kSoDoDono) || saida.write(novo) != novo.size() ||
       !saida.commit())
-    throw fb::Error(textoErroGravacao(caminho_));
+    throw fb::Error(MensagemConfiguracaoNaoGravada(caminho_, saida.errorString()));
 }
 
 // ------------------------------------------------------------ the program's configuration

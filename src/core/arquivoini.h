@@ -33,6 +33,13 @@ class ArquivoIni {
   QString caminho_;
 };
 
+// "arquivo de configuração <caminho> não pode ser gravado: " and why (its folder does not exist
+// and cannot be created, the program's user may not write there, …; see MotivoArquivoNaoGravado).
+QString MensagemConfiguracaoNaoGravada(const QString& caminho, const QString& sistema = {});
+// Why the configuration file cannot be read, and what it holds (the connection); empty when it
+// can be read.
+QString MensagemConfiguracaoNaoLida(const QString& caminho);
+
 // The program's configuration file, bound to the program's path with its extension replaced
 // by ".cfg" (".cfg" appended when it has none). Null until CriaArquivoConfiguracao; lives until
 // the program ends.

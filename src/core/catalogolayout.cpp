@@ -151,6 +151,11 @@ QString recusaDoValor(const ColunaCatalogo& coluna, const QString& tipo, const Q
   const auto recusa = [&](const QString& porque) {
     return QStringLiteral("O campo %1 tem %2, %3. Nada foi gravado.").arg(nome, ValorCitado(texto), porque);
   };
+  const Medida m = medidaDe(tipo);
+  // A whole number past its column's range, above or below: the range is given.
+  const auto foraDoIntervalo = [&](bool abaixo) {
+    return recusa(QStringLiteral("que é ") + fb::beyondRange(abaixo, m.minimo, m.maximo));
+  };
   QVariant valor;
   try {
     valor = valorDaColuna(coluna, texto);
@@ -158,10 +163,13 @@ QString recusaDoValor(const ColunaCatalogo& coluna, const QString& tipo, const Q
     switch (coluna.tipo) {
       case TipoColunaCatalogo::Inteiro: {
         QString digitos = Apara(texto);
-        if (digitos.startsWith(QLatin1Char('-'))) digitos.remove(0, 1);
-        return recusa(!digitos.isEmpty() && SomenteDigitos(digitos) == digitos
-                          ? QStringLiteral("que tem mais dígitos do que o campo comporta")
-                          : QStringLiteral("que não é um número inteiro"));
+        const bool negativo = digitos.startsWith(QLatin1Char('-'));
+        if (negativo) digitos.remove(0, 1);
+        if (digitos.isEmpty() || SomenteDigitos(digitos) != digitos)
+          return recusa(QStringLiteral("que não é um número inteiro"));
+        // Digits past what a 64-bit number holds.
+        if (m.maximo != 0) return foraDoIntervalo(negativo);
+        return recusa(QStringLiteral("que tem mais dígitos do que o campo comporta"));
       }
       case TipoColunaCatalogo::Numero:
         return recusa(QStringLiteral("que não é um número (algarismos, pontos de milhar e uma vírgula decimal, como "
@@ -173,12 +181,9 @@ QString recusaDoValor(const ColunaCatalogo& coluna, const QString& tipo, const Q
     }
   }
   if (valor.isNull()) return {};
-  const Medida m = medidaDe(tipo);
   if (m.caracteres > 0 && texto.size() > m.caracteres)
     return QStringLiteral("O campo %1 tem %2 caracteres, mais do que os %3 que cabem nele. Nada foi gravado.")
-        .arg(nome)
-        .arg(texto.size())
-        .arg(m.caracteres);
+        .arg(nome, fb::thousands(texto.size()), fb::thousands(m.caracteres));
   if (coluna.tipo != TipoColunaCatalogo::Inteiro && coluna.tipo != TipoColunaCatalogo::Numero) return {};
   // The number as the statement sends it: digits, a point before the decimals, a leading minus.
   const QString numero = valor.toString();
@@ -192,8 +197,7 @@ QString recusaDoValor(const ColunaCatalogo& coluna, const QString& tipo, const Q
       return recusa(QStringLiteral("que não é um número inteiro"));
     bool cabe = false;
     const qlonglong n = numero.left(ponto < 0 ? numero.size() : ponto).toLongLong(&cabe);
-    if (!cabe || n < m.minimo || n > m.maximo)
-      return recusa(QStringLiteral("que tem mais dígitos do que o campo comporta (de %1 a %2)").arg(m.minimo).arg(m.maximo));
+    if (!cabe || n < m.minimo || n > m.maximo) return foraDoIntervalo(numero.startsWith(QLatin1Char('-')));
   }
   if (m.digitosInteiros > 0 && inteiros.size() > m.digitosInteiros)
     return recusa(QStringLiteral("que tem mais dígitos do que o campo comporta (até %1 antes da vírgula)")

@@ -47,3 +47,10 @@ QString TextoDaFalha(const std::exception& e, const QString& banco) {
   if (causa.isEmpty() || dynamic_cast<const ErroSinal*>(&e)) return causa.isEmpty() ? fb::messageOf(e) : causa;
   return causa + QLatin1Char('\n') + fb::messageOf(e);
 }
+
+QString TextoDaRecusa(const std::exception& e, const QString& banco) {
+  if (!CausaDaFalha(e, banco).isEmpty()) return TextoDaFalha(e, banco);
+  auto* fe = dynamic_cast<const fb::Error*>(&e);
+  if (!fe || fe->codes().empty()) return fb::messageOf(e);
+  return QStringLiteral("o banco de dados recusou o comando:\n") + fe->text();
+}

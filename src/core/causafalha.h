@@ -13,3 +13,8 @@ QString CausaDaFalha(const std::exception& e, const QString& banco);
 // The text of a failure as a message shows it: the sentence of its cause first, when it has one,
 // then the engine's own text (which a signal's stop does not have).
 QString TextoDaFalha(const std::exception& e, const QString& banco);
+// The failure of a command that was run as typed (a console's) as a message shows it: the sentence
+// of its cause when the database itself failed (as TextoDaFalha), or, when the engine refused the
+// command, "o banco de dados recusou o comando:" before the engine's text; any other failure (the
+// program's own, in Portuguese) as it is.
+QString TextoDaRecusa(const std::exception& e, const QString& banco);

@@ -46,6 +46,9 @@ QString configuracao(const char* chave, const QString& padrao) {
 // Why the connection settings are not ready: the empty setting of section CONEXAO, named.
 QString conexaoIncompleta() {
   const QString arquivo = ArquivoConfiguracao ? ArquivoConfiguracao->caminho() : QStringLiteral("de configuração");
+  // A setting is empty because the file that holds it is missing or cannot be read: that is said.
+  if (ArquivoConfiguracao)
+    if (const QString naoLido = MensagemConfiguracaoNaoLida(arquivo); !naoLido.isEmpty()) return naoLido;
   if (VarMovra.Senha.isEmpty())
     return QStringLiteral("a senha da seção CONEXAO do arquivo %1 está vazia: informe-a na linha SENHA= desse "
                           "arquivo ou na variável de ambiente ISC_PASSWORD").arg(arquivo);

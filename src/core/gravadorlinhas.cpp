@@ -80,6 +80,10 @@ int GravadorLinhas::Insere(int tabela, const QVariantList& valores, qint64 linha
           motivo = MotivoNumeroLongo();
           cita = true;
           break;
+        case fb::ValueError::Problem::OutOfRange:
+          motivo = QStringLiteral("o número é ") + v->reason();
+          cita = true;
+          break;
         case fb::ValueError::Problem::TooManyDecimals:
           motivo = QStringLiteral("o número tem mais casas decimais do que as %1 que cabem no campo").arg(v->limit());
           cita = true;
@@ -188,7 +192,7 @@ QStringList GravadorLinhas::ComandoComValores(int tabela, const QVariantList& va
   for (QVariant& v : curtos)
     if (v.typeId() == QMetaType::QString && v.toString().size() > kMaximo) {
       const QString t = v.toString();
-      v = t.left(kMaximo) + QStringLiteral("… (%1 caracteres)").arg(t.size());
+      v = t.left(kMaximo) + QStringLiteral("… (%1)").arg(fb::characters(t.size()));
     }
   return ComandoComLiterais(d.sql, curtos).split(QLatin1Char('\n'));
 }

@@ -11,6 +11,7 @@
 #include "core/causafalha.h"
 #include "core/dialogos.h"
 #include "core/dmdbmovra.h"
+#include "core/errosarquivo.h"
 #include "core/gravadorlinhas.h"
 #include "core/importacoes.h"
 #include "core/leitorlinhas.h"
@@ -66,9 +67,8 @@ bool CampoDeAlgarismos(const LinhaLida& l, int campo, int tamanho) {
 QString TrechoDaLinha(const QString& texto) {
   constexpr qsizetype kMaximo = 1000;
   if (texto.size() <= kMaximo) return texto;
-  return texto.left(kMaximo) + QStringLiteral("… (a linha tem %1 caracteres; só os primeiros %2 são mostrados)")
-                                   .arg(texto.size())
-                                   .arg(kMaximo);
+  return texto.left(kMaximo) + QStringLiteral("… (a linha tem %1; só os primeiros %2 são mostrados)")
+                                   .arg(fb::characters(texto.size()), fb::thousands(kMaximo));
 }
 
 namespace {
@@ -178,6 +178,19 @@ bool ArquivoEmUtf8(const QString& caminho, bool ateRegistro9999) {
 
 namespace {
 
+// A count of lines with the numbers of the first ones: "4 (linhas 1, 3, 4…)", "1 (linha 2)", or
+// the count alone when none is noted. The count is written with thousands dots; the line numbers,
+// which the user looks up, as they are.
+QString contagemComLinhas(qint64 n, const QList<qint64>& primeiras) {
+  QString r = fb::thousands(n);
+  if (primeiras.isEmpty()) return r;
+  QStringList numeros;
+  for (qint64 l : primeiras) numeros << QString::number(l);
+  return r + QStringLiteral(" (%1 %2%3)")
+                 .arg(primeiras.size() == 1 ? QStringLiteral("linha") : QStringLiteral("linhas"),
+                      numeros.join(QStringLiteral(", ")), n > primeiras.size() ? QStringLiteral("…") : QString());
+}
+
 // "M510: 1; c155: 2" in the order of the codes; at most a few dozen named. A code with lines
 // noted names its first ones: "\"X\" (sem '|' no início): 2 (linhas 4, 9)".
 QString porCodigo(const QHash<QString, qint64>& contagem, const QHash<QString, QList<qint64>>& linhas = {}) {
@@ -187,19 +200,11 @@ QString porCodigo(const QHash<QString, qint64>& contagem, const QHash<QString, Q
   constexpr int kMaximo = 40;
   for (const QString& c : codigos) {
     if (partes.size() == kMaximo) {
-      partes << QStringLiteral("e mais %1 código(s)").arg(codigos.size() - kMaximo);
+      partes << QStringLiteral("e mais %1 código(s)").arg(fb::thousands(codigos.size() - kMaximo));
       break;
     }
     const qint64 n = contagem.value(c);
-    QString parte = QStringLiteral("%1: %2").arg(c).arg(n);
-    if (const auto it = linhas.constFind(c); it != linhas.cend() && !it->isEmpty()) {
-      QStringList numeros;
-      for (qint64 l : *it) numeros << QString::number(l);
-      parte += QStringLiteral(" (%1 %2%3)")
-                   .arg(it->size() == 1 ? QStringLiteral("linha") : QStringLiteral("linhas"),
-                        numeros.join(QStringLiteral(", ")), n > it->size() ? QStringLiteral("…") : QString());
-    }
-    partes << parte;
+    partes << QStringLiteral("%1: %2").arg(c, contagemComLinhas(n, linhas.value(c)));
   }
   return partes.join(QStringLiteral("; "));
 }
@@ -230,7 +235,7 @@ QString codigoSemBarra(const QString& texto) {
 QString codigoNoRelatorio(const QString& codigo) {
   constexpr qsizetype kMaximo = 20;
   if (codigo.size() <= kMaximo) return codigo;
-  return QStringLiteral("%1… (%2 caracteres)").arg(QStringView(codigo).left(kMaximo)).arg(codigo.size());
+  return QStringLiteral("%1… (%2)").arg(QStringView(codigo).left(kMaximo), fb::characters(codigo.size()));
 }
 
 // The start of a line as a message quotes it: control characters (a binary file's) as '.'.
@@ -258,29 +263,31 @@ void ImportadorArquivo::montaRelatorio(bool fimDoArquivo) {
   if (!ignoradas_.isEmpty())
     partes << QStringLiteral("Linhas não gravadas (registros que o sistema não guarda ou linhas que não são de "
                              "registro): %1 (%2).")
-                  .arg(soma(ignoradas_))
-                  .arg(porCodigo(ignoradas_, linhasSemBarra_));
+                  .arg(fb::thousands(soma(ignoradas_)), porCodigo(ignoradas_, linhasSemBarra_));
+  if (linhasUtf8_ > 0)
+    partes << QStringLiteral("Linhas escritas em UTF-8 num arquivo em Windows-1252 (texto colado de outro programa, por "
+                             "exemplo), lidas em UTF-8 e gravadas como foram escritas: %1.")
+                  .arg(contagemComLinhas(linhasUtf8_, primeirasUtf8_));
   if (!divide && !naoPrevistas_.isEmpty())
     partes << QStringLiteral("Linhas de registros não previstos, guardadas como não previstas: %1 (%2).")
-                  .arg(soma(naoPrevistas_))
-                  .arg(porCodigo(naoPrevistas_));
+                  .arg(fb::thousands(soma(naoPrevistas_)), porCodigo(naoPrevistas_));
   if (!divide && fimDoArquivo) {
     bool ok = false;
     const QString informado = totalInformado_.toString();
     const qint64 total = QStringView(informado).trimmed().toLongLong(&ok);
     if (!ok)
       partes << QStringLiteral("O registro |9999| não informa o total de linhas do arquivo (lidas: %1).")
-                    .arg(linhasAte9999_);
+                    .arg(fb::thousands(linhasAte9999_));
     else if (total != linhasAte9999_)
       partes << QStringLiteral("O registro |9999| informa %1 linhas; o arquivo tem %2 até ele%3.")
-                    .arg(total)
-                    .arg(linhasAte9999_)
-                    .arg(brancasAte9999_ > 0 ? QStringLiteral(" (sem contar %1 linha(s) em branco)").arg(brancasAte9999_)
-                                             : QString());
+                    .arg(fb::thousands(total), fb::thousands(linhasAte9999_),
+                         brancasAte9999_ > 0
+                             ? QStringLiteral(" (sem contar %1 linha(s) em branco)").arg(fb::thousands(brancasAte9999_))
+                             : QString());
     if (brancasAte9999_ > 0 && (!ok || total == linhasAte9999_))
       partes << QStringLiteral("O arquivo tem %1 linha(s) em branco até o registro |9999|; elas não contam como linhas "
                                "do arquivo.")
-                    .arg(brancasAte9999_);
+                    .arg(fb::thousands(brancasAte9999_));
     if (!contagemInformada_.isEmpty()) {
       QSet<QString> codigos;
       for (auto it = contagemInformada_.cbegin(); it != contagemInformada_.cend(); ++it) codigos.insert(it.key());
@@ -291,8 +298,9 @@ void ImportadorArquivo::montaRelatorio(bool fimDoArquivo) {
       for (const QString& c : lista) {
         const qint64 informada = contagemInformada_.value(c), lida = contagemLida_.value(c);
         if (informada == lida) continue;
-        if (!contagemInformada_.contains(c)) semContagem << QStringLiteral("%1 (%2)").arg(c).arg(lida);
-        else diferentes << QStringLiteral("%1: informadas %2, lidas %3").arg(c).arg(informada).arg(lida);
+        if (!contagemInformada_.contains(c)) semContagem << QStringLiteral("%1 (%2)").arg(c, fb::thousands(lida));
+        else
+          diferentes << QStringLiteral("%1: informadas %2, lidas %3").arg(c, fb::thousands(informada), fb::thousands(lida));
       }
       if (!diferentes.isEmpty())
         partes << QStringLiteral("Registros cuja contagem no bloco 9 (|9900|) difere das linhas lidas: %1.")
@@ -328,11 +336,13 @@ void ImportadorArquivo::executa(const QString& caminho, const std::function<QVar
   ignoradas_.clear();
   naoPrevistas_.clear();
   linhasSemBarra_.clear();
+  linhasUtf8_ = 0;
+  primeirasUtf8_.clear();
   gravador_.reset();
   // The links exist from the start: a stop in the first pass hands aoTerminar links that are empty.
   vinculos_.assign(size_t(std::max(nVinculos_, 0)), QVariant());
   const auto abre = [&caminho](LeitorLinhas& l) {
-    if (!l.abre(caminho)) throw fb::Error(QStringLiteral("arquivo %1 não pode ser aberto: %2").arg(caminho, l.erro()));
+    if (!l.abre(caminho)) throw fb::Error(l.erro());
   };
   LeitorLinhas leitor;
   abre(leitor);
@@ -369,53 +379,41 @@ namespace {
 // A value refused by its column, as a message tells it: "coluna UF (campo 7): <why>: "BAX"", the
 // field and the value as the line has them when the column is one of the register's fields.
 QString recusaDaColuna(const ErroLinha& e, const RegistroImportado* registro, const LinhaLida& l) {
+  // The register's column that reads field campo, if any.
+  const auto colunaDoCampo = [registro](int campo) -> const ColunaImportada* {
+    if (registro)
+      for (const ColunaImportada& c : registro->colunas)
+        if (c.campo == campo && (c.origem == Origem::Texto || c.origem == Origem::Numero)) return &c;
+    return nullptr;
+  };
   if (registro && e.tabela() == registro->tabela)
     for (const ColunaImportada& c : registro->colunas)
       if (c.coluna == e.coluna() && (c.origem == Origem::Texto || c.origem == Origem::Numero))
-        return QStringLiteral("coluna %1 (campo %2): %3").arg(c.coluna).arg(c.campo).arg(e.motivo()) +
+        return QStringLiteral("coluna %1 (campo %2): %3").arg(c.coluna, QString::number(c.campo), e.motivo()) +
                (e.citaValor() ? QStringLiteral(": ") + ValorCitado(l.campos.value(c.campo)) : QString());
-  return e.text();
-}
-
-// A quoted text of a line of UTF-8 read as Windows-1252, as UTF-8, the way the line itself is shown;
-// any other text unchanged. A quote cut at its 100th character ("AÃ‡…") may end inside a
-// character: that part of it is left out.
-QString comoUtf8(const QString& citado) {
-  const QChar reticencias(0x2026);
-  const bool cortado = citado.endsWith(reticencias);
-  QByteArray b;
-  if (!fb::appendWin1252(b, cortado ? citado.chopped(1) : citado)) return citado;
-  if (cortado) {
-    // The bytes of a character cut at its end: a lead byte and fewer continuation bytes than it needs.
-    for (qsizetype i = b.size() - 1, continuacoes = 0; i >= 0 && continuacoes < 4; --i, ++continuacoes) {
-      const auto c = uchar(b.at(i));
-      if ((c & 0xC0) == 0x80) continue;
-      const int precisa = c >= 0xF0 ? 3 : c >= 0xE0 ? 2 : c >= 0xC0 ? 1 : 0;
-      if (precisa > continuacoes) b.truncate(i);
-      break;
-    }
+  // A row that holds the whole line (its raw row), refused for a character without a
+  // Windows-1252 form (which a line of UTF-8 may hold): the character is named by its field, as
+  // the user looks for it, and its place in the line.
+  qsizetype i = 0;
+  while (i < l.texto.size() && fb::fitsWin1252(QString(l.texto[i]))) ++i;
+  if (i == l.texto.size()) return e.text();
+  const int campo = int(QStringView(l.texto).left(i).count(QLatin1Char('|')));
+  const qsizetype fimDoCaractere = i + (l.texto[i].isHighSurrogate() ? 2 : 1);
+  QString motivo;
+  try {
+    fb::toWin1252(l.texto.mid(i, fimDoCaractere - i));
+  } catch (const fb::Error& caractere) {
+    motivo = caractere.text();
   }
-  if (fb::utf8Kind(b.constData(), b.size()) != fb::Utf8Kind::Multibyte) return citado;
-  return QString::fromUtf8(b) + (cortado ? QString(reticencias) : QString());
+  motivo += QStringLiteral(" (na coluna %1 da linha)").arg(i + 1);
+  if (campo < 1 || campo >= l.campos.size()) return motivo;
+  const ColunaImportada* c = colunaDoCampo(campo);
+  return (c ? QStringLiteral("coluna %1 (campo %2): ").arg(c->coluna, QString::number(campo))
+            : QStringLiteral("campo %1: ").arg(campo)) +
+         motivo + QStringLiteral(": ") + ValorCitado(l.campos.value(campo));
 }
 
 }  // namespace
-
-QString ImportadorArquivo::citacoesComoMostradas(const QString& motivo, const QByteArray& bytes) const {
-  if (utf8_ || fb::utf8Kind(bytes.constData(), bytes.size()) != fb::Utf8Kind::Multibyte) return motivo;
-  QString r;
-  qsizetype pos = 0;
-  for (;;) {
-    const qsizetype abre = motivo.indexOf(QLatin1Char('"'), pos);
-    const qsizetype fecha = abre < 0 ? -1 : motivo.indexOf(QLatin1Char('"'), abre + 1);
-    if (fecha < 0) break;
-    r += QStringView(motivo).mid(pos, abre + 1 - pos);
-    r += comoUtf8(motivo.mid(abre + 1, fecha - abre - 1));
-    r += QLatin1Char('"');
-    pos = fecha + 1;
-  }
-  return r + motivo.mid(pos);
-}
 
 void ImportadorArquivo::importa(LeitorLinhas& leitor, const QVariant& codImporta) {
   gravador_ = std::make_unique<GravadorLinhas>(dm_, umaTransacao ? std::numeric_limits<int>::max()
@@ -468,10 +466,10 @@ void ImportadorArquivo::importa(LeitorLinhas& leitor, const QVariant& codImporta
   QElapsedTimer relogio;
   relogio.start();
   QByteArray bytes;
-  // A line as a message shows it: a line of UTF-8 in a file read as Windows-1252 shows its accents,
-  // and a NUL byte or a CR inside it shows as [NUL] or [CR], where the message names its column.
-  const auto textoMostrado = [this](const QByteArray& b, const QString& texto) {
-    QString r = !utf8_ && fb::utf8Kind(b.constData(), b.size()) == fb::Utf8Kind::Multibyte ? QString::fromUtf8(b) : texto;
+  // A line as a message shows it: a NUL byte or a CR inside it shows as [NUL] or [CR], where the
+  // message names its column.
+  const auto textoMostrado = [](const QString& texto) {
+    QString r = texto;
     if (controleNaLinha(r) >= 0) r.replace(QChar(0), QLatin1String("[NUL]")).replace(QChar('\r'), QLatin1String("[CR]"));
     return r;
   };
@@ -495,7 +493,7 @@ void ImportadorArquivo::importa(LeitorLinhas& leitor, const QVariant& codImporta
                      .arg(tipoArquivo, qual)
                      .arg(linha_);
     return motivo +
-           QStringLiteral("\nInício da linha %1: %2").arg(linha_).arg(inicioDaLinha(textoMostrado(bytes, l.texto))) +
+           QStringLiteral("\nInício da linha %1: %2").arg(linha_).arg(inicioDaLinha(textoMostrado(l.texto))) +
            (detalhe.isEmpty() ? QString() : QStringLiteral("\n") + detalhe);
   };
   const auto recusaControle = [&](qsizetype i) {
@@ -534,13 +532,20 @@ void ImportadorArquivo::importa(LeitorLinhas& leitor, const QVariant& codImporta
     // A byte-order mark before the first line is no part of it.
     if (linha_ == 1 && bytes.startsWith("\xEF\xBB\xBF")) bytes.remove(0, 3);
     try {
-      // The whole line is read in the file's encoding or refused.
-      const fb::Utf8Kind tipo = fb::utf8Kind(bytes.constData(), bytes.size());
-      if (tipo == fb::Utf8Kind::Ascii) l.texto = QString::fromLatin1(bytes);
-      else if (!utf8_) l.texto = fb::fromWin1252(bytes);
-      else if (tipo == fb::Utf8Kind::Multibyte) l.texto = QString::fromUtf8(bytes);
-      else {
-        l.texto = fb::fromWin1252(bytes);  // as near as it can be shown
+      // The whole line is read in the file's encoding or refused. In a file of Windows-1252, a line
+      // that is valid UTF-8 with characters of more than one byte (text pasted from another
+      // program) is read as UTF-8, as it was written, and named in the end remarks: Windows-1252
+      // text seldom forms such sequences, and read byte by byte it would be stored garbled.
+      fb::Utf8Kind tipo;
+      l.texto = fb::decodeLine(bytes, &tipo);
+      l.emUtf8 = tipo == fb::Utf8Kind::Multibyte;
+      if (l.emUtf8 && !utf8_) {
+        ++linhasUtf8_;
+        if (primeirasUtf8_.size() < kLinhasNomeadas) primeirasUtf8_ << linha_;
+      }
+      // In a file of UTF-8, a line that is not UTF-8 is refused (its text, read as Windows-1252, is
+      // as near as it can be shown).
+      if (utf8_ && tipo == fb::Utf8Kind::Invalid) {
         throw fb::Error(QStringLiteral("a linha %1 do arquivo não pode ser lida em UTF-8, a codificação do arquivo: "
                                        "tem bytes que não formam caracteres UTF-8.")
                             .arg(linha_));
@@ -558,7 +563,7 @@ void ImportadorArquivo::importa(LeitorLinhas& leitor, const QVariant& codImporta
       }
       if (linhaInicio == 0) {
         linhaInicio = linha_;
-        inicio = inicioDaLinha(textoMostrado(bytes, l.texto));
+        inicio = inicioDaLinha(textoMostrado(l.texto));
       }
       if (aVerificar) {
         // A '|'-delimited file opens with its 0000 line: lines without '|' before it (a note of
@@ -582,7 +587,7 @@ void ImportadorArquivo::importa(LeitorLinhas& leitor, const QVariant& codImporta
           const QString codigo = codigoSemBarra(l.texto);
           ++ignoradas_[codigo];
           QList<qint64>& linhas = linhasSemBarra_[codigo];
-          if (linhas.size() < 3) linhas << linha_;
+          if (linhas.size() < kLinhasNomeadas) linhas << linha_;
           gravador.FimDaLinha(linha_);
           continue;
         }
@@ -602,9 +607,7 @@ void ImportadorArquivo::importa(LeitorLinhas& leitor, const QVariant& codImporta
                                            "que um registro tem (o registro de mais campos que esta importação "
                                            "guarda tem %3): não é uma linha de registro, e o arquivo pode estar "
                                            "danificado.")
-                                .arg(linha_)
-                                .arg(campos)
-                                .arg(maisCampos_));
+                                .arg(QString::number(linha_), fb::thousands(campos), fb::thousands(maisCampos_)));
         }
         Split(l.campos, l.texto, QLatin1Char('|'));
         if (primeira && reconhece && !reconhece(l)) throw NaoEhDoTipo{};
@@ -649,11 +652,9 @@ void ImportadorArquivo::importa(LeitorLinhas& leitor, const QVariant& codImporta
       if (l.campos.size() < reg.camposMinimos) {
         const QString resto = guardaOAnterior();
         const QString motivo = QStringLiteral("a linha %1 do arquivo tem %2 campo(s); o registro %3 tem %4 campos.")
-                                   .arg(linha_)
-                                   .arg(l.campos.size() - 1)
-                                   .arg(reg.codigo)
-                                   .arg(reg.camposMinimos);
-        falha(reg.codigo, (primeira && !reconhece ? pareceOutro(motivo) : motivo) + resto, {textoMostrado(bytes, l.texto)});
+                                   .arg(QString::number(linha_), fb::thousands(l.campos.size() - 1), reg.codigo,
+                                        fb::thousands(reg.camposMinimos));
+        falha(reg.codigo, (primeira && !reconhece ? pareceOutro(motivo) : motivo) + resto, {textoMostrado(l.texto)});
       }
       for (int v : reg.limpaVinculos) vinculos[size_t(v)] = QVariant();
       if (reg.antes) reg.antes(l);
@@ -698,7 +699,7 @@ void ImportadorArquivo::importa(LeitorLinhas& leitor, const QVariant& codImporta
       throw;
     } catch (const NaoEhDoTipo&) {
       const QString resto = guardaOAnterior();
-      falha(QString(), pareceOutro(QString()) + resto, {textoMostrado(bytes, l.texto)}, true);
+      falha(QString(), pareceOutro(QString()) + resto, {textoMostrado(l.texto)}, true);
     } catch (const ErroConfirmacao& e) {
       paraSeNaoForDaLinha(e);
       // The commit after this line failed: what was pending is lost, the rest stays.
@@ -710,7 +711,6 @@ void ImportadorArquivo::importa(LeitorLinhas& leitor, const QVariant& codImporta
       QString motivo = e.coluna().isEmpty()
                            ? QStringLiteral("linha %1 do arquivo recusada pelo banco de dados.\n").arg(linha_) + e.text()
                            : QStringLiteral("linha %1 do arquivo recusada: ").arg(linha_) + recusaDaColuna(e, atual, l);
-      motivo = citacoesComoMostradas(motivo, bytes);
       // A first line the module recognised is its own kind's, refused for its values.
       if (primeira && !reconhece) motivo = pareceOutro(motivo);
       const QString desfeita = gravador.DesfazLinha();
@@ -721,13 +721,13 @@ void ImportadorArquivo::importa(LeitorLinhas& leitor, const QVariant& codImporta
       paraSeNaoForDaLinha(e);
       // A value refused before it was sent (not a number, a text without Windows-1252 form, a
       // line cut short), or a module hook's refusal: the rows before the line are kept.
-      QString motivo = citacoesComoMostradas(QStringLiteral("linha %1 do arquivo recusada: ").arg(linha_) + e.text(), bytes);
+      QString motivo = QStringLiteral("linha %1 do arquivo recusada: ").arg(linha_) + e.text();
       // A first line the module recognised is its own kind's, refused for its values.
       if (primeira && !reconhece) motivo = pareceOutro(motivo);
       const QString desfeita = gravador.DesfazLinha();
       if (!desfeita.isEmpty()) motivo += QStringLiteral("\n") + desfeita;
       motivo += guardaOAnterior();
-      falha(atual ? atual->codigo : QString(), motivo, {textoMostrado(bytes, l.texto)}, primeira);
+      falha(atual ? atual->codigo : QString(), motivo, {textoMostrado(l.texto)}, primeira);
     }
   }
   // A file of a known kind that holds no line the import stores is not of that kind.
@@ -740,10 +740,7 @@ void ImportadorArquivo::importa(LeitorLinhas& leitor, const QVariant& codImporta
       for (const RegistroImportado& r : registros_) codigos << r.codigo;
       motivo += QStringLiteral("nenhuma das suas %1 linhas é de um dos tipos de registro que esta importação guarda "
                                "(%2).\nInício da linha %3: %4")
-                    .arg(linha_)
-                    .arg(codigos.join(QStringLiteral(", ")))
-                    .arg(linhaInicio)
-                    .arg(inicio);
+                    .arg(fb::thousands(linha_), codigos.join(QStringLiteral(", ")), QString::number(linhaInicio), inicio);
     }
     falha(QString(), motivo + guardaOAnterior(), {}, true);
   }
@@ -793,7 +790,7 @@ int GravaCabecalhoImportacao(TdmdbMovra& dm, const QString& tabela, const QStrin
                              const QStringList& colunasExtras, const QVariantList& valoresExtras) {
   // A file that cannot be read leaves no header row behind.
   if (QFile arquivo(caminho); !arquivo.open(QIODevice::ReadOnly))
-    throw fb::Error(QStringLiteral("arquivo %1 não pode ser aberto: %2").arg(caminho, arquivo.errorString()));
+    throw fb::Error(MensagemArquivoNaoAberto(caminho, arquivo.errorString()));
   const auto [pasta, nome] = PastaENomeDoArquivo(caminho);
   if (mostraArquivo) dialogos().mostraMensagem(pasta + QLatin1Char('\n') + nome);
   ValidaNomeSql(tabela);
@@ -827,9 +824,7 @@ void EnviaCabecalhoImportacao(TdmdbMovra& dm, const QString& sql, const QVariant
                                      "Pasta: %3")
                     : QStringLiteral("o nome do arquivo tem %1 caracteres, mais do que os %2 que a importação guarda: "
                                      "dê ao arquivo um nome mais curto e importe-o de novo.\nNome: %3"))
-                 .arg(e.length())
-                 .arg(e.limit())
-                 .arg(valores.value(e.parameter()).toString());
+                 .arg(fb::thousands(e.length()), fb::thousands(e.limit()), valores.value(e.parameter()).toString());
     else mens = rotina + e.text();
   } catch (const std::exception& e) {
     mens = dm.MensagemDeFalha(rotina, e);

@@ -1,7 +1,8 @@
 #pragma once
 // The one import driver of every module. It reads the file as a stream of whole lines, decodes
 // each in the file's encoding (Windows-1252, or UTF-8 when the file is written in it: decided once
-// for the whole file), cuts it at '|', dispatches the register code through a hash table, builds
+// for the whole file; in a file of Windows-1252, a line that is valid UTF-8 with characters of more
+// than one byte is read as UTF-8, as it was written, and named in the end remarks), cuts it at '|', dispatches the register code through a hash table, builds
 // the row of the register's table and sends it through the row path, with the counter, the |9999|
 // stop, the line checks, commits between lines and the messages.
 //
@@ -93,6 +94,7 @@ struct RegistroImportado {
 struct LinhaLida {
   qint64 numero = 0;
   QString texto;          // decoded, without line end
+  bool emUtf8 = false;    // read as UTF-8, with characters of more than one byte
   QStringList campos;     // cut at '|': campos[1] is the register code
   QVariant codImporta;    // the key of the import's header row
   std::vector<QVariant>* vinculos = nullptr;
@@ -172,7 +174,7 @@ class ImportadorArquivo {
   // divide) and every line was stored.
   bool Completa() const { return completa_; }
   // The remarks of the end of the import: the file ended before its |9999| line, the lines
-  // skipped or kept as unforeseen by code, the registers whose |9900| count or the |9999| total
+  // skipped or kept as unforeseen by code, the lines of UTF-8 in a file of Windows-1252, the registers whose |9900| count or the |9999| total
   // differ from the lines read. Empty when there is nothing to say.
   QString Relatorio() const { return relatorio_; }
   // The lines kept as unforeseen, by register code (a module that splits its own lines words
@@ -189,9 +191,6 @@ class ImportadorArquivo {
   void montaRelatorio(bool fimDoArquivo);
   void executa(const QString& caminho, const std::function<QVariant()>& criaCabecalho);
   void importa(LeitorLinhas& leitor, const QVariant& codImporta);
-  // The values a refusal quotes from a line of UTF-8 in a file read as Windows-1252 (bytes), shown
-  // as UTF-8, as the line itself is shown; any other message unchanged.
-  QString citacoesComoMostradas(const QString& motivo, const QByteArray& bytes) const;
   bool completa_ = false;
   bool utf8_ = false;
   bool cabecalhoNaOperacao_ = false;  // the header row goes with the first commit of lines
@@ -203,6 +202,10 @@ class ImportadorArquivo {
   qint64 brancas_ = 0;
   // The first lines of each skipped code that has no '|' at the start, to name them.
   QHash<QString, QList<qint64>> linhasSemBarra_;
+  // The lines of UTF-8 in a file of Windows-1252: how many, and the first ones.
+  qint64 linhasUtf8_ = 0;
+  QList<qint64> primeirasUtf8_;
+  static constexpr int kLinhasNomeadas = 3;  // the lines the remarks name of each kind
   QVariant totalInformado_;
   QHash<QString, qint64> contagemInformada_;
   QHash<QString, qint64> contagemLida_;

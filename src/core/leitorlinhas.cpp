@@ -5,6 +5,7 @@
 #include <cerrno>
 #include <cstring>
 
+#include "core/errosarquivo.h"
 #include "fb/error.h"
 
 namespace {
@@ -26,7 +27,7 @@ bool LeitorLinhas::abre(const QString& caminho) {
   if (arquivo_.isOpen()) arquivo_.close();
   arquivo_.setFileName(caminho);
   if (!arquivo_.open(QIODevice::ReadOnly | QIODevice::Unbuffered)) {
-    erro_ = arquivo_.errorString();
+    erro_ = MensagemArquivoNaoAberto(caminho, arquivo_.errorString());
     return false;
   }
   dispositivo_ = &arquivo_;

@@ -12,7 +12,7 @@
 
 class LeitorLinhas {
  public:
-  // Opens the file; false (with erro() set) when it cannot be opened.
+  // Opens the file; false (with erro() set to MensagemArquivoNaoAberto) when it cannot be opened.
   bool abre(const QString& caminho);
   // Reads from a device already open (not owned).
   void abre(QIODevice* dispositivo);

@@ -14,17 +14,6 @@ __int128 potencia10(int n) {
   return p;
 }
 
-// Digits of a whole number in groups of three, joined by dots.
-QString agrupaMilhares(const QString& digitos) {
-  QString r;
-  const int n = int(digitos.size());
-  for (int i = 0; i < n; ++i) {
-    if (i > 0 && (n - i) % 3 == 0) r += QLatin1Char('.');
-    r += digitos[i];
-  }
-  return r;
-}
-
 QString textoDe(unsigned __int128 v) {
   if (v == 0) return QStringLiteral("0");
   QString s;
@@ -98,7 +87,7 @@ QString ValorExato::Formatado() const {
   unsigned __int128 modulo = negativo ? (unsigned __int128)(-milionesimos_) : (unsigned __int128)milionesimos_;
   const unsigned __int128 meio = 5000, passo = 10000;  // cents are 10^4 millionths
   unsigned __int128 centavos = (modulo + meio) / passo;
-  QString s = agrupaMilhares(textoDe(centavos / 100)) + QLatin1Char(',') +
+  QString s = fb::thousands(textoDe(centavos / 100)) + QLatin1Char(',') +
               textoDe(centavos % 100).rightJustified(2, QLatin1Char('0'));
   return negativo && centavos != 0 ? QLatin1Char('-') + s : s;
 }

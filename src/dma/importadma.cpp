@@ -7,6 +7,7 @@
 
 #include "core/dialogos.h"
 #include "core/dmdbmovra.h"
+#include "core/errosarquivo.h"
 #include "core/gravadorlinhas.h"
 #include "core/importador.h"
 #include "core/literais.h"
@@ -32,9 +33,9 @@ QString contagemPorTipo(const QMap<QString, qint64>& porTipo) {
   QStringList partes;
   for (auto it = porTipo.cbegin(); it != porTipo.cend(); ++it) {
     total += it.value();
-    partes << QStringLiteral("%1: %2").arg(it.key()).arg(it.value());
+    partes << QStringLiteral("%1: %2").arg(it.key(), fb::thousands(it.value()));
   }
-  return QStringLiteral("%1 (%2)").arg(total).arg(partes.join(QStringLiteral(", ")));
+  return QStringLiteral("%1 (%2)").arg(fb::thousands(total), partes.join(QStringLiteral(", ")));
 }
 
 }  // namespace
@@ -42,7 +43,7 @@ QString contagemPorTipo(const QMap<QString, qint64>& porTipo) {
 int CriaRegistroImportaDma2(TdmdbMovra& dm, const QString& caminho) {
   // A file that cannot be read leaves no header row behind.
   if (QFile arquivo(caminho); !arquivo.open(QIODevice::ReadOnly))
-    throw fb::Error(QStringLiteral("arquivo %1 não pode ser aberto: %2").arg(caminho, arquivo.errorString()));
+    throw fb::Error(MensagemArquivoNaoAberto(caminho, arquivo.errorString()));
   const auto [pasta, nome] = PastaENomeDoArquivo(caminho);
   const QString sql = QStringLiteral(
       "INSERT INTO DMA_111_IMPORTA ( CODIGO, DATA_IMP, HORA_IMP, DESCRICAO, DIR_ARQUIVO, NOME_ARQUIVO, CONTROLE ) "
@@ -73,11 +74,7 @@ bool DivideLinhaDma(LinhaLida& l) {
   const QString tipo = TipoRegistroDma(l.texto);
   l.campos.resize(0);
   l.campos << QString() << tipo;
-  if (const LayoutDma* layout = LayoutDoTipoDma(tipo))
-    for (size_t i = 1; i < layout->campos.size(); ++i) {
-      VerificaCorteCampoDma(l.texto, layout->campos[i]);
-      l.campos << CorteCampoDma(l.texto, layout->campos[i]);
-    }
+  if (const LayoutDma* layout = LayoutDoTipoDma(tipo)) l.campos << CamposLinhaDma(l.texto, *layout, l.emUtf8).mid(1);
   return true;
 }
 

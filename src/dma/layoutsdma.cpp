@@ -191,12 +191,96 @@ QString CorteCampoDma(const QString& linha, const CampoDma& campo) {
   return linha.mid(campo.inicio - 1, campo.largura);
 }
 
-void VerificaCorteCampoDma(const QString& linha, const CampoDma& c) {
-  if (c.conversao == ConversaoDma::Texto || c.inicio > linha.size() || c.fim() <= linha.size()) return;
-  throw recusa(c, CorteCampoDma(linha, c),
-               QStringLiteral("a linha termina na coluna %1, dentro do campo: o valor foi cortado (uma quebra de linha "
-                              "perdida ou um arquivo cortado no meio da linha).")
-                   .arg(linha.size()));
+namespace {
+
+fb::Error campoCortadoNoFim(const CampoDma& c, const QString& campo, qsizetype fimDaLinha) {
+  return recusa(c, campo,
+                QStringLiteral("a linha termina na coluna %1, dentro do campo: o valor foi cortado (uma quebra de linha "
+                               "perdida ou um arquivo cortado no meio da linha).")
+                    .arg(fimDaLinha));
+}
+
+bool cortadoNoFim(const CampoDma& c, qsizetype fimDaLinha) {
+  return c.conversao != ConversaoDma::Texto && c.inicio <= fimDaLinha && c.fim() > fimDaLinha;
+}
+
+// A line's fields cut at its layout's positions, the positions counting either its characters or
+// the bytes of its UTF-8 form. inicio holds, for each position up to the record's end, where it
+// starts in the line's text (-1 for a byte inside a character); tamanho is the line's length in
+// positions. Only the positions up to the record's end are kept: the line may be of any length.
+struct Leitura {
+  std::vector<qsizetype> inicio;
+  qsizetype tamanho = 0;
+  QStringList campos;
+  bool partida = false;  // a field's edge falls inside a character: the line is not laid out so
+
+  Leitura(const QString& texto, const LayoutDma& layout, qsizetype fimDoRegistro, bool emBytes) {
+    for (qsizetype i = 0; i < texto.size();) {
+      const bool par = texto[i].isHighSurrogate() && i + 1 < texto.size() && texto[i + 1].isLowSurrogate();
+      const char32_t c = par ? QChar::surrogateToUcs4(texto[i], texto[i + 1]) : texto[i].unicode();
+      const int largura = !emBytes ? 1 : c < 0x80 ? 1 : c < 0x800 ? 2 : c < 0x10000 ? 3 : 4;
+      if (qsizetype(inicio.size()) <= fimDoRegistro) {
+        inicio.push_back(i);
+        inicio.insert(inicio.end(), size_t(largura - 1), -1);
+      }
+      tamanho += largura;
+      i += par ? 2 : 1;
+    }
+    if (qsizetype(inicio.size()) == tamanho) inicio.push_back(texto.size());
+    for (const CampoDma& c : layout.campos) {
+      if (c.inicio > tamanho) {
+        campos << QString();
+        continue;
+      }
+      const qsizetype de = inicio[size_t(c.inicio - 1)], ate = inicio[size_t(std::min<qsizetype>(c.fim(), tamanho))];
+      if (de < 0 || ate < 0) partida = true;
+      campos << (partida ? QString() : texto.mid(de, ate - de));
+    }
+  }
+};
+
+}  // namespace
+
+QStringList CamposLinhaDma(const QString& linha, const LayoutDma& layout, bool emUtf8) {
+  // A line of one byte per character (every line but one of UTF-8 with characters of more than one
+  // byte) is cut at its characters.
+  if (!emUtf8) {
+    QStringList campos;
+    campos.reserve(qsizetype(layout.campos.size()));
+    for (const CampoDma& c : layout.campos) {
+      if (cortadoNoFim(c, linha.size())) throw campoCortadoNoFim(c, CorteCampoDma(linha, c), linha.size());
+      campos << CorteCampoDma(linha, c);
+    }
+    return campos;
+  }
+  qsizetype fimDoRegistro = 0;
+  for (const CampoDma& c : layout.campos) fimDoRegistro = std::max<qsizetype>(fimDoRegistro, c.fim());
+  const Leitura caracteres(linha, layout, fimDoRegistro, false);
+  const Leitura bytes(linha, layout, fimDoRegistro, true);
+  const Leitura* lida = &caracteres;
+  // A line of UTF-8 was laid out by a program that counted characters or one that counted bytes:
+  // where the two cuts differ, the length of the line, which ends where its record does, tells
+  // which; a line whose length tells neither is refused rather than stored with its fields moved.
+  if (!bytes.partida && bytes.campos != caracteres.campos) {
+    const bool porCaracteres = caracteres.tamanho == fimDoRegistro, porBytes = bytes.tamanho == fimDoRegistro;
+    if (porBytes && !porCaracteres) lida = &bytes;
+    else if (!porCaracteres) {
+      qsizetype i = 0;
+      while (bytes.campos[i] == caracteres.campos[i]) ++i;
+      const CampoDma& c = layout.campos[size_t(i)];
+      throw recusa(c, caracteres.campos[i],
+                   QStringLiteral("a linha está em UTF-8, com caracteres de mais de um byte, e contando as colunas em "
+                                  "bytes o campo é \"%1\". A linha tem %2 e %3 bytes, e um registro do tipo %4 tem "
+                                  "%5: o tamanho da linha não diz se as colunas contam caracteres ou bytes. Corrija a "
+                                  "linha para que os seus campos fiquem nas colunas do leiaute.")
+                       .arg(bytes.campos[i], fb::characters(caracteres.tamanho), fb::thousands(bytes.tamanho),
+                            layout.tipo, fb::characters(fimDoRegistro)));
+    }
+  }
+  for (size_t i = 0; i < layout.campos.size(); ++i)
+    if (cortadoNoFim(layout.campos[i], lida->tamanho))
+      throw campoCortadoNoFim(layout.campos[i], lida->campos[qsizetype(i)], lida->tamanho);
+  return lida->campos;
 }
 
 QVariant ValorCampoDma(const QString& linha, const CampoDma& c) { return ConverteCampoDma(CorteCampoDma(linha, c), c); }

@@ -42,10 +42,16 @@ inline QString TipoRegistroDma(const QString& linha) { return linha.left(2); }
 // The characters of the line from the field's start, as many as its width: shortened where the
 // line ends within it, empty where it ends before it.
 QString CorteCampoDma(const QString& linha, const CampoDma& campo);
-// Throws fb::Error naming the column, its columns of the line and the text found when the line
-// ends within a number, amount or date field: its value is not the file's (a text field cut
-// short keeps what the line has, and a field that starts past the line's end is NULL).
-void VerificaCorteCampoDma(const QString& linha, const CampoDma& campo);
+// The fields of a line whose type has this layout (its type first), cut at the layout's columns.
+// The columns count the line's characters, as in a file of one byte per character. A line read as
+// UTF-8 with characters of more than one byte (emUtf8) may have been laid out by a program that
+// counted its characters or by one that counted the bytes of its UTF-8 form: where the two cuts
+// differ, the line's length (which ends where its record does) tells which holds, and a line whose
+// length tells neither is refused, naming the first field they put apart. Throws fb::Error naming
+// the column, its columns of the line and the text for that, and for a number, amount or date
+// field that the line's end cuts partway: its value is not the file's (a text field cut short keeps
+// what the line has, and a field that starts past the line's end is empty).
+QStringList CamposLinhaDma(const QString& linha, const LayoutDma& layout, bool emUtf8);
 // The stored value of a field already cut from its line (the one conversion of every field).
 // Throws fb::Error naming the column, its columns of the line and the text found when the field
 // cannot be read by its conversion.

@@ -9,6 +9,7 @@
 
 #include "core/dialogos.h"
 #include "core/dmdbmovra.h"
+#include "core/leitorlinhas.h"
 #include "core/programa.h"
 #include "core/rotinasgerais.h"
 #include "dma/consultasdma.h"
@@ -16,11 +17,11 @@
 #include "dma/layoutsdma.h"
 #include "dma/tfrcadastros.h"
 #include "dma/tfrdmabaregistros.h"
+#include "fb/text1252.h"
 #include "ui/componentes.h"
 #include "ui/exportacsvgrade.h"
 #include "ui/fronteira.h"
 #include "ui/grade.h"
-#include "ui/textoarquivo.h"
 #include "ui/trabalholongo.h"
 
 TFrDmaBahia* FrDmaBahia = nullptr;
@@ -281,31 +282,38 @@ void TFrDmaBahia::BitBtn6Click() {
 void TFrDmaBahia::Button13Click() {
   const QString caminho = EscolheArquivoDma();
   if (caminho.isEmpty()) return;
-  QString texto = LeTextoArquivo(caminho);
-  texto.replace(QStringLiteral("\r\n"), QStringLiteral("\n")).replace(QLatin1Char('\r'), QLatin1Char('\n'));
-  if (texto.endsWith(QLatin1Char('\n'))) texto.chop(1);
+  // Each line is read as the import reads it (a line of UTF-8 as UTF-8, any other as
+  // Windows-1252), and keeps whether it was UTF-8, which its fields' cut asks.
+  LeitorLinhas leitor;
+  if (!leitor.abre(caminho)) throw fb::Error(leitor.erro());
   ListBox3->clear();
-  if (!texto.isEmpty()) ListBox3->addItems(texto.split(QLatin1Char('\n')));
+  QByteArray bytes;
+  while (leitor.proxima(bytes)) {
+    fb::Utf8Kind tipo;
+    auto* item = new QListWidgetItem(fb::decodeLine(bytes, &tipo), ListBox3);
+    item->setData(Qt::UserRole, tipo == fb::Utf8Kind::Multibyte);
+  }
   mostra(TabSheet6, PageControlTab6, TabSheet6_2);
 }
 
 void TFrDmaBahia::BitBtn7Click() { mostra(TabSheet6, PageControlTab6, TabSheet6_1); }
 
 void TFrDmaBahia::ListBox3DblClick() {
-  if (QListWidgetItem* item = ListBox3->currentItem()) DesmontaLinhaDma(item->text());
+  if (QListWidgetItem* item = ListBox3->currentItem())
+    DesmontaLinhaDma(item->text(), item->data(Qt::UserRole).toBool());
 }
 
-void TFrDmaBahia::DesmontaLinhaDma(const QString& linha) {
+void TFrDmaBahia::DesmontaLinhaDma(const QString& linha, bool emUtf8) {
   const LayoutDma* layout = LayoutDoTipoDma(TipoRegistroDma(linha));
   if (!layout) {
     dialogos().mostraMensagem(QStringLiteral("falta desmontar o regiastro abaixo:\n\n") + linha);
     return;
   }
-  QStringList posicoes, campos;
-  for (const CampoDma& c : layout->campos) {
+  // The fields as the import cuts them.
+  const QStringList campos = CamposLinhaDma(linha, *layout, emUtf8);
+  QStringList posicoes;
+  for (const CampoDma& c : layout->campos)
     posicoes << NumeroComZerosEsquerda(c.inicio, 3) + QStringLiteral(" --> ") + NumeroComZerosEsquerda(c.largura, 3);
-    campos << CorteCampoDma(linha, c);
-  }
   dialogos().mostraMensagem(linha + QStringLiteral("\n\n") + (posicoes + campos).join(QStringLiteral("\r\n")) +
                             QStringLiteral("\r\n"));
 }

@@ -26,8 +26,9 @@ class TFrDmaBahia : public JanelaModulo {
   // Imports one file after the user's confirmation; returns the remarks of its end (the lines
   // kept whole, by type), empty when there are none or the user declined.
   QString ImportaArquivoDma(const QString& caminho);
-  // The fields of a line of a DMA file, or a notice for a line of a type without layout.
-  void DesmontaLinhaDma(const QString& linha);
+  // The fields of a line of a DMA file, cut as the import cuts them (emUtf8: the line was read as
+  // UTF-8, with characters of more than one byte), or a notice for a line of a type without layout.
+  void DesmontaLinhaDma(const QString& linha, bool emUtf8 = false);
   // The import page on its list of imported files.
   void ExibeArquivosImportados();
   // The page of imported DMAs, whose double click opens the register grids.

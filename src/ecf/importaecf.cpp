@@ -5,6 +5,7 @@
 #include <QTime>
 
 #include "core/dmdbmovra.h"
+#include "core/errosarquivo.h"
 #include "core/geralmovra.h"
 #include "core/importacoes.h"
 #include "core/importador.h"
@@ -46,7 +47,7 @@ void ImportadorEcf::Importa(const QString& caminho, bool mostraArquivo) {
   IxCtaAnaliticaJ050 = 0;
   CodVerArquivo.clear();
   if (QFile arquivo(caminho); !arquivo.open(QIODevice::ReadOnly))
-    throw fb::Error(QStringLiteral("arquivo %1 não pode ser aberto: %2").arg(caminho, arquivo.errorString()));
+    throw fb::Error(MensagemArquivoNaoAberto(caminho, arquivo.errorString()));
   ImportadorArquivo importador(dm_, QStringLiteral("TFrSpedEcf::ImportaECF_REG_"), QStringLiteral("CODIMPORTA"),
                                RegistrosImportadosEcf(), VinculoEcf::Quantos);
   importador.aoContar = aoContar;

@@ -129,7 +129,8 @@ int CarregaVersaoExportadaEfdContrib(TdmdbMovra& dm, const QString& codversao, c
     };
     auto exige = [&](int campos) {
       if (c.size() != campos)
-        throw fb::Error(QStringLiteral("linha %1 com %2 campos; são esperados %3").arg(tag).arg(c.size()).arg(campos));
+        throw fb::Error(
+            QStringLiteral("linha %1 com %2 campos; são esperados %3").arg(tag, fb::thousands(c.size()), fb::thousands(campos)));
     };
     if (tag == QLatin1String("N001")) {
       exige(7);

@@ -226,7 +226,7 @@ void TFrEfdContribuicoes::exportaVersao() {
   if (!linhaEscolhida(PaineisCatalogo[0].grade, versao)) return;
   const QString caminho = DiretorioExportaTxt() + QStringLiteral("/ExportaEFD-CONTRIB-TODOS.TXT");
   const int linhas = ExportaVersaoEfdContrib(*dmdbMovra, versao, caminho);
-  dialogos().mostraMensagem(QStringLiteral("Gravado %1 registros no arquivo\n%2").arg(linhas).arg(caminho));
+  dialogos().mostraMensagem(QStringLiteral("Gravado %1 registros no arquivo\n%2").arg(fb::thousands(linhas), caminho));
   if (dialogos().perguntaSimNao(QStringLiteral("Quer vê-lo?"), QString())) AbreArquivoNoDesktop(caminho);
 }
 
@@ -261,7 +261,7 @@ void TFrEfdContribuicoes::carregaNivel(int n) {
     throw;
   }
   if (n > 0) abreNivelCatalogo(n);
-  dialogos().mostraMensagem(QStringLiteral("concluído: %1 linha(s) gravada(s)").arg(linhas));
+  dialogos().mostraMensagem(QStringLiteral("concluído: %1 linha(s) gravada(s)").arg(fb::thousands(linhas)));
 }
 
 void TFrEfdContribuicoes::abreNivelCatalogo(int n) {

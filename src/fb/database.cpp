@@ -729,9 +729,11 @@ bool Statement::fixedPointValue(unsigned i, qint64& value) {
     if (v != 0 && ++digits > 18) tooLong = true;
     v *= 10;
   }
-  // An integer column holds less than 18 digits: past its range, the number does not fit either.
+  // An integer column holds less than 18 digits: past its range, the number does not fit either,
+  // and the refusal gives the range (such a number may have no more digits than the range's ends).
   const qint64 range = d.type == SQL_SHORT ? 32767 : d.type == SQL_LONG ? 2147483647 : 0;
-  if (range > 0 && !tooLong && v > range + (negative ? 1 : 0)) tooLong = true;
+  const bool outOfRange = range > 0 && (tooLong || v > range + (negative ? 1 : 0));
+  if (outOfRange) tooLong = true;
   if (!beyond && !tooLong) {
     value = negative ? -v : v;
     return true;
@@ -742,6 +744,10 @@ bool Statement::fixedPointValue(unsigned i, qint64& value) {
   // The number is quoted by its start: it may be of any length.
   const QString quote = quoted(QString::fromLatin1(t.first(std::min<qsizetype>(t.size(), 100))), t.size());
   const QString where = d.field.isEmpty() ? QStringLiteral("no campo") : QStringLiteral("no campo ") + d.field;
+  if (outOfRange) {
+    throw ValueError(QStringLiteral("o número %1 é %2").arg(quote, beyondRange(negative, -range - 1, range, casas, d.field)),
+                     int(i), 0, 0, ValueError::Problem::OutOfRange, beyondRange(negative, -range - 1, range, casas));
+  }
   if (tooLong)
     throw ValueError(QStringLiteral("o número %1 tem mais dígitos do que cabem %2").arg(quote, where), int(i), 0, 0,
                      ValueError::Problem::TooManyDigits);
@@ -1177,7 +1183,7 @@ int Query::fetchMore(int count) {
     if (!stmt_->cursorOpen())
       throw Error(QStringLiteral("a consulta perdeu seu cursor com o fim da transação depois de %1 linha(s); "
                                  "abra a consulta de novo")
-                      .arg(rows_.size()));
+                      .arg(thousands(rows_.size())));
     if (!stmt_->fetch()) {
       eofReached_ = true;
       stmt_->closeCursor();

@@ -24,8 +24,39 @@ Error Error::fromStatus(const QString& text, const intptr_t* status) {
   return e;
 }
 
+QString thousands(QStringView digits) {
+  const bool negative = digits.startsWith(QLatin1Char('-'));
+  if (negative) digits = digits.mid(1);
+  QString r;
+  r.reserve(digits.size() + digits.size() / 3 + 1);
+  if (negative) r += QLatin1Char('-');
+  const qsizetype n = digits.size();
+  for (qsizetype i = 0; i < n; ++i) {
+    if (i > 0 && (n - i) % 3 == 0) r += QLatin1Char('.');
+    r += digits[i];
+  }
+  return r;
+}
+
+QString thousands(qint64 raw, int decimals) {
+  const bool negative = raw < 0;
+  const quint64 magnitude = negative ? quint64(-(raw + 1)) + 1 : quint64(raw);
+  quint64 power = 1;
+  for (int i = 0; i < decimals; ++i) power *= 10;
+  QString s = thousands(QString::number(magnitude / power));
+  if (decimals > 0) s += QLatin1Char(',') + QString::number(magnitude % power).rightJustified(decimals, QLatin1Char('0'));
+  return negative ? QLatin1Char('-') + s : s;
+}
+
+QString beyondRange(bool below, qint64 minimum, qint64 maximum, int decimals, const QString& field) {
+  return QStringLiteral("%1 do que o campo%2 comporta (de %3 a %4)")
+      .arg(below ? QStringLiteral("menor") : QStringLiteral("maior"),
+           field.isEmpty() ? QString() : QLatin1Char(' ') + field, thousands(minimum, decimals),
+           thousands(maximum, decimals));
+}
+
 QString characters(qsizetype n) {
-  return n == 1 ? QStringLiteral("1 caractere") : QStringLiteral("%1 caracteres").arg(n);
+  return n == 1 ? QStringLiteral("1 caractere") : QStringLiteral("%1 caracteres").arg(thousands(n));
 }
 
 QString textTooLong(qsizetype length, qsizetype limit, const QString& field) {

@@ -47,23 +47,37 @@ class Error : public std::runtime_error {
 // limit() is the decimals the column keeps.
 class ValueError : public Error {
  public:
-  enum class Problem { Other, TooLong, TooManyDigits, TooManyDecimals };
-  ValueError(const QString& text, int parameter, int length = 0, int limit = 0, Problem problem = Problem::Other)
+  enum class Problem { Other, TooLong, TooManyDigits, TooManyDecimals, OutOfRange };
+  ValueError(const QString& text, int parameter, int length = 0, int limit = 0, Problem problem = Problem::Other,
+             const QString& reason = {})
       : Error(text), parameter_(parameter), length_(length), limit_(limit),
-        problem_(problem == Problem::Other && limit > 0 ? Problem::TooLong : problem) {}
+        problem_(problem == Problem::Other && limit > 0 ? Problem::TooLong : problem), reason_(reason) {}
   int parameter() const { return parameter_; }
   int length() const { return length_; }
   int limit() const { return limit_; }
   Problem problem() const { return problem_; }
+  // For a number past its column's range: why, naming neither the number nor the column
+  // ("maior do que o campo comporta (de … a …)", see beyondRange).
+  const QString& reason() const { return reason_; }
 
  private:
   int parameter_;
   int length_;
   int limit_;
   Problem problem_;
+  QString reason_;
 };
 
-// "1 caractere", "2 caracteres".
+// A number as a Brazilian writes it, with thousands dots: "5.000.000", "-2.147.483.648"; a scaled
+// integer (raw * 10^-decimals) with a decimal comma and every decimal place: "-21.474.836,48".
+// The second form takes the digits of a whole number of any size (a leading minus kept).
+QString thousands(qint64 raw, int decimals = 0);
+QString thousands(QStringView digits);
+// Why a number does not fit its column's range, without the number: "maior do que o campo comporta
+// (de -2.147.483.648 a 2.147.483.647)", "menor" when it is below the range, "o campo UF" when the
+// field is named; the bounds are raw values of a column that keeps `decimals` decimals.
+QString beyondRange(bool below, qint64 minimum, qint64 maximum, int decimals = 0, const QString& field = {});
+// "1 caractere", "2 caracteres", "5.000.000 caracteres".
 QString characters(qsizetype n);
 // Why a text does not fit its column, in Portuguese: "o texto tem 3 caracteres, mais do que os 2
 // caracteres que o campo UF guarda" (the field's name left out when empty).

@@ -136,16 +136,17 @@ Utf8Kind utf8Kind(const char* data, qsizetype size) {
   return Utf8Kind::Ascii;
 }
 
-QString decodeLine(const char* data, qsizetype size) {
-  const auto* p = reinterpret_cast<const unsigned char*>(data);
-  bool ascii = true;
-  for (qsizetype i = 0; i < size; ++i)
-    if (p[i] >= 0x80) {
-      ascii = false;
+QString decodeLine(const char* data, qsizetype size, Utf8Kind* kind) {
+  const Utf8Kind k = utf8Kind(data, size);
+  if (kind) *kind = k;
+  switch (k) {
+    case Utf8Kind::Ascii:
+      return QString::fromLatin1(data, size);
+    case Utf8Kind::Multibyte:
+      return QString::fromUtf8(data, size);
+    case Utf8Kind::Invalid:
       break;
-    }
-  if (ascii) return QString::fromLatin1(data, size);
-  if (isValidUtf8WithMultibyte(p, size)) return QString::fromUtf8(data, size);
+  }
   return fromWin1252(data, size);
 }
 

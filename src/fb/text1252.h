@@ -22,8 +22,10 @@ enum class Utf8Kind { Ascii, Multibyte, Invalid };
 Utf8Kind utf8Kind(const char* data, qsizetype size);
 
 // A line of an imported file: read as UTF-8 when it is valid UTF-8 and holds multi-byte
-// sequences, otherwise as Windows-1252.
-QString decodeLine(const char* data, qsizetype size);
-inline QString decodeLine(const QByteArray& bytes) { return decodeLine(bytes.constData(), bytes.size()); }
+// sequences, otherwise as Windows-1252. kind, when given, gets what its bytes are.
+QString decodeLine(const char* data, qsizetype size, Utf8Kind* kind = nullptr);
+inline QString decodeLine(const QByteArray& bytes, Utf8Kind* kind = nullptr) {
+  return decodeLine(bytes.constData(), bytes.size(), kind);
+}
 
 }  // namespace fb

@@ -1,5 +1,6 @@
 #include "sqlbuilder/conexaomontasql.h"
 
+#include "core/causafalha.h"
 #include "core/dialogos.h"
 #include "core/literais.h"
 #include "core/rotinasfirebird.h"
@@ -98,6 +99,8 @@ void ConexaoMontaSql::FechaBancoDeDados() {
   db.detach();
 }
 
+QString ConexaoMontaSql::recusa(const std::exception& e) const { return TextoDaRecusa(e, db.name()); }
+
 void ConexaoMontaSql::ConfirmaTransacao() {
   if (tr.active()) tr.commitRetaining();
 }
@@ -107,7 +110,7 @@ void ConexaoMontaSql::EnviaComandoDb(const QString& cmd, const QVariantList& val
     ::ExecutaComando(tr, cmd, valores);
     ConfirmaTransacao();
   } catch (const std::exception& e) {
-    throw fb::Error(QStringLiteral("erro rotina TFrMontaSql::EnviaComandoDb: ") + fb::messageOf(e) +
+    throw fb::Error(QStringLiteral("erro rotina TFrMontaSql::EnviaComandoDb: ") + recusa(e) +
                     QStringLiteral("\ncomando: ") + ComandoComLiterais(cmd, valores));
   }
 }
@@ -117,7 +120,7 @@ void ConexaoMontaSql::EnviaComandoDb(const QStringList& lista) {
     ::ExecutaComando(tr, lista.join(QLatin1Char('\n')));
     ConfirmaTransacao();
   } catch (const std::exception& e) {
-    const QString mens = QStringLiteral("ERRO ROTINA TFrMontaSql::EnviaComandoDb: ") + fb::messageOf(e);
+    const QString mens = QStringLiteral("ERRO ROTINA TFrMontaSql::EnviaComandoDb: ") + recusa(e);
     MostraErroMontaSql(mens, lista);
     throw fb::Error(mens);
   }
@@ -155,7 +158,7 @@ DataSource* ConexaoMontaSql::AbreConsulta(const QString& prefixo, const QStringL
     q->params() = valores;
     q->open();
   } catch (const std::exception& e) {
-    const QString mens = prefixo + fb::messageOf(e);
+    const QString mens = prefixo + recusa(e);
     q->close();
     MostraErroMontaSql(mens, ComandoComLiterais(linhas.join(QLatin1Char('\n')), valores).split(QLatin1Char('\n')));
     throw fb::Error(mens);
@@ -189,7 +192,7 @@ bool ConexaoMontaSql::ExecutaComando(const QStringList& texto) {
   } catch (const std::exception& e) {
     // Shown once, in the message window beside the statement's lines; nothing goes on to the
     // exception box.
-    MostraErroMontaSql(QStringLiteral("erro em TFrMontaSql::ExecutaComando( TStrings *ccmmcc): ") + fb::messageOf(e), texto);
+    MostraErroMontaSql(QStringLiteral("erro em TFrMontaSql::ExecutaComando( TStrings *ccmmcc): ") + recusa(e), texto);
     return false;
   }
   dialogos().mostraMensagem(QStringLiteral("comando executado com sucesso"));
@@ -211,7 +214,7 @@ fb::Query* ConexaoMontaSql::SelecionaGenerico(int editor, const QStringList& tex
   } catch (const std::exception& e) {
     q->close();
     const QString mens = QStringLiteral("erro rotina TFrMontaSql::%1(TObject *Sender): ").arg(QLatin1String(botoes[editor - 1])) +
-                         fb::messageOf(e);
+                         recusa(e);
     MostraErroMontaSql(mens, texto);
     dialogos().mostraMensagem(mens);
     return nullptr;
@@ -398,7 +401,7 @@ qint64 ConexaoMontaSql::MaxRegCodigoTab(const QString& tabela) {
     s.open();
     return s.fetch() ? s.value(0).toLongLong() : 0;  // an empty table's NULL reads as 0
   } catch (const std::exception& e) {
-    const QString mens = QStringLiteral("erro rotina TFrMontaSql::MaxRegCodigoTab: ") + fb::messageOf(e);
+    const QString mens = QStringLiteral("erro rotina TFrMontaSql::MaxRegCodigoTab: ") + recusa(e);
     MostraErroMontaSql(mens, {QStringLiteral("SELECT"), QStringLiteral("MAX(CODIGO)"), QStringLiteral("FROM ") + tabela});
     throw fb::Error(mens);
   }
@@ -413,7 +416,7 @@ QString ConexaoMontaSql::CriaChaveDoGenerator(const QString& generator) {
     CriaProcedureGenerator(tr, gen);
     return QStringLiteral("ok. Procedure generator criado");
   } catch (const std::exception& e) {
-    return QStringLiteral("Erro na criação da procedure generator ") + p + QStringLiteral(": ") + fb::messageOf(e);
+    return QStringLiteral("Erro na criação da procedure generator ") + p + QStringLiteral(": ") + recusa(e);
   }
 }
 
@@ -466,7 +469,7 @@ void ConexaoMontaSql::emUmaTransacao(const QString& prefixo, const std::function
       tr.rollbackRetaining();
     } catch (...) {
     }
-    throw fb::Error(prefixo + fb::messageOf(e));
+    throw fb::Error(prefixo + recusa(e));
   }
 }
 

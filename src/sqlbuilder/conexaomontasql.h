@@ -109,6 +109,9 @@ class ConexaoMontaSql {
   std::array<DataSource*, 3> DsQrGenerico{};
 
  private:
+  // A failure of a command as its message tells it: that the database refused it, in Portuguese,
+  // before the engine's text (see TextoDaRecusa).
+  QString recusa(const std::exception& e) const;
   // Runs the statements of f as one unit: committed together, or undone and reported with the
   // prefix and the engine's text.
   void emUmaTransacao(const QString& prefixo, const std::function<void()>& f);

@@ -9,6 +9,7 @@
 #include <QTimer>
 #include <utility>
 
+#include "core/causafalha.h"
 #include "core/dialogos.h"
 #include "core/dmdbmovra.h"
 #include "core/programa.h"
@@ -835,7 +836,7 @@ DataSource* TFrMontaSql::ExecutaTextoSql() {
     q->open();
   } catch (const std::exception& e) {
     q->close();
-    dialogos().mostraMensagem(QStringLiteral("Erro: ") + fb::messageOf(e));
+    dialogos().mostraMensagem(QStringLiteral("Erro: ") + TextoDaRecusa(e, Conexao.db.name()));
   }
   DsConsultaMontada = d;
   return d;

@@ -2,6 +2,7 @@
 
 #include <QFile>
 
+#include "core/errosarquivo.h"
 #include "fb/error.h"
 #include "fb/text1252.h"
 
@@ -24,7 +25,7 @@ QString comFimDeLinha(const QStringList& linhas) {
 QString LeTextoArquivo(const QString& caminho) {
   QFile f(caminho);
   if (!f.open(QIODevice::ReadOnly))
-    throw fb::Error(QStringLiteral("arquivo %1 não pode ser aberto: %2").arg(caminho, f.errorString()));
+    throw fb::Error(MensagemArquivoNaoAberto(caminho, f.errorString()));
   return fb::decodeLine(f.readAll());
 }
 

@@ -143,7 +143,8 @@ TEST_F(Configuracao, UnreachableFileRaisesAnErrorNamingItAndLosesNothing) {
     FAIL() << "no error";
   } catch (const fb::Error& e) {
     EXPECT_EQ(e.text(), QString::fromUtf8("arquivo de configuração ") + dir.file("comum/sped.cfg") +
-                            QString::fromUtf8(" não pode ser gravado"));
+                            QString::fromUtf8(" não pode ser gravado: uma parte do caminho não é uma pasta (") +
+                            dir.file("comum") + ").");
   }
   EXPECT_EQ(ObtemNomeArqImportaEfdContrib("padrao"), "padrao");
 
@@ -160,7 +161,14 @@ TEST_F(Configuracao, UnreachableFileRaisesAnErrorNamingItAndLosesNothing) {
     ASSERT_TRUE(QDir().mkdir(pasta));
     QFile::setPermissions(pasta, QFile::ReadOwner | QFile::ExeOwner);
     usaPrograma(pasta + "/sped.exe");
-    EXPECT_THROW(GravaNomeArqImportaECD("/a"), fb::Error);
+    try {
+      GravaNomeArqImportaECD("/a");
+      ADD_FAILURE() << "no error";
+    } catch (const fb::Error& e) {
+      EXPECT_TRUE(e.text().endsWith(QString::fromUtf8("não pode ser gravado: o usuário deste programa não pode gravar "
+                                                      "na pasta ") + pasta + "."))
+          << e.what();
+    }
     QFile::setPermissions(pasta, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
   }
 }

@@ -59,6 +59,21 @@ TEST(AbreBancoDeDados, RefusesIncompleteSettingsAndUnopenableFiles) {
             "Erro ao abrir o banco de dados " + b.dir.path() + "/DADOS/DBMOVRA.GDB.\n\n"
             "erro rotina TdmdbMovra::AbreBancoDeDados: a senha da seção CONEXAO do arquivo " + b.dir.path() +
             "/sped.cfg está vazia: informe-a na linha SENHA= desse arquivo ou na variável de ambiente ISC_PASSWORD");
+  // Without its configuration file, that is what is named, and not a password that would be empty.
+  {
+    const QString cfg = b.dir.path() + "/sped.cfg";
+    const QByteArray conteudo = testing_support::readFile(cfg);
+    ASSERT_TRUE(QFile::remove(cfg));
+    b.dialogos.erros.clear();
+    EXPECT_FALSE(b.dm.AbreBancoDeDados());
+    EXPECT_EQ(b.dialogos.erros.value(0),
+              "Erro ao abrir o banco de dados " + b.dir.path() + "/DADOS/DBMOVRA.GDB.\n\n"
+              "erro rotina TdmdbMovra::AbreBancoDeDados: o arquivo de configuração " + cfg +
+              " não pode ser lido: ele não existe (confira o nome e a pasta). É nele, na seção CONEXAO, que ficam o "
+              "servidor, o usuário e a senha do banco de dados (a senha pode vir também da variável de ambiente "
+              "ISC_PASSWORD).");
+    b.dir.write("sped.cfg", conteudo);
+  }
 
   // A file that exists but is no database: the real error, and the file is left alone.
   QDir().mkpath(b.dir.path() + "/DADOS");

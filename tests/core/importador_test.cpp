@@ -17,6 +17,8 @@
 #include "support/banco_teste.h"
 
 #include <firebird/Interface.h>
+#include <sys/fsuid.h>
+#include <unistd.h>
 #include <csignal>
 #include <cerrno>
 
@@ -176,7 +178,7 @@ TEST(ImportadorArquivo, ARefusedLineStopsTheImportNamingItAndKeepsTheLinesBefore
       {"|P|a|12345678901234567|", "coluna VAL (campo 3): o número tem mais dígitos do que cabem no campo: "
                                   "\"12345678901234567\""},
       // Far more fields than any register: refused before it is cut.
-      {"|P|" + QByteArray(2000, '|'), "a linha 3 do arquivo tem 2001 campos (separados por '|'), muito mais do que um "
+      {"|P|" + QByteArray(2000, '|'), "a linha 3 do arquivo tem 2.001 campos (separados por '|'), muito mais do que um "
                                       "registro tem (o registro de mais campos que esta importação guarda tem 3)"},
       {"|P|a|1234.56|", "\"1234.56\""},                   // not a number
       {"|P|a|1E5|", "\"1E5\""},
@@ -198,28 +200,41 @@ TEST(ImportadorArquivo, ARefusedLineStopsTheImportNamingItAndKeepsTheLinesBefore
   }
 }
 
-// A line of UTF-8 in a file read as Windows-1252 is shown as UTF-8 where a refusal shows it, and
-// so are the values its message quotes, a quote cut at its 100th character included.
-TEST(ImportadorArquivo, AValueOfAUtf8LineInAWindows1252FileIsQuotedAsTheLineIsShown) {
-  struct Caso {
-    QByteArray linha;
-    QString esperado;
-  } casos[] = {
-      {"|P|a|A\xC3\x87\xC3\x83O \xC3\x89|", "coluna VAL (campo 3): valor numérico inválido: \"AÇÃO É\""},
-      {"|P|\xC3\x89\xC3\x87\xC3\x83|1|", "coluna TXT (campo 2): o texto tem 6 caracteres, mais do que os 5 "
-                                          "caracteres que o campo guarda: \"ÉÇÃ\""},
-      {"|P|a|A" + QByteArray("\xC3\x87").repeated(60) + "|",
-       "coluna VAL (campo 3): valor numérico inválido: \"A" + QString("Ç").repeated(49) + "…\" (121 caracteres)"},
-  };
+// A file that cannot be opened is refused in Portuguese, its common causes in words of their own,
+// whatever the system's language; nothing is stored.
+TEST(ImportadorArquivo, AFileThatCannotBeOpenedSaysWhyInPortuguese) {
   Driver d;
-  int cod = 1;
+  const QString p = d.b.dir.path();
+  d.b.dir.write("arquivo.txt", "|P|a|1|\n|9999|2|\n");
+  const QString fechado = d.b.dir.write("fechado.txt", "|P|a|1|\n|9999|2|\n");
+  ASSERT_TRUE(QFile::setPermissions(fechado, QFileDevice::WriteOwner));
+  ASSERT_TRUE(QDir(p).mkdir("pasta"));
+  struct Caso {
+    QString caminho, motivo;
+  } casos[] = {
+      {p + "/nao_existe.txt", "ele não existe (confira o nome e a pasta)."},
+      {p + "/nao/existe.txt", "ele não existe, nem a pasta " + p + "/nao."},
+      {p + "/pasta", "é uma pasta, e não um arquivo."},
+      {p + "/arquivo.txt/x.txt", "uma parte do caminho não é uma pasta."},
+      {fechado, "o usuário deste programa não tem permissão para lê-lo."},
+  };
   for (const Caso& c : casos) {
-    SCOPED_TRACE(c.esperado.toStdString());
-    // The first line's byte of Windows-1252 (not UTF-8) decides the file's encoding.
-    const QString erro = d.importa("|P|\xC9|1|\n" + c.linha + "\n", ++cod);
-    EXPECT_TRUE(erro.contains("linha 2 do arquivo recusada: " + c.esperado)) << erro.toStdString();
-    EXPECT_FALSE(erro.contains(QString::fromUtf8("Ã‡"))) << erro.toStdString();  // "Ç" read as Windows-1252
+    SCOPED_TRACE(c.caminho.toStdString());
+    ImportadorArquivo imp(d.b.dm, "Teste::Importa", "CODIMPORTA", d.registros(), 1);
+    // The superuser reads every file: the file without permission is opened as another user (this
+    // thread's file-system user only, for as long as the opening lasts).
+    const bool outroUsuario = c.caminho == fechado && geteuid() == 0;
+    if (outroUsuario) setfsuid(65534);
+    QString erro;
+    try {
+      imp.Importa(c.caminho, 1);
+    } catch (const fb::Error& e) {
+      erro = e.text();
+    }
+    if (outroUsuario) setfsuid(0);
+    EXPECT_EQ(erro, "arquivo " + c.caminho + " não pode ser aberto: " + c.motivo);
   }
+  EXPECT_EQ(d.b.conta("SELECT COUNT(*) FROM T_REG"), 0);
 }
 
 TEST(ImportadorArquivo, ParentLinksStartEmptyAtEveryImport) {
@@ -578,8 +593,8 @@ TEST(ImportadorArquivo, TheEndMessageNamesWhatTheFileLacksSkipsAndMiscounts) {
 
 // A register line ends with '|': one that does not was cut (a line break inside a value, a file
 // cut mid-line) and is refused, naming it; so is a line holding a NUL byte (a file zeroed by a
-// crash) or a CR inside it, a byte no text line holds. The encoding and the line end are the
-// file's, never the line's.
+// crash) or a CR inside it, a byte no text line holds. The line end is the file's, never the line's,
+// and so is the encoding, but for a line of UTF-8 in a file of Windows-1252 (see below).
 TEST(ImportadorArquivo, ACutLineAndALineOutsideTheFilesEncodingAreRefused) {
   struct Caso {
     QByteArray arquivo;
@@ -619,13 +634,55 @@ TEST(ImportadorArquivo, ACutLineAndALineOutsideTheFilesEncodingAreRefused) {
     EXPECT_TRUE(r.completa) << r.erro.toStdString();
     EXPECT_EQ(m.linhas(r.cod), "1:B 1:R 1:F 2:B 2:R 2:F 4:B 4:R");
   }
-  // Windows-1252 throughout: a line whose bytes happen to form UTF-8 is read as the file is.
-  Modulo m;
-  const Modulo::Resultado r = m.importa("|P|\xC3\xA9|1|\n|P|\xE7|1|\n|P|\xC9|1|\n|9999|4|\n");
-  EXPECT_TRUE(r.completa) << r.erro.toStdString();
-  EXPECT_EQ(m.d.b.dm.ConsultaValor("", {"SELECT LIST(TXT, ' ') FROM (SELECT TXT FROM T_REG ORDER BY LINHA_TXT)"})
-                .toString(),
-            QString::fromUtf8("Ã© ç É"));
+}
+
+// A line of UTF-8 in a file of Windows-1252 (a name pasted from another program) is read as it was
+// written: its values are stored so, its raw row keeps it whole, a refusal quotes and counts the
+// written text, a character Windows-1252 cannot hold refuses it by its field, and the end remarks
+// name such lines.
+TEST(ImportadorArquivo, ALineOfUtf8InAWindows1252FileIsReadAsWritten) {
+  struct Caso {
+    QByteArray linhas;    // after the first line, "|P|\xC9|1|" ("É" in Windows-1252)
+    QByteArray gravado;   // TXT of every P line, in order (the lines stored)
+    QByteArray mensagem;  // in the end remarks, or in the refusal
+  } casos[] = {
+      {"|P|\xC3\x87\xC3\x83O|2|\n|9999|3|\n", "É ÇÃO",
+       "Linhas escritas em UTF-8 num arquivo em Windows-1252 (texto colado de outro programa, por exemplo), lidas em "
+       "UTF-8 e gravadas como foram escritas: 1 (linha 2)."},
+      // The file stays Windows-1252 (more of its lines are), and its other lines are read so.
+      {"|P|\xC3\xA9|2|\n|P|\xE7|3|\n|P|\xE2\x82\xAC|4|\n|P|\xE3|5|\n|P|\xC3\xBC|6|\n|P|\xF5|7|\n|P|\xC3\x80|8|\n"
+       "|P|\xCA|9|\n|9999|10|\n",
+       "É é ç € ã ü õ À Ê", "gravadas como foram escritas: 4 (linhas 2, 4, 6…)."},
+      // Refused, the text quoted and counted as written.
+      {"|P|\xC3\x89\xC3\x87\xC3\x83OXY|2|\n", "É",
+       "coluna TXT (campo 2): o texto tem 6 caracteres, mais do que os 5 caracteres que o campo guarda: "
+       "\"ÉÇÃOXY\""},
+      {"|P|a|A" + QByteArray("\xC3\x87").repeated(120) + "|\n", "É",
+       "coluna VAL (campo 3): valor numérico inválido: \"A" + QByteArray("Ç").repeated(99) + "…\" (121 caracteres)"},
+      // No Windows-1252 form: the raw row refuses it, named by its field and place.
+      {"|P|a\xF0\x9F\x98\x80|2|\n", "É",
+       "coluna TXT (campo 2): o texto contém o caractere \"😀\" (U+1F600), que não existe em Windows-1252 (na "
+       "coluna 5 da linha): \"a😀\""},
+  };
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(c.linhas.toStdString());
+    Modulo m;
+    const Modulo::Resultado r = m.importa("|P|\xC9|1|\n" + c.linhas);
+    EXPECT_TRUE((r.erro + r.relatorio).contains(QString::fromUtf8(c.mensagem))) << (r.erro + r.relatorio).toStdString();
+    EXPECT_EQ(m.d.b.dm.ConsultaValor("", {QString("SELECT LIST(TXT, ' ') FROM (SELECT TXT FROM T_REG WHERE CODIMPORTA "
+                                                  "= %1 AND REG = 'P' ORDER BY LINHA_TXT)").arg(r.cod)})
+                  .toString(),
+              QString::fromUtf8(c.gravado));
+    if (r.erro.isEmpty()) {
+      // The raw rows hold the lines as written.
+      EXPECT_EQ(m.d.b.dm.ConsultaValor("", {QString("SELECT TXT FROM T_BRUTA WHERE CODIMPORTA = %1 AND LINHA_TXT = 2")
+                                                 .arg(r.cod)})
+                    .toString(),
+                QString::fromUtf8("|P|" + c.linhas.split('|')[2] + "|2|"));
+    } else {
+      EXPECT_TRUE(r.erro.contains("linha 2 do arquivo recusada")) << r.erro.toStdString();
+    }
+  }
 }
 
 }  // namespace
@@ -698,7 +755,7 @@ TEST(ImportadorArquivo, TheEndRemarksNameALongCodeByItsStartAndLength) {
   ImportadorArquivo imp(d.b.dm, "Teste::Importa", "CODIMPORTA", d.registros(), 1);
   imp.Importa(caminho, 1);
   EXPECT_TRUE(imp.Completa());
-  const QString codigo = QString(20, QChar('Q')) + QString::fromUtf8("… (300000 caracteres)");
+  const QString codigo = QString(20, QChar('Q')) + QString::fromUtf8("… (300.000 caracteres)");
   for (const QString& parte :
        {"Linhas não gravadas (registros que o sistema não guarda ou linhas que não são de registro): 3 (\"" +
             QString(20, QChar('Q')) + "\" (sem '|' no início): 1 (linha 3); 9900: 1; " + codigo + ": 1).",

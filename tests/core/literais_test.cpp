@@ -87,7 +87,7 @@ TEST(Literais, UmNumeroRecusadoLongoApareceComSeuInicioESeuTamanho) {
   } casos[] = {
       {QString(100, QChar('a')), "\"" + QString(100, QChar('a')) + "\""},
       {QString(101, QChar('a')), "\"" + QString(100, QChar('a')) + QString::fromUtf8("…\" (101 caracteres)")},
-      {QString(1 << 22, QChar('b')), "\"" + QString(100, QChar('b')) + QString::fromUtf8("…\" (4194304 caracteres)")},
+      {QString(1 << 22, QChar('b')), "\"" + QString(100, QChar('b')) + QString::fromUtf8("…\" (4.194.304 caracteres)")},
   };
   for (const auto& converte : conversoes)
     for (const Caso& c : casos) {

@@ -224,4 +224,39 @@ TEST(SpedBench, TheRunOfAModeEndsWithItsCommandAndLeavesNothingBehind) {
   }
 }
 
+// How a command ends: a folder where its configuration cannot be written says so, and where (not
+// that the password is empty); an import of a long line that ends incomplete fails the command,
+// one that ends complete does not.
+TEST(SpedBench, AFolderWithoutConfigurationAndAnIncompleteImportFailTheCommand) {
+  TempDir pasta;
+  TempDir travas;
+  struct Caso {
+    QStringList argumentos;
+    int codigo;
+    QString naSaida;
+  } casos[] = {
+      {{"opendb", "--dir", "/sys/nao-existe/sped"},
+       1,
+       // The cause that follows is the system's: no permission, or a disk that allows only reading.
+       QString::fromUtf8("arquivo de configuração /sys/nao-existe/sped/sped.cfg não pode ser gravado: a pasta "
+                         "/sys/nao-existe/sped não existe e não pode ser criada: ")},
+      // The line of text is far longer than its column: refused, the import incomplete.
+      {{"import", "ecd", "--long-line", "1", "--dir", pasta.path()}, 1, QString::fromUtf8("Importação interrompida")},
+      // Text after a DMA record's last field is not stored, and the import is complete.
+      {{"import", "dma", "--long-line", "1", "--dir", pasta.path()}, 0, QString::fromUtf8("ok. Arquivo lido.")},
+  };
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(c.argumentos.join(' ').toStdString());
+    QProcess p;
+    testing_support::TravasProprias(p, travas);
+    p.setProcessChannelMode(QProcess::MergedChannels);
+    p.start(QStringLiteral(SPED_BENCH_PROGRAMA), c.argumentos);
+    ASSERT_TRUE(p.waitForFinished(600000));
+    const QString saida = QString::fromUtf8(p.readAll());
+    EXPECT_EQ(p.exitCode(), c.codigo) << saida.toStdString();
+    EXPECT_TRUE(saida.contains(c.naSaida)) << saida.toStdString();
+    EXPECT_FALSE(saida.contains(QString::fromUtf8("senha"))) << saida.toStdString();
+  }
+}
+
 }  // namespace

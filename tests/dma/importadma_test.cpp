@@ -324,6 +324,64 @@ TEST(ImportaDma, EachValueAsTheFileHasItAndOnlyDmaFiles) {
 
 // A field wholly past the line's end is NULL and a text cut short keeps what
 // the line has.
+// A line of UTF-8 in a DMA file of Windows-1252 (its first line's "Ç"), here a second type 01
+// record, is cut at the columns it was laid out by, whether its writer counted characters or
+// bytes: its length, which ends where its record does, tells which, and a line whose length tells
+// neither is refused. Its text is stored as written, and the end remarks name it.
+TEST(ImportaDma, ALineOfUtf8IsCutAtTheColumnsItWasLaidOutBy) {
+  const QByteArray nome = "COM\xC3\x89RCIO D'OESTE";  // 16 characters, 17 bytes
+  const QString escrito = QString::fromUtf8(nome);
+  struct Caso {
+    const char* contando;
+    int brancos;     // after the name, in its field of 50 columns
+    QByteArray fim;  // after the record's last field
+    QString gravado;
+    QStringList naMensagem;
+  } casos[] = {
+      {"caracteres", 34, "", escrito + QString(34, ' '),
+       {"Linhas escritas em UTF-8 num arquivo em Windows-1252 (texto colado de outro programa, por exemplo), lidas "
+        "em UTF-8 e gravadas como foram escritas: 1 (linha 2)."}},
+      {"bytes", 33, "", escrito + QString(33, ' '), {"gravadas como foram escritas: 1 (linha 2)."}},
+      {"nenhum dos dois", 33, "XY", {},
+       {"linha 2 do arquivo recusada: campo NOME_CONTRIBUINTE (colunas 30 a 79 da linha, \"" + escrito +
+            QString(33, ' ') + "0\"): a linha está em UTF-8",
+        "contando as colunas em bytes o campo é \"" + escrito + QString(33, ' ') + "\"",
+        "A linha tem 95 caracteres e 96 bytes, e um registro do tipo 01 tem 94 caracteres",
+        "nada deste arquivo foi gravado"}},
+  };
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(c.contando);
+    BancoDeTeste b;
+    const QByteArray arquivo = arquivoB([&](auto& l) {
+      l[0][35] = '\xC7';
+      QByteArray utf8 = l[0];
+      utf8.replace(29, 50, nome + QByteArray(c.brancos, ' '));
+      l.insert(1, utf8 + c.fim);
+    });
+    ImportadorDma imp(b.dm);
+    QString mensagem;
+    try {
+      imp.Importa(b.dir.write("DMA.txt", arquivo));
+      mensagem = imp.Relatorio;
+    } catch (const ErroImportacao& e) {
+      mensagem = e.text();
+    }
+    for (const QString& parte : c.naMensagem) EXPECT_TRUE(mensagem.contains(parte)) << mensagem.toStdString();
+    if (c.gravado.isEmpty()) {
+      EXPECT_EQ(total(b, "DMA_REG01"), 0);
+      continue;
+    }
+    const auto registros = linhas(b, "DMA_REG01",
+                                  {"NOME_CONTRIBUINTE", "COD_MUNICIPIO", "COD_ATIV_ECONOMICA", "COD_INSPETORIA",
+                                   "DMA_CONSOLIDADA"},
+                                  imp.CodImporta);
+    ASSERT_EQ(registros.size(), 2u);
+    QStringList campos;
+    for (const QVariant& v : registros[1]) campos << v.toString();
+    EXPECT_EQ(campos, QStringList({c.gravado, "02740", "4711302", "07", "N"}));
+  }
+}
+
 TEST(ImportaDma, AShortLineKeepsItsWholeFieldsAndLeavesTheMissingOnesEmpty) {
   BancoDeTeste b;
   ImportadorDma imp(b.dm);

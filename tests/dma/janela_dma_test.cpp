@@ -130,6 +130,18 @@ TEST(JanelaDma, ImportsAFileOnceByItsNameAndShowsItsTextAndFields) {
   EXPECT_EQ(j.ultimaMensagem(), "falta desmontar o regiastro abaixo:\n\n07 uma linha de tipo desconhecido");
   j.esc();
   EXPECT_EQ(j.w->PageControlTab6->currentWidget()->objectName(), "TabSheet6_1");
+  // A line of UTF-8 among lines of Windows-1252 shows as written, and its fields as the import cuts
+  // them (here laid out by a program that counted its bytes).
+  QByteArray utf8 = fb::toWin1252(regs[1].linha());
+  utf8.replace(29, 50, "COM\xC3\x89RCIO D'OESTE" + QByteArray(33, ' '));
+  j.b.dialogos.arquivos.push_back(j.b.dir.write("MISTO.txt", fb::toWin1252(regs[0].linha()) + "\r\n" + utf8 + "\r\n"));
+  j.clica("Button13");
+  EXPECT_EQ(j.itens("ListBox3"), QStringList({regs[0].linha(), QString::fromUtf8(utf8)}));
+  j.duploCliqueItem("ListBox3", QString::fromUtf8(utf8));
+  EXPECT_TRUE(j.ultimaMensagem().contains("\r\n" + QString::fromUtf8("COMÉRCIO D'OESTE") + QString(33, ' ') +
+                                          "\r\n02740\r\n4711302\r\n"))
+      << j.ultimaMensagem().toStdString();
+  j.esc();
   j.clica("BitBtn6");
   EXPECT_EQ(j.pagina(), "TabSheet1");
   EXPECT_EQ(j.consultasEmUso(), 0);

@@ -112,9 +112,17 @@ TEST(ImportaEcd, RefusedOrShortLinesStopTheImportAndKeepWhatCameBefore) {
       // Numbers of more digits than their column holds: named by it, quoted by their start.
       {"|I050|01012021|" + QByteArray(1000, '9') + "|A|3|1.01.001|1.01|CONTA|",
        "coluna COD_NAT (campo 3): o número tem mais dígitos do que cabem no campo: \"" + QString(100, '9') +
-           "…\" (1000 caracteres)"},
+           "…\" (1.000 caracteres)"},
+      // Past the range of its column, with no more digits than the range's ends or with more.
+      {"|I050|01012021|3000000000|A|3|1.01.001|1.01|CONTA|",
+       "coluna COD_NAT (campo 3): o número é maior do que o campo comporta (de -2.147.483.648 a 2.147.483.647): "
+       "\"3000000000\""},
+      {"|I050|01012021|-3000000000|A|3|1.01.001|1.01|CONTA|",
+       "coluna COD_NAT (campo 3): o número é menor do que o campo comporta (de -2.147.483.648 a 2.147.483.647): "
+       "\"-3000000000\""},
       {"|I050|01012021|99999999999|A|3|1.01.001|1.01|CONTA|",
-       "coluna COD_NAT (campo 3): o número tem mais dígitos do que cabem no campo: \"99999999999\""},
+       "coluna COD_NAT (campo 3): o número é maior do que o campo comporta (de -2.147.483.648 a 2.147.483.647): "
+       "\"99999999999\""},
       // Numbers that are not written as the layout writes them: never stored as another value.
       {"|I155|1.01|10|1,500,00|D|300,00|200,00|1600,00|D|", "coluna VL_SLD_INI (campo 4): valor numérico inválido: \"1,500,00\""},
       {"|I155|1.01|10|1500.00|D|300,00|200,00|1600,00|D|", "coluna VL_SLD_INI (campo 4): valor numérico inválido: \"1500.00\""},

@@ -533,11 +533,19 @@ TEST(CatalogoEfdContrib, PanelTextsRefusedBeforeTheQuestion) {
        "O campo NUM. ORDEM tem \"abc\", que não é um número inteiro. Nada foi gravado."},
       {3, {"", "", "1,5", "", "", "", "", "", "", ""}, campos, 2,
        "O campo NUM. ORDEM tem \"1,5\", que não é um número inteiro. Nada foi gravado."},
+      // Past the range of its column, with as many digits as its ends: the range is given.
+      {3, {"", "", "3000000000", "COD", "CAMPO", "", "", "", "", ""}, campos, 2,
+       "O campo NUM. ORDEM tem \"3000000000\", que é maior do que o campo comporta (de -2.147.483.648 a "
+       "2.147.483.647). Nada foi gravado."},
       {3, {"", "", "2147483648", "COD", "CAMPO", "", "", "", "", ""}, campos, 2,
-       "O campo NUM. ORDEM tem \"2147483648\", que tem mais dígitos do que o campo comporta (de -2147483648 a "
-       "2147483647). Nada foi gravado."},
+       "O campo NUM. ORDEM tem \"2147483648\", que é maior do que o campo comporta (de -2.147.483.648 a "
+       "2.147.483.647). Nada foi gravado."},
+      {3, {"", "", "-2147483649", "COD", "CAMPO", "", "", "", "", ""}, campos, 2,
+       "O campo NUM. ORDEM tem \"-2147483649\", que é menor do que o campo comporta (de -2.147.483.648 a "
+       "2.147.483.647). Nada foi gravado."},
       {3, {"", "", "1", "COD", "CAMPO", "", "99999999999999999999", "", "", ""}, campos, 6,
-       "O campo TAM tem \"99999999999999999999\", que tem mais dígitos do que o campo comporta. Nada foi gravado."},
+       "O campo TAM tem \"99999999999999999999\", que é maior do que o campo comporta (de -2.147.483.648 a "
+       "2.147.483.647). Nada foi gravado."},
       {3, {"", "", "1", "", "CAMPO", "", "", "", "", ""}, campos, 3, "Informe Nome: o campo é obrigatório. Nada foi gravado."},
       {3, {"", "", "1", "COD", "CAMPO", "", "", "x", "", ""}, campos, 7,
        "O campo DECIMAIS tem \"x\", que não é um número inteiro. Nada foi gravado."},

@@ -442,6 +442,49 @@ TEST(ImportaEfdIcms, EveryLineOfANormalFileLandsAsItsFileSays) {
   EXPECT_TRUE(s.value(4).isNull());
 }
 
+// A participant's name pasted in UTF-8 into a file of Windows-1252 is stored as written, in its
+// table and in the raw line, and the end message names its line; a character Windows-1252 cannot
+// hold refuses the line by its field.
+TEST(ImportaEfdIcms, AParticipantWrittenInUtf8IsStoredAsWritten) {
+  const QByteArray original = "|0150|F001|FORNECEDOR D'\xC1GUA SA|";
+  struct Caso {
+    QByteArray nome;  // as the file has it, in UTF-8
+    QString gravado;  // NOME of the 0150 row; empty when the line is refused
+    QString naMensagem;
+  } casos[] = {
+      {"A\xC3\x87\xC3\x83O \xC3\x89 COM\xC3\x89RCIO LTDA", QString::fromUtf8("AÇÃO É COMÉRCIO LTDA"),
+       QString::fromUtf8("\nLinhas escritas em UTF-8 num arquivo em Windows-1252 (texto colado de outro programa, por "
+                         "exemplo), lidas em UTF-8 e gravadas como foram escritas: 1 (linha 7).\n")},
+      {"A\xC3\x87\xC3\x83O \xE2\x98\x83", {},
+       QString::fromUtf8("linha 7 do arquivo recusada: coluna NOME (campo 3): o texto contém o caractere \"☃\" "
+                         "(U+2603), que não existe em Windows-1252 (na coluna 17 da linha): \"AÇÃO ☃\"")},
+  };
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(c.naMensagem.toStdString());
+    BancoDeTeste b;
+    const QByteArray arquivo = arquivoEfd().replace(original, "|0150|F001|" + c.nome + "|");
+    ASSERT_NE(arquivo, arquivoEfd());
+    ImportadorEfdIcms imp(b.dm);
+    QString mensagem;
+    try {
+      imp.Importa(grava(b.dir, "efd.txt", arquivo), false);
+      mensagem = imp.MensagemFinal;
+    } catch (const ErroImportacao& e) {
+      mensagem = e.text();
+    }
+    EXPECT_TRUE(mensagem.contains(c.naMensagem)) << mensagem.toStdString();
+    EXPECT_EQ(mensagem.startsWith("ok. Arquivo lido."), !c.gravado.isEmpty()) << mensagem.toStdString();
+    const QString linha = QString::fromUtf8("|0150|F001|" + c.nome + "|01058|00987654000110||123456789|3304557||RUA B|20||CENTRO|");
+    if (c.gravado.isEmpty()) {
+      EXPECT_EQ(b.conta("SELECT COUNT(*) FROM EFD_ICMS_0150"), 0);
+      EXPECT_EQ(b.conta("SELECT COUNT(*) FROM EFD_ICMS_XTEXTO"), 6);
+      continue;
+    }
+    EXPECT_EQ(b.dm.ConsultaValor("", {"SELECT NOME FROM EFD_ICMS_0150"}).toString(), c.gravado);
+    EXPECT_EQ(b.dm.ConsultaValor("", {"SELECT LINHA_TXT FROM EFD_ICMS_XTEXTO WHERE NUM_LINHA_TXT = 7"}).toString(), linha);
+  }
+}
+
 // A line that cannot be stored as the file has it stops the import there: the lines before it
 // stay, nothing of it stays, and the message names it and says what to do.
 TEST(ImportaEfdIcms, ALineThatCannotBeStoredStopsTheImportNamingIt) {
@@ -473,7 +516,7 @@ TEST(ImportaEfdIcms, ALineThatCannotBeStoredStopsTheImportNamingIt) {
       {"|H010|P001|UN|10,000|1,00|1234567890123456789012,00|0||||112233|1,00|", "tem mais dígitos"},
       // Raw lines that do not fit the raw-line table.
       {"|0460|" + QByteArray(5000, 'o') + "|",
-       "coluna LINHA_TXT: o texto tem 5007 caracteres, mais do que os 5000 caracteres que o campo guarda: \"|0460|ooo"},
+       "coluna LINHA_TXT: o texto tem 5.007 caracteres, mais do que os 5.000 caracteres que o campo guarda: \"|0460|ooo"},
       {"|C1000|longo|", "coluna REG: o texto tem 5 caracteres, mais do que os 4 caracteres que o campo guarda: \"C1000\""},
   };
   for (const Caso& c : casos) {

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include "fb/database.h"
 #include "fb/text1252.h"
 #include "support/test_support.h"
@@ -24,6 +26,27 @@ TEST(Text1252, DecodeLineTakesUtf8OnlyWhenValidAndMultiByte) {
   EXPECT_EQ(fb::decodeLine(QByteArray("|A\xC3\xA7\xC3\xA3o|")), QString::fromUtf8("|Ação|"));   // UTF-8
   EXPECT_EQ(fb::decodeLine(QByteArray("|A\xE7\xE3o|")), QString::fromUtf8("|Ação|"));           // Windows-1252
   EXPECT_EQ(fb::decodeLine(QByteArray("\x93x\x94")), QString::fromUtf8("“x”"));
+}
+
+// Counts, sizes and bounds in messages are written as Brazilians write them.
+TEST(Mensagens, NumbersGetThousandsDots) {
+  struct Caso {
+    qint64 valor;
+    int decimais;
+    const char* esperado;
+  } casos[] = {
+      {0, 0, "0"},
+      {999, 0, "999"},
+      {1000, 0, "1.000"},
+      {-32768, 0, "-32.768"},
+      {31457280, 0, "31.457.280"},
+      {std::numeric_limits<qint64>::min(), 0, "-9.223.372.036.854.775.808"},
+      {-2147483648LL, 2, "-21.474.836,48"},
+      {5, 2, "0,05"},
+  };
+  for (const Caso& c : casos) EXPECT_EQ(fb::thousands(c.valor, c.decimais), c.esperado) << c.valor;
+  EXPECT_EQ(fb::thousands(QStringLiteral("-12345678901234567890123")), "-12.345.678.901.234.567.890.123");
+  EXPECT_EQ(fb::characters(5000000), "5.000.000 caracteres");
 }
 
 TEST(Database, BindsEveryTypeAndReadsItBackByName) {

@@ -43,7 +43,7 @@ TEST(Valores, ATextTooLongForItsColumnIsRefusedWithItsOwnLength) {
     SCOPED_TRACE(c.tamanho);
     QVariantList v = {1, QVariant(), QVariant(), QVariant(), QVariant(), QVariant()};
     v[c.coluna] = QString(c.tamanho, QChar('x'));
-    esperaRecusa(ins, v, c.coluna, QString::number(c.tamanho));
+    esperaRecusa(ins, v, c.coluna, fb::thousands(c.tamanho));  // "1.048.576"
   }
   // A character without Windows-1252 form is named before any length, as in a text that fits,
   // also when a text before it is too long.
@@ -126,9 +126,10 @@ TEST(Valores, ADecimalTextIsStoredExactlyOrRefusedWhereTheColumnWouldRoundIt) {
       {4, "12.345", "o número \"12.345\" tem mais casas decimais do que as 2"},
       {1, "1.5", "\"1.5\" tem mais casas decimais do que as 0"},
       {5, "0.1234567", "as 6"},
-      // Out of the column's range: more digits than it holds, never the engine's overflow.
-      {1, "99999999999", "o número \"99999999999\" tem mais dígitos do que cabem"},
-      {2, "-32769", "tem mais dígitos do que cabem"},
+      // Out of the column's range, whatever its digits: the range is given, never the engine's overflow.
+      {1, "3000000000", "o número \"3000000000\" é maior do que o campo comporta (de -2.147.483.648 a 2.147.483.647)"},
+      {1, "99999999999999999999", "é maior do que o campo comporta (de -2.147.483.648"},
+      {2, "-32769", "o número \"-32769\" é menor do que o campo comporta (de -32.768 a 32.767)"},
       {4, "1,5", "conversion error"},   // not a decimal: the engine reads it and refuses it
   };
   for (const Caso& c : casos) {

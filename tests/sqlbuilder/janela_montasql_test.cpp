@@ -356,11 +356,14 @@ TEST(JanelaMontaSql, TheConsoleRunsFreeSqlAndABatchWhoseFailingLineIsShown) {
   j.achar<QPlainTextEdit>("Memo1")->setPlainText("SELECT COD_NOTA, COUNT(*) FROM ITENS GROUP BY 1");
   j.clica("Executar");
   EXPECT_EQ(j.ultimaMensagem(), "comando executado com sucesso");
-  // A failing statement is shown once: in the message window, with its lines.
+  // A failing statement is shown once: in the message window, with its lines, saying in Portuguese
+  // that the database refused it before the engine's text.
   j.achar<QPlainTextEdit>("Memo1")->setPlainText("UPDATE NAO_EXISTE\nSET X = 1");
   j.clica("Executar");
   ASSERT_EQ(j.b.dialogos.errosSql.size(), 1);
-  EXPECT_TRUE(j.b.dialogos.errosSql[0].startsWith("erro em TFrMontaSql::ExecutaComando( TStrings *ccmmcc): "));
+  EXPECT_TRUE(j.b.dialogos.errosSql[0].startsWith("erro em TFrMontaSql::ExecutaComando( TStrings *ccmmcc): o banco de "
+                                                  "dados recusou o comando:\nDynamic SQL Error"))
+      << j.b.dialogos.errosSql[0].toStdString();
   EXPECT_EQ(j.b.dialogos.linhasSql[0], QStringList({"UPDATE NAO_EXISTE", "SET X = 1"}));
   EXPECT_TRUE(j.b.dialogos.excecoes.isEmpty()) << j.b.dialogos.excecoes.join("|").toStdString();
   EXPECT_TRUE(j.b.dialogos.erros.isEmpty());
@@ -380,6 +383,8 @@ TEST(JanelaMontaSql, TheConsoleRunsFreeSqlAndABatchWhoseFailingLineIsShown) {
   // A query the server refuses: the message window, a message, the editor stays.
   j.achar<QPlainTextEdit>("Memo2")->setPlainText("SELECT * FROM NAO_EXISTE");
   j.clica("BitBtn34");
+  EXPECT_TRUE(j.ultimaMensagem().contains("o banco de dados recusou o comando:\nDynamic SQL Error"))
+      << j.ultimaMensagem().toStdString();
   EXPECT_EQ(j.b.dialogos.linhasSql.last(), QStringList({"SELECT * FROM NAO_EXISTE"}));
   EXPECT_EQ(j.achar<QTabWidget>("PageControlGen2")->currentIndex(), 0);
   // The table-name locator finds names by a part of them, whatever its letter case.
@@ -400,7 +405,9 @@ TEST(JanelaMontaSql, TheConsoleRunsFreeSqlAndABatchWhoseFailingLineIsShown) {
                                                  "UPDATE NOTAS SET NUMERO = 99");
   j.clica("Button14");
   ASSERT_FALSE(j.b.dialogos.errosSql.isEmpty());
-  EXPECT_TRUE(j.b.dialogos.errosSql.last().contains("\nlinha 1 gravada; a linha 3 falhou; a seguinte não foi executada\nlinha 3: "))
+  EXPECT_TRUE(j.b.dialogos.errosSql.last().contains("\nlinha 1 gravada; a linha 3 falhou; a seguinte não foi executada\nlinha 3: "
+                                                    "erro rotina TFrMontaSql::EnviaComandoDb: o banco de dados recusou "
+                                                    "o comando:\nDynamic SQL Error"))
       << j.b.dialogos.errosSql.last().toStdString();
   EXPECT_EQ(j.b.dialogos.linhasSql.last().size(), 4);
   fb::Query* q = j.w->Conexao.ExecutaConsulta({"SELECT NUMERO FROM NOTAS ORDER BY CODIGO"})->dataSet();
