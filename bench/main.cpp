@@ -73,7 +73,8 @@ void programaEm(const QString& dir) {
   QString destino = dir + "/sped.cfg";
   QString origem = QCoreApplication::applicationDirPath() + "/sped.cfg";
   // A configuration that cannot be placed there is said so, with why, before anything reads it.
-  if (!QFile::exists(destino) && QFile::exists(origem) && !QFile::copy(origem, destino))
+  // Another run started at the same time may place it first: the copy then finds it there.
+  if (!QFile::exists(destino) && QFile::exists(origem) && !QFile::copy(origem, destino) && !QFile::exists(destino))
     falha(MensagemConfiguracaoNaoGravada(QFileInfo(destino).absoluteFilePath()));
   DefineCaminhoPrograma(QDir(dir).absolutePath() + "/sped");
   CriaArquivoConfiguracao();
