@@ -98,7 +98,7 @@ void ImportadorEcd::Importa(const QString& caminho, bool mostraArquivo) {
   cc_cta_analitica = 0;
   CodImporta.clear();
   ImportadorArquivo importador(dm_, QStringLiteral("TFrSpedECD::Importa"), QStringLiteral("CODIMPORTA"), registros(), 1);
-  importador.aoContar = aoContar;
+  static_cast<AndamentoImportacao&>(importador) = *this;
   importador.cabecalho = NomeTabECD::cadImporta;
   importador.tipoArquivo = QStringLiteral("ECD");
   importador.reconhece = [](const LinhaLida& l) { return l.campos.value(2) == QLatin1String("LECD"); };

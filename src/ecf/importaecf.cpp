@@ -49,7 +49,7 @@ void ImportadorEcf::Importa(const QString& caminho, bool mostraArquivo) {
     throw fb::Error(QStringLiteral("arquivo %1 não pode ser aberto: %2").arg(caminho, arquivo.errorString()));
   ImportadorArquivo importador(dm_, QStringLiteral("TFrSpedEcf::ImportaECF_REG_"), QStringLiteral("CODIMPORTA"),
                                RegistrosImportadosEcf(), VinculoEcf::Quantos);
-  importador.aoContar = aoContar;
+  static_cast<AndamentoImportacao&>(importador) = *this;
   importador.cabecalho = NomeTabECF::cadImporta;
   importador.tipoArquivo = QStringLiteral("ECF");
   importador.reconhece = [](const LinhaLida& l) { return l.campos.value(2) == QLatin1String("LECF"); };

@@ -8,10 +8,13 @@
 #include <QStringList>
 #include <functional>
 
+#include "core/importador.h"
+
 class TdmdbMovra;
 class DataSource;
 
-class ImportadorEfdIcms {
+// aoContar and aoAguardar (AndamentoImportacao) tell what the import does while it runs.
+class ImportadorEfdIcms : public AndamentoImportacao {
  public:
   explicit ImportadorEfdIcms(TdmdbMovra& dm) : dm_(dm) {}
 
@@ -23,8 +26,6 @@ class ImportadorEfdIcms {
   // message that names the line and says that the partial import must be deleted first.
   void Importa(const QString& caminho, bool mostraArquivo = true);
 
-  // Called with the count of lines read, about ten times a second and with the last line.
-  std::function<void(qint64)> aoContar;
 
   // As the last import left them: its code, the lines read, and the keys of the last note
   // (C100) and of the last ICMS and ICMS-ST periods (E100, E200), empty or 0 where it had none.

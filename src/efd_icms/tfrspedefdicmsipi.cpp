@@ -207,13 +207,9 @@ void TFrSpedEfdIcmsIpi::Button9Click() { DefineArquivoParaImportar(Edit1, QStrin
 void TFrSpedEfdIcmsIpi::Button10Click() {
   const QString caminho = Edit1->text();
   if (!ArquivoParaImportar(caminho)) return;
-  const QString nome = QFileInfo(caminho).fileName();
-  if (const ImportacaoAnterior anterior = EFD_ICMS_ImportacaoAnterior(*dmdbMovra, nome); anterior.existe()) {
-    dialogos().mostraMensagem(QStringLiteral("arquivo EFD-ICMS ") + nome + QStringLiteral(" já importado") +
-                              AvisoImportacaoIncompleta(anterior));
-    return;
-  }
-  // The configuration keeps the last file that could be opened, also when its import stops.
+  // The configuration keeps the last file that could be opened, also when its import stops. A
+  // file imported before is refused by the import itself (ImportacaoRecusada, shown as a message),
+  // once no other program imports into the database.
   if (QFile f(caminho); f.open(QIODevice::ReadOnly)) GravaNomeArqImportaEfdIcms(caminho);
   ImportadorEfdIcms importador(*dmdbMovra);
   auto guardaEstado = [&] {
@@ -225,7 +221,7 @@ void TFrSpedEfdIcmsIpi::Button10Click() {
   };
   try {
     TrabalhoLongo trabalho(this);
-    importador.aoContar = [this, &trabalho](qint64 n) { trabalho.MostraContagem(Label13, n); };
+    AcompanhaImportacao(trabalho, Label13, importador);
     importador.Importa(caminho);
   } catch (...) {
     guardaEstado();
