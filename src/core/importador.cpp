@@ -126,8 +126,10 @@ void ImportadorArquivo::falha(const QString& registro, const QString& motivo, co
   if (aoContar) aoContar(linha_);
   if (aoTerminar) aoTerminar(linha_, vinculos_);
   // Commits fall between lines: every line before the last one committed has all its rows.
-  const qint64 gravada =
-      umaTransacao || linhasExcluidas_ ? 0 : std::max<qint64>(0, std::min(UltimaLinhaGravada(), linha_ - 1));
+  // Once every line was read, the stop is the import's end, and no line is to blame.
+  const qint64 gravada = umaTransacao || linhasExcluidas_
+                             ? 0
+                             : std::max<qint64>(0, std::min(UltimaLinhaGravada(), todasLidas_ ? linha_ : linha_ - 1));
   QString resultado;
   if (gravada > 0) resultado = QStringLiteral("as linhas anteriores foram gravadas (última linha gravada: %1).").arg(gravada);
   else if (cabecalhoNaOperacao_ || umaTransacao || linhasExcluidas_)
@@ -135,7 +137,8 @@ void ImportadorArquivo::falha(const QString& registro, const QString& motivo, co
   else resultado = QStringLiteral("nenhuma linha do arquivo foi gravada.");
   const QString onde = arquivoRecusado && gravada == 0
                            ? QStringLiteral("Arquivo recusado")
-                           : QStringLiteral("Importação interrompida na linha %1").arg(linha_);
+                           : todasLidas_ ? QStringLiteral("Importação interrompida ao fim do arquivo (linha %1)").arg(linha_)
+                                         : QStringLiteral("Importação interrompida na linha %1").arg(linha_);
   const QString mens = QStringLiteral("erro rotina %1%2: %3\n%4; %5")
                            .arg(rotina_, registro, encurtaLinhas(motivo), onde, resultado) +
                        (notaFalha.isEmpty() || gravada == 0 ? QString() : QStringLiteral("\n") + notaFalha);
@@ -360,6 +363,7 @@ void ImportadorArquivo::executa(const QString& caminho, const std::function<QVar
   linhasSemBarra_.clear();
   gravador_.reset();
   linhasExcluidas_ = false;
+  todasLidas_ = false;
   // The links exist from the start: a stop in the first pass hands aoTerminar links that are empty.
   vinculos_.assign(size_t(std::max(nVinculos_, 0)), QVariant());
   const auto abre = [&caminho](LeitorLinhas& l) {
@@ -367,6 +371,7 @@ void ImportadorArquivo::executa(const QString& caminho, const std::function<QVar
   };
   LeitorLinhas leitor;
   abre(leitor);
+  if (mostraArquivo) MostraArquivoImportado(caminho);
   // One import at a time in the database, from before the module's check of a file imported
   // before until the import ends: two programs never both find a file new, and never write at
   // once (the engine's processes would pass the same pages back and forth through the disk).
@@ -821,11 +826,23 @@ void ImportadorArquivo::importa(LeitorLinhas& leitor, const QVariant& codImporta
     if (e.lidas > 0) contagemLida_[e.reg->codigo] += e.lidas;
   montaRelatorio(fimDoArquivo);
   completa_ = divide ? true : fimDoArquivo;
+  todasLidas_ = true;
   try {
     // The import is marked complete in the commit of its last line.
     if (completa_ && !cabecalho.isEmpty()) {
       ValidaNomeSql(cabecalho);
-      gravador.Executa(QStringLiteral("UPDATE %1 SET CONTROLE = 1 WHERE CODIGO = ?").arg(cabecalho), {codImporta});
+      try {
+        gravador.Executa(QStringLiteral("UPDATE %1 SET CONTROLE = 1 WHERE CODIGO = ?").arg(cabecalho), {codImporta});
+      } catch (const fb::Error& e) {
+        // Another program is deleting (or changing) the header row at this very moment.
+        constexpr long kIscLockConflict = 335544345L, kIscUpdateConflict = 335544451L, kIscDeadlock = 335544336L;
+        if (!e.has(kIscLockConflict) && !e.has(kIscUpdateConflict) && !e.has(kIscDeadlock)) throw;
+        throw fb::Error(QStringLiteral("o registro de cabeçalho desta importação (código %1, na tabela %2) está sendo "
+                                       "excluído ou alterado por outro programa neste momento, e a importação não pôde "
+                                       "ser marcada como completa: ela fica incompleta.\n%3")
+                            .arg(codImporta.toString(), cabecalho, e.text()),
+                        e);
+      }
     }
     // Once marked, the header row is held until the commit: a deletion committed before the mark
     // left nothing to mark, and is found here; one tried after it waits for this commit.
@@ -862,13 +879,18 @@ std::pair<QString, QString> PastaENomeDoArquivo(const QString& caminho) {
   return {inteiro.left(corte + 1), inteiro.mid(corte + 1)};
 }
 
+void MostraArquivoImportado(const QString& caminho) {
+  const auto [pasta, nome] = PastaENomeDoArquivo(caminho);
+  dialogos().mostraMensagem(pasta + QLatin1Char('\n') + nome);
+}
+
 int GravaCabecalhoImportacao(TdmdbMovra& dm, const QString& tabela, const QString& caminho, bool mostraArquivo,
                              const QStringList& colunasExtras, const QVariantList& valoresExtras) {
   // A file that cannot be read leaves no header row behind.
   if (QFile arquivo(caminho); !arquivo.open(QIODevice::ReadOnly))
     throw fb::Error(QStringLiteral("arquivo %1 não pode ser aberto: %2").arg(caminho, arquivo.errorString()));
+  if (mostraArquivo) MostraArquivoImportado(caminho);
   const auto [pasta, nome] = PastaENomeDoArquivo(caminho);
-  if (mostraArquivo) dialogos().mostraMensagem(pasta + QLatin1Char('\n') + nome);
   ValidaNomeSql(tabela);
   for (const QString& c : colunasExtras) ValidaNomeSql(c);
   const QStringList colunas = QStringList{QStringLiteral("CODIGO"), QStringLiteral("ARQUIVO_DIR"),

@@ -124,6 +124,10 @@ class ImportadorArquivo : public AndamentoImportacao {
   // module's refusal of a file imported before (it throws ImportacaoRecusada) and its removal of
   // what earlier imports left.
   std::function<void()> verifica;
+  // Shows the file's folder and name (MostraArquivoImportado) once the file opens, before the
+  // import waits for another program or checks anything: no box waits for the user while the
+  // import holds the database.
+  bool mostraArquivo = false;
   // A file is known by its name, whatever its folder (the module refuses a name imported before):
   // another program importing a file of this name now refuses this import at once.
   bool arquivoPeloNome = false;
@@ -217,6 +221,7 @@ class ImportadorArquivo : public AndamentoImportacao {
   bool cabecalhoNaOperacao_ = false;  // the header row goes with the first commit of lines
   TravaImportacao* trava_ = nullptr;  // held while the import runs; let go before a failure is shown
   bool linhasExcluidas_ = false;      // what the import had committed was deleted with it
+  bool todasLidas_ = false;           // every line was read and sent: a stop now is the end's
   QString relatorio_;
   // The file's own counts and what was read: the lines up to |9999| (its line number), lines by
   // code, lines that hold no register the module stores, by code.
@@ -264,6 +269,9 @@ QString TrechoDaLinha(const QString& texto);
 // The folder (with its final separator) and the name of a file as its header row keeps them; a
 // path relative to the current folder is taken whole from the root.
 std::pair<QString, QString> PastaENomeDoArquivo(const QString& caminho);
+
+// Shows the folder (with its final separator) and the name of a file being imported, on two lines.
+void MostraArquivoImportado(const QString& caminho);
 
 // Writes the header row of an imported file into tabela and returns its key (the import code),
 // once the file is known to open (a file that cannot be read leaves no header row):

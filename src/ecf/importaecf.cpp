@@ -50,6 +50,7 @@ void ImportadorEcf::Importa(const QString& caminho, bool mostraArquivo) {
   ImportadorArquivo importador(dm_, QStringLiteral("TFrSpedEcf::ImportaECF_REG_"), QStringLiteral("CODIMPORTA"),
                                RegistrosImportadosEcf(), VinculoEcf::Quantos);
   static_cast<AndamentoImportacao&>(importador) = *this;
+  importador.mostraArquivo = mostraArquivo;  // before the import waits for the database
   importador.cabecalho = NomeTabECF::cadImporta;
   importador.tipoArquivo = QStringLiteral("ECF");
   importador.reconhece = [](const LinhaLida& l) { return l.campos.value(2) == QLatin1String("LECF"); };
@@ -67,7 +68,7 @@ void ImportadorEcf::Importa(const QString& caminho, bool mostraArquivo) {
   };
   importador.aoDesfazerCabecalho = [this] { CodImporta.clear(); };
   importador.Importa(caminho, [&]() -> QVariant {
-    CodImporta = CriaRegistroImportaECD(caminho, mostraArquivo);
+    CodImporta = CriaRegistroImportaECD(caminho, false);
     return CodImporta.toInt();
   });
   Completa = importador.Completa();

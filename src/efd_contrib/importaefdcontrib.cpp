@@ -109,6 +109,7 @@ void ImportadorEfdContrib::Importa(const QString& caminho, bool mostraArquivo) {
   ImportadorArquivo importador(dm_, QStringLiteral("TFrEfdContribuicoes::Importa"),
                                QStringLiteral("COD_IMP_EFD"), registros(), int(kVinculos.size()));
   static_cast<AndamentoImportacao&>(importador) = *this;
+  importador.mostraArquivo = mostraArquivo;  // before the import waits for the database
   importador.cabecalho = NomeTabEfdContrib::cadImporta;
   importador.porLinha = GravaLinhaInteira{NomeTabEfdContrib::texto, kColunasTexto};
   importador.naoPrevisto = GravaLinhaInteira{NomeTabEfdContrib::regYYYY, kColunasNaoPrevisto};
@@ -123,7 +124,7 @@ void ImportadorEfdContrib::Importa(const QString& caminho, bool mostraArquivo) {
   };
   importador.aoDesfazerCabecalho = [this] { CodImpEfd.clear(); };
   importador.Importa(caminho, [&]() -> QVariant {
-    CodImpEfd = CriaRegistroImportaEfdContrib(caminho, mostraArquivo);
+    CodImpEfd = CriaRegistroImportaEfdContrib(caminho, false);
     return CodImpEfd.toInt();
   });
   Completa = importador.Completa();

@@ -85,6 +85,7 @@ void ImportadorEfdIcms::Importa(const QString& caminho, bool mostraArquivo) {
   ImportadorArquivo importador(dm_, QStringLiteral("TFrSpedEfdIcmsIpi::Importa"), QStringLiteral("CODIMPORTA"),
                                registros(), kNumVinculos);
   static_cast<AndamentoImportacao&>(importador) = *this;
+  importador.mostraArquivo = mostraArquivo;  // before the import waits for the database
   importador.cabecalho = NomeTabEfdIcms::cadImporta;
   importador.porLinha = GravaLinhaInteira{NomeTabEfdIcms::regXTEXTO, kColunasLinha};
   importador.naoPrevisto = GravaLinhaInteira{NomeTabEfdIcms::regXNAODEFIN, kColunasLinha};
@@ -104,14 +105,12 @@ void ImportadorEfdIcms::Importa(const QString& caminho, bool mostraArquivo) {
   // database's import lock, so two programs never both find the name new.
   importador.arquivoPeloNome = true;
   importador.verifica = [this, &caminho] {
-    const QString nome = QFileInfo(caminho).fileName();
-    if (const ImportacaoAnterior anterior = EFD_ICMS_ImportacaoAnterior(dm_, nome); anterior.existe())
-      throw ImportacaoRecusada(QStringLiteral("arquivo EFD-ICMS ") + nome + QStringLiteral(" já importado") +
-                               AvisoImportacaoIncompleta(anterior));
+    if (const QString recusa = EFD_ICMS_RecusaJaImportado(dm_, QFileInfo(caminho).fileName()); !recusa.isEmpty())
+      throw ImportacaoRecusada(recusa);
   };
   importador.aoDesfazerCabecalho = [this] { CodImporta.clear(); };
   importador.Importa(caminho, [&]() -> QVariant {
-    CodImporta = CriaRegistroImportaEfdIcms(caminho, mostraArquivo);
+    CodImporta = CriaRegistroImportaEfdIcms(caminho, false);
     return CodImporta.toInt();
   });
   Completa = importador.Completa();
@@ -120,6 +119,13 @@ void ImportadorEfdIcms::Importa(const QString& caminho, bool mostraArquivo) {
 
 bool EFD_ICMS_ArqJaImportado(TdmdbMovra& dm, const QString& nomeArquivo) {
   return EFD_ICMS_ImportacaoAnterior(dm, nomeArquivo).existe();
+}
+
+QString EFD_ICMS_RecusaJaImportado(TdmdbMovra& dm, const QString& nomeArquivo) {
+  const ImportacaoAnterior anterior = EFD_ICMS_ImportacaoAnterior(dm, nomeArquivo);
+  if (!anterior.existe()) return QString();
+  return QStringLiteral("arquivo EFD-ICMS ") + nomeArquivo + QStringLiteral(" já importado") +
+         AvisoImportacaoIncompleta(anterior);
 }
 
 ImportacaoAnterior EFD_ICMS_ImportacaoAnterior(TdmdbMovra& dm, const QString& nomeArquivo) {

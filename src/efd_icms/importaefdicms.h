@@ -57,6 +57,9 @@ bool EFD_ICMS_ArqJaImportado(TdmdbMovra& dm, const QString& nomeArquivo);
 // The earlier import of a file of this name, and whether it is incomplete.
 struct ImportacaoAnterior;
 ImportacaoAnterior EFD_ICMS_ImportacaoAnterior(TdmdbMovra& dm, const QString& nomeArquivo);
+// The refusal of a file of this name imported before ("arquivo EFD-ICMS X já importado", and what
+// to do when that import is incomplete); empty when there is none.
+QString EFD_ICMS_RecusaJaImportado(TdmdbMovra& dm, const QString& nomeArquivo);
 
 // Removes an import as one unit: its rows of every table whose name begins EFD_ICMS (register
 // tables, raw and unforeseen lines), then its header row. progresso gets, after each table, the

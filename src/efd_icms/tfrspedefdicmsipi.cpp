@@ -207,9 +207,13 @@ void TFrSpedEfdIcmsIpi::Button9Click() { DefineArquivoParaImportar(Edit1, QStrin
 void TFrSpedEfdIcmsIpi::Button10Click() {
   const QString caminho = Edit1->text();
   if (!ArquivoParaImportar(caminho)) return;
-  // The configuration keeps the last file that could be opened, also when its import stops. A
-  // file imported before is refused by the import itself (ImportacaoRecusada, shown as a message),
-  // once no other program imports into the database.
+  // Said before anything is shown of the file; the import checks again once no other program
+  // imports into the database (ImportacaoRecusada, shown as a message).
+  if (const QString recusa = EFD_ICMS_RecusaJaImportado(*dmdbMovra, QFileInfo(caminho).fileName()); !recusa.isEmpty()) {
+    dialogos().mostraMensagem(recusa);
+    return;
+  }
+  // The configuration keeps the last file that could be opened, also when its import stops.
   if (QFile f(caminho); f.open(QIODevice::ReadOnly)) GravaNomeArqImportaEfdIcms(caminho);
   ImportadorEfdIcms importador(*dmdbMovra);
   auto guardaEstado = [&] {

@@ -500,7 +500,14 @@ TEST(ImportadorArquivo, ALineIsStoredWholeOrNotAtAll) {
 // lock): the import stops at its next commit, or at its end instead of being marked complete, never
 // "ok", and the rows it had committed, which no import owns any more, go too.
 TEST(ImportadorArquivo, AnImportWhoseHeaderRowAnotherProgramDeletedStopsAndLeavesNoRow) {
-  for (const int linhaDaExclusao : {3, 5}) {
+  // At line 3 a commit follows every line of three rows; at line 5 (|9999|, two rows) commits come
+  // every three rows, so its rows wait for the end, where the import would be marked complete.
+  const struct {
+    int linhaDaExclusao, porConfirmacao;
+    const char* onde;
+  } casos[] = {{3, 2, "Importação interrompida na linha 3; nada deste arquivo foi gravado"},
+               {5, 3, "Importação interrompida ao fim do arquivo (linha 5); nada deste arquivo foi gravado"}};
+  for (const auto& [linhaDaExclusao, porConfirmacao, onde] : casos) {
     SCOPED_TRACE(linhaDaExclusao);
     Modulo m;
     fb::Database outro;
@@ -512,20 +519,40 @@ TEST(ImportadorArquivo, AnImportWhoseHeaderRowAnotherProgramDeletedStopsAndLeave
       ExecutaComando(tr, "DELETE FROM T_CAB WHERE CODIGO = ?", {l.codImporta});
       tr.commit();
     };
-    // A commit after every line of three rows; the |9999| line's one row waits for the end.
-    const Modulo::Resultado r = m.importa("|P|a|1|\n|P|b|2|\n|P|c|3|\n|P|d|4|\n|9999|5|\n", 2);
+    const Modulo::Resultado r = m.importa("|P|a|1|\n|P|b|2|\n|P|c|3|\n|P|d|4|\n|9999|5|\n", porConfirmacao);
     EXPECT_TRUE(r.erro.contains(QString::fromUtf8("o registro de cabeçalho desta importação (código %1, na tabela T_CAB) "
                                                   "foi excluído por outro programa")
                                     .arg(r.cod)))
         << r.erro.toStdString();
-    EXPECT_TRUE(r.erro.contains(QString::fromUtf8("Importação interrompida na linha %1; nada deste arquivo foi gravado")
-                                    .arg(linhaDaExclusao)))
-        << r.erro.toStdString();
+    EXPECT_TRUE(r.erro.contains(QString::fromUtf8(onde))) << r.erro.toStdString();
     EXPECT_FALSE(r.completa);
     EXPECT_EQ(m.linhas(r.cod), "");
     EXPECT_EQ(m.d.b.conta("SELECT COUNT(*) FROM T_CAB"), 0);
     outro.detach();
   }
+  // Its deletion not yet committed when the import marks itself complete: the import stays
+  // incomplete, its lines stored, and says why in Portuguese before the engine's text.
+  Modulo m;
+  fb::Database outro;
+  fb::Transaction tr(outro);
+  outro.attach(m.d.b.caminhoBanco(), m.d.b.dm.PegaUsuario(), m.d.b.dm.PegaSenha());
+  m.aCadaLinha = [&](LinhaLida& l) {
+    if (l.numero != 5) return;
+    tr.start();
+    ExecutaComando(tr, "DELETE FROM T_CAB WHERE CODIGO = ?", {l.codImporta});
+  };
+  const Modulo::Resultado r = m.importa("|P|a|1|\n|P|b|2|\n|P|c|3|\n|P|d|4|\n|9999|5|\n", 2);
+  tr.rollback();
+  EXPECT_TRUE(r.erro.contains(QString::fromUtf8("o registro de cabeçalho desta importação (código %1, na tabela T_CAB) "
+                                                "está sendo excluído ou alterado por outro programa neste momento, e a "
+                                                "importação não pôde ser marcada como completa: ela fica incompleta.\n")
+                                  .arg(r.cod)))
+      << r.erro.toStdString();
+  EXPECT_TRUE(r.erro.contains("Importação interrompida ao fim do arquivo (linha 5); as linhas anteriores foram gravadas "
+                              "(última linha gravada: 5)"))
+      << r.erro.toStdString();
+  EXPECT_EQ(m.controle(r.cod), 0);
+  EXPECT_EQ(m.linhas(r.cod), "1:B 1:R 1:F 2:B 2:R 2:F 3:B 3:R 3:F 4:B 4:R 4:F 5:B 5:R");
 }
 
 // The file's end and its own counts: the rows stay, the user is told, and an import without its
