@@ -98,7 +98,9 @@ double tetoInsercoes(qint64 n, int tamanhoLinha, double* taxaProcessador) {
 }
 
 int importEfdIcms(const QStringList& args) {
-  return comProgramaNaPasta(args, [](TdmdbMovra& dm, const QString& caminho) {
+  // --sem-teto: the import alone, as a process of `concurrent` runs it.
+  const bool semTeto = args.contains(QStringLiteral("--sem-teto"));
+  return comProgramaNaPasta(args, [semTeto](TdmdbMovra& dm, const QString& caminho) {
     ImportadorEfdIcms imp(dm);
     QElapsedTimer t;
     t.start();
@@ -109,6 +111,12 @@ int importEfdIcms(const QStringList& args) {
     const long memoria = picoMemoria();
     const qint64 linhas = imp.RegistrosGravados;
     const double taxa = linhas / s;
+    if (semTeto) {
+      std::printf("import efd-icms lines=%lld rows=%lld seconds=%.2f lines_per_s=%.0f\n",
+                  static_cast<long long>(imp.cc_linha), static_cast<long long>(linhas), s, imp.cc_linha / s);
+      std::printf("%s\n", qPrintable(imp.MensagemFinal));
+      return imp.Completa ? 0 : 1;
+    }
     const int tamanhoLinha = imp.cc_linha > 0 ? int(QFileInfo(caminho).size() / imp.cc_linha) - 2 : 100;
     double tetoProcessador = 0;
     const double teto = tetoInsercoes(std::min<qint64>(linhas, 1000000), tamanhoLinha, &tetoProcessador);

@@ -27,6 +27,7 @@
 #include "ferramentas_bench.h"
 #include "linha_longa.h"
 #include "modos.h"
+#include "simultaneas.h"
 #include <QTextStream>
 #include <cstring>
 #include <sys/resource.h>
@@ -480,6 +481,7 @@ int roda(int argc, char** argv) {
       BancoRascunho rascunho;
       return tetoInsercoes(rascunho, n);
     });
+  if (args.size() >= 2 && args[0] == "concurrent") return ImportacoesSimultaneas(args);
   // An import of these two kinds runs in both modes of the engine, unless it is one of those runs.
   if (args.size() >= 2 && args[0] == "import" && (args[1] == "efd-icms" || args[1] == "dma") &&
       !args.contains("--modo"))
@@ -506,6 +508,8 @@ int roda(int argc, char** argv) {
                  "     sped-bench import ecf --file ARQUIVO --dir PASTA\n"
                  "     sped-bench generate efd-icms --lines N --out ARQUIVO\n"
                  "     sped-bench import efd-icms --file ARQUIVO --dir PASTA   (nos dois modos do motor)\n"
+                 "     sped-bench concurrent efd-icms --file ARQUIVO1 --file ARQUIVO2 --dir PASTA\n"
+                 "         (duas importações ao mesmo tempo, cada uma em um processo, contra as duas em sequência)\n"
                  "     sped-bench report efd-icms --dir PASTA   (depois de import efd-icms na mesma pasta)\n"
                  "     sped-bench consult efd-icms --file ARQUIVO --dir PASTA\n"
                  "     sped-bench generate efd-contrib --lines N --out ARQUIVO\n"

@@ -168,6 +168,7 @@ void GravadorLinhas::Descarta() {
 
 void GravadorLinhas::Confirma() {
   if (pendentes_ == 0) return;
+  if (antesDeConfirmar) antesDeConfirmar();
   try {
     dm_.tr.commitRetaining();
   } catch (const std::exception& e) {
@@ -182,6 +183,13 @@ void GravadorLinhas::Confirma() {
   }
   pendentes_ = 0;
   ultimaGravada_ = ultimaPendente_;
+}
+
+QStringList GravadorLinhas::TabelasComColuna(const QString& coluna) const {
+  QStringList r;
+  for (const Destino& d : destinos_)
+    if (d.colunas.contains(coluna) && !r.contains(d.nome.trimmed())) r << d.nome.trimmed();
+  return r;
 }
 
 QStringList GravadorLinhas::ComandoComValores(int tabela, const QVariantList& valores) const {

@@ -13,6 +13,7 @@
 #include <QString>
 #include <QStringList>
 #include <QVariant>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -83,6 +84,11 @@ class GravadorLinhas {
   void Descarta();
   // Sends a statement of the import's own inside the current unit (the header's completion mark).
   void Executa(const QString& sql, const QVariantList& valores);
+  // Tables that rows went to through this writer whose columns include coluna.
+  QStringList TabelasComColuna(const QString& coluna) const;
+  // Runs before every commit of pending rows; what it throws stops the commit, the rows still
+  // pending (a check that the rows still belong somewhere).
+  std::function<void()> antesDeConfirmar;
   int Pendentes() const { return pendentes_; }
   qint64 Total() const { return total_; }
   qint64 UltimaLinhaGravada() const { return ultimaGravada_; }

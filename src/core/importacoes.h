@@ -7,7 +7,17 @@
 #include <QVariant>
 #include <functional>
 
+#include "fb/error.h"
+
 class TdmdbMovra;
+
+// An import refused before anything of it was written (the file was imported before, or another
+// program is importing it now), or a deletion refused: the message says why and what the user can
+// do, and was not shown. A window shows it as a message, not as an error.
+class ImportacaoRecusada : public fb::Error {
+ public:
+  using fb::Error::Error;
+};
 class DataSource;
 
 // Every row of the import header table, ordered by CODIGO or by ordem (a checked column list).
@@ -21,14 +31,25 @@ DataSource* ListaRegistrosCatalogo(TdmdbMovra& dm, const QString& rotina, const 
                                    const QString& blocos, const QString& registros, const QString& ordem);
 // Removes an import as one unit: its rows of every table given (by colunaImportacao), then its
 // header row; aCadaTabela, when given, is called after each table (a window repaints there). A
-// failure rolls all of it back and throws.
+// failure rolls all of it back and throws. An import that a running program is writing now is not
+// deleted (ImportacaoRecusada says so); while the deletion runs, no import starts in the database.
 void ExcluiImportacao(TdmdbMovra& dm, const QStringList& tabelas, const QString& colunaImportacao,
                       const QString& cabecalho, int codImporta, const std::function<void()>& aCadaTabela = {});
+// The same, for an import that runs it while it holds the database's import lock itself (the
+// removal of what an earlier import left).
+void ExcluiImportacaoSobATrava(TdmdbMovra& dm, const QStringList& tabelas, const QString& colunaImportacao,
+                               const QString& cabecalho, int codImporta, const std::function<void()>& aCadaTabela = {});
 
 // The earlier import of a file, as the duplicate-name refusal sees it.
 struct ImportacaoAnterior {
   QVariant codigo;  // null when there is none
   bool incompleta = false;
+  // For an incomplete import: whether a running program is writing it now (emCurso, with what
+  // that program does as a message says it), or the program that wrote it stopped (parada). On a
+  // database on a server it cannot be known.
+  enum class Gravacao { Desconhecida, Parada, EmCurso };
+  Gravacao gravacao = Gravacao::Desconhecida;
+  QString gravadaPor;
   bool existe() const { return !codigo.isNull(); }
 };
 // The earlier import of a file of this name (compared exactly, without folder) in a header table
@@ -36,7 +57,8 @@ struct ImportacaoAnterior {
 ImportacaoAnterior ProcuraImportacao(TdmdbMovra& dm, const QString& rotina, const QString& tabela,
                                      const QString& colunaNome, const QString& nomeArquivo);
 // Added to a "já importado" refusal: empty for a complete import; for an incomplete one, a
-// sentence saying so and that it must be deleted before the file is imported again.
+// sentence saying so: that a running program is writing it now and the user waits for it, or that
+// the program that wrote it stopped and it must be deleted before the file is imported again.
 QString AvisoImportacaoIncompleta(const ImportacaoAnterior& anterior);
 // The note that closes the message of an import stopped after some of its lines were stored: the
 // partial import stays, and what the user does next depends on whether the module refuses a file
@@ -47,3 +69,6 @@ QString NotaImportacaoParcial(const QString& codigo, bool recusaRepetido, const 
 // never committed (its header's CONTROLE is 0), "COMPLETA" otherwise. alias is the header
 // table's alias in the query.
 QString ColunaSituacao(const QString& alias);
+// The same, where the import that a running program is writing now into the header table
+// cabecalho shows as "IMPORTANDO".
+QString ColunaSituacao(const TdmdbMovra& dm, const QString& alias, const QString& cabecalho);

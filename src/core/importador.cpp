@@ -1,5 +1,6 @@
 #include "core/importador.h"
 
+#include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
@@ -17,6 +18,7 @@
 #include "core/leitorlinhas.h"
 #include "core/literais.h"
 #include "core/rotinasfirebird.h"
+#include "core/travaimportacao.h"
 #include "fb/text1252.h"
 
 ColunaImportada ColTexto(const QString& coluna, int campo) { return {coluna, Origem::Texto, campo, -1, {}}; }
@@ -82,13 +84,54 @@ QString encurtaLinhas(const QString& texto) {
 
 }  // namespace
 
+namespace {
+
+// The header row of the import running was deleted by another program.
+class CabecalhoExcluido : public fb::Error {
+ public:
+  using fb::Error::Error;
+};
+
+}  // namespace
+
+void ImportadorArquivo::paraSemCabecalho(const QVariant& codImporta) {
+  gravador_->Descarta();
+  QString motivo = QStringLiteral("o registro de cabeçalho desta importação (código %1, na tabela %2) foi excluído por "
+                                  "outro programa enquanto ela gravava as linhas do arquivo.")
+                       .arg(codImporta.toString(), cabecalho);
+  // Without it no list shows the rows and no deletion finds them: they go, as its deletion wanted.
+  try {
+    for (const QString& t : gravador_->TabelasComColuna(colunaImportacao_))
+      ExecutaComando(dm_.tr, QStringLiteral("DELETE FROM %1 WHERE %2 = ?").arg(t, colunaImportacao_), {codImporta});
+    dm_.tr.commitRetaining();
+    linhasExcluidas_ = true;
+    motivo += QStringLiteral(" Sem ele, as linhas não pertencem a nenhuma importação: as que ela já tinha gravado foram "
+                             "excluídas também, e o arquivo não fica importado.");
+  } catch (const std::exception& e) {
+    try {
+      dm_.tr.rollbackRetaining();
+    } catch (...) {
+    }
+    motivo += QStringLiteral(" As linhas que ela já tinha gravado ficam sem cabeçalho (%1 = %2) e não puderam ser "
+                             "excluídas: %3")
+                  .arg(colunaImportacao_, codImporta.toString(), fb::messageOf(e));
+  }
+  falha(QString(), motivo, {});
+}
+
 void ImportadorArquivo::falha(const QString& registro, const QString& motivo, const QStringList& comando,
                               bool arquivoRecusado) {
   completa_ = false;
+  // The import is over: what stays of it is committed, and another program may start its own
+  // while the user reads why this one stopped.
+  if (trava_) trava_->Libera();
   if (aoContar) aoContar(linha_);
   if (aoTerminar) aoTerminar(linha_, vinculos_);
   // Commits fall between lines: every line before the last one committed has all its rows.
-  const qint64 gravada = umaTransacao ? 0 : std::max<qint64>(0, std::min(UltimaLinhaGravada(), linha_ - 1));
+  // Once every line was read, the stop is the import's end, and no line is to blame.
+  const qint64 gravada = umaTransacao || linhasExcluidas_
+                             ? 0
+                             : std::max<qint64>(0, std::min(UltimaLinhaGravada(), todasLidas_ ? linha_ : linha_ - 1));
   QString resultado;
   // The lines after the last one committed (a signal, a failed commit, a lost connection take
   // back every line since that commit) are named as not stored, never as "the lines before".
@@ -100,12 +143,13 @@ void ImportadorArquivo::falha(const QString& registro, const QString& motivo, co
                     .arg(gravada)
                     .arg(gravada + 1)
                     .arg(linha_);
-  else if (cabecalhoNaOperacao_ || umaTransacao)
+  else if (cabecalhoNaOperacao_ || umaTransacao || linhasExcluidas_)
     resultado = QStringLiteral("nada deste arquivo foi gravado, e a importação não fica registrada.");
   else resultado = QStringLiteral("nenhuma linha do arquivo foi gravada.");
   const QString onde = arquivoRecusado && gravada == 0
                            ? QStringLiteral("Arquivo recusado")
-                           : QStringLiteral("Importação interrompida na linha %1").arg(linha_);
+                           : todasLidas_ ? QStringLiteral("Importação interrompida ao fim do arquivo (linha %1)").arg(linha_)
+                                         : QStringLiteral("Importação interrompida na linha %1").arg(linha_);
   const QString mens = QStringLiteral("erro rotina %1%2: %3\n%4; %5")
                            .arg(rotina_, registro, encurtaLinhas(motivo), onde, resultado) +
                        (notaFalha.isEmpty() || gravada == 0 ? QString() : QStringLiteral("\n") + notaFalha);
@@ -339,6 +383,8 @@ void ImportadorArquivo::executa(const QString& caminho, const std::function<QVar
   linhasUtf8_ = 0;
   primeirasUtf8_.clear();
   gravador_.reset();
+  linhasExcluidas_ = false;
+  todasLidas_ = false;
   // The links exist from the start: a stop in the first pass hands aoTerminar links that are empty.
   vinculos_.assign(size_t(std::max(nVinculos_, 0)), QVariant());
   const auto abre = [&caminho](LeitorLinhas& l) {
@@ -346,6 +392,23 @@ void ImportadorArquivo::executa(const QString& caminho, const std::function<QVar
   };
   LeitorLinhas leitor;
   abre(leitor);
+  if (mostraArquivo) MostraArquivoImportado(caminho);
+  // One import at a time in the database, from before the module's check of a file imported
+  // before until the import ends: two programs never both find a file new, and never write at
+  // once (the engine's processes would pass the same pages back and forth through the disk).
+  TravaImportacao trava(dm_);
+  TrabalhoNoBanco eu;
+  eu.tipo = tipoArquivo;
+  eu.cabecalho = cabecalho;
+  eu.caminho = QFileInfo(caminho).absoluteFilePath();
+  eu.processo = QCoreApplication::applicationPid();
+  TomaParaImportar(trava, eu, arquivoPeloNome, aoAguardar);
+  trava_ = &trava;
+  struct Solta {
+    TravaImportacao*& trava;
+    ~Solta() { trava = nullptr; }
+  } solta{trava_};
+  if (verifica) verifica();
   // The first pass decides the encoding; a read error there stops the import as one in the second.
   {
     LeitorLinhas primeira;
@@ -363,11 +426,13 @@ void ImportadorArquivo::executa(const QString& caminho, const std::function<QVar
   OperacaoBanco operacao(dm_);
   try {
     const QVariant codImporta = criaCabecalho();
+    eu.codigo = codImporta.toString();
+    trava.Atualiza(eu);  // the programs kept waiting, and a deletion, know which import this is
     if (notaFalha.isEmpty() && cabecalhoNaOperacao_)
       notaFalha = NotaImportacaoParcial(codImporta.toString(), recusaRepetido, QFileInfo(caminho).fileName());
     importa(leitor, codImporta);
   } catch (...) {
-    if (cabecalhoNaOperacao_ && (umaTransacao || UltimaLinhaGravada() == 0) && aoDesfazerCabecalho)
+    if (cabecalhoNaOperacao_ && (umaTransacao || linhasExcluidas_ || UltimaLinhaGravada() == 0) && aoDesfazerCabecalho)
       aoDesfazerCabecalho();
     throw;
   }
@@ -419,11 +484,28 @@ void ImportadorArquivo::importa(LeitorLinhas& leitor, const QVariant& codImporta
   gravador_ = std::make_unique<GravadorLinhas>(dm_, umaTransacao ? std::numeric_limits<int>::max()
                                                                    : linhasPorConfirmacao);
   GravadorLinhas& gravador = *gravador_;
+  // Before every commit, and before the import is marked complete, its header row must still be
+  // there: a program that deleted it (a tool, a program that does not take the import lock) would
+  // otherwise leave rows that belong to no import, and an import told "ok" that is in no list.
+  // Kept in one transaction, the header row is seen by no other program until the end.
+  const bool vigiaCabecalho = !cabecalho.isEmpty() && !umaTransacao;
+  if (vigiaCabecalho) {
+    ValidaNomeSql(cabecalho);
+    auto consulta = std::make_shared<fb::Statement>(dm_.db, dm_.tr);
+    gravador.antesDeConfirmar = [this, consulta, codImporta] {
+      if (!consulta->prepared()) consulta->prepare(QStringLiteral("SELECT CODIGO FROM %1 WHERE CODIGO = ?").arg(cabecalho));
+      consulta->bindAll({codImporta});
+      consulta->execute();
+      if (consulta->value(0).isNull()) throw CabecalhoExcluido(cabecalho);
+    };
+  }
   // What is stored goes in now; in one transaction, nothing of it does.
   auto guardaOAnterior = [&]() -> QString {
     try {
       if (umaTransacao) gravador.Descarta();
       else gravador.Confirma();
+    } catch (const CabecalhoExcluido&) {
+      paraSemCabecalho(codImporta);
     } catch (const std::exception& c) {
       return QStringLiteral("\n") + fb::messageOf(c);
     }
@@ -700,6 +782,8 @@ void ImportadorArquivo::importa(LeitorLinhas& leitor, const QVariant& codImporta
     } catch (const NaoEhDoTipo&) {
       const QString resto = guardaOAnterior();
       falha(QString(), pareceOutro(QString()) + resto, {textoMostrado(l.texto)}, true);
+    } catch (const CabecalhoExcluido&) {
+      paraSemCabecalho(codImporta);
     } catch (const ErroConfirmacao& e) {
       paraSeNaoForDaLinha(e);
       // The commit after this line failed: what was pending is lost, the rest stays.
@@ -750,14 +834,31 @@ void ImportadorArquivo::importa(LeitorLinhas& leitor, const QVariant& codImporta
     if (e.lidas > 0) contagemLida_[e.reg->codigo] += e.lidas;
   montaRelatorio(fimDoArquivo);
   completa_ = divide ? true : fimDoArquivo;
+  todasLidas_ = true;
   try {
     // The import is marked complete in the commit of its last line.
     if (completa_ && !cabecalho.isEmpty()) {
       ValidaNomeSql(cabecalho);
-      gravador.Executa(QStringLiteral("UPDATE %1 SET CONTROLE = 1 WHERE CODIGO = ?").arg(cabecalho), {codImporta});
+      try {
+        gravador.Executa(QStringLiteral("UPDATE %1 SET CONTROLE = 1 WHERE CODIGO = ?").arg(cabecalho), {codImporta});
+      } catch (const fb::Error& e) {
+        // Another program is deleting (or changing) the header row at this very moment.
+        constexpr long kIscLockConflict = 335544345L, kIscUpdateConflict = 335544451L, kIscDeadlock = 335544336L;
+        if (!e.has(kIscLockConflict) && !e.has(kIscUpdateConflict) && !e.has(kIscDeadlock)) throw;
+        throw fb::Error(QStringLiteral("o registro de cabeçalho desta importação (código %1, na tabela %2) está sendo "
+                                       "excluído ou alterado por outro programa neste momento, e a importação não pôde "
+                                       "ser marcada como completa: ela fica incompleta.\n%3")
+                            .arg(codImporta.toString(), cabecalho, e.text()),
+                        e);
+      }
     }
+    // Once marked, the header row is held until the commit: a deletion committed before the mark
+    // left nothing to mark, and is found here; one tried after it waits for this commit.
+    if (vigiaCabecalho) gravador.antesDeConfirmar();
     gravador.FimDaLinha(linha_);
     gravador.Confirma();
+  } catch (const CabecalhoExcluido&) {
+    paraSemCabecalho(codImporta);
   } catch (const std::exception& e) {
     paraSeNaoForDaLinha(e);
     QString motivo = fb::messageOf(e);
@@ -786,13 +887,18 @@ std::pair<QString, QString> PastaENomeDoArquivo(const QString& caminho) {
   return {inteiro.left(corte + 1), inteiro.mid(corte + 1)};
 }
 
+void MostraArquivoImportado(const QString& caminho) {
+  const auto [pasta, nome] = PastaENomeDoArquivo(caminho);
+  dialogos().mostraMensagem(pasta + QLatin1Char('\n') + nome);
+}
+
 int GravaCabecalhoImportacao(TdmdbMovra& dm, const QString& tabela, const QString& caminho, bool mostraArquivo,
                              const QStringList& colunasExtras, const QVariantList& valoresExtras) {
   // A file that cannot be read leaves no header row behind.
   if (QFile arquivo(caminho); !arquivo.open(QIODevice::ReadOnly))
     throw fb::Error(MensagemArquivoNaoAberto(caminho, arquivo.errorString()));
+  if (mostraArquivo) MostraArquivoImportado(caminho);
   const auto [pasta, nome] = PastaENomeDoArquivo(caminho);
-  if (mostraArquivo) dialogos().mostraMensagem(pasta + QLatin1Char('\n') + nome);
   ValidaNomeSql(tabela);
   for (const QString& c : colunasExtras) ValidaNomeSql(c);
   const QStringList colunas = QStringList{QStringLiteral("CODIGO"), QStringLiteral("ARQUIVO_DIR"),

@@ -33,6 +33,7 @@
 class TdmdbMovra;
 class GravadorLinhas;
 class LeitorLinhas;
+class TravaImportacao;
 
 // An import stopped: the message names the line and the last line stored, and was shown.
 class ErroImportacao : public fb::Error {
@@ -102,7 +103,21 @@ struct LinhaLida {
 };
 
 
-class ImportadorArquivo {
+// What an import tells while it runs, for a window or a command line to show.
+struct AndamentoImportacao {
+  // Called with the count of lines read, about ten times a second and with the final or failing line.
+  std::function<void(qint64)> aoContar;
+  // Called about five times a second while the import waits for another program that imports into
+  // the database (or deletes an import of it), with why it waits and the seconds waited. When not
+  // given, one line goes to the standard error, as a command-line program says it.
+  std::function<void(const QString&, qint64)> aoAguardar;
+};
+
+// One import at a time runs in a database, whatever program runs it: an import holds the
+// database's import lock (travaimportacao.h) from before the module's check of a file imported
+// before (verifica) until it ends, committed or stopped, and waits for it while another program
+// holds it. A file that another program is importing right now is refused at once.
+class ImportadorArquivo : public AndamentoImportacao {
  public:
   // rotina names the import in messages ("TFrSpedECD::Importa"); colunaImportacao is the column
   // of every register table that holds the import's key (CODIMPORTA, COD_IMP_EFD, ...).
@@ -110,8 +125,17 @@ class ImportadorArquivo {
                     int vinculos = 0);
   ~ImportadorArquivo();
 
-  // Called with the count of lines read, about ten times a second and with the final or failing line.
-  std::function<void(qint64)> aoContar;
+  // Runs once the import holds the database's import lock, before anything is written: the
+  // module's refusal of a file imported before (it throws ImportacaoRecusada) and its removal of
+  // what earlier imports left.
+  std::function<void()> verifica;
+  // Shows the file's folder and name (MostraArquivoImportado) once the file opens, before the
+  // import waits for another program or checks anything: no box waits for the user while the
+  // import holds the database.
+  bool mostraArquivo = false;
+  // A file is known by its name, whatever its folder (the module refuses a name imported before):
+  // another program importing a file of this name now refuses this import at once.
+  bool arquivoPeloNome = false;
   // Called for every line that holds a register (after the |9999| stop, none), registered or
   // not, before the line's own row is sent and after its values were read, so that a line refused
   // for its values leaves nothing: a module that keeps every raw line stores it here.
@@ -191,9 +215,15 @@ class ImportadorArquivo {
   void montaRelatorio(bool fimDoArquivo);
   void executa(const QString& caminho, const std::function<QVariant()>& criaCabecalho);
   void importa(LeitorLinhas& leitor, const QVariant& codImporta);
+  // Stops an import whose header row another program deleted while it ran: its pending rows are
+  // rolled back and those it committed, which no import owns any more, are deleted.
+  [[noreturn]] void paraSemCabecalho(const QVariant& codImporta);
   bool completa_ = false;
   bool utf8_ = false;
   bool cabecalhoNaOperacao_ = false;  // the header row goes with the first commit of lines
+  TravaImportacao* trava_ = nullptr;  // held while the import runs; let go before a failure is shown
+  bool linhasExcluidas_ = false;      // what the import had committed was deleted with it
+  bool todasLidas_ = false;           // every line was read and sent: a stop now is the end's
   QString relatorio_;
   // The file's own counts and what was read: the lines up to |9999| (its line number), lines by
   // code, lines that hold no register the module stores, by code.
@@ -245,6 +275,9 @@ QString TrechoDaLinha(const QString& texto);
 // The folder (with its final separator) and the name of a file as its header row keeps them; a
 // path relative to the current folder is taken whole from the root.
 std::pair<QString, QString> PastaENomeDoArquivo(const QString& caminho);
+
+// Shows the folder (with its final separator) and the name of a file being imported, on two lines.
+void MostraArquivoImportado(const QString& caminho);
 
 // Writes the header row of an imported file into tabela and returns its key (the import code),
 // once the file is known to open (a file that cannot be read leaves no header row):

@@ -113,8 +113,14 @@ int DMA_CsComparEntSaiDet(TdmdbMovra& dm, const QString& nomeArquivo) {
 
 void RemoveImportacaoIncompletaDma(TdmdbMovra& dm, const ImportacaoAnterior& anterior) {
   if (!anterior.existe() || !anterior.incompleta) return;
-  ExcluiImportacao(dm, TabelasImportacaoDma(), QStringLiteral("COD_DMAIMP"), QStringLiteral("DMA_111_IMPORTA"),
-                   anterior.codigo.toInt());
+  ExcluiImportacaoSobATrava(dm, TabelasImportacaoDma(), QStringLiteral("COD_DMAIMP"), QStringLiteral("DMA_111_IMPORTA"),
+                            anterior.codigo.toInt());
+}
+
+QString RecusaDmaJaImportada(const ImportacaoAnterior& anterior, const QString& nomeArquivo) {
+  if (!anterior.existe() || anterior.incompleta) return QString();
+  return QStringLiteral("arquivo já importado (") + nomeArquivo + QStringLiteral("), Vide registro codigo ") +
+         InteiroParaTexto(anterior.codigo.toInt());
 }
 
 DataSource* DMACsSaldosApura(TdmdbMovra& dm, const QString& ordem) {

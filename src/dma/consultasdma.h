@@ -27,8 +27,12 @@ DataSource* DmaCadImportacao(TdmdbMovra& dm, const QString& ordem);
 ImportacaoAnterior ImportacaoDmaAnterior(TdmdbMovra& dm, const QString& nomeArquivo);
 // Its CODIGO, 0 when there is none.
 int DMA_CsComparEntSaiDet(TdmdbMovra& dm, const QString& nomeArquivo);
-// Removes the header row of an incomplete import (and whatever carries its code).
+// Removes the header row of an incomplete import (and whatever carries its code); run by an
+// import, under the database's import lock.
 void RemoveImportacaoIncompletaDma(TdmdbMovra& dm, const ImportacaoAnterior& anterior);
+// The refusal of a file of the name nomeArquivo when the import anterior of that name is complete
+// ("arquivo já importado (NOME), Vide registro codigo N"); empty otherwise.
+QString RecusaDmaJaImportada(const ImportacaoAnterior& anterior, const QString& nomeArquivo);
 
 // Every type-14 record beside the type-15 records of the same import, registration, year and
 // month (their columns empty when there is none); by registration, year and month.

@@ -2,6 +2,7 @@
 
 #include <QDate>
 #include <QFile>
+#include <QFileInfo>
 #include <QMap>
 #include <QTime>
 
@@ -9,8 +10,10 @@
 #include "core/dmdbmovra.h"
 #include "core/errosarquivo.h"
 #include "core/gravadorlinhas.h"
+#include "core/importacoes.h"
 #include "core/importador.h"
 #include "core/literais.h"
+#include "dma/consultasdma.h"
 #include "dma/layoutsdma.h"
 #include "fb/error.h"
 
@@ -120,7 +123,6 @@ void ImportadorDma::Importa(const QString& caminho) {
   Completa = false;
   MensagemFinal.clear();
   Relatorio.clear();
-  RemoveImportacoesSemLinhasDma(dm_);
   ImportadorArquivo importador(dm_, QStringLiteral("TFrDmaBahia::ImportaArquivoDma"), QStringLiteral("COD_DMAIMP"),
                                RegistrosDma());
   // What the lines show of the file as a whole: text past a record's last field (not stored,
@@ -143,12 +145,22 @@ void ImportadorDma::Importa(const QString& caminho) {
   // A DMA file opens with a record of a type the layouts know (the master record, 00).
   importador.reconhece = [](const LinhaLida& l) { return LayoutDoTipoDma(l.campos.value(1)) != nullptr; };
   importador.umaTransacao = true;
+  // A DMA is imported once, whatever its folder: the check, and the removal of what an import of
+  // an earlier version left, run under the database's import lock.
+  importador.arquivoPeloNome = true;
+  importador.verifica = [this, &caminho] {
+    const QString nome = QFileInfo(caminho).fileName();
+    const ImportacaoAnterior anterior = ImportacaoDmaAnterior(dm_, nome);
+    if (const QString recusa = RecusaDmaJaImportada(anterior, nome); !recusa.isEmpty()) throw ImportacaoRecusada(recusa);
+    RemoveImportacaoIncompletaDma(dm_, anterior);
+    RemoveImportacoesSemLinhasDma(dm_);
+  };
   importador.cabecalho = kCabecalho;
   // A line of a type without layout is kept whole.
   importador.naoPrevisto = [](LinhaLida& l, GravadorLinhas& g) {
     g.Insere(g.Tabela(kNaoPrevisto, kColunasNaoPrevisto), {l.codImporta, ValorTexto(l.texto)}, l.numero);
   };
-  importador.aoContar = aoContar;
+  static_cast<AndamentoImportacao&>(importador) = *this;
   importador.aoTerminar = [this, &importador](qint64 lidas, const std::vector<QVariant>&) {
     cc_linha = lidas;
     RegistrosGravados = importador.RegistrosGravados();

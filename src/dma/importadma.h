@@ -13,20 +13,22 @@
 #include <functional>
 #include <vector>
 
+#include "core/importador.h"
+
 class TdmdbMovra;
 struct LinhaLida;
 struct RegistroImportado;
 
-class ImportadorDma {
+// aoContar and aoAguardar (AndamentoImportacao) tell what the import does while it runs.
+class ImportadorDma : public AndamentoImportacao {
  public:
   explicit ImportadorDma(TdmdbMovra& dm) : dm_(dm) {}
 
   // Reads the file and stores its lines under a new header row. Throws ErroImportacao (shown
-  // already) when a line stops the import, fb::Error when the file cannot be opened.
+  // already) when a line stops the import, fb::Error when the file cannot be opened, and
+  // ImportacaoRecusada (not shown) for a name a complete import has. What an earlier import of
+  // the name left incomplete, and header rows without rows, are removed first.
   void Importa(const QString& caminho);
-
-  // Called with the count of lines read, about ten times a second and with the last line.
-  std::function<void(qint64)> aoContar;
 
   // What the last import left: its code (empty when it stopped), the lines read, the rows
   // written (the header row not counted), and the message the window shows at its end.

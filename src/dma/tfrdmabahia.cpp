@@ -248,13 +248,12 @@ void TFrDmaBahia::Button11Click() {
   const QString nome = QFileInfo(caminho).fileName();
   // The file's name decides, whatever its folder: a DMA is imported once. An import that never
   // reached its end (the program was ended during it) left only its header row, which goes.
-  const ImportacaoAnterior anterior = ImportacaoDmaAnterior(*dmdbMovra, nome);
-  if (anterior.existe() && !anterior.incompleta) {
-    dialogos().mostraMensagem(QStringLiteral("arquivo já importado (") + nome + QStringLiteral("), Vide registro codigo ") +
-                              InteiroParaTexto(anterior.codigo.toInt()));
+  // Said before the question; the import checks again once no other program imports into the
+  // database (ImportacaoRecusada, shown as a message).
+  if (const QString recusa = RecusaDmaJaImportada(ImportacaoDmaAnterior(*dmdbMovra, nome), nome); !recusa.isEmpty()) {
+    dialogos().mostraMensagem(recusa);
     return;
   }
-  RemoveImportacaoIncompletaDma(*dmdbMovra, anterior);
   const QString observacoes = ImportaArquivoDma(caminho);
   ExibeArquivosImportados();
   dialogos().mostraMensagem(QStringLiteral("operação concluída") +
@@ -267,7 +266,7 @@ QString TFrDmaBahia::ImportaArquivoDma(const QString& caminho) {
   ImportadorDma importador(*dmdbMovra);
   {
     TrabalhoLongo trabalho(this);
-    importador.aoContar = [this, &trabalho](qint64 n) { trabalho.MostraContagem(LabelLinhas, n); };
+    AcompanhaImportacao(trabalho, LabelLinhas, importador);
     importador.Importa(caminho);
   }
   CodImporta = importador.CodImporta;

@@ -98,7 +98,8 @@ void ImportadorEcd::Importa(const QString& caminho, bool mostraArquivo) {
   cc_cta_analitica = 0;
   CodImporta.clear();
   ImportadorArquivo importador(dm_, QStringLiteral("TFrSpedECD::Importa"), QStringLiteral("CODIMPORTA"), registros(), 1);
-  importador.aoContar = aoContar;
+  static_cast<AndamentoImportacao&>(importador) = *this;
+  importador.mostraArquivo = mostraArquivo;  // before the import waits for the database
   importador.cabecalho = NomeTabECD::cadImporta;
   importador.tipoArquivo = QStringLiteral("ECD");
   importador.reconhece = [](const LinhaLida& l) { return l.campos.value(2) == QLatin1String("LECD"); };
@@ -108,7 +109,7 @@ void ImportadorEcd::Importa(const QString& caminho, bool mostraArquivo) {
   };
   importador.aoDesfazerCabecalho = [this] { CodImporta.clear(); };
   importador.Importa(caminho, [&]() -> QVariant {
-    CodImporta = CriaRegistroImportaECD(caminho, mostraArquivo);
+    CodImporta = CriaRegistroImportaECD(caminho, false);
     return CodImporta.toInt();
   });
   Completa = importador.Completa();

@@ -6,10 +6,13 @@
 #include <QStringList>
 #include <functional>
 
+#include "core/importador.h"
+
 class TdmdbMovra;
 class DataSource;
 
-class ImportadorEcd {
+// aoContar and aoAguardar (AndamentoImportacao) tell what the import does while it runs.
+class ImportadorEcd : public AndamentoImportacao {
  public:
   explicit ImportadorEcd(TdmdbMovra& dm) : dm_(dm) {}
 
@@ -20,8 +23,6 @@ class ImportadorEcd {
   // message window shows the error with the statement, and fb::Error is thrown.
   void Importa(const QString& caminho, bool mostraArquivo = true);
 
-  // Called with the count of lines read, about ten times a second and at the end.
-  std::function<void(qint64)> aoContar;
 
   QString CodImporta;
   qint64 cc_linha = 0;

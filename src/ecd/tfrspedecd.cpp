@@ -211,7 +211,7 @@ void TFrSpedECD::Button27Click() {
   };
   try {
     TrabalhoLongo trabalho(this);
-    importador.aoContar = [this, &trabalho](qint64 n) { trabalho.MostraContagem(Label69, n); };
+    AcompanhaImportacao(trabalho, Label69, importador);
     importador.Importa(caminho);
   } catch (...) {
     guardaContagens();

@@ -50,7 +50,8 @@ void ImportadorEcf::Importa(const QString& caminho, bool mostraArquivo) {
     throw fb::Error(MensagemArquivoNaoAberto(caminho, arquivo.errorString()));
   ImportadorArquivo importador(dm_, QStringLiteral("TFrSpedEcf::ImportaECF_REG_"), QStringLiteral("CODIMPORTA"),
                                RegistrosImportadosEcf(), VinculoEcf::Quantos);
-  importador.aoContar = aoContar;
+  static_cast<AndamentoImportacao&>(importador) = *this;
+  importador.mostraArquivo = mostraArquivo;  // before the import waits for the database
   importador.cabecalho = NomeTabECF::cadImporta;
   importador.tipoArquivo = QStringLiteral("ECF");
   importador.reconhece = [](const LinhaLida& l) { return l.campos.value(2) == QLatin1String("LECF"); };
@@ -68,7 +69,7 @@ void ImportadorEcf::Importa(const QString& caminho, bool mostraArquivo) {
   };
   importador.aoDesfazerCabecalho = [this] { CodImporta.clear(); };
   importador.Importa(caminho, [&]() -> QVariant {
-    CodImporta = CriaRegistroImportaECD(caminho, mostraArquivo);
+    CodImporta = CriaRegistroImportaECD(caminho, false);
     return CodImporta.toInt();
   });
   Completa = importador.Completa();

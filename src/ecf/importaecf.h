@@ -7,10 +7,13 @@
 #include <QStringList>
 #include <functional>
 
+#include "core/importador.h"
+
 class TdmdbMovra;
 class DataSource;
 
-class ImportadorEcf {
+// aoContar and aoAguardar (AndamentoImportacao) tell what the import does while it runs.
+class ImportadorEcf : public AndamentoImportacao {
  public:
   explicit ImportadorEcf(TdmdbMovra& dm) : dm_(dm) {}
 
@@ -22,8 +25,6 @@ class ImportadorEcf {
   // (ErroImportacao) is thrown naming the line. A file that cannot be read leaves no header row.
   void Importa(const QString& caminho, bool mostraArquivo = true);
 
-  // Called with the count of lines read, about ten times a second and at the end.
-  std::function<void(qint64)> aoContar;
 
   // What the import leaves (also after a failure, up to the failing line).
   QString CodImporta;

@@ -252,7 +252,7 @@ void TFrSpedEcf::Button31Click() {
   } guarda{*this, imp};
   {
     TrabalhoLongo trabalho(this);
-    imp.aoContar = [this, &trabalho](qint64 n) { trabalho.MostraContagem(Label58, n); };
+    AcompanhaImportacao(trabalho, Label58, imp);
     imp.Importa(caminho);
   }
   dialogos().mostraMensagem(imp.MensagemFinal);

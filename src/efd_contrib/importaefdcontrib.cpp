@@ -108,7 +108,8 @@ void ImportadorEfdContrib::Importa(const QString& caminho, bool mostraArquivo) {
   MensagemFinal.clear();
   ImportadorArquivo importador(dm_, QStringLiteral("TFrEfdContribuicoes::Importa"),
                                QStringLiteral("COD_IMP_EFD"), registros(), int(kVinculos.size()));
-  importador.aoContar = aoContar;
+  static_cast<AndamentoImportacao&>(importador) = *this;
+  importador.mostraArquivo = mostraArquivo;  // before the import waits for the database
   importador.cabecalho = NomeTabEfdContrib::cadImporta;
   importador.porLinha = GravaLinhaInteira{NomeTabEfdContrib::texto, kColunasTexto};
   importador.naoPrevisto = GravaLinhaInteira{NomeTabEfdContrib::regYYYY, kColunasNaoPrevisto};
@@ -123,7 +124,7 @@ void ImportadorEfdContrib::Importa(const QString& caminho, bool mostraArquivo) {
   };
   importador.aoDesfazerCabecalho = [this] { CodImpEfd.clear(); };
   importador.Importa(caminho, [&]() -> QVariant {
-    CodImpEfd = CriaRegistroImportaEfdContrib(caminho, mostraArquivo);
+    CodImpEfd = CriaRegistroImportaEfdContrib(caminho, false);
     return CodImpEfd.toInt();
   });
   Completa = importador.Completa();
@@ -143,7 +144,8 @@ DataSource* CadEfdContribImportadas(TdmdbMovra& dm, const QString& ordem) {
   // The file's own 0000 line gives the company and the period where the header has none.
   return dm.AbreConsultaPadrao(
       QStringLiteral("erro rotina dmdbMovra::CadEfdContribImportadas:"),
-      {QStringLiteral("SELECT "), QStringLiteral("A.CODIGO,"), ColunaSituacao(QStringLiteral("A")) + QStringLiteral(","),
+      {QStringLiteral("SELECT "), QStringLiteral("A.CODIGO,"), ColunaSituacao(dm, QStringLiteral("A"), NomeTabEfdContrib::cadImporta) +
+           QStringLiteral(","),
        QStringLiteral("A.ARQUIVO_DIR,"),
        QStringLiteral("A.ARQUIVO_NOME,"), QStringLiteral("A.DATA,"), QStringLiteral("A.HORA,"),
        QStringLiteral("COALESCE( A.EMPRESA_CNPJ, B.CNPJ ) EMPRESA_CNPJ,"),

@@ -8,10 +8,13 @@
 #include <QStringList>
 #include <functional>
 
+#include "core/importador.h"
+
 class TdmdbMovra;
 class DataSource;
 
-class ImportadorEfdContrib {
+// aoContar and aoAguardar (AndamentoImportacao) tell what the import does while it runs.
+class ImportadorEfdContrib : public AndamentoImportacao {
  public:
   explicit ImportadorEfdContrib(TdmdbMovra& dm) : dm_(dm) {}
 
@@ -23,8 +26,6 @@ class ImportadorEfdContrib {
   // ErroImportacao is thrown with a message naming the line.
   void Importa(const QString& caminho, bool mostraArquivo = true);
 
-  // Called with the count of lines read, about ten times a second and with the last line.
-  std::function<void(qint64)> aoContar;
 
   // As the last import left them: its code (also after a stop), the lines read and the rows
   // written (raw rows, register rows and unforeseen lines; the header row not counted).

@@ -146,7 +146,7 @@ void TFrEfdContribuicoes::ButtonImportarClick() {
   };
   try {
     TrabalhoLongo trabalho(this);
-    importador.aoContar = [this, &trabalho](qint64 n) { trabalho.MostraContagem(LabelLinhasLidas, n); };
+    AcompanhaImportacao(trabalho, LabelLinhasLidas, importador);
     importador.Importa(caminho, false);
   } catch (...) {
     guardaEstado();

@@ -1,6 +1,7 @@
 #include "efd_icms/importaefdicms.h"
 
 #include <QDate>
+#include <QFileInfo>
 #include <QHash>
 #include <vector>
 
@@ -83,7 +84,8 @@ void ImportadorEfdIcms::Importa(const QString& caminho, bool mostraArquivo) {
   RegistrosGravados = 0;
   ImportadorArquivo importador(dm_, QStringLiteral("TFrSpedEfdIcmsIpi::Importa"), QStringLiteral("CODIMPORTA"),
                                registros(), kNumVinculos);
-  importador.aoContar = aoContar;
+  static_cast<AndamentoImportacao&>(importador) = *this;
+  importador.mostraArquivo = mostraArquivo;  // before the import waits for the database
   importador.cabecalho = NomeTabEfdIcms::cadImporta;
   importador.porLinha = GravaLinhaInteira{NomeTabEfdIcms::regXTEXTO, kColunasLinha};
   importador.naoPrevisto = GravaLinhaInteira{NomeTabEfdIcms::regXNAODEFIN, kColunasLinha};
@@ -99,9 +101,16 @@ void ImportadorEfdIcms::Importa(const QString& caminho, bool mostraArquivo) {
     RegistrosGravados = importador.RegistrosGravados();
   };
   importador.recusaRepetido = true;  // a file already imported is refused: the partial import must go first
+  // A file of a name imported before is refused, whatever its folder: the check runs under the
+  // database's import lock, so two programs never both find the name new.
+  importador.arquivoPeloNome = true;
+  importador.verifica = [this, &caminho] {
+    if (const QString recusa = EFD_ICMS_RecusaJaImportado(dm_, QFileInfo(caminho).fileName()); !recusa.isEmpty())
+      throw ImportacaoRecusada(recusa);
+  };
   importador.aoDesfazerCabecalho = [this] { CodImporta.clear(); };
   importador.Importa(caminho, [&]() -> QVariant {
-    CodImporta = CriaRegistroImportaEfdIcms(caminho, mostraArquivo);
+    CodImporta = CriaRegistroImportaEfdIcms(caminho, false);
     return CodImporta.toInt();
   });
   Completa = importador.Completa();
@@ -110,6 +119,13 @@ void ImportadorEfdIcms::Importa(const QString& caminho, bool mostraArquivo) {
 
 bool EFD_ICMS_ArqJaImportado(TdmdbMovra& dm, const QString& nomeArquivo) {
   return EFD_ICMS_ImportacaoAnterior(dm, nomeArquivo).existe();
+}
+
+QString EFD_ICMS_RecusaJaImportado(TdmdbMovra& dm, const QString& nomeArquivo) {
+  const ImportacaoAnterior anterior = EFD_ICMS_ImportacaoAnterior(dm, nomeArquivo);
+  if (!anterior.existe()) return QString();
+  return QStringLiteral("arquivo EFD-ICMS ") + nomeArquivo + QStringLiteral(" já importado") +
+         AvisoImportacaoIncompleta(anterior);
 }
 
 ImportacaoAnterior EFD_ICMS_ImportacaoAnterior(TdmdbMovra& dm, const QString& nomeArquivo) {
@@ -135,7 +151,7 @@ DataSource* EFD_ICMS_CsImportacoes(TdmdbMovra& dm, const QString& ordem) {
       QStringLiteral("erro rotina dmdbMovra::EFD_ICMS_CsImportacoes:"),
       {QStringLiteral("SELECT "), QStringLiteral("SUBSTRING( B.DT_INI FROM 5 FOR 4 ) ANO,"),
        QStringLiteral("SUBSTRING( B.DT_FIN FROM 3 FOR 2 ) MES,"), QStringLiteral("A.CODIGO,"),
-       ColunaSituacao(QStringLiteral("A")) + QStringLiteral(","),
+       ColunaSituacao(dm, QStringLiteral("A"), NomeTabEfdIcms::cadImporta) + QStringLiteral(","),
        QStringLiteral("B.COD_VER,"), QStringLiteral("B.COD_FIN,"), QStringLiteral("B.DT_INI,"),
        QStringLiteral("B.DT_FIN,"), QStringLiteral("B.NOME,"), QStringLiteral("B.CNPJ,"),
        QStringLiteral("A.ARQUIVO_DIR,"), QStringLiteral("A.ARQUIVO_NOME,"), QStringLiteral("A.DATA_IMPORTA,"),

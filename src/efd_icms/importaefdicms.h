@@ -8,10 +8,13 @@
 #include <QStringList>
 #include <functional>
 
+#include "core/importador.h"
+
 class TdmdbMovra;
 class DataSource;
 
-class ImportadorEfdIcms {
+// aoContar and aoAguardar (AndamentoImportacao) tell what the import does while it runs.
+class ImportadorEfdIcms : public AndamentoImportacao {
  public:
   explicit ImportadorEfdIcms(TdmdbMovra& dm) : dm_(dm) {}
 
@@ -23,8 +26,6 @@ class ImportadorEfdIcms {
   // message that names the line and says that the partial import must be deleted first.
   void Importa(const QString& caminho, bool mostraArquivo = true);
 
-  // Called with the count of lines read, about ten times a second and with the last line.
-  std::function<void(qint64)> aoContar;
 
   // As the last import left them: its code, the lines read, and the keys of the last note
   // (C100) and of the last ICMS and ICMS-ST periods (E100, E200), empty or 0 where it had none.
@@ -56,6 +57,9 @@ bool EFD_ICMS_ArqJaImportado(TdmdbMovra& dm, const QString& nomeArquivo);
 // The earlier import of a file of this name, and whether it is incomplete.
 struct ImportacaoAnterior;
 ImportacaoAnterior EFD_ICMS_ImportacaoAnterior(TdmdbMovra& dm, const QString& nomeArquivo);
+// The refusal of a file of this name imported before ("arquivo EFD-ICMS X já importado", and what
+// to do when that import is incomplete); empty when there is none.
+QString EFD_ICMS_RecusaJaImportado(TdmdbMovra& dm, const QString& nomeArquivo);
 
 // Removes an import as one unit: its rows of every table whose name begins EFD_ICMS (register
 // tables, raw and unforeseen lines), then its header row. progresso gets, after each table, the

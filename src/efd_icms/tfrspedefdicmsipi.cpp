@@ -207,10 +207,10 @@ void TFrSpedEfdIcmsIpi::Button9Click() { DefineArquivoParaImportar(Edit1, QStrin
 void TFrSpedEfdIcmsIpi::Button10Click() {
   const QString caminho = Edit1->text();
   if (!ArquivoParaImportar(caminho)) return;
-  const QString nome = QFileInfo(caminho).fileName();
-  if (const ImportacaoAnterior anterior = EFD_ICMS_ImportacaoAnterior(*dmdbMovra, nome); anterior.existe()) {
-    dialogos().mostraMensagem(QStringLiteral("arquivo EFD-ICMS ") + nome + QStringLiteral(" já importado") +
-                              AvisoImportacaoIncompleta(anterior));
+  // Said before anything is shown of the file; the import checks again once no other program
+  // imports into the database (ImportacaoRecusada, shown as a message).
+  if (const QString recusa = EFD_ICMS_RecusaJaImportado(*dmdbMovra, QFileInfo(caminho).fileName()); !recusa.isEmpty()) {
+    dialogos().mostraMensagem(recusa);
     return;
   }
   // The configuration keeps the last file that could be opened, also when its import stops.
@@ -225,7 +225,7 @@ void TFrSpedEfdIcmsIpi::Button10Click() {
   };
   try {
     TrabalhoLongo trabalho(this);
-    importador.aoContar = [this, &trabalho](qint64 n) { trabalho.MostraContagem(Label13, n); };
+    AcompanhaImportacao(trabalho, Label13, importador);
     importador.Importa(caminho);
   } catch (...) {
     guardaEstado();

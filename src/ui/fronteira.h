@@ -9,7 +9,8 @@
 #include <utility>
 #include <functional>
 
-// Runs acao; an exception that leaves it is shown in the exception box and goes no further.
+// Runs acao; an exception that leaves it is shown in the exception box and goes no further (a
+// refused import or deletion, ImportacaoRecusada, as a plain message).
 void ExecutaNaFronteira(const std::function<void()>& acao);
 
 // Connects a signal to a handler (a member function of janela) through the boundary. The handler

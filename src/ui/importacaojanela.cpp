@@ -40,10 +40,11 @@ bool ExcluiImportacaoDaLista(QWidget* janela, QTableView* lista, QString& codImp
   }
   // A No leaves everything as it was, the import the window works on too.
   if (!PerguntaSimNao(textos.pergunta + escolhida)) return false;
-  codImporta = escolhida;
   {
     TrabalhoLongo trabalho(janela);
+    // A refusal (the import is being written by another program now) changes nothing either.
     exclui(codigo, [&trabalho] { trabalho.Anda(); });
+    codImporta = escolhida;
     depois();
   }
   dialogos().mostraMensagem(textos.concluida);

@@ -26,9 +26,11 @@ struct TextosExclusao {
 
 // Deletes the import in the current row of lista. With no row (an empty list) the user is told so
 // and nothing is asked. On No to the question (textos.pergunta followed by the code) nothing
-// changes, codImporta included. On Yes the code goes into codImporta, exclui runs as long work of
-// janela (with the call that lets the windows repaint, for after each table), then depois (the
-// list read again), and textos.concluida is shown. Returns whether the import was deleted.
+// changes, codImporta included. On Yes exclui runs as long work of janela (with the call that lets
+// the windows repaint, for after each table), then the code goes into codImporta, depois runs (the
+// list read again), and textos.concluida is shown. A deletion refused (ImportacaoRecusada: another
+// program is writing that import now) goes to the caller's boundary, which shows it, with nothing
+// changed. Returns whether the import was deleted.
 bool ExcluiImportacaoDaLista(QWidget* janela, QTableView* lista, QString& codImporta,
                              const std::function<void(int, const std::function<void()>&)>& exclui,
                              const std::function<void()>& depois, const TextosExclusao& textos = {});

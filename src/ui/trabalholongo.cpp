@@ -37,6 +37,13 @@ void TrabalhoLongo::MostraContagem(QLabel* rotulo, qint64 contagem) {
   Anda();
 }
 
+void TrabalhoLongo::MostraEspera(QLabel* rotulo, const QString& motivo, qint64 segundos) {
+  // A sentence, not a count: it wraps within the page's width instead of widening the window.
+  rotulo->setWordWrap(true);
+  rotulo->setText(QStringLiteral("%1 (%2 s)").arg(motivo).arg(segundos));
+  Anda();
+}
+
 bool TrabalhoLongo::eventFilter(QObject* o, QEvent* e) {
   switch (e->type()) {
     case QEvent::Close:

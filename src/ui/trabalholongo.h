@@ -23,6 +23,9 @@ class TrabalhoLongo : public QObject {
   void Anda();
   // Shows the running count in a counter label, whole whatever its number of digits, then Anda.
   void MostraContagem(QLabel* rotulo, qint64 contagem);
+  // Shows in the counter label why the work waits (another program imports into the database)
+  // and for how long, then Anda.
+  void MostraEspera(QLabel* rotulo, const QString& motivo, qint64 segundos);
 
  protected:
   bool eventFilter(QObject* o, QEvent* e) override;
@@ -34,3 +37,13 @@ class TrabalhoLongo : public QObject {
   QPointer<QWidget> janela_;
   int dialogosAbertos_ = 0;  // message boxes opened by the work: the normal cursor over them
 };
+
+// An import run as long work of a page: its counter label shows the lines read, or, while the
+// import waits for another program, why it waits.
+template <class Importador>
+void AcompanhaImportacao(TrabalhoLongo& trabalho, QLabel* contagem, Importador& importador) {
+  importador.aoContar = [&trabalho, contagem](qint64 n) { trabalho.MostraContagem(contagem, n); };
+  importador.aoAguardar = [&trabalho, contagem](const QString& motivo, qint64 segundos) {
+    trabalho.MostraEspera(contagem, motivo, segundos);
+  };
+}

@@ -1,7 +1,8 @@
 // Two copies of the program on one database at once, as through a server: while one imports a
-// large file, another opens the database and imports a file of another kind, this process reads
-// it, and the engine's own tool queries it; both imports end complete with every row. A program
-// that holds the database alone (the engine's exclusive mode) is named as such.
+// large file, another opens the database and its import of a file of another kind waits for the
+// first (one import at a time in a database), saying so; this process reads the database, and the
+// engine's own tool queries it; both imports end complete with every row. A program that holds the
+// database alone (the engine's exclusive mode) is named as such.
 #include <gtest/gtest.h>
 
 #include <QFile>
@@ -18,12 +19,6 @@ using testing_support::BancoDeTeste;
 using testing_support::TempDir;
 
 namespace {
-
-qint64 contaAgora(BancoDeTeste& b, const QString& sql) {
-  b.dm.tr.commit();  // a new snapshot: what the other programs committed meanwhile
-  b.dm.tr.start();
-  return b.conta(sql);
-}
 
 // Starts Firebird's isql-fb on the database with the engine's folder raiz.
 void iniciaIsql(QProcess& isql, const QString& raiz, const QString& banco) {
@@ -45,7 +40,7 @@ QString isqlFb(const QString& raiz, const QString& banco, const QString& comando
   return QString::fromUtf8(isql.readAll());
 }
 
-TEST(DoisProgramas, OneImportsWhileAnotherOpensAndImportsAnotherKindAndAToolReads) {
+TEST(DoisProgramas, OneImportsWhileAnotherOpensAndWaitsToImportAnotherKindAndAToolReads) {
   BancoDeTeste b;  // this process keeps the database open all along
   const QString efd = b.dir.file("efd.txt");
   {
@@ -68,36 +63,48 @@ TEST(DoisProgramas, OneImportsWhileAnotherOpensAndImportsAnotherKindAndAToolRead
   importaEfd.start(QStringLiteral(IMPORTA_PROGRAMA), {b.dir.path(), "efd-icms", efd});
   ASSERT_TRUE(importaEfd.waitForStarted());
   // Its lines show here as it commits them.
-  while (contaAgora(b, "SELECT COUNT(*) FROM EFD_ICMS_XTEXTO") == 0) {
+  while (b.contaAgora("SELECT COUNT(*) FROM EFD_ICMS_XTEXTO") == 0) {
     ASSERT_FALSE(importaEfd.waitForFinished(50)) << importaEfd.readAll().toStdString();
   }
 
-  // Another copy opens the database and imports a DMA file meanwhile.
+  // Another copy opens the database meanwhile: its import of a DMA file waits for the first, one
+  // import at a time in a database, and says so on its standard error.
   QProcess importaDma;
-  importaDma.setProcessChannelMode(QProcess::MergedChannels);
   importaDma.start(QStringLiteral(IMPORTA_PROGRAMA), {b.dir.path(), "dma", dma});
-  ASSERT_TRUE(importaDma.waitForFinished(120000));
-  EXPECT_EQ(importaDma.exitCode(), 0) << importaDma.readAll().toStdString();
+  QByteArray esperaDma;
+  while (!esperaDma.contains("aguardando")) {
+    ASSERT_FALSE(importaDma.waitForFinished(50)) << importaDma.readAll().toStdString();
+    esperaDma += importaDma.readAllStandardError();
+  }
+  EXPECT_TRUE(QString::fromUtf8(esperaDma).contains(
+      QString::fromUtf8("aguardando: outro programa (processo %1) está importando o arquivo efd.txt (EFD ICMS/IPI")
+          .arg(importaEfd.processId())))
+      << esperaDma.toStdString();
   // The engine's own tool, started with the program's engine folder, reads it too.
   int codigo = -1;
   const QString lido = isqlFb(fb::Database::engineRoot(), b.caminhoBanco(),
-                              "SELECT 'importacoes', COUNT(*) FROM DMA_111_IMPORTA;\n", &codigo);
+                              "SELECT 'linhas', COUNT(*) FROM EFD_ICMS_XTEXTO;\n", &codigo);
   EXPECT_EQ(codigo, 0) << lido.toStdString();
-  EXPECT_TRUE(QRegularExpression(R"(importacoes\s+1\b)").match(lido).hasMatch()) << lido.toStdString();
+  EXPECT_TRUE(QRegularExpression(R"(linhas\s+[1-9])").match(lido).hasMatch()) << lido.toStdString();
   const bool aoMesmoTempo = importaEfd.state() == QProcess::Running;
+  EXPECT_EQ(importaDma.state(), QProcess::Running);
 
   ASSERT_TRUE(importaEfd.waitForFinished(300000));
   EXPECT_EQ(importaEfd.exitCode(), 0) << importaEfd.readAll().toStdString();
-  EXPECT_TRUE(aoMesmoTempo) << "a importação EFD terminou antes da DMA: aumente o arquivo";
+  EXPECT_TRUE(aoMesmoTempo) << "a importação EFD terminou antes de a DMA começar: aumente o arquivo";
+  ASSERT_TRUE(importaDma.waitForFinished(120000));
+  EXPECT_EQ(importaDma.exitCode(), 0) << importaDma.readAll().toStdString();
+  // The one line said it, once.
+  EXPECT_EQ((esperaDma + importaDma.readAllStandardError()).count("aguardando"), 1);
 
   // Both complete, with every row.
-  EXPECT_EQ(contaAgora(b, "SELECT COUNT(*) FROM EFD_I0_0128_IMPORTA WHERE CONTROLE = 1"), 1);
-  EXPECT_EQ(contaAgora(b, "SELECT COUNT(*) FROM EFD_ICMS_XTEXTO"), linhasEfd);
+  EXPECT_EQ(b.contaAgora("SELECT COUNT(*) FROM EFD_I0_0128_IMPORTA WHERE CONTROLE = 1"), 1);
+  EXPECT_EQ(b.contaAgora("SELECT COUNT(*) FROM EFD_ICMS_XTEXTO"), linhasEfd);
   QMap<QString, qint64> porTabela;
   for (const dma_teste::Registro& r : registros)
     ++porTabela[r.tabela.isEmpty() ? QStringLiteral("DMA_112_NAOPREVISTO") : r.tabela];
   for (auto it = porTabela.cbegin(); it != porTabela.cend(); ++it)
-    EXPECT_EQ(contaAgora(b, "SELECT COUNT(*) FROM " + it.key()), it.value()) << it.key().toStdString();
+    EXPECT_EQ(b.contaAgora("SELECT COUNT(*) FROM " + it.key()), it.value()) << it.key().toStdString();
 }
 
 // A program that holds the database alone (an engine in the exclusive mode, such as a tool run

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <QFile>
+#include <QFileInfo>
 #include <QMap>
 #include <QProcess>
 #include <QRegularExpression>
@@ -98,10 +99,13 @@ TEST(ErroDeLeitura, StopsTheImportOfEveryKindInEitherPassWithTheSystemsMessage) 
     }
     for (const Falta& falta : faltas) {
       SCOPED_TRACE(std::string(c.tipo) + " read " + falta.quando.toStdString());
+      // A copy of a name of its own: the EFD ICMS/IPI and the DMA refuse a name imported before.
+      const QString copia = b.dir.file(QString("%1-%2-%3").arg(c.tipo, falta.quando, QFileInfo(c.arquivo).fileName()));
+      ASSERT_TRUE(QFile::copy(c.arquivo, copia));
       QProcess p;
       p.start(strace, {"-f", "-o", "/dev/null", "-e", "trace=read", "-e",
-                       QString("inject=read:error=EIO:when=%1").arg(falta.quando), "-P", c.arquivo, IMPORTA_PROGRAMA,
-                       b.dir.path(), c.tipo, c.arquivo});
+                       QString("inject=read:error=EIO:when=%1").arg(falta.quando), "-P", copia, IMPORTA_PROGRAMA,
+                       b.dir.path(), c.tipo, copia});
       ASSERT_TRUE(p.waitForFinished(120000));
       const QString saida = QString::fromUtf8(p.readAllStandardError());
       EXPECT_EQ(p.exitStatus(), QProcess::NormalExit) << saida.toStdString();

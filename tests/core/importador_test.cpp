@@ -14,6 +14,7 @@
 #include "core/leitorlinhas.h"
 #include "core/rotinasfirebird.h"
 #include "core/sinais.h"
+#include "core/travaimportacao.h"
 #include "support/banco_teste.h"
 
 #include <firebird/Interface.h>
@@ -464,7 +465,8 @@ struct Modulo {
     imp.tipoArquivo = tipoArquivo;
     imp.reconhece = reconhece;
     imp.notaFalha = "exclua a importação parcial";
-    imp.porLinha = [](LinhaLida& l, GravadorLinhas& g) {
+    imp.porLinha = [this](LinhaLida& l, GravadorLinhas& g) {
+      if (aCadaLinha) aCadaLinha(l);
       g.Insere(g.Tabela("T_BRUTA", {"CODIMPORTA", "LINHA_TXT", "TXT"}), {l.codImporta, l.numero, l.texto}, l.numero);
     };
     try {
@@ -490,6 +492,8 @@ struct Modulo {
                                 .arg(cod)})
         .toString();
   }
+  // Runs for every register line, before its rows are sent (another program at work meanwhile).
+  std::function<void(LinhaLida&)> aCadaLinha;
   // The kind of file the module takes (none: any file), and how its 0000 line is recognised.
   QString tipoArquivo;
   std::function<bool(const LinhaLida&)> reconhece;
@@ -530,6 +534,65 @@ TEST(ImportadorArquivo, ALineIsStoredWholeOrNotAtAll) {
   EXPECT_TRUE(r.completa);
   EXPECT_EQ(m.linhas(r.cod), "1:B 1:R 1:F 2:B 2:F 3:B 3:R 3:F 4:B 4:R");
   EXPECT_EQ(m.controle(r.cod), 1);
+}
+
+// The header row deleted by another program while the import runs (a tool that takes no import
+// lock): the import stops at its next commit, or at its end instead of being marked complete, never
+// "ok", and the rows it had committed, which no import owns any more, go too.
+TEST(ImportadorArquivo, AnImportWhoseHeaderRowAnotherProgramDeletedStopsAndLeavesNoRow) {
+  // At line 3 a commit follows every line of three rows; at line 5 (|9999|, two rows) commits come
+  // every three rows, so its rows wait for the end, where the import would be marked complete.
+  const struct {
+    int linhaDaExclusao, porConfirmacao;
+    const char* onde;
+  } casos[] = {{3, 2, "Importação interrompida na linha 3; nada deste arquivo foi gravado"},
+               {5, 3, "Importação interrompida ao fim do arquivo (linha 5); nada deste arquivo foi gravado"}};
+  for (const auto& [linhaDaExclusao, porConfirmacao, onde] : casos) {
+    SCOPED_TRACE(linhaDaExclusao);
+    Modulo m;
+    fb::Database outro;
+    fb::Transaction tr(outro);
+    outro.attach(m.d.b.caminhoBanco(), m.d.b.dm.PegaUsuario(), m.d.b.dm.PegaSenha());
+    m.aCadaLinha = [&](LinhaLida& l) {
+      if (l.numero != linhaDaExclusao) return;
+      tr.start();
+      ExecutaComando(tr, "DELETE FROM T_CAB WHERE CODIGO = ?", {l.codImporta});
+      tr.commit();
+    };
+    const Modulo::Resultado r = m.importa("|P|a|1|\n|P|b|2|\n|P|c|3|\n|P|d|4|\n|9999|5|\n", porConfirmacao);
+    EXPECT_TRUE(r.erro.contains(QString::fromUtf8("o registro de cabeçalho desta importação (código %1, na tabela T_CAB) "
+                                                  "foi excluído por outro programa")
+                                    .arg(r.cod)))
+        << r.erro.toStdString();
+    EXPECT_TRUE(r.erro.contains(QString::fromUtf8(onde))) << r.erro.toStdString();
+    EXPECT_FALSE(r.completa);
+    EXPECT_EQ(m.linhas(r.cod), "");
+    EXPECT_EQ(m.d.b.conta("SELECT COUNT(*) FROM T_CAB"), 0);
+    outro.detach();
+  }
+  // Its deletion not yet committed when the import marks itself complete: the import stays
+  // incomplete, its lines stored, and says why in Portuguese before the engine's text.
+  Modulo m;
+  fb::Database outro;
+  fb::Transaction tr(outro);
+  outro.attach(m.d.b.caminhoBanco(), m.d.b.dm.PegaUsuario(), m.d.b.dm.PegaSenha());
+  m.aCadaLinha = [&](LinhaLida& l) {
+    if (l.numero != 5) return;
+    tr.start();
+    ExecutaComando(tr, "DELETE FROM T_CAB WHERE CODIGO = ?", {l.codImporta});
+  };
+  const Modulo::Resultado r = m.importa("|P|a|1|\n|P|b|2|\n|P|c|3|\n|P|d|4|\n|9999|5|\n", 2);
+  tr.rollback();
+  EXPECT_TRUE(r.erro.contains(QString::fromUtf8("o registro de cabeçalho desta importação (código %1, na tabela T_CAB) "
+                                                "está sendo excluído ou alterado por outro programa neste momento, e a "
+                                                "importação não pôde ser marcada como completa: ela fica incompleta.\n")
+                                  .arg(r.cod)))
+      << r.erro.toStdString();
+  EXPECT_TRUE(r.erro.contains("Importação interrompida ao fim do arquivo (linha 5); as linhas anteriores foram gravadas "
+                              "(última linha gravada: 5)"))
+      << r.erro.toStdString();
+  EXPECT_EQ(m.controle(r.cod), 0);
+  EXPECT_EQ(m.linhas(r.cod), "1:B 1:R 1:F 2:B 2:R 2:F 3:B 3:R 3:F 4:B 4:R 4:F 5:B 5:R");
 }
 
 // The file's end and its own counts: the rows stay, the user is told, and an import without its
@@ -576,19 +639,37 @@ TEST(ImportadorArquivo, TheEndMessageNamesWhatTheFileLacksSkipsAndMiscounts) {
       EXPECT_TRUE(r.mensagem.startsWith("Importação incompleta.")) << r.mensagem.toStdString();
     }
   }
-  // What an imports list and the duplicate-name refusal say of each.
+  // What an imports list and the duplicate-name refusal say of each: an incomplete import that no
+  // program writes was left by one that stopped; one a running program writes now (it holds the
+  // database's import lock, naming it) is waited for.
   Modulo m;
   const QString nome = m.importa("|P|a|1|\n").nome;
   EXPECT_EQ(AvisoImportacaoIncompleta(ProcuraImportacao(m.d.b.dm, "teste", "T_CAB", "ARQUIVO_NOME", nome)),
-            QString::fromUtf8("\nA importação anterior (código 1) está incompleta: exclua-a antes de importar o "
-                              "arquivo de novo."));
+            QString::fromUtf8("\nA importação anterior (código 1) está incompleta: o programa que a gravava parou antes "
+                              "do fim, e nenhum programa a grava agora. Exclua-a antes de importar o arquivo de novo."));
   const QString completo = m.importa("|P|a|1|\n|9999|2|\n").nome;
   EXPECT_EQ(AvisoImportacaoIncompleta(ProcuraImportacao(m.d.b.dm, "teste", "T_CAB", "ARQUIVO_NOME", completo)), "");
   EXPECT_FALSE(ProcuraImportacao(m.d.b.dm, "teste", "T_CAB", "ARQUIVO_NOME", "outro.txt").existe());
-  EXPECT_EQ(m.d.b.dm.ConsultaValor("", {QString("SELECT LIST(SITUACAO, ' ') FROM (SELECT ") + ColunaSituacao("A") +
-                                        " FROM T_CAB A ORDER BY CODIGO)"})
-                .toString(),
-            "INCOMPLETA COMPLETA");
+  const auto situacoes = [&m] {
+    return m.d.b.dm
+        .ConsultaValor("", {QString("SELECT LIST(SITUACAO, ' ') FROM (SELECT ") +
+                                ColunaSituacao(m.d.b.dm, "A", "T_CAB") + " FROM T_CAB A ORDER BY CODIGO)"})
+        .toString();
+  };
+  EXPECT_EQ(situacoes(), "INCOMPLETA COMPLETA");
+  TravaImportacao outro(m.d.b.dm);
+  TrabalhoNoBanco gravando;
+  gravando.cabecalho = "T_CAB";
+  gravando.caminho = m.d.b.dir.file(nome);
+  gravando.codigo = "1";
+  gravando.processo = 4242;
+  ASSERT_TRUE(outro.Tenta(gravando));
+  EXPECT_EQ(AvisoImportacaoIncompleta(ProcuraImportacao(m.d.b.dm, "teste", "T_CAB", "ARQUIVO_NOME", nome)),
+            QString::fromUtf8("\nA importação anterior (código 1) ainda está sendo gravada: outro programa (processo "
+                              "4242) está importando o arquivo %1 (importação código 1) neste momento. Espere que ela "
+                              "termine; o arquivo então estará importado.")
+                .arg(nome));
+  EXPECT_EQ(situacoes(), "IMPORTANDO COMPLETA");
 }
 
 // A register line ends with '|': one that does not was cut (a line break inside a value, a file

@@ -274,7 +274,10 @@ TEST(ImportaEfdIcms, AKillAtAnyMomentLeavesEveryLineWholeAndTheImportIncomplete)
   for (qint64 limiar : limiares) {
     testing_support::TempDir travas;
     QProcess p;
-    ASSERT_TRUE(importaAte(p, travas, b.dir.path(), caminho, limiar)) << limiar;
+    // A file of a name imported before is refused: each kill has a copy of its own.
+    const QString copia = b.dir.file(QString("gerado-%1.txt").arg(limiar));
+    ASSERT_TRUE(QFile::copy(caminho, copia));
+    ASSERT_TRUE(importaAte(p, travas, b.dir.path(), copia, limiar)) << limiar;
     p.kill();  // SIGKILL: nothing of the import runs after it
     p.waitForFinished(60000);
   }
@@ -329,8 +332,10 @@ TEST(ImportaEfdIcms, ASignalStopsTheImportSayingSoAndLeavesItAsAKillWould) {
     SCOPED_TRACE(c.nome);
     testing_support::TempDir travas;
     QProcess p;
+    const QString copia = b.dir.file(QString("gerado-%1.txt").arg(c.nome));  // a name of its own
+    ASSERT_TRUE(QFile::copy(caminho, copia));
     // The signal comes once the import has committed some lines (the counter passed 25,000).
-    ASSERT_TRUE(importaAte(p, travas, b.dir.path(), caminho, 25000));
+    ASSERT_TRUE(importaAte(p, travas, b.dir.path(), copia, 25000));
     ::kill(pid_t(p.processId()), c.sinal);
     ASSERT_TRUE(p.waitForFinished(10000));  // promptly, not at the end of the file
     EXPECT_EQ(p.exitStatus(), QProcess::NormalExit);

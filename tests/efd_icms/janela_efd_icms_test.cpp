@@ -10,8 +10,10 @@
 #include <QStackedWidget>
 #include <QTableView>
 #include <QTest>
+#include <QTimer>
 
 #include "core/arquivoini.h"
+#include "core/travaimportacao.h"
 #include "efd_icms/arquivo_efd.h"
 #include "efd_icms/tfrspedefdicmsipi.h"
 #include "support/janela_teste.h"
@@ -126,6 +128,58 @@ TEST(JanelaEfdIcms, ImportListChooseAndDelete) {
   EXPECT_TRUE(j.b.dialogos.excecoes.isEmpty()) << j.b.dialogos.excecoes.join("\n").toStdString();
 }
 
+// Another program importing into the database: "Importar" waits for it with the wait cursor and
+// the window painting, its counter saying why and for how long, and imports once the other ends.
+TEST(JanelaEfdIcms, AnImportWaitsForAnotherProgramSayingWhyInItsCounter) {
+  JanelaEfd j;
+  j.clica("Button1");
+  TravaImportacao outro(j.b.dm);
+  TrabalhoNoBanco ecd;
+  ecd.tipo = "ECD";
+  ecd.cabecalho = "ECD_CADIMPORTA";
+  ecd.caminho = "/outra/pasta/ecd.txt";
+  ecd.codigo = "2";
+  ecd.processo = 4242;
+  ASSERT_TRUE(outro.Tenta(ecd));
+  QString contador;
+  bool cursorDeEspera = false;
+  QTimer::singleShot(1500, [&] {
+    contador = j.texto("Label13");
+    cursorDeEspera = QApplication::overrideCursor() && QApplication::overrideCursor()->shape() == Qt::WaitCursor;
+    outro.Libera();
+  });
+  j.importa(j.grava("efd_01.txt", arquivoEfd()));
+  EXPECT_TRUE(contador.startsWith(QString::fromUtf8(
+      "aguardando: outro programa (processo 4242) está importando o arquivo ecd.txt (ECD, importação código 2) neste "
+      "banco de dados; a importação do arquivo efd_01.txt começa quando aquela terminar. (")))
+      << contador.toStdString();
+  EXPECT_TRUE(contador.endsWith(" s)")) << contador.toStdString();
+  EXPECT_TRUE(cursorDeEspera);
+  EXPECT_TRUE(j.ultimaMensagem().startsWith(kFimEfd)) << j.ultimaMensagem().toStdString();
+  EXPECT_EQ(j.texto("Label13"), "49");
+  EXPECT_EQ(j.b.conta("SELECT COUNT(*) FROM EFD_I0_0128_IMPORTA WHERE CONTROLE = 1"), 1);
+
+  // The deletion of an import that another program is writing now is refused, as a message, and
+  // nothing goes.
+  TrabalhoNoBanco efd = ecd;
+  efd.tipo = "EFD ICMS/IPI";
+  efd.cabecalho = "EFD_I0_0128_IMPORTA";
+  efd.caminho = "/outra/pasta/efd_01.txt";
+  efd.codigo = "1";
+  ASSERT_TRUE(outro.Tenta(efd));
+  j.clica("BitBtn6");
+  j.clica("Button28");
+  j.clica("Button29");
+  EXPECT_EQ(j.ultimaMensagem(),
+            QString::fromUtf8("a importação código 1 não pode ser excluída agora: outro programa (processo 4242) está "
+                              "importando o arquivo efd_01.txt (EFD ICMS/IPI, importação código 1) neste momento, e as "
+                              "linhas dessa importação estão sendo gravadas. Espere que ela termine; depois, se ainda "
+                              "quiser, exclua-a."));
+  EXPECT_TRUE(j.b.dialogos.excecoes.isEmpty()) << j.b.dialogos.excecoes.join("\n").toStdString();
+  EXPECT_EQ(j.b.conta("SELECT COUNT(*) FROM EFD_I0_0128_IMPORTA"), 1);
+  EXPECT_GT(j.b.conta("SELECT COUNT(*) FROM EFD_ICMS_XTEXTO"), 0);
+}
+
 TEST(JanelaEfdIcms, AStoppedImportSaysWhereAndMustBeDeletedBeforeTheFileComesAgain) {
   JanelaEfd j;
   QByteArray arquivo = arquivoEfd();
@@ -144,8 +198,9 @@ TEST(JanelaEfdIcms, AStoppedImportSaysWhereAndMustBeDeletedBeforeTheFileComesAga
 
   j.clica("Button10");
   EXPECT_EQ(j.ultimaMensagem(), QString::fromUtf8("arquivo EFD-ICMS efd_02.txt já importado\nA importação anterior "
-                                                  "(código 1) está incompleta: exclua-a antes de importar o arquivo "
-                                                  "de novo."));
+                                                  "(código 1) está incompleta: o programa que a gravava parou antes do "
+                                                  "fim, e nenhum programa a grava agora. Exclua-a antes de importar o "
+                                                  "arquivo de novo."));
   j.clica("BitBtn6");
   j.clica("Button28");
   EXPECT_EQ(j.celula("DBGrid28", 0, "SITUACAO"), "INCOMPLETA");  // the list says which imports are partial

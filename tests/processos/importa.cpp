@@ -1,12 +1,17 @@
 // A program that the tests start to import a file of any kind into the database of a folder, as
 // the windows do, under conditions a test process cannot make for itself (a read error injected
-// by a tracer, a signal). It takes the folder (holding sped.cfg and the database), the kind (ecd,
-// ecf, efd-icms, efd-contrib, dma) and the file; messages go to the standard error, and it exits
-// with 0 when the import is complete, 1 when it stopped or ended incomplete, 128 + the signal when
-// SIGTERM, SIGINT or SIGHUP ended it.
+// by a tracer, a signal, another program at work on the database). It takes the folder (holding
+// sped.cfg and the database), the kind (ecd, ecf, efd-icms, efd-contrib, dma) and the file;
+// messages go to the standard error, and it exits with 0 when the import is complete, 1 when it
+// was refused, stopped or ended incomplete, 128 + the signal when SIGTERM,
+// SIGINT or SIGHUP ended it.
+// With --pausa N,M,... it stops when its line counter first reaches each of those counts (1: the
+// counter's first call, a tenth of a second into the lines), prints "pausado N" and goes on when a
+// line comes on its standard input: a test holds it at a moment of its choice.
 #include <QCoreApplication>
 #include <QFileInfo>
 #include <cstdio>
+#include <deque>
 
 #include "core/dmdbmovra.h"
 #include "core/programa.h"
@@ -22,9 +27,25 @@
 
 namespace {
 
+std::deque<qint64> pausas;
+
+void pausaSeChegou(qint64 linhas) {
+  bool pausou = false;
+  while (!pausas.empty() && linhas >= pausas.front()) {
+    pausas.pop_front();
+    pausou = true;
+  }
+  if (!pausou) return;
+  std::printf("pausado %lld\n", static_cast<long long>(linhas));
+  std::fflush(stdout);
+  char linha[16];
+  if (!std::fgets(linha, sizeof linha, stdin)) return;
+}
+
 template <class Importador>
 bool importa(TdmdbMovra& dm, const QString& arquivo) {
   Importador importador(dm);
+  importador.aoContar = pausaSeChegou;
   if constexpr (std::is_same_v<Importador, ImportadorDma>) {
     importador.Importa(arquivo);
     std::fprintf(stderr, "%s\n", qPrintable(importador.MensagemFinal));
@@ -42,10 +63,14 @@ int main(int argc, char** argv) {
   // The folder and the file are the current folder's when relative, as for any command-line tool:
   // made whole before the opening of the database changes the current folder.
   QStringList args = app.arguments();
+  if (const qsizetype i = args.indexOf("--pausa"); i >= 0 && i + 1 < args.size()) {
+    for (const QString& n : args[i + 1].split(',')) pausas.push_back(n.toLongLong());
+    args.remove(i, 2);
+  }
   for (qsizetype i : {1, 3})
     if (i < args.size()) args[i] = QFileInfo(args[i]).absoluteFilePath();
   if (args.size() != 4) {
-    std::fprintf(stderr, "uso: sped-importa PASTA ecd|ecf|efd-icms|efd-contrib|dma ARQUIVO\n");
+    std::fprintf(stderr, "uso: sped-importa PASTA ecd|ecf|efd-icms|efd-contrib|dma ARQUIVO [--pausa N,M,...]\n");
     return 2;
   }
   DialogosNaSaida dialogosNaSaida;

@@ -110,4 +110,10 @@ qint64 BancoDeTeste::conta(const QString& sql) {
   return s.fetch() ? s.value(0).toLongLong() : -1;
 }
 
+qint64 BancoDeTeste::contaAgora(const QString& sql) {
+  dm.tr.commit();
+  dm.tr.start();
+  return conta(sql);
+}
+
 }  // namespace testing_support

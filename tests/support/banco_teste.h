@@ -34,6 +34,8 @@ struct BancoDeTeste {
   bool abre();
   QString caminhoBanco() const { return dir.path() + "/DADOS/DBMOVRA.GDB"; }
   qint64 conta(const QString& sql);  // first column of the first row
+  // The same in a new snapshot: with what other programs committed meanwhile.
+  qint64 contaAgora(const QString& sql);
 };
 
 }  // namespace testing_support

@@ -1,0 +1,251 @@
+#include "core/travaimportacao.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QFileInfo>
+#include <QThread>
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <fcntl.h>
+#include <unistd.h>
+
+#include "core/dmdbmovra.h"
+#include "core/importacoes.h"
+#include "core/sinais.h"
+#include "core/tibtabmovra.h"
+
+namespace {
+
+constexpr char kFim[] = "fim=1";
+
+QString textoDoSistema() { return QString::fromLocal8Bit(std::strerror(errno)); }
+
+// The whole file as one lock covers it.
+struct flock trechoInteiro(short tipo) {
+  struct flock f {};
+  f.l_type = tipo;
+  f.l_whence = SEEK_SET;
+  f.l_start = 0;
+  f.l_len = 0;
+  f.l_pid = 0;  // required of the open-file-description commands
+  return f;
+}
+
+const char* nomeOperacao(TrabalhoNoBanco::Operacao o) {
+  return o == TrabalhoNoBanco::Operacao::Exclusao ? "exclusao" : "importacao";
+}
+
+QByteArray textoDoTrabalho(const TrabalhoNoBanco& t) {
+  QByteArray r;
+  const auto linha = [&r](const char* chave, const QString& valor) {
+    r += chave;
+    r += '=';
+    r += valor.toUtf8().toPercentEncoding();
+    r += '\n';
+  };
+  linha("operacao", QString::fromLatin1(nomeOperacao(t.operacao)));
+  linha("tipo", t.tipo);
+  linha("cabecalho", t.cabecalho);
+  linha("caminho", t.caminho);
+  linha("codigo", t.codigo);
+  linha("processo", QString::number(t.processo));
+  r += kFim;
+  r += '\n';
+  return r;
+}
+
+// What the text of a lock file says; none when it is not whole (being written, or empty).
+std::optional<TrabalhoNoBanco> leTrabalho(const QByteArray& texto) {
+  const QList<QByteArray> linhas = texto.split('\n');
+  if (!linhas.contains(QByteArray(kFim))) return std::nullopt;
+  TrabalhoNoBanco t;
+  for (const QByteArray& l : linhas) {
+    const qsizetype igual = l.indexOf('=');
+    if (igual < 0) continue;
+    const QByteArray chave = l.left(igual);
+    const QString valor = QString::fromUtf8(QByteArray::fromPercentEncoding(l.mid(igual + 1)));
+    if (chave == "operacao")
+      t.operacao = valor == QLatin1String("exclusao") ? TrabalhoNoBanco::Operacao::Exclusao
+                                                      : TrabalhoNoBanco::Operacao::Importacao;
+    else if (chave == "tipo") t.tipo = valor;
+    else if (chave == "cabecalho") t.cabecalho = valor;
+    else if (chave == "caminho") t.caminho = valor;
+    else if (chave == "codigo") t.codigo = valor;
+    else if (chave == "processo") t.processo = valor.toLongLong();
+  }
+  return t;
+}
+
+QString caminhoDaTrava(const TdmdbMovra& dm) {
+  if (!TIbTabMovra::ServidorEhLocal(dm.PegaServidor())) return QString();
+  const QString banco = dm.db.name().isEmpty() ? dm.PegaCaminhoDb() : dm.db.name();
+  return banco.isEmpty() ? QString() : banco + QStringLiteral(".importacao");
+}
+
+// The same file for two imports: the same path, or (porNome) the same name whatever the folder.
+bool mesmoArquivo(const TrabalhoNoBanco& a, const TrabalhoNoBanco& b, bool porNome) {
+  const auto inteiro = [](const QString& c) {
+    const QFileInfo f(c);
+    const QString canonico = f.canonicalFilePath();
+    return canonico.isEmpty() ? QDir::cleanPath(f.absoluteFilePath()) : canonico;
+  };
+  if (porNome && a.Arquivo() == b.Arquivo()) return true;
+  return inteiro(a.caminho) == inteiro(b.caminho);
+}
+
+}  // namespace
+
+QString TrabalhoNoBanco::Arquivo() const { return QFileInfo(caminho).fileName(); }
+
+bool TrabalhoNoBanco::Grava(const QString& tabela, const QString& cod) const {
+  return operacao == Operacao::Importacao && processo != 0 && !codigo.isEmpty() && codigo == cod &&
+         cabecalho.compare(tabela, Qt::CaseInsensitive) == 0;
+}
+
+QString TrabalhoNoBanco::Descricao() const {
+  if (processo == 0) return QStringLiteral("outro programa está importando um arquivo");
+  const QString quem = processo == QCoreApplication::applicationPid()
+                           ? QStringLiteral("este mesmo programa (processo %1), em outra tarefa,").arg(processo)
+                           : QStringLiteral("outro programa (processo %1)").arg(processo);
+  if (operacao == Operacao::Exclusao)
+    return QStringLiteral("%1 está excluindo a importação código %2 (tabela %3)").arg(quem, codigo, cabecalho);
+  QString detalhe = tipo;
+  if (!codigo.isEmpty())
+    detalhe += (detalhe.isEmpty() ? QString() : QStringLiteral(", ")) + QStringLiteral("importação código ") + codigo;
+  return QStringLiteral("%1 está importando o arquivo %2%3")
+      .arg(quem, Arquivo(), detalhe.isEmpty() ? QString() : QStringLiteral(" (%1)").arg(detalhe));
+}
+
+TravaImportacao::TravaImportacao(const TdmdbMovra& dm) : caminho_(caminhoDaTrava(dm)) {}
+
+TravaImportacao::~TravaImportacao() {
+  Libera();
+  if (fd_ >= 0) ::close(fd_);
+}
+
+bool TravaImportacao::Tenta(const TrabalhoNoBanco& trabalho) {
+  if (!Ativa()) return true;
+  if (tomada_) {
+    Atualiza(trabalho);
+    return true;
+  }
+  if (fd_ < 0) {
+    // Never inherited by a program this one starts: the lock would live on in it.
+    fd_ = ::open(QFile::encodeName(caminho_).constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
+    if (fd_ < 0)
+      throw fb::Error(QStringLiteral("o arquivo %1, que reserva o banco de dados para uma importação por vez, não pôde "
+                                     "ser aberto nem criado: dê ao usuário deste programa permissão de gravação na "
+                                     "pasta do banco de dados.\n%2")
+                          .arg(caminho_, textoDoSistema()));
+  }
+  struct flock f = trechoInteiro(F_WRLCK);
+  if (::fcntl(fd_, F_OFD_SETLK, &f) != 0) {
+    if (errno == EAGAIN || errno == EACCES) return false;
+    throw fb::Error(QStringLiteral("o arquivo %1, que reserva o banco de dados para uma importação por vez, não pôde "
+                                   "ser travado.\n%2")
+                        .arg(caminho_, textoDoSistema()));
+  }
+  tomada_ = true;
+  Atualiza(trabalho);
+  return true;
+}
+
+void TravaImportacao::Atualiza(const TrabalhoNoBanco& trabalho) {
+  if (!tomada_) return;
+  // Emptied first, then written at once: a reader sees nothing, or the whole text with its end mark.
+  const QByteArray texto = textoDoTrabalho(trabalho);
+  if (::ftruncate(fd_, 0) != 0 || ::pwrite(fd_, texto.constData(), size_t(texto.size()), 0) != texto.size())
+    std::fprintf(stderr, "%s\n",
+                 qPrintable(QStringLiteral("aviso: o arquivo %1 não pôde ser escrito (%2); os outros programas que "
+                                           "esperarem por esta importação não saberão qual é.")
+                                .arg(caminho_, textoDoSistema())));
+}
+
+void TravaImportacao::Libera() {
+  if (!tomada_) return;
+  tomada_ = false;
+  // Its text goes with it: what it said is no longer true.
+  (void)::ftruncate(fd_, 0);
+  struct flock f = trechoInteiro(F_UNLCK);
+  ::fcntl(fd_, F_OFD_SETLK, &f);
+}
+
+std::optional<TrabalhoNoBanco> TravaImportacao::Ocupante(const TdmdbMovra& dm) { return OcupanteDe(caminhoDaTrava(dm)); }
+
+std::optional<TrabalhoNoBanco> TravaImportacao::OcupanteDe(const QString& caminho) {
+  if (caminho.isEmpty()) return std::nullopt;
+  const int fd = ::open(QFile::encodeName(caminho).constData(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return std::nullopt;
+  struct Fecha {
+    int fd;
+    ~Fecha() { ::close(fd); }
+  } fecha{fd};
+  // A holder writes its text once it has the lock: it is read again for a moment until whole.
+  for (int tentativa = 0;; ++tentativa) {
+    struct flock f = trechoInteiro(F_WRLCK);
+    if (::fcntl(fd, F_OFD_GETLK, &f) != 0 || f.l_type == F_UNLCK) return std::nullopt;
+    char buffer[8192];
+    const ssize_t lidos = ::pread(fd, buffer, sizeof buffer, 0);
+    if (lidos > 0)
+      if (auto t = leTrabalho(QByteArray(buffer, qsizetype(lidos)))) return t;
+    if (tentativa == 20) return TrabalhoNoBanco{};  // held, by a text that cannot be read
+    QThread::msleep(5);
+  }
+}
+
+void TomaParaImportar(TravaImportacao& trava, const TrabalhoNoBanco& eu, bool porNome,
+                      const std::function<void(const QString&, qint64)>& aguardando) {
+  QElapsedTimer espera;
+  espera.start();
+  bool avisou = false;
+  while (!trava.Tenta(eu)) {
+    if (const std::optional<TrabalhoNoBanco> outro = TravaImportacao::OcupanteDe(trava.Caminho())) {
+      if (outro->processo != 0 && outro->operacao == TrabalhoNoBanco::Operacao::Importacao &&
+          outro->cabecalho.compare(eu.cabecalho, Qt::CaseInsensitive) == 0 && mesmoArquivo(*outro, eu, porNome))
+        throw ImportacaoRecusada(
+            QStringLiteral("o arquivo %1 não foi importado: %2 neste momento, neste mesmo banco de dados, e uma segunda "
+                           "importação do mesmo arquivo ao mesmo tempo o deixaria importado duas vezes. Quando aquela "
+                           "importação terminar, ela estará na lista de importações.")
+                .arg(eu.Arquivo(), outro->Descricao()));
+      const QString texto = QStringLiteral("aguardando: %1 neste banco de dados; a importação do arquivo %2 começa "
+                                           "quando %3 terminar.")
+                                .arg(outro->Descricao(), eu.Arquivo(),
+                                     outro->operacao == TrabalhoNoBanco::Operacao::Exclusao ? QStringLiteral("a exclusão")
+                                                                                            : QStringLiteral("aquela"));
+      if (aguardando) aguardando(texto, espera.elapsed() / 1000);
+      else if (!avisou) std::fprintf(stderr, "%s\n", qPrintable(texto));
+      avisou = true;
+    }
+    if (const int sinal = SinalRecebido())
+      throw ErroSinal(sinal, QStringLiteral("A importação do arquivo %1 não começou (esperava outro programa): nada "
+                                            "dele foi gravado.")
+                                 .arg(eu.Arquivo()));
+    QThread::msleep(PassoEsperaImportacaoMs);
+  }
+}
+
+void TomaParaExcluir(TravaImportacao& trava, const QString& cabecalho, int codigo) {
+  TrabalhoNoBanco eu;
+  eu.operacao = TrabalhoNoBanco::Operacao::Exclusao;
+  eu.cabecalho = cabecalho;
+  eu.codigo = QString::number(codigo);
+  eu.processo = QCoreApplication::applicationPid();
+  if (trava.Tenta(eu)) return;
+  const std::optional<TrabalhoNoBanco> outro = TravaImportacao::OcupanteDe(trava.Caminho());
+  if (!outro) return;
+  const QString inicio = QStringLiteral("a importação código %1 não pode ser excluída agora: ").arg(codigo);
+  if (outro->processo == 0)
+    throw ImportacaoRecusada(inicio + QStringLiteral("outro programa está importando neste banco de dados, e não foi "
+                                                     "possível saber qual importação ele grava. Tente de novo quando "
+                                                     "ele terminar."));
+  if (outro->Grava(cabecalho, eu.codigo))
+    throw ImportacaoRecusada(inicio + outro->Descricao() +
+                             QStringLiteral(" neste momento, e as linhas dessa importação estão sendo gravadas. Espere "
+                                            "que ela termine; depois, se ainda quiser, exclua-a."));
+  if (outro->operacao == TrabalhoNoBanco::Operacao::Exclusao && outro->codigo == eu.codigo &&
+      outro->cabecalho.compare(cabecalho, Qt::CaseInsensitive) == 0)
+    throw ImportacaoRecusada(inicio + outro->Descricao() + QStringLiteral(" neste momento."));
+}

@@ -1,0 +1,167 @@
+// The import lock of a database: one holder at a time, also within one process; the others read
+// what holds it; an import waits for another file and is refused for the same one; a deletion is
+// refused only for the import being written; a database on a server has no lock.
+#include <gtest/gtest.h>
+
+#include <QCoreApplication>
+#include <QFile>
+#include <QThread>
+#include <signal.h>
+
+#include "core/importacoes.h"
+#include "core/sinais.h"
+#include "core/travaimportacao.h"
+#include "support/banco_teste.h"
+
+using testing_support::BancoDeTeste;
+using testing_support::ProgramaEm;
+using testing_support::TempDir;
+
+namespace {
+
+TrabalhoNoBanco importacao(const QString& caminho, const QString& codigo = {}) {
+  TrabalhoNoBanco t;
+  t.tipo = QStringLiteral("EFD ICMS/IPI");
+  t.cabecalho = QStringLiteral("EFD_I0_0128_IMPORTA");
+  t.caminho = caminho;
+  t.codigo = codigo;
+  t.processo = 4242;  // as another program's
+  return t;
+}
+
+TEST(TravaImportacao, OneHolderAtATimeEvenInOneProcessAndTheOthersReadWhatHoldsIt) {
+  BancoDeTeste b;
+  TravaImportacao primeira(b.dm), segunda(b.dm);
+  ASSERT_TRUE(primeira.Ativa());
+  EXPECT_EQ(primeira.Caminho(), b.caminhoBanco() + ".importacao");
+  EXPECT_FALSE(TravaImportacao::Ocupante(b.dm));
+  ASSERT_TRUE(primeira.Tenta(importacao("/pasta/efd março.txt")));
+  EXPECT_FALSE(segunda.Tenta(importacao("/outra/b.txt")));
+  primeira.Atualiza(importacao("/pasta/efd março.txt", "7"));
+  const std::optional<TrabalhoNoBanco> quem = TravaImportacao::Ocupante(b.dm);
+  ASSERT_TRUE(quem);
+  EXPECT_EQ(quem->caminho, "/pasta/efd março.txt");
+  EXPECT_TRUE(quem->Grava("EFD_I0_0128_IMPORTA", "7"));
+  EXPECT_FALSE(quem->Grava("EFD_I0_0128_IMPORTA", "8"));
+  EXPECT_FALSE(quem->Grava("ECD_0000_IMPORTA", "7"));
+  EXPECT_EQ(quem->Descricao(), QString::fromUtf8("outro programa (processo 4242) está importando o arquivo efd março.txt "
+                                                 "(EFD ICMS/IPI, importação código 7)"));
+  primeira.Libera();
+  EXPECT_FALSE(TravaImportacao::Ocupante(b.dm));
+  EXPECT_TRUE(segunda.Tenta(importacao("/outra/b.txt")));
+  // The file stays beside the database, empty once nobody holds it.
+  segunda.Libera();
+  EXPECT_TRUE(QFile::exists(primeira.Caminho()));
+  EXPECT_EQ(QFile(primeira.Caminho()).size(), 0);
+}
+
+// An import of another file waits, saying why, and starts once the other ends; one of the same
+// file (the same path, or the same name for a module that knows a file by its name) is refused at
+// once; a signal stops the wait.
+TEST(TravaImportacao, AnImportWaitsForAnotherFileIsRefusedForTheSameAndStopsOnASignal) {
+  BancoDeTeste b;
+  b.dir.write("a.txt", "|0000|\n");
+  TravaImportacao outro(b.dm);
+  ASSERT_TRUE(outro.Tenta(importacao(b.dir.file("a.txt"), "3")));
+
+  struct Caso {
+    QString caminho;
+    bool porNome;
+    bool recusada;
+  } casos[] = {
+      {b.dir.file("a.txt"), false, true},
+      {b.dir.file("sub/../a.txt"), false, true},
+      {"/outra/pasta/a.txt", true, true},
+      {"/outra/pasta/a.txt", false, false},
+      {b.dir.file("b.txt"), true, false},
+  };
+  PassoEsperaImportacaoMs = 20;
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(c.caminho.toStdString());
+    TravaImportacao minha(b.dm);
+    TrabalhoNoBanco eu = importacao(c.caminho);
+    eu.processo = QCoreApplication::applicationPid();
+    QStringList avisos;
+    std::unique_ptr<QThread> libera(QThread::create([&outro] {
+      QThread::msleep(300);
+      outro.Libera();
+    }));
+    if (!c.recusada) libera->start();
+    try {
+      TomaParaImportar(minha, eu, c.porNome, [&](const QString& t, qint64) { avisos << t; });
+      EXPECT_FALSE(c.recusada);
+      EXPECT_TRUE(minha.Tomada());
+      ASSERT_FALSE(avisos.isEmpty());
+      EXPECT_EQ(avisos[0], QString::fromUtf8("aguardando: outro programa (processo 4242) está importando o arquivo a.txt "
+                                             "(EFD ICMS/IPI, importação código 3) neste banco de dados; a importação do "
+                                             "arquivo %1 começa quando aquela terminar.")
+                               .arg(eu.Arquivo()));
+    } catch (const ImportacaoRecusada& e) {
+      EXPECT_TRUE(c.recusada) << e.text().toStdString();
+      EXPECT_TRUE(avisos.isEmpty());
+      EXPECT_TRUE(e.text().startsWith(
+          QString::fromUtf8("o arquivo a.txt não foi importado: outro programa (processo 4242) está importando o arquivo "
+                            "a.txt (EFD ICMS/IPI, importação código 3) neste momento")))
+          << e.text().toStdString();
+    }
+    if (libera->isRunning() || libera->isFinished()) libera->wait();
+    minha.Libera();
+    ASSERT_TRUE(outro.Tenta(importacao(b.dir.file("a.txt"), "3")));
+  }
+
+  TravaImportacao minha(b.dm);
+  SimulaSinal(SIGTERM);
+  try {
+    TomaParaImportar(minha, importacao(b.dir.file("c.txt")), false, [](const QString&, qint64) {});
+    ADD_FAILURE() << "a espera não parou com o sinal";
+  } catch (const ErroSinal& e) {
+    EXPECT_TRUE(e.text().contains(QString::fromUtf8("A importação do arquivo c.txt não começou"))) << e.text().toStdString();
+  }
+  SimulaSinal(0);
+  PassoEsperaImportacaoMs = 200;
+}
+
+// A deletion is refused while the import it names is being written, and goes on beside an import
+// of something else; while it runs it holds the lock, so no import starts under it.
+TEST(TravaImportacao, ADeletionIsRefusedOnlyForTheImportBeingWritten) {
+  BancoDeTeste b;
+  TravaImportacao outro(b.dm);
+  ASSERT_TRUE(outro.Tenta(importacao(b.dir.file("a.txt"), "5")));
+  {
+    TravaImportacao exclusao(b.dm);
+    try {
+      TomaParaExcluir(exclusao, "EFD_I0_0128_IMPORTA", 5);
+      ADD_FAILURE() << "a exclusão da importação em curso foi aceita";
+    } catch (const ImportacaoRecusada& e) {
+      EXPECT_EQ(e.text(), QString::fromUtf8("a importação código 5 não pode ser excluída agora: outro programa (processo "
+                                            "4242) está importando o arquivo a.txt (EFD ICMS/IPI, importação código 5) "
+                                            "neste momento, e as linhas dessa importação estão sendo gravadas. Espere "
+                                            "que ela termine; depois, se ainda quiser, exclua-a."));
+    }
+    EXPECT_NO_THROW(TomaParaExcluir(exclusao, "EFD_I0_0128_IMPORTA", 4));
+    EXPECT_NO_THROW(TomaParaExcluir(exclusao, "ECD_0000_IMPORTA", 5));
+    EXPECT_FALSE(exclusao.Tomada());
+  }
+  outro.Libera();
+  TravaImportacao exclusao(b.dm);
+  TomaParaExcluir(exclusao, "EFD_I0_0128_IMPORTA", 5);
+  EXPECT_TRUE(exclusao.Tomada());
+  TravaImportacao importa(b.dm);
+  EXPECT_FALSE(importa.Tenta(importacao(b.dir.file("a.txt"))));
+  EXPECT_EQ(TravaImportacao::Ocupante(b.dm)->operacao, TrabalhoNoBanco::Operacao::Exclusao);
+}
+
+TEST(TravaImportacao, ADatabaseOnAServerHasNoLock) {
+  TempDir dir;
+  dir.write("sped.cfg", "[CONEXAO]\nSERVIDOR=servidor.exemplo\nUSUARIO=SYSDBA\nSENHA=x\n");
+  ProgramaEm programa(dir.path());
+  TdmdbMovra dm;
+  dm.PreencheVarMovra();
+  TravaImportacao trava(dm), outra(dm);
+  EXPECT_FALSE(trava.Ativa());
+  EXPECT_TRUE(trava.Tenta(importacao("a.txt")));
+  EXPECT_TRUE(outra.Tenta(importacao("a.txt")));
+  EXPECT_FALSE(TravaImportacao::Ocupante(dm));
+}
+
+}  // namespace
