@@ -259,8 +259,9 @@ TEST(ImportadorArquivo, AFailedCommitIsReportedWithTheLastLineStored) {
     QString resultado;  // what the message says was stored
     int gravadas;       // T_REG rows that stay
   } casos[] = {
+      // The commit that fails is the end's, once every line was read.
       {"nada confirmado", "|P|ok|1|\n|P|cheio|2|\n", 5,
-       "Importação interrompida na linha 2; nenhuma linha do arquivo foi gravada.", 0},
+       "Importação interrompida ao fim do arquivo (linha 2); nenhuma linha do arquivo foi gravada.", 0},
       // Lines 1 and 2 are committed; the commit after line 4 fails and takes back lines 3 and 4.
       {"confirmadas antes", "|P|a|1|\n|P|b|2|\n|P|c|3|\n|P|cheio|4|\n|P|e|5|\n", 2,
        "Importação interrompida na linha 4; as linhas até a 2 foram gravadas (última linha gravada: 2), e as linhas "
