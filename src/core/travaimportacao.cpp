@@ -82,7 +82,10 @@ std::optional<TrabalhoNoBanco> leTrabalho(const QByteArray& texto) {
 QString caminhoDaTrava(const TdmdbMovra& dm) {
   if (!TIbTabMovra::ServidorEhLocal(dm.PegaServidor())) return QString();
   const QString banco = dm.db.name().isEmpty() ? dm.PegaCaminhoDb() : dm.db.name();
-  return banco.isEmpty() ? QString() : banco + QStringLiteral(".importacao");
+  if (banco.isEmpty()) return QString();
+  // Beside the file itself, however a program names it (a folder reached through a link).
+  const QString real = QFileInfo(banco).canonicalFilePath();
+  return (real.isEmpty() ? banco : real) + QStringLiteral(".importacao");
 }
 
 // The same file for two imports: the same path, or (porNome) the same name whatever the folder.

@@ -5,6 +5,7 @@
 
 #include <QCoreApplication>
 #include <QFile>
+#include <QFileInfo>
 #include <QThread>
 #include <signal.h>
 
@@ -33,7 +34,7 @@ TEST(TravaImportacao, OneHolderAtATimeEvenInOneProcessAndTheOthersReadWhatHoldsI
   BancoDeTeste b;
   TravaImportacao primeira(b.dm), segunda(b.dm);
   ASSERT_TRUE(primeira.Ativa());
-  EXPECT_EQ(primeira.Caminho(), b.caminhoBanco() + ".importacao");
+  EXPECT_EQ(primeira.Caminho(), QFileInfo(b.caminhoBanco()).canonicalFilePath() + ".importacao");
   EXPECT_FALSE(TravaImportacao::Ocupante(b.dm));
   ASSERT_TRUE(primeira.Tenta(importacao("/pasta/efd março.txt")));
   EXPECT_FALSE(segunda.Tenta(importacao("/outra/b.txt")));

@@ -2,6 +2,7 @@
 // import, the imports list, the choice of an import, and deletion; a stopped import and its way out.
 #include <gtest/gtest.h>
 
+#include <QElapsedTimer>
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
@@ -141,19 +142,26 @@ TEST(JanelaEfdIcms, AnImportWaitsForAnotherProgramSayingWhyInItsCounter) {
   ecd.codigo = "2";
   ecd.processo = 4242;
   ASSERT_TRUE(outro.Tenta(ecd));
+  // Once the counter has said for a second that it waits, the other program ends.
   QString contador;
   bool cursorDeEspera = false;
-  QTimer::singleShot(1500, [&] {
-    contador = j.texto("Label13");
+  QTimer vigia;
+  QElapsedTimer desde;
+  desde.start();
+  QObject::connect(&vigia, &QTimer::timeout, [&] {
+    const QString agora = j.texto("Label13");
+    if (!agora.endsWith("(1 s)") && desde.elapsed() < 60000) return;
+    contador = agora;
     cursorDeEspera = QApplication::overrideCursor() && QApplication::overrideCursor()->shape() == Qt::WaitCursor;
     outro.Libera();
+    vigia.stop();
   });
+  vigia.start(50);
   j.importa(j.grava("efd_01.txt", arquivoEfd()));
   EXPECT_TRUE(contador.startsWith(QString::fromUtf8(
       "aguardando: outro programa (processo 4242) está importando o arquivo ecd.txt (ECD, importação código 2) neste "
-      "banco de dados; a importação do arquivo efd_01.txt começa quando aquela terminar. (")))
+      "banco de dados; a importação do arquivo efd_01.txt começa quando aquela terminar. (1 s)")))
       << contador.toStdString();
-  EXPECT_TRUE(contador.endsWith(" s)")) << contador.toStdString();
   EXPECT_TRUE(cursorDeEspera);
   EXPECT_TRUE(j.ultimaMensagem().startsWith(kFimEfd)) << j.ultimaMensagem().toStdString();
   EXPECT_EQ(j.texto("Label13"), "49");

@@ -38,8 +38,9 @@ void pausaSeChegou(qint64 linhas) {
   if (!pausou) return;
   std::printf("pausado %lld\n", static_cast<long long>(linhas));
   std::fflush(stdout);
+  // Goes on when a line comes, or when the input ends (the test gone).
   char linha[16];
-  if (!std::fgets(linha, sizeof linha, stdin)) return;
+  [[maybe_unused]] const char* lida = std::fgets(linha, sizeof linha, stdin);
 }
 
 template <class Importador>
