@@ -10,12 +10,14 @@
 #include <cstdio>
 #include <cstring>
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include "core/dmdbmovra.h"
 #include "core/importacoes.h"
 #include "core/sinais.h"
 #include "core/tibtabmovra.h"
+#include "fb/motor.h"
 
 namespace {
 
@@ -99,6 +101,30 @@ bool mesmoArquivo(const TrabalhoNoBanco& a, const TrabalhoNoBanco& b, bool porNo
   return inteiro(a.caminho) == inteiro(b.caminho);
 }
 
+// Why the lock file cannot be opened for writing, by what stands in the way: the file itself (its
+// owner and rights) when it is there, the folder when the file must be made in it.
+QString PorqueNaoAbre(const QString& caminho, int erro) {
+  const QString inicio = QStringLiteral("o arquivo %1, que reserva o banco de dados para uma importação por vez, não "
+                                        "pôde ser aberto para gravação")
+                             .arg(caminho);
+  const QString sistema = QString::fromLocal8Bit(std::strerror(erro));
+  const QString eu = fb::userName(::geteuid());
+  struct stat st {};
+  const QByteArray nome = QFile::encodeName(caminho);
+  if ((erro == EACCES || erro == EPERM || erro == EROFS) && ::stat(nome.constData(), &st) == 0) {
+    if (erro == EROFS)
+      return inicio + QStringLiteral(": o disco do banco de dados só permite leitura.\n%1").arg(sistema);
+    return inicio + QStringLiteral(": ele existe, pertence ao usuário %1 e tem as permissões %2, que não deixam o "
+                                   "usuário %3 gravar nele. Dê a esse usuário permissão de gravação no arquivo (por "
+                                   "exemplo, chmod 666 \"%4\") ou apague-o quando nenhum programa estiver importando "
+                                   "neste banco de dados: o programa o cria de novo.\n%5")
+                          .arg(fb::userName(st.st_uid), QString::number(st.st_mode & 0777, 8), eu, caminho, sistema);
+  }
+  return inicio + QStringLiteral(" nem criado: dê ao usuário %1 permissão de gravação na pasta %2, a do banco de "
+                                 "dados.\n%3")
+                      .arg(eu, QFileInfo(caminho).absolutePath(), sistema);
+}
+
 }  // namespace
 
 QString TrabalhoNoBanco::Arquivo() const { return QFileInfo(caminho).fileName(); }
@@ -138,11 +164,7 @@ bool TravaImportacao::Tenta(const TrabalhoNoBanco& trabalho) {
   if (fd_ < 0) {
     // Never inherited by a program this one starts: the lock would live on in it.
     fd_ = ::open(QFile::encodeName(caminho_).constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
-    if (fd_ < 0)
-      throw fb::Error(QStringLiteral("o arquivo %1, que reserva o banco de dados para uma importação por vez, não pôde "
-                                     "ser aberto nem criado: dê ao usuário deste programa permissão de gravação na "
-                                     "pasta do banco de dados.\n%2")
-                          .arg(caminho_, textoDoSistema()));
+    if (fd_ < 0) throw fb::Error(PorqueNaoAbre(caminho_, errno));
   }
   struct flock f = trechoInteiro(F_WRLCK);
   if (::fcntl(fd_, F_OFD_SETLK, &f) != 0) {

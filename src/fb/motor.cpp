@@ -3,12 +3,15 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <algorithm>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
 #include <mutex>
+#include <optional>
 #include <pwd.h>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <unistd.h>
 
 namespace fb {
@@ -29,11 +32,6 @@ LockState& state() {
   return s;
 }
 
-QString userName(uid_t uid) {
-  if (const passwd* p = ::getpwuid(uid)) return QString::fromLocal8Bit(p->pw_name);
-  return QString::number(uid);
-}
-
 QString systemText(int error) { return QString::fromLocal8Bit(std::strerror(error)); }
 
 // What the user reads before any of the lock folder's refusals.
@@ -43,9 +41,37 @@ QString lockFolderIntro(const QString& folder) {
       .arg(folder);
 }
 
+// The owner of a file as the user reads it; "nenhum" when it is not there.
+QString ownerOf(const QString& path) {
+  struct stat st {};
+  if (::stat(QFile::encodeName(path).constData(), &st) != 0) return {};
+  return userName(st.st_uid);
+}
+
+// Whether a file of the lock folder was made by this user's programs: the user's own, or for root
+// the engine's system account too, to which the engine gives what it makes when it runs as root.
+bool madeByTheUser(uid_t owner) {
+  if (owner == ::geteuid()) return true;
+  if (::geteuid() != 0) return false;
+  const passwd* engine = ::getpwnam("firebird");
+  return engine && owner == engine->pw_uid;
+}
+
+// Whether every entry of a folder was made by the user's programs.
+bool holdsOnlyTheUsersFiles(const QString& folder) {
+  const QByteArray path = QFile::encodeName(folder);
+  for (const QString& entry :
+       QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot)) {
+    struct stat st {};
+    if (::lstat((path + '/' + QFile::encodeName(entry)).constData(), &st) != 0 || !madeByTheUser(st.st_uid))
+      return false;
+  }
+  return true;
+}
+
 // Makes the lock folder when missing; when it is there, checks that it is a folder of the user's
 // alone, so that no other user can make it first, replace it or write in the lock table.
-void makeSafe(const QString& folder) {
+void makeSafe(const QString& folder, const QString& database) {
   const QByteArray path = QFile::encodeName(folder);
   // The data folder it goes in is the program's to make, as the opening does.
   QDir().mkpath(QFileInfo(folder).absolutePath());
@@ -66,20 +92,46 @@ void makeSafe(const QString& folder) {
                                "banco de dados para outro lugar. Apague-o e abra o banco de dados de novo: o programa "
                                "cria a pasta.")
                     .arg(S_ISLNK(st.st_mode) ? QStringLiteral("um link simbólico") : QStringLiteral("um arquivo")));
-  if (st.st_uid != ::geteuid())
+  const QString me = userName(::geteuid());
+  // Made again by the engine of a program of root's (given to the engine's account, open to its
+  // group): root's own folder.
+  const bool remadeForRoot = st.st_uid != ::geteuid() && madeByTheUser(st.st_uid);
+  if (st.st_uid != ::geteuid() && !remadeForRoot) {
+    const QString folderOwner = userName(st.st_uid);
+    const QString databaseOwner = ownerOf(database);
+    if (databaseOwner == folderOwner)
+      throw Error(lockFolderIntro(folder) +
+                  QStringLiteral("pertence ao usuário %1, como o próprio banco de dados %2: este banco de dados é usado "
+                                 "por ele, e os programas de dois usuários não podem compartilhar essas travas sem que "
+                                 "um possa corromper o banco do outro. Abra o banco de dados como o usuário %1; ou, "
+                                 "quando nenhum programa dele o tiver aberto, peça a ele (ou ao administrador) que apague "
+                                 "essa pasta, e o programa a cria de novo para o usuário %3.")
+                      .arg(folderOwner, database, me));
     throw Error(lockFolderIntro(folder) +
-                QStringLiteral("pertence ao usuário %1: este banco de dados é usado por ele, e os programas de dois "
-                               "usuários não podem compartilhar essas travas sem que um possa corromper o banco do "
-                               "outro. Abra o banco de dados como o usuário %1; ou, quando nenhum programa dele o tiver "
-                               "aberto, peça a ele (ou ao administrador) que apague essa pasta, e o programa a cria de "
-                               "novo para o usuário %2.")
-                    .arg(userName(st.st_uid), userName(::geteuid())));
-  if (st.st_mode & 077)
+                QStringLiteral("pertence ao usuário %1, mas o banco de dados %2 %3: a pasta não foi feita por um "
+                               "programa deste usuário para ele, e os programas de dois usuários não podem compartilhar "
+                               "essas travas sem que um possa corromper o banco do outro. Peça ao usuário %1 (ou ao "
+                               "administrador) que apague essa pasta, depois de fechar os programas dele que tenham o "
+                               "banco de dados aberto, e abra o banco de dados de novo: o programa a cria para o "
+                               "usuário %4.")
+                    .arg(folderOwner, database,
+                         databaseOwner.isEmpty() ? QStringLiteral("ainda não existe")
+                                                 : QStringLiteral("pertence ao usuário %1").arg(databaseOwner),
+                         me));
+  }
+  if ((st.st_mode & 077) || remadeForRoot) {
+    // The engine makes the folder again, open to its group, when it was removed while a program of
+    // the user's still used it: a folder of the user's holding only the user's files is closed again.
+    if (holdsOnlyTheUsersFiles(folder) && (!remadeForRoot || ::lchown(path.constData(), 0, 0) == 0) &&
+        ::chmod(path.constData(), 0700) == 0)
+      return;
     throw Error(lockFolderIntro(folder) +
-                QStringLiteral("deixa outros usuários entrarem nela (permissões %1): qualquer um deles poderia "
-                               "corromper o banco de dados. Deixe-a só para o seu usuário (chmod 700 \"%2\") e abra o "
-                               "banco de dados de novo.")
-                    .arg(QString::number(st.st_mode & 0777, 8), folder));
+                QStringLiteral("deixa outros usuários entrarem nela (permissões %1) e guarda arquivos de outros "
+                               "usuários: qualquer um deles poderia corromper o banco de dados. Apague os arquivos que "
+                               "não são do usuário %2, deixe a pasta só para ele (chmod 700 \"%3\") e abra o banco de "
+                               "dados de novo.")
+                    .arg(QString::number(st.st_mode & 0777, 8), me, folder));
+  }
 }
 
 // The name of the engine's lock table for a database file in a lock folder: "fb_lock_" and the
@@ -92,46 +144,116 @@ QString lockTableName(const QString& database) {
   return QStringLiteral("fb_lock_") + QString::fromLatin1(id.toHex());
 }
 
-// The lock folders through which running processes have the database open: every process maps
-// the lock table it uses, so the memory maps of the processes that this user may read (their own,
-// or every one for root) tell where each coordinates.
-QStringList lockFoldersInUse(const QString& database) {
-  const QString table = lockTableName(database);
-  QStringList folders;
-  if (table.isEmpty()) return folders;
+// A file's identity: its device (major, minor) and inode.
+struct FileId {
+  unsigned major = 0, minor = 0;
+  quint64 inode = 0;
+  bool operator==(const FileId&) const = default;
+};
+
+// A running process's mapping of the database's lock table.
+struct LockTableInUse {
+  qint64 pid = 0;
+  QString folder;  // the folder the table was in when the process mapped it
+  FileId id;
+  bool deleted = false;  // the file is no longer there under that name
+};
+
+// The lock tables of the database that running processes have mapped: every process maps the lock
+// table it uses, so the memory maps of the processes that this user may read (their own, or every
+// one for root) tell through which lock table, and which folder, each coordinates.
+QList<LockTableInUse> lockTablesInUse(const QString& table) {
+  QList<LockTableInUse> tables;
   const QByteArray end = '/' + table.toLatin1();
   for (const QString& pid : QDir(QStringLiteral("/proc")).entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
     if (!pid.front().isDigit()) continue;
     QFile maps(QStringLiteral("/proc/") + pid + QStringLiteral("/maps"));
     if (!maps.open(QIODevice::ReadOnly)) continue;
     for (QByteArray line : maps.readAll().split('\n')) {
-      if (line.endsWith(" (deleted)")) line.chop(10);
+      LockTableInUse t;
+      if (line.endsWith(" (deleted)")) {
+        line.chop(10);
+        t.deleted = true;
+      }
       if (!line.endsWith(end)) continue;
+      // address perms offset major:minor inode path
+      const QList<QByteArray> fields = line.simplified().split(' ');
       const qsizetype path = line.indexOf(" /");
-      if (path < 0) continue;
-      const QString folder = QFileInfo(QFile::decodeName(line.mid(path + 1))).absolutePath();
-      if (!folders.contains(folder)) folders << folder;
+      if (fields.size() < 6 || path < 0) continue;
+      const QList<QByteArray> device = fields[3].split(':');
+      if (device.size() != 2) continue;
+      t.pid = pid.toLongLong();
+      t.id = {device[0].toUInt(nullptr, 16), device[1].toUInt(nullptr, 16), fields[4].toULongLong()};
+      t.folder = QFileInfo(QFile::decodeName(line.mid(path + 1))).absolutePath();
+      const bool seen = std::any_of(tables.cbegin(), tables.cend(), [&t](const LockTableInUse& o) {
+        return o.pid == t.pid && o.id == t.id;
+      });
+      if (!seen) tables << t;
     }
   }
-  return folders;
+  return tables;
 }
 
-// Refuses a database that a running process has open through another lock folder: it believes
-// itself alone, and the two would corrupt the database.
-void refuseAnotherLockFolder(const QString& database, const QString& folder) {
-  const QString ours = QFileInfo(folder).canonicalFilePath();
-  for (const QString& other : lockFoldersInUse(database)) {
-    if (QFileInfo(other).canonicalFilePath() == ours && !ours.isEmpty()) continue;
-    throw Error(QStringLiteral("o banco de dados %1 está aberto por outro programa que se coordena por outra pasta de "
-                               "travas do Firebird (%2), e não pela deste programa (%3): os dois se julgariam sozinhos "
-                               "e corromperiam o banco de dados. Feche esse programa (uma ferramenta do Firebird "
-                               "iniciada sem FIREBIRD_LOCK=%3, ou uma cópia do programa com outro FIREBIRD_LOCK) e abra "
-                               "o banco de dados de novo.")
-                    .arg(database, other, folder));
+QString processName(qint64 pid) {
+  QFile comm(QStringLiteral("/proc/%1/comm").arg(pid));
+  const QString name = comm.open(QIODevice::ReadOnly) ? QString::fromLocal8Bit(comm.readAll()).trimmed() : QString();
+  return name.isEmpty() ? QStringLiteral("processo %1").arg(pid) : QStringLiteral("%1, processo %2").arg(name).arg(pid);
+}
+
+// Refuses a database that a running process has open through another lock table than the one
+// this process's engine uses (the one it has mapped, else the one in its lock folder now): another
+// folder, or a table deleted or replaced in this folder while the process used it. That process
+// believes itself alone with whoever shares its table, and the two would corrupt the database.
+void refuseAnotherLockTable(const QString& database, const QString& folder) {
+  const QString table = lockTableName(database);
+  if (table.isEmpty()) return;
+  const QList<LockTableInUse> inUse = lockTablesInUse(table);
+  const qint64 self = ::getpid();
+  std::optional<LockTableInUse> ours;
+  for (const LockTableInUse& t : inUse)
+    if (t.pid == self) ours = t;
+  std::optional<FileId> reference;
+  if (ours) {
+    reference = ours->id;
+  } else {
+    struct stat st {};
+    if (::stat(QFile::encodeName(folder + QLatin1Char('/') + table).constData(), &st) == 0)
+      reference = FileId{unsigned(major(st.st_dev)), unsigned(minor(st.st_dev)), quint64(st.st_ino)};
+  }
+  const QString canonicalOurs = QFileInfo(folder).canonicalFilePath();
+  for (const LockTableInUse& other : inUse) {
+    if (other.pid == self || (reference && other.id == *reference)) continue;
+    const bool sameFolder = QFileInfo(other.folder).canonicalFilePath() == canonicalOurs && !canonicalOurs.isEmpty();
+    if (!sameFolder && !other.deleted)
+      throw Error(QStringLiteral("o banco de dados %1 está aberto por outro programa que se coordena por outra pasta "
+                                 "de travas do Firebird (%2), e não pela deste programa (%3): os dois se julgariam "
+                                 "sozinhos e corromperiam o banco de dados. Feche esse programa (uma ferramenta do "
+                                 "Firebird iniciada sem FIREBIRD_LOCK=%3, ou uma cópia do programa com outro "
+                                 "FIREBIRD_LOCK) e abra o banco de dados de novo.")
+                      .arg(database, other.folder, folder));
+    if (ours && ours->deleted && !other.deleted)
+      throw Error(QStringLiteral("o banco de dados %1 não pode ser aberto de novo por este programa: a pasta de travas "
+                                 "do Firebird %2, por onde ele o abriu, foi apagada (ou trocada) enquanto ele a usava, e "
+                                 "outro programa (%3) já o abriu pela pasta nova; os dois se julgariam sozinhos e "
+                                 "corromperiam o banco de dados. Feche este programa e aquele, e abra o banco de dados "
+                                 "de novo.")
+                      .arg(database, folder, processName(other.pid)));
+    throw Error(QStringLiteral("o banco de dados %1 está aberto por outro programa (%2) que ainda trabalha pela pasta "
+                               "de travas do Firebird %3 que foi apagada (ou trocada por outra) enquanto ele a usava: "
+                               "a tabela de travas dele não está mais nessa pasta, e um programa que abrisse agora o "
+                               "banco de dados se coordenaria por outra, se julgaria sozinho com ele e corromperia o "
+                               "banco de dados. Feche esse programa primeiro (ou espere que ele termine) e abra o banco "
+                               "de dados de novo.")
+                    .arg(database, processName(other.pid), other.folder));
   }
 }
 
 }  // namespace
+
+QString userName(uid_t uid) {
+  if (const passwd* p = ::getpwuid(uid)) return QString::fromLocal8Bit(p->pw_name);
+  return QString::number(uid);
+}
 
 QByteArray programEngineRoot() {
   char exe[4096];
@@ -191,8 +313,8 @@ bool prepareLockFolder(const QString& name) {
     s.origin = Origin::Chosen;
   }
   // Checked at every connection: a folder removed meanwhile is made again, one swapped is refused.
-  if (s.origin == Origin::Chosen) makeSafe(s.folder);
-  refuseAnotherLockFolder(name, s.folder);
+  if (s.origin == Origin::Chosen) makeSafe(s.folder, name);
+  refuseAnotherLockTable(name, s.folder);
   return true;
 }
 

@@ -14,6 +14,7 @@
 
 #include <QByteArray>
 #include <QString>
+#include <sys/types.h>
 
 #include "fb/error.h"
 
@@ -21,6 +22,9 @@ namespace fb {
 
 // The name of the lock folder in the folder of the databases.
 inline constexpr const char* kLockFolderName = "travas-firebird";
+
+// The name of a user of the system (its number when it has none), as messages name it.
+QString userName(uid_t uid);
 
 // The engine folder beside the running program (`firebird/`, made by the build), when it is there.
 QByteArray programEngineRoot();

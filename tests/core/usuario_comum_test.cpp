@@ -106,6 +106,23 @@ struct PastaDoUsuario {
   }
 };
 
+// A file's permission bits, as ls shows them in octal (0 when it is not there).
+unsigned permissoes(const QString& caminho) {
+  struct stat st {};
+  return ::lstat(QFile::encodeName(caminho).constData(), &st) == 0 ? st.st_mode & 0777 : 0;
+}
+
+// An EFD ICMS/IPI file of `linhas` lines in a folder of the plain user, given to that user; empty
+// when it could not be made.
+QString geraEfd(const QString& pasta, int linhas) {
+  const QString efd = pasta + "/efd.txt";
+  QProcess g;
+  g.start(QStringLiteral(SPED_BENCH_PROGRAMA), {"generate", "efd-icms", "--lines", QString::number(linhas), "--out", efd});
+  if (!g.waitForFinished(120000) || g.exitCode() != 0) return {};
+  entrega(efd);
+  return efd;
+}
+
 qint64 conta(const QString& banco, const QString& sql) {
   fb::Database db;
   db.attach(banco, "SYSDBA", "senha-de-teste");
@@ -119,13 +136,8 @@ qint64 conta(const QString& banco, const QString& sql) {
 TEST(UsuarioComum, CreatesImportsAndASecondProgramOpensTheDatabaseDuringTheImport) {
   const PastaDoUsuario u;
   const QString pasta = u.pastaDeDados("empresa");
-  const QString efd = pasta + "/efd.txt";
-  {
-    QProcess g;
-    g.start(QStringLiteral(SPED_BENCH_PROGRAMA), {"generate", "efd-icms", "--lines", "60000", "--out", efd});
-    ASSERT_TRUE(g.waitForFinished(120000) && g.exitCode() == 0);
-  }
-  entrega(efd);
+  const QString efd = geraEfd(pasta, 60000);
+  ASSERT_FALSE(efd.isEmpty());
   qint64 linhas = 0;
   {
     QFile f(efd);
@@ -186,14 +198,32 @@ TEST(UsuarioComum, ALockFolderNotTheUsersAloneIsRefusedAndTheEnvironmentsIsKept)
          QDir().mkpath(t);
          ::chmod(QFile::encodeName(t).constData(), 0700);
        },
-       nullptr, 1, "pertence ao usuário root"},
-      {"aberta a outros",
+       nullptr, 1, "pertence ao usuário root, mas o banco de dados"},
+      {"de outro usuário, como o banco de dados",
        [](const QString& t) {
          QDir().mkpath(t);
-         ::chmod(QFile::encodeName(t).constData(), 0755);
+         ::chmod(QFile::encodeName(t).constData(), 0700);
+         QFile(QFileInfo(t).absolutePath() + "/DBMOVRA.GDB").open(QIODevice::WriteOnly);
+       },
+       nullptr, 1, "pertence ao usuário root, como o próprio banco de dados"},
+      // As the engine makes it again when it was removed under a running program: the user's own
+      // folder, holding only the user's files, is closed again.
+      {"aberta ao grupo pelo Firebird",
+       [](const QString& t) {
+         QDir().mkpath(t);
+         QFile(t + "/fb_snap_antigo").open(QIODevice::WriteOnly);
+         ::chmod(QFile::encodeName(t).constData(), 0770);
+         entregaTudo(t);
+       },
+       nullptr, 0, nullptr},
+      {"aberta a outros, com um arquivo de outro usuário",
+       [](const QString& t) {
+         QDir().mkpath(t);
+         QFile(t + "/fb_lock_de_outro").open(QIODevice::WriteOnly);
+         ::chmod(QFile::encodeName(t).constData(), 0757);
          entrega(t);
        },
-       nullptr, 1, "deixa outros usuários entrarem nela (permissões 755)"},
+       nullptr, 1, "deixa outros usuários entrarem nela (permissões 757) e guarda arquivos de outros usuários"},
       {"um link", [](const QString& t) { QFile::link(QDir::tempPath(), t); entrega(t); }, nullptr, 1,
        "não é uma pasta, mas um link simbólico"},
       {"do ambiente, sem permissão",
@@ -211,22 +241,25 @@ TEST(UsuarioComum, ALockFolderNotTheUsersAloneIsRefusedAndTheEnvironmentsIsKept)
        "DADOS/travas-firebird-ambiente", 0, nullptr},
   };
   for (const Caso& c : casos) {
-    if (!comoRoot() && QByteArray(c.nome) == "de outro usuário") continue;  // no other user to own it
+    if (!comoRoot() && QByteArray(c.nome).contains("outro usuário")) continue;  // no other user to own it
     SCOPED_TRACE(c.nome);
     const QString pasta = u.pastaDeDados(QString::fromUtf8(c.nome).replace(' ', '-'));
     QDir().mkpath(pasta + "/DADOS");
     entrega(pasta + "/DADOS");
     const QString travas = pasta + "/DADOS/" + fb::kLockFolderName;
     c.prepara(travas);
+    const bool bancoAntes = QFile::exists(pasta + "/DADOS/DBMOVRA.GDB");
     const auto [codigo, texto] = u.roda(ABRE_BANCO_PROGRAMA, {pasta}, c.ambiente ? pasta + '/' + c.ambiente : QString());
     EXPECT_EQ(codigo, c.codigo) << texto.toStdString();
     if (c.diz) {
       EXPECT_TRUE(texto.contains(QString::fromUtf8(c.diz))) << texto.toStdString();
       EXPECT_TRUE(texto.contains("a pasta de travas do Firebird")) << texto.toStdString();
-      EXPECT_FALSE(QFile::exists(pasta + "/DADOS/DBMOVRA.GDB"));
+      EXPECT_EQ(QFile::exists(pasta + "/DADOS/DBMOVRA.GDB"), bancoAntes);
     }
     if (c.ambiente && c.codigo == 0) {
       EXPECT_FALSE(QFileInfo::exists(travas)) << "a pasta do ambiente não foi usada";
+    } else if (c.codigo == 0) {
+      EXPECT_EQ(permissoes(travas), 0700u);
     }
   }
 }
@@ -259,6 +292,61 @@ TEST(UsuarioComum, ADatabaseOpenThroughAnotherLockFolderIsRefused) {
   // Once the tool ends, the program opens it.
   const auto [depois, textoDepois] = u.roda(ABRE_BANCO_PROGRAMA, {pasta});
   EXPECT_EQ(depois, 0) << textoDepois.toStdString();
+}
+
+// The lock folder removed while a program has the database open: that program goes on through the
+// lock table it mapped, which no one else can find now. A second program never joins it through a
+// new table (the two would corrupt the database) until the first has ended.
+TEST(UsuarioComum, ALockFolderDeletedUnderAnImportIsRefusedUntilTheImportEnds) {
+  const PastaDoUsuario u;
+  const QString pasta = u.pastaDeDados("apagada");
+  const QString efd = geraEfd(pasta, 3000);
+  ASSERT_FALSE(efd.isEmpty());
+  ASSERT_EQ(u.roda(ABRE_BANCO_PROGRAMA, {pasta}).first, 0);
+  const QString travas = pasta + "/DADOS/" + fb::kLockFolderName;
+
+  QProcess importa;
+  u.inicia(importa, IMPORTA_PROGRAMA, {pasta, "efd-icms", efd, "--pausa", "1"});
+  ASSERT_TRUE(importa.waitForStarted());
+  for (QByteArray lido; !(lido += importa.readAll()).contains("pausado");)
+    ASSERT_TRUE(importa.waitForReadyRead(120000)) << lido.toStdString();
+  ASSERT_TRUE(QDir(travas).removeRecursively());
+
+  const auto [codigo, texto] = u.roda(ABRE_BANCO_PROGRAMA, {pasta});
+  EXPECT_EQ(codigo, 1) << texto.toStdString();
+  EXPECT_TRUE(texto.contains("que ainda trabalha pela pasta de travas do Firebird " + travas +
+                             " que foi apagada (ou trocada por outra)"))
+      << texto.toStdString();
+
+  importa.write("\n");
+  ASSERT_TRUE(importa.waitForFinished(300000));
+  EXPECT_EQ(importa.exitCode(), 0) << importa.readAll().toStdString();
+  const auto [depois, textoDepois] = u.roda(ABRE_BANCO_PROGRAMA, {pasta});
+  EXPECT_EQ(depois, 0) << textoDepois.toStdString();
+  EXPECT_EQ(permissoes(travas), 0700u);
+}
+
+// The file that keeps one import at a time, left by another user (or made read-only) in a folder the
+// user may write: the import is refused naming the file, its owner and rights, not the folder.
+TEST(UsuarioComum, AnImportLockFileTheUserCannotWriteIsNamed) {
+  const PastaDoUsuario u;
+  const QString pasta = u.pastaDeDados("trava-alheia");
+  const QString efd = geraEfd(pasta, 50);
+  ASSERT_FALSE(efd.isEmpty());
+  ASSERT_EQ(u.roda(ABRE_BANCO_PROGRAMA, {pasta}).first, 0);
+  const QString trava = pasta + "/DADOS/DBMOVRA.GDB.importacao";
+  QFile(trava).open(QIODevice::WriteOnly);
+  ::chmod(QFile::encodeName(trava).constData(), comoRoot() ? 0644 : 0444);
+
+  const auto [codigo, texto] = u.roda(IMPORTA_PROGRAMA, {pasta, "efd-icms", efd});
+  EXPECT_EQ(codigo, 1) << texto.toStdString();
+  const QString dono = comoRoot() ? "root" : fb::userName(::geteuid());
+  EXPECT_TRUE(texto.contains(QStringLiteral("o arquivo %1, que reserva o banco de dados para uma importação por vez, não "
+                                            "pôde ser aberto para gravação: ele existe, pertence ao usuário %2 e tem as "
+                                            "permissões %3, que não deixam o usuário %4 gravar nele")
+                                 .arg(trava, dono, comoRoot() ? "644" : "444", fb::userName(usuarioComum()))))
+      << texto.toStdString();
+  EXPECT_EQ(conta(pasta + "/DADOS/DBMOVRA.GDB", "SELECT COUNT(*) FROM EFD_ICMS_XTEXTO"), 0);
 }
 
 }  // namespace
