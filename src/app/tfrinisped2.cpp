@@ -20,6 +20,7 @@
 #include "core/dmdbmovra.h"
 #include "core/programa.h"
 #include "core/sinais.h"
+#include "fb/database.h"
 #include "dma/tfrcadastros.h"
 #include "dma/tfrdmabahia.h"
 #include "dma/tfrdmabaregistros.h"
@@ -31,6 +32,7 @@
 #include "sqlbuilder/tfrmensmontasql.h"
 #include "sqlbuilder/tfrmontasql.h"
 #include "sqlbuilder/tvardbmontasql.h"
+#include "ui/aparencia.h"
 #include "ui/componentes.h"
 #include "ui/dialogosjanelas.h"
 #include "ui/fronteira.h"
@@ -115,6 +117,8 @@ bool abreBanco(QLabel* aviso = nullptr) {
       QApplication::restoreOverrideCursor();
     }
   } restaura{antes};
+  // A signal that stops the opening is named by its failure's message.
+  TrabalhoQueDizOSinal dizOSinal;
   const auto mostra = [aviso](const QString& texto) {
     if (aviso) aviso->setText(texto);
     QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
@@ -454,12 +458,33 @@ void VigiaSinais() {
     LeSinaisPendentes();
     const int sinal = SinalRecebido();
     if (!sinal) return;
-    static int dito = 0;  // said once, whatever signals follow it
-    if (std::exchange(dito, sinal) != sinal) std::fprintf(stderr, "%s\n", qPrintable(ErroSinal(sinal).text()));
+    // Said once, whatever signals follow it: now, or by the message of the work it stops.
+    DizSinal();
     // As closing the main window: the reminders are kept. Then every event loop ends (exit, not
     // quit, which would ask each window and be refused by one whose work is under way): work under
     // way stops at its next row and unwinds, and main closes the database.
     if (FrIniSped2) FrIniSped2->close();
     QCoreApplication::exit(128 + sinal);
   });
+}
+
+// ---------------------------------------------------------------- the program
+
+int RodaPrograma(QApplication& app, const std::function<void()>& aoMostrar) {
+  if (!PreparaAparencia()) qWarning("traduções do Qt (qtbase_pt_BR) não encontradas: os diálogos padrão ficam em inglês");
+  DialogosJanelas dialogosJanelas;
+  defineDialogos(&dialogosJanelas);
+  CriaJanelas();
+  VigiaSinais();
+  FrIniSped2->showMaximized();
+  if (aoMostrar) aoMostrar();
+  const int saida = app.exec();
+  // Every handler has ended: a signal that no message named (nothing was at work) is said now.
+  DizSinalAoFim();
+  DestroiJanelas();
+  defineDialogos(nullptr);
+  fb::Database::shutdownEngine();
+  // Ended by a signal, as the shell says of a program the signal ended (a last window closed
+  // afterwards may have asked the loop for 0).
+  return CodigoDeSaida(saida);
 }

@@ -2,6 +2,9 @@
 // The main window: opens the database, keeps the reminders memo, and opens the module windows.
 
 #include <QMainWindow>
+#include <functional>
+
+class QApplication;
 
 class QLabel;
 class QPlainTextEdit;
@@ -77,3 +80,9 @@ void DestroiJanelas();
 // Ends the program when it receives SIGTERM, SIGINT or SIGHUP (see core/sinais.h), as closing the main
 // window does: the main window closes and every event loop ends.
 void VigiaSinais();
+// The program's life once its signals are taken (InstalaSinais) and its application made, as main
+// runs it: the windows' dialog seam, the windows, the watch of the signals, the main window shown
+// maximized, the event loop; at its end the signal said if nothing named it, the windows and the
+// engine closed. aoMostrar, when given, runs once the main window is shown (a program of the tests
+// drives the windows from there). Returns the exit code: 128 + the signal when one came.
+int RodaPrograma(QApplication& app, const std::function<void()>& aoMostrar = {});

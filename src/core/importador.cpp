@@ -402,7 +402,7 @@ void ImportadorArquivo::executa(const QString& caminho, const std::function<QVar
   eu.cabecalho = cabecalho;
   eu.caminho = QFileInfo(caminho).absoluteFilePath();
   eu.processo = QCoreApplication::applicationPid();
-  TomaParaImportar(trava, eu, arquivoPeloNome, aoAguardar);
+  TomaParaImportar(trava, eu, arquivoPeloNome, aoAguardar, aoDesistir);
   trava_ = &trava;
   struct Solta {
     TravaImportacao*& trava;

@@ -111,6 +111,10 @@ struct AndamentoImportacao {
   // the database (or deletes an import of it), with why it waits and the seconds waited. When not
   // given, one line goes to the standard error, as a command-line program says it.
   std::function<void(const QString&, qint64)> aoAguardar;
+  // Asked after every try while the import waits so, before anything of it is written: true when
+  // the user gave up waiting (a window's "Cancelar", Esc, its closing). The import then ends with
+  // EsperaCancelada (travaimportacao.h), its file not imported. Never asked once the import runs.
+  std::function<bool()> aoDesistir;
 };
 
 // One import at a time runs in a database, whatever program runs it: an import holds the

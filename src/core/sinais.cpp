@@ -15,6 +15,7 @@ namespace {
 std::atomic<int> g_sinal{0};
 std::atomic<long> g_segundoDoSinal{0};  // CLOCK_MONOTONIC seconds of the first signal
 std::atomic<bool> g_repetidosAoPrograma{false};
+std::atomic<bool> g_dito{false};  // the signal received was named on the standard error
 int g_pipe[2] = {-1, -1};
 
 long segundosAgora() {
@@ -40,6 +41,7 @@ void anota(int sinal) {
   int nenhum = 0;
   if (g_sinal.compare_exchange_strong(nenhum, sinal)) {
     g_segundoDoSinal.store(segundosAgora());
+    g_dito.store(false);
   } else if (!g_repetidosAoPrograma.load() && segundosAgora() - g_segundoDoSinal.load() >= 1) {
     // The program did not end on the first signal: this one ends it as the default would. The
     // signal is sent again to this thread alone, with its default action and unblocked here.
@@ -141,11 +143,19 @@ ErroSinal::ErroSinal(int sinal)
 ErroSinal::ErroSinal(int sinal, const QString& complemento)
     : fb::Error(ErroSinal(sinal).text() + QLatin1Char(' ') + complemento), sinal_(sinal) {}
 
+void NotaTextoImpresso(const QString& texto) {
+  const int sinal = SinalRecebido();
+  if (sinal && texto.contains(QStringLiteral("recebeu o sinal %1").arg(NomeDoSinal(sinal)))) g_dito.store(true);
+}
+
+bool SinalDito() { return SinalRecebido() && g_dito.load(); }
+
 void VerificaSinal() {
   if (const int s = SinalRecebido()) throw ErroSinal(s);
 }
 
 void SimulaSinal(int sinal) {
+  g_dito.store(false);
   g_sinal.store(sinal);
   g_segundoDoSinal.store(segundosAgora());
 }

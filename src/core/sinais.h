@@ -55,6 +55,13 @@ int DescritorDosSinais();
 int LeSinaisPendentes();
 // How a message names a signal: "SIGTERM (pedido de término do programa)".
 QString NomeDoSinal(int sinal);
+// The program says once, on its standard error, which signal ends it. A program that prints its
+// messages there once a signal came hands each text it prints to NotaTextoImpresso: the first
+// that names the signal received ("o programa recebeu o sinal SIGTERM …", ErroSinal's sentence),
+// on its own or inside a message (an import's stop), says it, and SinalDito is then true (a test
+// that forgets the signal with SimulaSinal starts afresh).
+void NotaTextoImpresso(const QString& texto);
+bool SinalDito();
 
 // An operation stopped because the program received a signal that ends it.
 class ErroSinal : public fb::Error {

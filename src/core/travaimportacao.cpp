@@ -127,6 +127,11 @@ QString PorqueNaoAbre(const QString& caminho, int erro) {
 
 }  // namespace
 
+EsperaCancelada::EsperaCancelada(const QString& arquivo)
+    : ImportacaoRecusada(QStringLiteral("A importação do arquivo %1 foi cancelada enquanto esperava outro programa: o "
+                                        "arquivo não foi importado, e nada dele foi gravado.")
+                             .arg(arquivo)) {}
+
 QString TrabalhoNoBanco::Arquivo() const { return QFileInfo(caminho).fileName(); }
 
 bool TrabalhoNoBanco::Grava(const QString& tabela, const QString& cod) const {
@@ -222,7 +227,8 @@ std::optional<TrabalhoNoBanco> TravaImportacao::OcupanteDe(const QString& caminh
 }
 
 void TomaParaImportar(TravaImportacao& trava, const TrabalhoNoBanco& eu, bool porNome,
-                      const std::function<void(const QString&, qint64)>& aguardando) {
+                      const std::function<void(const QString&, qint64)>& aguardando,
+                      const std::function<bool()>& desiste) {
   QElapsedTimer espera;
   espera.start();
   bool avisou = false;
@@ -248,6 +254,8 @@ void TomaParaImportar(TravaImportacao& trava, const TrabalhoNoBanco& eu, bool po
       throw ErroSinal(sinal, QStringLiteral("A importação do arquivo %1 não começou (esperava outro programa): nada "
                                             "dele foi gravado.")
                                  .arg(eu.Arquivo()));
+    // The user gave up waiting (a window's "Cancelar", Esc, its closing): nothing was written yet.
+    if (desiste && desiste()) throw EsperaCancelada(eu.Arquivo());
     QThread::msleep(PassoEsperaImportacaoMs);
   }
 }

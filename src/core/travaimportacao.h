@@ -15,7 +15,16 @@
 #include <functional>
 #include <optional>
 
+#include "core/importacoes.h"
+
 class TdmdbMovra;
+
+// An import whose wait for another program the user gave up (the window's "Cancelar", Esc, its
+// closing) before it began: nothing of its file was written. A refusal, told as a plain message.
+class EsperaCancelada : public ImportacaoRecusada {
+ public:
+  explicit EsperaCancelada(const QString& arquivo);
+};
 
 // What holds the lock, as its file says.
 struct TrabalhoNoBanco {
@@ -77,11 +86,14 @@ inline int PassoEsperaImportacaoMs = 200;
 // Takes the lock for the import `eu`, waiting while another program imports into the database or
 // deletes an import of it: aguardando gets, at every try, why it waits and the seconds waited
 // (when not given, the one line of a command-line program goes to the standard error). A signal
-// that ends the program stops the wait (ErroSinal). The import of a file that another program is
-// importing into the same tables right now (the same path, or the same name when porNome) is
-// refused at once (ImportacaoRecusada), so that a file never becomes two imports.
+// that ends the program stops the wait (ErroSinal), and so does desiste when it answers true,
+// asked after every try (the user gave up waiting: EsperaCancelada); either way nothing is
+// written. The import of a file that another program is importing into the same tables right now
+// (the same path, or the same name when porNome) is refused at once (ImportacaoRecusada), so that a
+// file never becomes two imports.
 void TomaParaImportar(TravaImportacao& trava, const TrabalhoNoBanco& eu, bool porNome,
-                      const std::function<void(const QString&, qint64)>& aguardando);
+                      const std::function<void(const QString&, qint64)>& aguardando,
+                      const std::function<bool()>& desiste = {});
 
 // Takes the lock, without waiting, for the deletion of the import codigo of the header table
 // cabecalho: refused (ImportacaoRecusada) while a running program writes that import. While

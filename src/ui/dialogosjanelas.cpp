@@ -21,9 +21,21 @@ namespace {
 bool terminando(const QString& texto) {
   if (!SinalRecebido()) return false;
   static QString ultimo;
-  if (texto != ultimo) std::fprintf(stderr, "%s\n", qPrintable(texto));
+  if (texto != ultimo) {
+    std::fprintf(stderr, "%s\n", qPrintable(texto));
+    NotaTextoImpresso(texto);
+  }
   ultimo = texto;
   return true;
+}
+
+// The signal's sentence alone, unless something said it.
+void dizSinalSozinho() {
+  const int sinal = SinalRecebido();
+  if (!sinal || SinalDito()) return;
+  const QString texto = ErroSinal(sinal).text();
+  std::fprintf(stderr, "%s\n", qPrintable(texto));
+  NotaTextoImpresso(texto);
 }
 
 QWidget* pai() {
@@ -31,6 +43,12 @@ QWidget* pai() {
   return w ? w : QApplication::activeWindow();
 }
 }  // namespace
+
+void DizSinal() {
+  if (!TrabalhoQueDizOSinal::EmCurso()) dizSinalSozinho();
+}
+
+void DizSinalAoFim() { dizSinalSozinho(); }
 
 QString TituloDeJanela(const QString& legenda) {
   QString t;

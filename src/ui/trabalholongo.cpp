@@ -1,10 +1,30 @@
 #include "ui/trabalholongo.h"
 
 #include <QApplication>
+#include <QBoxLayout>
 #include <QDialog>
 #include <QEvent>
+#include <QKeyEvent>
 #include <QLabel>
+#include <QPushButton>
 #include <QWidget>
+#include <QWindow>
+
+namespace {
+
+// The box layout (a row) that holds w itself, among its parent's layouts; null when none.
+QBoxLayout* linhaDe(QWidget* w) {
+  const auto procura = [w](const auto& procura, QLayout* l) -> QBoxLayout* {
+    if (!l) return nullptr;
+    if (l->indexOf(w) >= 0) return qobject_cast<QBoxLayout*>(l);
+    for (int i = 0; i < l->count(); ++i)
+      if (QBoxLayout* r = procura(procura, l->itemAt(i)->layout())) return r;
+    return nullptr;
+  };
+  return w->parentWidget() ? procura(procura, w->parentWidget()->layout()) : nullptr;
+}
+
+}  // namespace
 
 TrabalhoLongo::TrabalhoLongo(QWidget* janela) : janela_(janela ? janela->window() : nullptr) {
   QApplication::setOverrideCursor(Qt::WaitCursor);
@@ -13,6 +33,7 @@ TrabalhoLongo::TrabalhoLongo(QWidget* janela) : janela_(janela ? janela->window(
 }
 
 TrabalhoLongo::~TrabalhoLongo() {
+  terminaEspera();
   descartaEntrada();
   qApp->removeEventFilter(this);
   for (; dialogosAbertos_ > 0; --dialogosAbertos_) QApplication::setOverrideCursor(Qt::WaitCursor);
@@ -28,6 +49,7 @@ void TrabalhoLongo::descartaEntrada() {
 void TrabalhoLongo::Anda() { QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents); }
 
 void TrabalhoLongo::MostraContagem(QLabel* rotulo, qint64 contagem) {
+  terminaEspera();  // the import runs: the label counts again
   const QString texto = QString::number(contagem);
   rotulo->setText(texto);
   // The label grows with the count (and keeps its width while the work runs), even before its
@@ -38,24 +60,84 @@ void TrabalhoLongo::MostraContagem(QLabel* rotulo, qint64 contagem) {
 }
 
 void TrabalhoLongo::MostraEspera(QLabel* rotulo, const QString& motivo, qint64 segundos) {
-  // A sentence, not a count: it wraps within the page's width instead of widening the window.
-  rotulo->setWordWrap(true);
+  if (rotuloEspera_ != rotulo) {
+    terminaEspera();
+    rotuloEspera_ = rotulo;
+    // A sentence, not a count: the width a count left (a few digits) would wrap it a word or two a
+    // line, cut at the top and bottom of a low window. It wraps within the width of its row, all
+    // of which it takes, and the layouts give it the lines it needs.
+    larguraAntes_ = rotulo->minimumWidth();
+    quebraAntes_ = rotulo->wordWrap();
+    rotulo->setMinimumWidth(0);
+    rotulo->setWordWrap(true);
+    linhaEspera_ = linhaDe(rotulo);
+    if (linhaEspera_) {
+      const int i = linhaEspera_->indexOf(rotulo);
+      estiramentoAntes_ = linhaEspera_->stretch(i);
+      linhaEspera_->setStretch(i, 1);
+      cancelar_ = new QPushButton(QStringLiteral("Cancelar"), rotulo->parentWidget());
+      cancelar_->setObjectName(QStringLiteral("CancelarEspera"));
+      cancelar_->setToolTip(QStringLiteral("Não esperar: a importação não começa, e nada do arquivo é gravado."));
+      cancelar_->setAutoDefault(false);
+      cancelar_->setFocusPolicy(Qt::NoFocus);  // a key typed before the wait never presses it
+      connect(cancelar_, &QPushButton::clicked, this, [this] { desistiu_ = true; });
+      linhaEspera_->insertWidget(i + 1, cancelar_, 0, Qt::AlignVCenter);
+      cancelar_->show();
+    }
+  }
   rotulo->setText(QStringLiteral("%1 (%2 s)").arg(motivo).arg(segundos));
-  Anda();
+  // The user's input comes in too, and the filter lets only the ways out of the wait through.
+  QCoreApplication::processEvents(QEventLoop::AllEvents);
+}
+
+void TrabalhoLongo::terminaEspera() {
+  if (cancelar_) {
+    if (linhaEspera_) linhaEspera_->removeWidget(cancelar_);
+    delete cancelar_.data();  // its click, if any, was handled when the wait was asked again
+  }
+  if (rotuloEspera_) {
+    if (linhaEspera_)
+      if (const int i = linhaEspera_->indexOf(rotuloEspera_); i >= 0) linhaEspera_->setStretch(i, estiramentoAntes_);
+    rotuloEspera_->setWordWrap(quebraAntes_);
+    rotuloEspera_->setMinimumWidth(larguraAntes_);
+    rotuloEspera_->clear();  // the wait is over: the count, if any, comes next
+  }
+  rotuloEspera_ = nullptr;
+  linhaEspera_ = nullptr;
+  cancelar_ = nullptr;
 }
 
 bool TrabalhoLongo::eventFilter(QObject* o, QEvent* e) {
+  // While the import only waits, the user may leave the wait: "Cancelar", Esc or the window's
+  // closing. The window system's input reaches a window first (a QWindow), which passes it on to
+  // the control under it: it is judged there.
+  const bool esperando = !rotuloEspera_.isNull() && dialogosAbertos_ == 0;
   switch (e->type()) {
     case QEvent::Close:
-      // The window manager's close button would end the window in the middle of the work.
       if (o == janela_) {
+        // Closed while it waits, the window goes at once and the import does not begin.
+        if (esperando) {
+          desistiu_ = true;
+          break;
+        }
+        // The window manager's close button would end the window in the middle of the work.
         e->ignore();
         return true;
       }
       break;
     case QEvent::MouseButtonPress:
     case QEvent::MouseButtonDblClick:
+      if (esperando && (qobject_cast<QWindow*>(o) || (cancelar_ && o == cancelar_))) break;
+      if (dialogosAbertos_ == 0) return true;
+      break;
     case QEvent::KeyPress:
+      if (esperando && qobject_cast<QWindow*>(o)) break;
+      if (esperando && static_cast<QKeyEvent*>(e)->key() == Qt::Key_Escape) {
+        desistiu_ = true;
+        return true;
+      }
+      if (dialogosAbertos_ == 0) return true;
+      break;
     case QEvent::ShortcutOverride:
     case QEvent::Shortcut:
     case QEvent::Wheel:

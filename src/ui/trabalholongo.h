@@ -5,11 +5,20 @@
 // so often so that the windows keep painting. No click or key is handled while the work runs, and
 // those made meanwhile are dropped when it ends, so that none acts on what the work put on screen
 // (a message box that the work opens takes its input as usual).
+//
+// An import that waits for another program (MostraEspera) has not begun: while it only waits, the
+// user may leave it. A "Cancelar" button stands beside the counter, and it, Esc and the window's
+// closing (its close button, Alt+F4) end the wait (Desistiu); every other input is still dropped.
+// The window closes at once when the user closes it. Once the import runs, input is dropped again.
 
 #include <QObject>
 #include <QPointer>
 
+#include "ui/dialogosjanelas.h"
+
+class QBoxLayout;
 class QLabel;
+class QPushButton;
 class QWidget;
 
 class TrabalhoLongo : public QObject {
@@ -24,8 +33,13 @@ class TrabalhoLongo : public QObject {
   // Shows the running count in a counter label, whole whatever its number of digits, then Anda.
   void MostraContagem(QLabel* rotulo, qint64 contagem);
   // Shows in the counter label why the work waits (another program imports into the database)
-  // and for how long, then Anda.
+  // and for how long, the whole sentence whatever the label showed before (it takes the width of
+  // its row and as many lines as it needs), with the "Cancelar" button beside it; then lets the
+  // windows repaint and takes the user's way out of the wait (Desistiu). The next count (or the
+  // end of the work) puts the label back as a counter, empty, and takes the button away.
   void MostraEspera(QLabel* rotulo, const QString& motivo, qint64 segundos);
+  // Whether the user left the wait: "Cancelar", Esc, or the window closed.
+  bool Desistiu() const { return desistiu_; }
 
  protected:
   bool eventFilter(QObject* o, QEvent* e) override;
@@ -33,17 +47,30 @@ class TrabalhoLongo : public QObject {
  private:
   // Drops the input waiting in the queue: clicks, keys and shortcuts made while the work ran.
   void descartaEntrada();
+  // Ends what MostraEspera set up: the label a counter again (empty), no button.
+  void terminaEspera();
 
   QPointer<QWidget> janela_;
   int dialogosAbertos_ = 0;  // message boxes opened by the work: the normal cursor over them
+  // The wait shown (MostraEspera): its label as it was, the row it lies in, the button.
+  QPointer<QLabel> rotuloEspera_;
+  QPointer<QBoxLayout> linhaEspera_;
+  QPointer<QPushButton> cancelar_;
+  int larguraAntes_ = 0;
+  int estiramentoAntes_ = 0;
+  bool quebraAntes_ = false;
+  bool desistiu_ = false;
+  // A signal that stops the work is named by the work's own message.
+  TrabalhoQueDizOSinal dizOSinal_;
 };
 
 // An import run as long work of a page: its counter label shows the lines read, or, while the
-// import waits for another program, why it waits.
+// import waits for another program, why it waits, and the user may leave that wait.
 template <class Importador>
 void AcompanhaImportacao(TrabalhoLongo& trabalho, QLabel* contagem, Importador& importador) {
   importador.aoContar = [&trabalho, contagem](qint64 n) { trabalho.MostraContagem(contagem, n); };
   importador.aoAguardar = [&trabalho, contagem](const QString& motivo, qint64 segundos) {
     trabalho.MostraEspera(contagem, motivo, segundos);
   };
+  importador.aoDesistir = [&trabalho] { return trabalho.Desistiu(); };
 }

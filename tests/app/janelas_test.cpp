@@ -21,9 +21,15 @@
 #include "core/programa.h"
 #include "core/sinais.h"
 #include "core/tibtabmovra.h"
+#include "dma/tfrdmabahia.h"
+#include "ecd/tfrspedecd.h"
+#include "ecf/tfrspedecf.h"
+#include "efd_contrib/tfrefdcontribuicoes.h"
+#include "efd_icms/tfrspedefdicmsipi.h"
 #include "support/banco_teste.h"
 #include "support/modal.h"
 #include "ui/tfrmenssped.h"
+#include "ui/trabalholongo.h"
 
 using testing_support::NaProximaJanelaModal;
 
@@ -245,6 +251,57 @@ TEST(JanelaPrincipal, ASignalEndsTheProgramAsClosingTheWindowKeepingTheReminders
     EXPECT_EQ(testing_support::readFile(p.dir.path() + "/LembretesSped.txt"), QByteArray("pagar DARF \x96 mar\xE7o\r\n"));
     EXPECT_EQ(erro.count(QStringLiteral("o programa recebeu o sinal %1").arg(QString::fromUtf8(c.nome))), 1)
         << erro.toStdString();
+  }
+}
+
+// Every module window shows the wait of its import the same way (they share it): on its import
+// page the counter, which showed the count of an import before, takes the whole sentence across its
+// row with "Cancelar" beside it; Esc leaves the wait; after it the counter is empty and the button
+// gone.
+TEST(JanelaPrincipal, EveryModuleWindowShowsTheWaitWholeWithItsWayOut) {
+  Programa p;
+  const QString motivo = QString::fromUtf8(
+      "aguardando: outro programa (processo 4242) está importando o arquivo ecd.txt (ECD, importação código 2) neste "
+      "banco de dados; a importação do arquivo arquivo-de-nome-comprido.txt começa quando aquela terminar.");
+  struct Caso {
+    QDialog* janela;
+    const char* contador;
+  } casos[] = {{FrSpedECD, "Label69"},
+               {FrSpedEcf, "Label58"},
+               {FrSpedEfdIcmsIpi, "Label13"},
+               {FrEfdContribuicoes, "LabelLinhasLidas"},
+               {FrDmaBahia, "LabelLinhas"}};
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(c.janela->objectName().toStdString());
+    auto* rotulo = c.janela->findChild<QLabel*>(c.contador);
+    ASSERT_NE(rotulo, nullptr);
+    // Its import page in view, as the user has it.
+    for (QWidget* w = rotulo; w && w != c.janela; w = w->parentWidget())
+      if (auto* paginas = qobject_cast<QStackedWidget*>(w->parentWidget())) paginas->setCurrentWidget(w);
+    c.janela->resize(1280, 800);
+    c.janela->show();
+    bool desistiu = false;
+    {
+      TrabalhoLongo trabalho(c.janela);
+      trabalho.MostraContagem(rotulo, 2007);
+      for (int segundos = 0; segundos < 3; ++segundos) trabalho.MostraEspera(rotulo, motivo, segundos);
+      auto* cancelar = c.janela->findChild<QPushButton*>("CancelarEspera");
+      ASSERT_NE(cancelar, nullptr);
+      EXPECT_EQ(rotulo->text(), motivo + " (2 s)");
+      EXPECT_TRUE(cancelar->isVisible());
+      EXPECT_GE(cancelar->x(), rotulo->x() + rotulo->width());
+      EXPECT_EQ(cancelar->parentWidget(), rotulo->parentWidget());
+      EXPECT_GT(rotulo->width(), c.janela->width() / 2);
+      EXPECT_GE(rotulo->height(), rotulo->heightForWidth(rotulo->width()));
+      EXPECT_FALSE(trabalho.Desistiu());
+      QTest::keyClick(rotulo, Qt::Key_Escape);
+      desistiu = trabalho.Desistiu();
+    }
+    EXPECT_TRUE(desistiu);
+    EXPECT_TRUE(c.janela->isVisible());  // Esc left the wait, not the window
+    EXPECT_TRUE(rotulo->text().isEmpty());
+    EXPECT_EQ(c.janela->findChild<QPushButton*>("CancelarEspera"), nullptr);
+    c.janela->hide();
   }
 }
 

@@ -8,12 +8,15 @@
 #include <signal.h>
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QProcess>
 #include <QThread>
 #include <memory>
 #include <vector>
 
+#include "core/sinais.h"
+#include "core/travaimportacao.h"
 #include "support/banco_teste.h"
 
 using testing_support::BancoDeTeste;
@@ -160,6 +163,85 @@ TEST(SinaisEmProcessos, AtEveryMomentTheProgramEndsAsItDecidesOnABusyMachine) {
   // Only the imports that ended before their signal are complete; the others are incomplete or
   // (stopped before their first commit) absent.
   EXPECT_EQ(b.conta("SELECT COUNT(*) FROM EFD_CTRIB_0128_IMPORTA WHERE CONTROLE = 1"), completas);
+}
+
+// The window program (sped-janela): the signal is named once on its standard error whatever the
+// window does when it comes. Idle, the sentence stands alone; while an import waits for another
+// program, or runs, the message of the import it stops names it, and nothing else does.
+TEST(SinaisEmProcessos, TheWindowNamesTheSignalOnceWhateverItDoes) {
+  Ocupacao ocupacao(6);
+  BancoDeTeste b;
+  b.dm.FechaBancoDeDados();
+  const QString grande = b.dir.file("grande.txt");
+  {
+    QProcess g;
+    g.start(QStringLiteral(SPED_BENCH_PROGRAMA), {"generate", "efd-icms", "--lines", "40000", "--out", grande});
+    ASSERT_TRUE(g.waitForFinished(120000) && g.exitCode() == 0) << g.readAllStandardError().toStdString();
+  }
+  struct Momento {
+    const char* nome;
+    const char* marca;  // what the program prints once it is there
+    bool importa;
+    bool outroImporta;  // another program holds the import lock all along
+  } momentos[] = {{"ociosa", "pronta", false, false},
+                  {"aguardando", "aguardando", true, true},
+                  {"importando", "importando", true, false}};
+  const int sinais[] = {SIGTERM, SIGINT, SIGHUP};
+  int interrompidas = 0;
+  for (const Momento& m : momentos) {
+    for (int sinal : sinais) {
+      SCOPED_TRACE(std::string(m.nome) + " " + nomeDoSinal(sinal));
+      const QString arquivo = b.dir.file(QStringLiteral("efd-%1-%2.txt").arg(QLatin1String(m.nome)).arg(sinal));
+      QStringList args = {b.dir.path(), QStringLiteral("ociosa")};
+      if (m.importa) {
+        ASSERT_TRUE(QFile::copy(grande, arquivo));
+        args = {b.dir.path(), QStringLiteral("importa"), arquivo};
+      }
+      TravaImportacao outro(b.dm);
+      if (m.outroImporta) {
+        TrabalhoNoBanco ecd;
+        ecd.tipo = "ECD";
+        ecd.cabecalho = "ECD_CADIMPORTA";
+        ecd.caminho = b.dir.file("ecd.txt");
+        ecd.processo = 4242;
+        ASSERT_TRUE(outro.Tenta(ecd));
+      }
+      QProcess p;
+      p.start(QStringLiteral(JANELA_PROGRAMA), args);
+      ASSERT_TRUE(p.waitForStarted());
+      QByteArray saida;
+      QElapsedTimer desde;
+      desde.start();
+      while (!saida.contains(m.marca) && p.state() == QProcess::Running && desde.elapsed() < 180000) {
+        p.waitForReadyRead(50);
+        saida += p.readAllStandardOutput();
+      }
+      ASSERT_TRUE(saida.contains(m.marca)) << saida.toStdString() << p.readAllStandardError().toStdString();
+      const Fim f = sinalizaEEspera(p, sinal, 0);
+      confereFim(f, sinal, false);
+      const std::string e = f.erro.toStdString();
+      // Once, and where the moment says it.
+      const QString frase = ErroSinal(sinal).text();
+      EXPECT_EQ(f.erro.count(QStringLiteral("recebeu o sinal")), 1) << e;
+      if (QLatin1String(m.nome) == "ociosa") {
+        EXPECT_TRUE(f.erro.contains(frase + "\n")) << e;
+      } else if (m.outroImporta) {
+        EXPECT_TRUE(f.erro.contains(frase + QStringLiteral(" A importação do arquivo %1 não começou (esperava outro "
+                                                           "programa): nada dele foi gravado.\n")
+                                                .arg(QFileInfo(arquivo).fileName())))
+            << e;
+      } else {
+        EXPECT_TRUE(f.erro.contains(QStringLiteral("erro rotina TFrSpedEfdIcmsIpi::Importa: ") + frase + "\n")) << e;
+        ++interrompidas;
+      }
+    }
+  }
+  // The imports stopped are incomplete or (stopped before their first commit) absent; those that
+  // only waited left nothing.
+  ASSERT_TRUE(b.abre());
+  EXPECT_EQ(interrompidas, 3);
+  EXPECT_EQ(b.conta("SELECT COUNT(*) FROM EFD_I0_0128_IMPORTA WHERE CONTROLE = 1"), 0);
+  EXPECT_EQ(b.conta("SELECT COUNT(*) FROM EFD_I0_0128_IMPORTA WHERE ARQUIVO_NOME STARTING WITH 'efd-aguardando'"), 0);
 }
 
 }  // namespace

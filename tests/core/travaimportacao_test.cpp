@@ -58,7 +58,7 @@ TEST(TravaImportacao, OneHolderAtATimeEvenInOneProcessAndTheOthersReadWhatHoldsI
 
 // An import of another file waits, saying why, and starts once the other ends; one of the same
 // file (the same path, or the same name for a module that knows a file by its name) is refused at
-// once; a signal stops the wait.
+// once; a signal stops the wait, and so does the user giving up.
 TEST(TravaImportacao, AnImportWaitsForAnotherFileIsRefusedForTheSameAndStopsOnASignal) {
   BancoDeTeste b;
   b.dir.write("a.txt", "|0000|\n");
@@ -119,6 +119,21 @@ TEST(TravaImportacao, AnImportWaitsForAnotherFileIsRefusedForTheSameAndStopsOnAS
     EXPECT_TRUE(e.text().contains(QString::fromUtf8("A importação do arquivo c.txt não começou"))) << e.text().toStdString();
   }
   SimulaSinal(0);
+
+  // The user gives up waiting (a window's "Cancelar"): asked after each try, the wait ends with
+  // nothing taken, saying that the file was not imported.
+  int vezes = 0;
+  try {
+    TomaParaImportar(
+        minha, importacao(b.dir.file("d.txt")), false, [](const QString&, qint64) {}, [&vezes] { return ++vezes == 3; });
+    ADD_FAILURE() << "a espera não parou quando o usuário desistiu";
+  } catch (const EsperaCancelada& e) {
+    EXPECT_EQ(e.text(), QString::fromUtf8("A importação do arquivo d.txt foi cancelada enquanto esperava outro programa: "
+                                          "o arquivo não foi importado, e nada dele foi gravado."));
+  }
+  EXPECT_EQ(vezes, 3);
+  EXPECT_FALSE(minha.Tomada());
+  EXPECT_EQ(TravaImportacao::Ocupante(b.dm)->caminho, b.dir.file("a.txt"));
   PassoEsperaImportacaoMs = 200;
 }
 

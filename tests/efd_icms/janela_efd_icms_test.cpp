@@ -165,6 +165,7 @@ TEST(JanelaEfdIcms, AnImportWaitsForAnotherProgramSayingWhyInItsCounter) {
   EXPECT_TRUE(cursorDeEspera);
   EXPECT_TRUE(j.ultimaMensagem().startsWith(kFimEfd)) << j.ultimaMensagem().toStdString();
   EXPECT_EQ(j.texto("Label13"), "49");
+  EXPECT_EQ(j.w->findChild<QPushButton*>("CancelarEspera"), nullptr);  // the wait's way out went with it
   EXPECT_EQ(j.b.conta("SELECT COUNT(*) FROM EFD_I0_0128_IMPORTA WHERE CONTROLE = 1"), 1);
 
   // The deletion of an import that another program is writing now is refused, as a message, and
@@ -186,6 +187,99 @@ TEST(JanelaEfdIcms, AnImportWaitsForAnotherProgramSayingWhyInItsCounter) {
   EXPECT_TRUE(j.b.dialogos.excecoes.isEmpty()) << j.b.dialogos.excecoes.join("\n").toStdString();
   EXPECT_EQ(j.b.conta("SELECT COUNT(*) FROM EFD_I0_0128_IMPORTA"), 1);
   EXPECT_GT(j.b.conta("SELECT COUNT(*) FROM EFD_ICMS_XTEXTO"), 0);
+}
+
+// While the import only waits for another program, the user may leave: "Cancelar", Esc and the
+// window's closing end the wait, the file is not imported and nothing of it is written, and the
+// window and the database stay as they were; every other click is still dropped. The sentence of
+// the wait reads whole beside the button whatever the counter showed before (the count of an
+// import made before on the page), in a wide window and in one as low as the window may be. Once
+// the other program is done, the same window imports the file.
+TEST(JanelaEfdIcms, TheUserLeavesAWaitByCancelEscOrClosingAndNothingOfTheFileIsWritten) {
+  JanelaEfd j;
+  j.w->show();
+  j.clica("Button1");
+  j.importa(j.grava("efd_00.txt", arquivoEfd()));
+  ASSERT_EQ(j.texto("Label13"), "49");
+  const qint64 linhasAntes = j.b.conta("SELECT COUNT(*) FROM EFD_ICMS_XTEXTO");
+  const QString arquivo = j.grava("efd_01.txt", arquivoEfd());
+  TravaImportacao outro(j.b.dm);
+  TrabalhoNoBanco ecd;
+  ecd.tipo = "ECD";
+  ecd.cabecalho = "ECD_CADIMPORTA";
+  ecd.caminho = "/outra/pasta/ecd.txt";
+  ecd.processo = 4242;
+  ASSERT_TRUE(outro.Tenta(ecd));
+  const QString cancelada = QString::fromUtf8(
+      "A importação do arquivo efd_01.txt foi cancelada enquanto esperava outro programa: o arquivo não foi importado, "
+      "e nada dele foi gravado.");
+
+  struct Caso {
+    const char* como;
+    QSize tamanho;
+    bool fecha;  // the window goes
+  } casos[] = {{"Cancelar", {1280, 800}, false}, {"Esc", {1000, 400}, false}, {"fechar", {1600, 500}, true}};
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(c.como);
+    if (!j.w->isVisible()) j.w->show();
+    j.w->resize(c.tamanho);
+    j.clica("Button1");
+    j.digita("Edit1", arquivo);
+    auto* rotulo = j.achar<QLabel>("Label13");
+    int vezes = 0;
+    QString texto, pagina;
+    bool inteiro = false, aoLado = false, largo = false;
+    QTimer vigia;
+    QObject::connect(&vigia, &QTimer::timeout, [&] {
+      if (!rotulo->text().startsWith("aguardando") || ++vezes < 3) return;  // laid out by now
+      vigia.stop();
+      texto = rotulo->text();
+      auto* cancelar = j.w->findChild<QPushButton*>("CancelarEspera");
+      ASSERT_NE(cancelar, nullptr);
+      // The whole sentence: as many lines as its width needs, within the window, beside the button.
+      inteiro = rotulo->wordWrap() && rotulo->height() >= rotulo->heightForWidth(rotulo->width()) &&
+                rotulo->mapTo(j.w, QPoint(0, rotulo->height())).y() <= j.w->height();
+      aoLado = cancelar->isVisible() && cancelar->x() >= rotulo->x() + rotulo->width();
+      largo = rotulo->width() > j.w->width() / 2;
+      // Any other click is dropped while the import waits.
+      QTest::mouseClick(j.achar("BitBtn6"), Qt::LeftButton);
+      pagina = j.pagina();
+      if (QLatin1String(c.como) == "Cancelar") QTest::mouseClick(cancelar, Qt::LeftButton);
+      else if (QLatin1String(c.como) == "Esc") QTest::keyClick(j.achar<QLineEdit>("Edit1"), Qt::Key_Escape);
+      else j.w->close();
+    });
+    vigia.start(20);
+    j.clica("Button10");
+    EXPECT_TRUE(texto.startsWith(QString::fromUtf8("aguardando: outro programa (processo 4242) está importando o arquivo "
+                                                   "ecd.txt (ECD) neste banco de dados; a importação do arquivo "
+                                                   "efd_01.txt começa quando aquela terminar. (")))
+        << texto.toStdString();
+    EXPECT_TRUE(inteiro) << rotulo->width() << "x" << rotulo->height();
+    EXPECT_TRUE(aoLado);
+    EXPECT_TRUE(largo) << rotulo->width();
+    EXPECT_EQ(pagina, "TabSheet3/TabSheet3_1");
+    EXPECT_EQ(j.ultimaMensagem(), cancelada);
+    EXPECT_TRUE(j.b.dialogos.excecoes.isEmpty()) << j.b.dialogos.excecoes.join("\n").toStdString();
+    EXPECT_EQ(j.w->isVisible(), !c.fecha);
+    // Nothing of the file, and the counter and the page as before the click.
+    EXPECT_EQ(j.b.conta("SELECT COUNT(*) FROM EFD_I0_0128_IMPORTA WHERE ARQUIVO_NOME = 'efd_01.txt'"), 0);
+    EXPECT_EQ(j.b.conta("SELECT COUNT(*) FROM EFD_ICMS_XTEXTO"), linhasAntes);
+    EXPECT_TRUE(rotulo->text().isEmpty()) << rotulo->text().toStdString();
+    EXPECT_FALSE(rotulo->wordWrap());
+    EXPECT_EQ(j.w->findChild<QPushButton*>("CancelarEspera"), nullptr);
+    EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+    EXPECT_EQ(TravaImportacao::Ocupante(j.b.dm)->caminho, ecd.caminho);  // the other program's lock untouched
+  }
+
+  // The other program done, the same window imports the file.
+  outro.Libera();
+  j.w->show();
+  j.clica("Button1");
+  j.digita("Edit1", arquivo);
+  j.clica("Button10");
+  EXPECT_TRUE(j.ultimaMensagem().startsWith(kFimEfd)) << j.ultimaMensagem().toStdString();
+  EXPECT_EQ(j.texto("Label13"), "49");
+  EXPECT_EQ(j.b.conta("SELECT COUNT(*) FROM EFD_I0_0128_IMPORTA WHERE ARQUIVO_NOME = 'efd_01.txt' AND CONTROLE = 1"), 1);
 }
 
 TEST(JanelaEfdIcms, AStoppedImportSaysWhereAndMustBeDeletedBeforeTheFileComesAgain) {

@@ -1,0 +1,80 @@
+// A program the tests start to end the window program by a signal at a moment of their choice. It
+// runs the program as sped's main does (RodaPrograma), on the database of a folder (its sped.cfg and
+// DADOS), and drives the windows as a user would. With "ociosa" it only shows the main window and
+// prints "pronta"; with "importa ARQUIVO" it opens the database, then the EFD ICMS/IPI window, and
+// imports ARQUIVO there, answering the boxes shown before a signal (the file's folder and name, the
+// end), and prints "aguardando" once the counter says that the import waits for another program,
+// "importando" once it counts lines. Its standard error and its exit code are the program's.
+#include <QApplication>
+#include <QFileInfo>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTimer>
+#include <cstdio>
+
+#include "app/tfrinisped2.h"
+#include "core/programa.h"
+#include "core/sinais.h"
+#include "efd_icms/tfrspedefdicmsipi.h"
+
+namespace {
+
+void diz(const char* texto) {
+  std::printf("%s\n", texto);
+  std::fflush(stdout);
+}
+
+// Answers the boxes, and says once what the import's counter shows, at every turn of the loop
+// (the import's own turns included).
+void vigia() {
+  if (auto* caixa = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) caixa->accept();
+  static bool aguardando = false, importando = false;
+  if (!FrSpedEfdIcmsIpi) return;
+  const QString contador = FrSpedEfdIcmsIpi->Label13->text();
+  if (!aguardando && contador.startsWith(QStringLiteral("aguardando"))) {
+    aguardando = true;
+    diz("aguardando");
+  }
+  bool numero = false;
+  if (!importando && contador.toLongLong(&numero) > 0 && numero) {
+    importando = true;
+    diz("importando");
+  }
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  InstalaSinais();
+  QApplication app(argc, argv);
+  const QStringList args = app.arguments();
+  const bool importa = args.size() == 4 && args[2] == QLatin1String("importa");
+  if (!importa && !(args.size() == 3 && args[2] == QLatin1String("ociosa"))) {
+    std::fprintf(stderr, "uso: sped-janela PASTA ociosa|importa ARQUIVO\n");
+    return 2;
+  }
+  // The folder and the file are the current folder's when relative.
+  DefineCaminhoPrograma(QFileInfo(args[1]).absoluteFilePath() + "/sped");
+  const QString arquivo = importa ? QFileInfo(args[3]).absoluteFilePath() : QString();
+  return RodaPrograma(app, [importa, arquivo] {
+    if (!importa) {
+      QTimer::singleShot(0, [] { diz("pronta"); });
+      return;
+    }
+    auto* relogio = new QTimer(qApp);
+    QObject::connect(relogio, &QTimer::timeout, vigia);
+    relogio->start(20);
+    QTimer::singleShot(0, [arquivo] {
+      FrIniSped2->Button1->click();  // "Abre Banco de Dados"
+      // In the module window's own loop: its import page, the file, "Importar".
+      QTimer::singleShot(0, [arquivo] {
+        FrSpedEfdIcmsIpi->Button1->click();
+        FrSpedEfdIcmsIpi->Edit1->setText(arquivo);
+        FrSpedEfdIcmsIpi->Button10->click();
+      });
+      FrIniSped2->Button4->click();  // "EFD ICMS/IPI", shown modally
+    });
+  });
+}
