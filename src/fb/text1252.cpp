@@ -52,22 +52,6 @@ int sequenceLength(const unsigned char* p, qsizetype n, char32_t& cp) {
   return len;
 }
 
-bool isValidUtf8WithMultibyte(const unsigned char* p, qsizetype n) {
-  bool multi = false;
-  char32_t cp;
-  for (qsizetype i = 0; i < n;) {
-    if (p[i] < 0x80) {
-      ++i;
-      continue;
-    }
-    const int len = sequenceLength(p + i, n - i, cp);
-    if (len == 0) return false;
-    multi = true;
-    i += len;
-  }
-  return multi;
-}
-
 // The first byte of 0x80 or more in p[from, n), or n: eight bytes at a time while they are all ASCII.
 qsizetype firstHighByte(const unsigned char* p, qsizetype from, qsizetype n) {
   qsizetype i = from;
@@ -78,6 +62,18 @@ qsizetype firstHighByte(const unsigned char* p, qsizetype from, qsizetype n) {
   }
   while (i < n && p[i] < 0x80) ++i;
   return i;
+}
+
+bool isValidUtf8WithMultibyte(const unsigned char* p, qsizetype n) {
+  bool multi = false;
+  char32_t cp;
+  for (qsizetype i = firstHighByte(p, 0, n); i < n; i = firstHighByte(p, i, n)) {
+    const int len = sequenceLength(p + i, n - i, cp);
+    if (len == 0) return false;
+    multi = true;
+    i += len;
+  }
+  return multi;
 }
 
 // Writes the text of bytes known to be valid UTF-8 at d; returns the UTF-16 units written.
@@ -164,13 +160,14 @@ QString fromWin1252(const char* data, qsizetype size) {
 
 Utf8Kind utf8Kind(const char* data, qsizetype size) {
   const auto* p = reinterpret_cast<const unsigned char*>(data);
-  if (firstHighByte(p, 0, size) == size) return Utf8Kind::Ascii;
-  return isValidUtf8WithMultibyte(p, size) ? Utf8Kind::Multibyte : Utf8Kind::Invalid;
+  const qsizetype i = firstHighByte(p, 0, size);
+  if (i == size) return Utf8Kind::Ascii;
+  return isValidUtf8WithMultibyte(p + i, size - i) ? Utf8Kind::Multibyte : Utf8Kind::Invalid;
 }
 
-QString decodeLine(const char* data, qsizetype size, Utf8Kind* kind) {
-  const Utf8Kind k = utf8Kind(data, size);
-  if (kind) *kind = k;
+namespace {
+
+QString decodeAs(const char* data, qsizetype size, Utf8Kind k) {
   switch (k) {
     case Utf8Kind::Ascii:
       return QString::fromLatin1(data, size);
@@ -182,11 +179,19 @@ QString decodeLine(const char* data, qsizetype size, Utf8Kind* kind) {
   return fromWin1252(data, size);
 }
 
+}  // namespace
+
+QString decodeLine(const char* data, qsizetype size, Utf8Kind* kind) {
+  const Utf8Kind k = utf8Kind(data, size);
+  if (kind) *kind = k;
+  return decodeAs(data, size, k);
+}
+
 QString decodeFields(const char* data, qsizetype size, char separator, Utf8Kind* kind, bool* utf8) {
   const Utf8Kind k = utf8Kind(data, size);
   if (kind) *kind = k;
   if (utf8) *utf8 = k == Utf8Kind::Multibyte;
-  if (k != Utf8Kind::Invalid) return decodeLine(data, size);
+  if (k != Utf8Kind::Invalid) return decodeAs(data, size, k);
   // Each field in its own encoding. A UTF-8 field gives no more UTF-16 units than its bytes, and
   // the separator is ASCII, never a byte of a multi-byte sequence.
   const auto* p = reinterpret_cast<const unsigned char*>(data);
