@@ -309,9 +309,10 @@ void ImportadorArquivo::montaRelatorio(bool fimDoArquivo) {
                              "registro): %1 (%2).")
                   .arg(fb::thousands(soma(ignoradas_)), porCodigo(ignoradas_, linhasSemBarra_));
   if (linhasUtf8_ > 0)
-    partes << QStringLiteral("Linhas escritas em UTF-8 num arquivo em Windows-1252 (texto colado de outro programa, por "
-                             "exemplo), lidas em UTF-8 e gravadas como foram escritas: %1.")
-                  .arg(contagemComLinhas(linhasUtf8_, primeirasUtf8_));
+    partes << QStringLiteral("Linhas escritas em UTF-8 num arquivo em Windows-1252%1 (texto colado de outro programa, "
+                             "por exemplo), lidas em UTF-8 e gravadas como foram escritas: %2.")
+                  .arg(utf8EmCampos_ ? QStringLiteral(", inteiras ou em algum campo") : QString(),
+                       contagemComLinhas(linhasUtf8_, primeirasUtf8_));
   if (!divide && !naoPrevistas_.isEmpty())
     partes << QStringLiteral("Linhas de registros não previstos, guardadas como não previstas: %1 (%2).")
                   .arg(fb::thousands(soma(naoPrevistas_)), porCodigo(naoPrevistas_));
@@ -381,6 +382,7 @@ void ImportadorArquivo::executa(const QString& caminho, const std::function<QVar
   naoPrevistas_.clear();
   linhasSemBarra_.clear();
   linhasUtf8_ = 0;
+  utf8EmCampos_ = false;
   primeirasUtf8_.clear();
   gravador_.reset();
   linhasExcluidas_ = false;
@@ -617,12 +619,16 @@ void ImportadorArquivo::importa(LeitorLinhas& leitor, const QVariant& codImporta
       // The whole line is read in the file's encoding or refused. In a file of Windows-1252, a line
       // that is valid UTF-8 with characters of more than one byte (text pasted from another
       // program) is read as UTF-8, as it was written, and named in the end remarks: Windows-1252
-      // text seldom forms such sequences, and read byte by byte it would be stored garbled.
+      // text seldom forms such sequences, and read byte by byte it would be stored garbled. So is
+      // a field of a '|'-delimited line that is not (a name pasted into a line whose other fields
+      // are Windows-1252); a plain ASCII line costs no more than its one scan.
       fb::Utf8Kind tipo;
-      l.texto = fb::decodeLine(bytes, &tipo);
+      bool lidaEmUtf8 = false;  // some of its text was read as UTF-8
+      l.texto = utf8_ || divide ? fb::decodeLine(bytes, &tipo) : fb::decodeFields(bytes, '|', &tipo, &lidaEmUtf8);
       l.emUtf8 = tipo == fb::Utf8Kind::Multibyte;
-      if (l.emUtf8 && !utf8_) {
+      if ((l.emUtf8 || lidaEmUtf8) && !utf8_) {
         ++linhasUtf8_;
+        if (!l.emUtf8) utf8EmCampos_ = true;
         if (primeirasUtf8_.size() < kLinhasNomeadas) primeirasUtf8_ << linha_;
       }
       // In a file of UTF-8, a line that is not UTF-8 is refused (its text, read as Windows-1252, is

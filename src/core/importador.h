@@ -1,8 +1,9 @@
 #pragma once
 // The one import driver of every module. It reads the file as a stream of whole lines, decodes
 // each in the file's encoding (Windows-1252, or UTF-8 when the file is written in it: decided once
-// for the whole file; in a file of Windows-1252, a line that is valid UTF-8 with characters of more
-// than one byte is read as UTF-8, as it was written, and named in the end remarks), cuts it at '|', dispatches the register code through a hash table, builds
+// for the whole file; in a file of Windows-1252, a line, or a field of a '|'-delimited line, that
+// is valid UTF-8 with characters of more than one byte is read as UTF-8, as it was written, and
+// named in the end remarks), cuts it at '|', dispatches the register code through a hash table, builds
 // the row of the register's table and sends it through the row path, with the counter, the |9999|
 // stop, the line checks, commits between lines and the messages.
 //
@@ -202,7 +203,7 @@ class ImportadorArquivo : public AndamentoImportacao {
   // divide) and every line was stored.
   bool Completa() const { return completa_; }
   // The remarks of the end of the import: the file ended before its |9999| line, the lines
-  // skipped or kept as unforeseen by code, the lines of UTF-8 in a file of Windows-1252, the registers whose |9900| count or the |9999| total
+  // skipped or kept as unforeseen by code, the lines of UTF-8 (whole or in a field) in a file of Windows-1252, the registers whose |9900| count or the |9999| total
   // differ from the lines read. Empty when there is nothing to say.
   QString Relatorio() const { return relatorio_; }
   // The lines kept as unforeseen, by register code (a module that splits its own lines words
@@ -236,8 +237,10 @@ class ImportadorArquivo : public AndamentoImportacao {
   qint64 brancas_ = 0;
   // The first lines of each skipped code that has no '|' at the start, to name them.
   QHash<QString, QList<qint64>> linhasSemBarra_;
-  // The lines of UTF-8 in a file of Windows-1252: how many, and the first ones.
+  // The lines of UTF-8 in a file of Windows-1252 (whole, or in some of their fields): how many,
+  // whether any was so in its fields only, and the first ones.
   qint64 linhasUtf8_ = 0;
+  bool utf8EmCampos_ = false;
   QList<qint64> primeirasUtf8_;
   static constexpr int kLinhasNomeadas = 3;  // the lines the remarks name of each kind
   QVariant totalInformado_;

@@ -84,9 +84,7 @@ bool DivideLinhaDma(LinhaLida& l) {
 bool TextoAlemDoLeiauteDma(const QString& linha) {
   const LayoutDma* layout = LayoutDoTipoDma(TipoRegistroDma(linha));
   if (!layout) return false;
-  int fim = 0;
-  for (const CampoDma& c : layout->campos) fim = std::max(fim, c.fim());
-  for (qsizetype i = fim; i < linha.size(); ++i)
+  for (qsizetype i = FimRegistroDma(*layout); i < linha.size(); ++i)
     if (linha[i].unicode() > 32 && linha[i] != QChar(0x1A)) return true;
   return false;
 }

@@ -3,6 +3,7 @@
 #include <QDate>
 
 #include "fb/error.h"
+#include "fb/text1252.h"
 
 namespace {
 
@@ -186,6 +187,12 @@ const LayoutDma* LayoutDoTipoDma(const QString& tipo) {
   return nullptr;
 }
 
+int FimRegistroDma(const LayoutDma& layout) {
+  int fim = 0;
+  for (const CampoDma& c : layout.campos) fim = std::max(fim, c.fim());
+  return fim;
+}
+
 QString CorteCampoDma(const QString& linha, const CampoDma& campo) {
   if (campo.inicio > linha.size()) return QString();
   return linha.mid(campo.inicio - 1, campo.largura);
@@ -241,10 +248,38 @@ struct Leitura {
 
 }  // namespace
 
+namespace {
+
+// A line read as Windows-1252 (one byte per character) that holds text pasted in UTF-8 into a field:
+// its columns may count the characters of that text or the bytes of its UTF-8 form, and in a line
+// of two encodings neither reading is the file's own. The first field in which a multi-byte UTF-8
+// sequence of the line's bytes starts refuses the line, rather than a field stored moved or garbled.
+void recusaUtf8NosCampos(const QString& linha, const LayoutDma& layout) {
+  // Three bytes more: a sequence that starts in the record's last field.
+  const QString registro = linha.left(FimRegistroDma(layout) + 3);
+  bool alto = false;
+  for (QChar c : registro) alto |= c.unicode() >= 0x80;
+  QByteArray bytes;
+  if (!alto || !fb::appendWin1252(bytes, registro)) return;  // ASCII, or a text no byte of a file gave
+  for (const CampoDma& c : layout.campos) {
+    const qsizetype de = c.inicio - 1, ate = std::min<qsizetype>(c.fim(), bytes.size());
+    for (qsizetype i = de; i < ate; ++i)
+      if (fb::utf8SequenceAt(bytes.constData() + i, bytes.size() - i) > 0)
+        throw recusa(c, fb::decodeSequences(bytes.mid(de, c.largura)),
+                     QStringLiteral("o campo tem texto em UTF-8, com caracteres de mais de um byte, e o resto da linha "
+                                    "está em Windows-1252: não se pode saber se as colunas da linha contam caracteres "
+                                    "ou bytes, e os campos seriam gravados fora do lugar. Grave a linha toda numa só "
+                                    "codificação, com os seus campos nas colunas do leiaute."));
+  }
+}
+
+}  // namespace
+
 QStringList CamposLinhaDma(const QString& linha, const LayoutDma& layout, bool emUtf8) {
   // A line of one byte per character (every line but one of UTF-8 with characters of more than one
-  // byte) is cut at its characters.
+  // byte) is cut at its characters, unless UTF-8 text was pasted into a field.
   if (!emUtf8) {
+    recusaUtf8NosCampos(linha, layout);
     QStringList campos;
     campos.reserve(qsizetype(layout.campos.size()));
     for (const CampoDma& c : layout.campos) {
@@ -253,16 +288,15 @@ QStringList CamposLinhaDma(const QString& linha, const LayoutDma& layout, bool e
     }
     return campos;
   }
-  qsizetype fimDoRegistro = 0;
-  for (const CampoDma& c : layout.campos) fimDoRegistro = std::max<qsizetype>(fimDoRegistro, c.fim());
-  const Leitura caracteres(linha, layout, fimDoRegistro, false);
-  const Leitura bytes(linha, layout, fimDoRegistro, true);
+  const qsizetype fim = FimRegistroDma(layout);
+  const Leitura caracteres(linha, layout, fim, false);
+  const Leitura bytes(linha, layout, fim, true);
   const Leitura* lida = &caracteres;
   // A line of UTF-8 was laid out by a program that counted characters or one that counted bytes:
   // where the two cuts differ, the length of the line, which ends where its record does, tells
   // which; a line whose length tells neither is refused rather than stored with its fields moved.
   if (!bytes.partida && bytes.campos != caracteres.campos) {
-    const bool porCaracteres = caracteres.tamanho == fimDoRegistro, porBytes = bytes.tamanho == fimDoRegistro;
+    const bool porCaracteres = caracteres.tamanho == fim, porBytes = bytes.tamanho == fim;
     if (porBytes && !porCaracteres) lida = &bytes;
     else if (!porCaracteres) {
       qsizetype i = 0;
@@ -274,7 +308,7 @@ QStringList CamposLinhaDma(const QString& linha, const LayoutDma& layout, bool e
                                   "%5: o tamanho da linha não diz se as colunas contam caracteres ou bytes. Corrija a "
                                   "linha para que os seus campos fiquem nas colunas do leiaute.")
                        .arg(bytes.campos[i], fb::characters(caracteres.tamanho), fb::thousands(bytes.tamanho),
-                            layout.tipo, fb::characters(fimDoRegistro)));
+                            layout.tipo, fb::characters(fim)));
     }
   }
   for (size_t i = 0; i < layout.campos.size(); ++i)

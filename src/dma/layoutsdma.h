@@ -39,6 +39,8 @@ const std::vector<LayoutDma>& LayoutsDma();
 const LayoutDma* LayoutDoTipoDma(const QString& tipo);
 // The record type of a line: its first two characters (fewer when the line is shorter).
 inline QString TipoRegistroDma(const QString& linha) { return linha.left(2); }
+// The last column of a record of the layout (its last field's end).
+int FimRegistroDma(const LayoutDma& layout);
 // The characters of the line from the field's start, as many as its width: shortened where the
 // line ends within it, empty where it ends before it.
 QString CorteCampoDma(const QString& linha, const CampoDma& campo);

@@ -281,16 +281,15 @@ void TFrDmaBahia::BitBtn6Click() {
 void TFrDmaBahia::Button13Click() {
   const QString caminho = EscolheArquivoDma();
   if (caminho.isEmpty()) return;
-  // Each line is read as the import reads it (a line of UTF-8 as UTF-8, any other as
-  // Windows-1252), and keeps whether it was UTF-8, which its fields' cut asks.
+  // Each line shows as written: a line of UTF-8 as UTF-8, any other as Windows-1252, but for text
+  // pasted in UTF-8 into it, shown as UTF-8 too. Its bytes stay with it, for its fields' cut.
   LeitorLinhas leitor;
   if (!leitor.abre(caminho)) throw fb::Error(leitor.erro());
   ListBox3->clear();
   QByteArray bytes;
   while (leitor.proxima(bytes)) {
-    fb::Utf8Kind tipo;
-    auto* item = new QListWidgetItem(fb::decodeLine(bytes, &tipo), ListBox3);
-    item->setData(Qt::UserRole, tipo == fb::Utf8Kind::Multibyte);
+    auto* item = new QListWidgetItem(fb::decodeSequences(bytes), ListBox3);
+    item->setData(Qt::UserRole, bytes);
   }
   mostra(TabSheet6, PageControlTab6, TabSheet6_2);
 }
@@ -298,8 +297,13 @@ void TFrDmaBahia::Button13Click() {
 void TFrDmaBahia::BitBtn7Click() { mostra(TabSheet6, PageControlTab6, TabSheet6_1); }
 
 void TFrDmaBahia::ListBox3DblClick() {
-  if (QListWidgetItem* item = ListBox3->currentItem())
-    DesmontaLinhaDma(item->text(), item->data(Qt::UserRole).toBool());
+  // The line read as the import reads it: a line of Windows-1252 with UTF-8 text in a field is
+  // refused, naming the field, as the import refuses it.
+  if (QListWidgetItem* item = ListBox3->currentItem()) {
+    fb::Utf8Kind tipo;
+    const QString linha = fb::decodeLine(item->data(Qt::UserRole).toByteArray(), &tipo);
+    DesmontaLinhaDma(linha, tipo == fb::Utf8Kind::Multibyte);
+  }
 }
 
 void TFrDmaBahia::DesmontaLinhaDma(const QString& linha, bool emUtf8) {

@@ -23,41 +23,81 @@ int toByte(char16_t c) {
   return -1;
 }
 
+// Validity of the multi-byte UTF-8 sequence that starts at p[0] (a byte of 0x80 or more): its
+// length, or 0 when the bytes there are not one (a stray continuation byte, a sequence cut short,
+// an overlong form, a surrogate, past U+10FFFF). cp gets the character.
+int sequenceLength(const unsigned char* p, qsizetype n, char32_t& cp) {
+  const unsigned char c = p[0];
+  int len;
+  if ((c & 0xE0) == 0xC0) {
+    len = 2;
+    cp = c & 0x1F;
+  } else if ((c & 0xF0) == 0xE0) {
+    len = 3;
+    cp = c & 0x0F;
+  } else if ((c & 0xF8) == 0xF0) {
+    len = 4;
+    cp = c & 0x07;
+  } else {
+    return 0;
+  }
+  if (len > n) return 0;
+  for (int k = 1; k < len; ++k) {
+    if ((p[k] & 0xC0) != 0x80) return 0;
+    cp = (cp << 6) | (p[k] & 0x3F);
+  }
+  if ((len == 2 && cp < 0x80) || (len == 3 && cp < 0x800) || (len == 4 && (cp < 0x10000 || cp > 0x10FFFF)) ||
+      (cp >= 0xD800 && cp <= 0xDFFF))
+    return 0;
+  return len;
+}
+
+// The first byte of 0x80 or more in p[from, n), or n: eight bytes at a time while they are all ASCII.
+qsizetype firstHighByte(const unsigned char* p, qsizetype from, qsizetype n) {
+  qsizetype i = from;
+  for (; i + 8 <= n; i += 8) {
+    quint64 w;
+    std::memcpy(&w, p + i, 8);
+    if (w & 0x8080808080808080ULL) break;
+  }
+  while (i < n && p[i] < 0x80) ++i;
+  return i;
+}
+
 bool isValidUtf8WithMultibyte(const unsigned char* p, qsizetype n) {
   bool multi = false;
-  qsizetype i = 0;
-  while (i < n) {
-    unsigned char c = p[i];
-    if (c < 0x80) {
-      ++i;
-      continue;
-    }
-    int len;
-    unsigned cp;
-    if ((c & 0xE0) == 0xC0) {
-      len = 2;
-      cp = c & 0x1F;
-    } else if ((c & 0xF0) == 0xE0) {
-      len = 3;
-      cp = c & 0x0F;
-    } else if ((c & 0xF8) == 0xF0) {
-      len = 4;
-      cp = c & 0x07;
-    } else {
-      return false;
-    }
-    if (i + len > n) return false;
-    for (int k = 1; k < len; ++k) {
-      if ((p[i + k] & 0xC0) != 0x80) return false;
-      cp = (cp << 6) | (p[i + k] & 0x3F);
-    }
-    if ((len == 2 && cp < 0x80) || (len == 3 && cp < 0x800) || (len == 4 && (cp < 0x10000 || cp > 0x10FFFF)) ||
-        (cp >= 0xD800 && cp <= 0xDFFF))
-      return false;
+  char32_t cp;
+  for (qsizetype i = firstHighByte(p, 0, n); i < n; i = firstHighByte(p, i, n)) {
+    const int len = sequenceLength(p + i, n - i, cp);
+    if (len == 0) return false;
     multi = true;
     i += len;
   }
   return multi;
+}
+
+// Writes the text of bytes known to be valid UTF-8 at d; returns the UTF-16 units written.
+qsizetype writeUtf8(const unsigned char* p, qsizetype n, QChar* d) {
+  qsizetype o = 0;
+  char32_t cp;
+  for (qsizetype i = 0; i < n;) {
+    if (p[i] < 0x80) {
+      d[o++] = QChar(char16_t(p[i++]));
+      continue;
+    }
+    i += sequenceLength(p + i, n - i, cp);
+    if (QChar::requiresSurrogates(cp)) {
+      d[o++] = QChar(QChar::highSurrogate(cp));
+      d[o++] = QChar(QChar::lowSurrogate(cp));
+    } else {
+      d[o++] = QChar(char16_t(cp));
+    }
+  }
+  return o;
+}
+
+void writeWin1252(const unsigned char* p, qsizetype n, QChar* d) {
+  for (qsizetype i = 0; i < n; ++i) d[i] = QChar((p[i] >= 0x80 && p[i] < 0xA0) ? kHigh[p[i] - 0x80] : char16_t(p[i]));
 }
 
 }  // namespace
@@ -114,31 +154,20 @@ QByteArray toWin1252(const QString& text) {
 
 QString fromWin1252(const char* data, qsizetype size) {
   QString s(size, Qt::Uninitialized);
-  QChar* d = s.data();
-  for (qsizetype i = 0; i < size; ++i) {
-    unsigned char c = static_cast<unsigned char>(data[i]);
-    d[i] = QChar((c >= 0x80 && c < 0xA0) ? kHigh[c - 0x80] : char16_t(c));
-  }
+  writeWin1252(reinterpret_cast<const unsigned char*>(data), size, s.data());
   return s;
 }
 
 Utf8Kind utf8Kind(const char* data, qsizetype size) {
   const auto* p = reinterpret_cast<const unsigned char*>(data);
-  qsizetype i = 0;
-  // Eight bytes at a time while they are all ASCII.
-  for (; i + 8 <= size; i += 8) {
-    quint64 w;
-    std::memcpy(&w, p + i, 8);
-    if (w & 0x8080808080808080ULL) break;
-  }
-  for (; i < size; ++i)
-    if (p[i] >= 0x80) return isValidUtf8WithMultibyte(p, size) ? Utf8Kind::Multibyte : Utf8Kind::Invalid;
-  return Utf8Kind::Ascii;
+  const qsizetype i = firstHighByte(p, 0, size);
+  if (i == size) return Utf8Kind::Ascii;
+  return isValidUtf8WithMultibyte(p + i, size - i) ? Utf8Kind::Multibyte : Utf8Kind::Invalid;
 }
 
-QString decodeLine(const char* data, qsizetype size, Utf8Kind* kind) {
-  const Utf8Kind k = utf8Kind(data, size);
-  if (kind) *kind = k;
+namespace {
+
+QString decodeAs(const char* data, qsizetype size, Utf8Kind k) {
   switch (k) {
     case Utf8Kind::Ascii:
       return QString::fromLatin1(data, size);
@@ -148,6 +177,68 @@ QString decodeLine(const char* data, qsizetype size, Utf8Kind* kind) {
       break;
   }
   return fromWin1252(data, size);
+}
+
+}  // namespace
+
+QString decodeLine(const char* data, qsizetype size, Utf8Kind* kind) {
+  const Utf8Kind k = utf8Kind(data, size);
+  if (kind) *kind = k;
+  return decodeAs(data, size, k);
+}
+
+QString decodeFields(const char* data, qsizetype size, char separator, Utf8Kind* kind, bool* utf8) {
+  const Utf8Kind k = utf8Kind(data, size);
+  if (kind) *kind = k;
+  if (utf8) *utf8 = k == Utf8Kind::Multibyte;
+  if (k != Utf8Kind::Invalid) return decodeAs(data, size, k);
+  // Each field in its own encoding. A UTF-8 field gives no more UTF-16 units than its bytes, and
+  // the separator is ASCII, never a byte of a multi-byte sequence.
+  const auto* p = reinterpret_cast<const unsigned char*>(data);
+  QString s(size, Qt::Uninitialized);
+  QChar* d = s.data();
+  qsizetype o = 0;
+  for (qsizetype start = 0; start <= size;) {
+    const void* sep = std::memchr(p + start, separator, size_t(size - start));
+    const qsizetype end = sep ? static_cast<const unsigned char*>(sep) - p : size;
+    const qsizetype n = end - start;
+    if (isValidUtf8WithMultibyte(p + start, n)) {
+      o += writeUtf8(p + start, n, d + o);
+      if (utf8) *utf8 = true;
+    } else {
+      writeWin1252(p + start, n, d + o);
+      o += n;
+    }
+    if (end < size) d[o++] = QChar(char16_t(static_cast<unsigned char>(separator)));
+    start = end + 1;
+  }
+  s.truncate(o);
+  return s;
+}
+
+int utf8SequenceAt(const char* data, qsizetype size) {
+  const auto* p = reinterpret_cast<const unsigned char*>(data);
+  char32_t cp;
+  return size > 0 && p[0] >= 0x80 ? sequenceLength(p, size, cp) : 0;
+}
+
+QString decodeSequences(const char* data, qsizetype size) {
+  const auto* p = reinterpret_cast<const unsigned char*>(data);
+  QString s(size, Qt::Uninitialized);
+  QChar* d = s.data();
+  qsizetype o = 0;
+  for (qsizetype i = 0; i < size;) {
+    const int len = utf8SequenceAt(data + i, size - i);
+    if (len > 0) {
+      o += writeUtf8(p + i, len, d + o);
+      i += len;
+    } else {
+      writeWin1252(p + i, 1, d + o++);
+      ++i;
+    }
+  }
+  s.truncate(o);
+  return s;
 }
 
 }  // namespace fb

@@ -28,4 +28,21 @@ inline QString decodeLine(const QByteArray& bytes, Utf8Kind* kind = nullptr) {
   return decodeLine(bytes.constData(), bytes.size(), kind);
 }
 
+// A line of fields between separators ('|') in a file read as Windows-1252: as decodeLine, and in
+// a line that is not valid UTF-8 as a whole, each field that is valid UTF-8 holding multi-byte
+// sequences (text pasted from another program) is read as UTF-8, the other fields as Windows-1252.
+// kind gets what the whole line's bytes are; utf8, whether any of its text was read as UTF-8.
+QString decodeFields(const char* data, qsizetype size, char separator, Utf8Kind* kind, bool* utf8);
+inline QString decodeFields(const QByteArray& bytes, char separator, Utf8Kind* kind, bool* utf8) {
+  return decodeFields(bytes.constData(), bytes.size(), separator, kind, utf8);
+}
+
+// The length of the valid multi-byte UTF-8 sequence that starts at data[0] (of size bytes at
+// most), or 0 when none starts there.
+int utf8SequenceAt(const char* data, qsizetype size);
+// Bytes of both encodings, as a message or a list shows them: each valid multi-byte UTF-8 sequence
+// as its character, every other byte as Windows-1252.
+QString decodeSequences(const char* data, qsizetype size);
+inline QString decodeSequences(const QByteArray& bytes) { return decodeSequences(bytes.constData(), bytes.size()); }
+
 }  // namespace fb

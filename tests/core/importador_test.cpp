@@ -718,16 +718,28 @@ TEST(ImportadorArquivo, ACutLineAndALineOutsideTheFilesEncodingAreRefused) {
   }
 }
 
-// A line of UTF-8 in a file of Windows-1252 (a name pasted from another program) is read as it was
-// written: its values are stored so, its raw row keeps it whole, a refusal quotes and counts the
-// written text, a character Windows-1252 cannot hold refuses it by its field, and the end remarks
-// name such lines.
+// A line of UTF-8 in a file of Windows-1252 (a name pasted from another program), or a field of
+// UTF-8 in a line whose other fields are Windows-1252, is read as it was written: its values are
+// stored so, its raw row keeps it whole, a refusal quotes and counts the written text, a character
+// Windows-1252 cannot hold refuses it by its field, and the end remarks name such lines.
 TEST(ImportadorArquivo, ALineOfUtf8InAWindows1252FileIsReadAsWritten) {
   struct Caso {
     QByteArray linhas;    // after the first line, "|P|\xC9|1|" ("É" in Windows-1252)
     QByteArray gravado;   // TXT of every P line, in order (the lines stored)
     QByteArray mensagem;  // in the end remarks, or in the refusal
+    QByteArray bruta = {};  // the raw row of line 2, when it is not "|P|<its TXT>|2|" in UTF-8
   } casos[] = {
+      // A field of UTF-8 beside one of Windows-1252 ("ÁGUA"), and a whole line of UTF-8.
+      {"|P|\xC3\x87\xC3\x83O|2|\xC1GUA|\n|P|\xC3\xA9|3|\n|9999|4|\n", "É ÇÃO é",
+       "Linhas escritas em UTF-8 num arquivo em Windows-1252, inteiras ou em algum campo (texto colado de outro "
+       "programa, por exemplo), lidas em UTF-8 e gravadas como foram escritas: 2 (linhas 2, 3).",
+       "|P|ÇÃO|2|ÁGUA|"},
+      {"|P|\xC3\x89\xC3\x87\xC3\x83OXY|2|\xC1GUA|\n", "É",
+       "coluna TXT (campo 2): o texto tem 6 caracteres, mais do que os 5 caracteres que o campo guarda: "
+       "\"ÉÇÃOXY\""},
+      {"|P|a\xF0\x9F\x98\x80|2|\xC1GUA|\n", "É",
+       "coluna TXT (campo 2): o texto contém o caractere \"😀\" (U+1F600), que não existe em Windows-1252 (na "
+       "coluna 5 da linha): \"a😀\""},
       {"|P|\xC3\x87\xC3\x83O|2|\n|9999|3|\n", "É ÇÃO",
        "Linhas escritas em UTF-8 num arquivo em Windows-1252 (texto colado de outro programa, por exemplo), lidas em "
        "UTF-8 e gravadas como foram escritas: 1 (linha 2)."},
@@ -760,7 +772,7 @@ TEST(ImportadorArquivo, ALineOfUtf8InAWindows1252FileIsReadAsWritten) {
       EXPECT_EQ(m.d.b.dm.ConsultaValor("", {QString("SELECT TXT FROM T_BRUTA WHERE CODIMPORTA = %1 AND LINHA_TXT = 2")
                                                  .arg(r.cod)})
                     .toString(),
-                QString::fromUtf8("|P|" + c.linhas.split('|')[2] + "|2|"));
+                QString::fromUtf8(c.bruta.isEmpty() ? "|P|" + c.linhas.split('|')[2] + "|2|" : c.bruta));
     } else {
       EXPECT_TRUE(r.erro.contains("linha 2 do arquivo recusada")) << r.erro.toStdString();
     }

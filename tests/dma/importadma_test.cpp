@@ -327,7 +327,9 @@ TEST(ImportaDma, EachValueAsTheFileHasItAndOnlyDmaFiles) {
 // A line of UTF-8 in a DMA file of Windows-1252 (its first line's "Ç"), here a second type 01
 // record, is cut at the columns it was laid out by, whether its writer counted characters or
 // bytes: its length, which ends where its record does, tells which, and a line whose length tells
-// neither is refused. Its text is stored as written, and the end remarks name it.
+// neither is refused. Its text is stored as written, and the end remarks name it. A line whose
+// name was pasted in UTF-8 while another field stays Windows-1252 tells neither: it is refused,
+// naming the field.
 TEST(ImportaDma, ALineOfUtf8IsCutAtTheColumnsItWasLaidOutBy) {
   const QByteArray nome = "COM\xC3\x89RCIO D'OESTE";  // 16 characters, 17 bytes
   const QString escrito = QString::fromUtf8(nome);
@@ -337,7 +339,20 @@ TEST(ImportaDma, ALineOfUtf8IsCutAtTheColumnsItWasLaidOutBy) {
     QByteArray fim;  // after the record's last field
     QString gravado;
     QStringList naMensagem;
+    bool muda1252 = false;  // DMA_MUDA_CONDICAO (column 21) holds "Ç" in Windows-1252
   } casos[] = {
+      {"caracteres, com outro campo em Windows-1252", 34, "", {},
+       {"linha 2 do arquivo recusada: campo NOME_CONTRIBUINTE (colunas 30 a 79 da linha, \"" + escrito +
+            QString(33, ' ') +
+            "\"): o campo tem texto em UTF-8, com caracteres de mais de um byte, e o resto da linha está em "
+            "Windows-1252: não se pode saber se as colunas da linha contam caracteres ou bytes, e os campos seriam "
+            "gravados fora do lugar. Grave a linha toda numa só codificação, com os seus campos nas colunas do leiaute.",
+        "nada deste arquivo foi gravado"},
+       true},
+      {"bytes, com outro campo em Windows-1252", 33, "", {},
+       {"linha 2 do arquivo recusada: campo NOME_CONTRIBUINTE (colunas 30 a 79 da linha, \"" + escrito +
+        QString(33, ' ') + "\"): o campo tem texto em UTF-8"},
+       true},
       {"caracteres", 34, "", escrito + QString(34, ' '),
        {"Linhas escritas em UTF-8 num arquivo em Windows-1252 (texto colado de outro programa, por exemplo), lidas "
         "em UTF-8 e gravadas como foram escritas: 1 (linha 2)."}},
@@ -356,6 +371,7 @@ TEST(ImportaDma, ALineOfUtf8IsCutAtTheColumnsItWasLaidOutBy) {
       l[0][35] = '\xC7';
       QByteArray utf8 = l[0];
       utf8.replace(29, 50, nome + QByteArray(c.brancos, ' '));
+      if (c.muda1252) utf8[20] = '\xC7';
       l.insert(1, utf8 + c.fim);
     });
     ImportadorDma imp(b.dm);

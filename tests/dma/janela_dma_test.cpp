@@ -131,16 +131,30 @@ TEST(JanelaDma, ImportsAFileOnceByItsNameAndShowsItsTextAndFields) {
   j.esc();
   EXPECT_EQ(j.w->PageControlTab6->currentWidget()->objectName(), "TabSheet6_1");
   // A line of UTF-8 among lines of Windows-1252 shows as written, and its fields as the import cuts
-  // them (here laid out by a program that counted its bytes).
+  // them (here laid out by a program that counted its bytes). So does a line whose name is UTF-8
+  // and whose DMA_MUDA_CONDICAO is "Ç" in Windows-1252; its fields, which the import refuses to cut,
+  // give the import's refusal.
   QByteArray utf8 = fb::toWin1252(regs[1].linha());
   utf8.replace(29, 50, "COM\xC3\x89RCIO D'OESTE" + QByteArray(33, ' '));
-  j.b.dialogos.arquivos.push_back(j.b.dir.write("MISTO.txt", fb::toWin1252(regs[0].linha()) + "\r\n" + utf8 + "\r\n"));
+  QByteArray misto = utf8;
+  misto[20] = '\xC7';
+  QString mistoEscrito = QString::fromUtf8(utf8);
+  mistoEscrito[20] = QChar(0xC7);
+  j.b.dialogos.arquivos.push_back(
+      j.b.dir.write("MISTO.txt", fb::toWin1252(regs[0].linha()) + "\r\n" + utf8 + "\r\n" + misto + "\r\n"));
   j.clica("Button13");
-  EXPECT_EQ(j.itens("ListBox3"), QStringList({regs[0].linha(), QString::fromUtf8(utf8)}));
+  EXPECT_EQ(j.itens("ListBox3"), QStringList({regs[0].linha(), QString::fromUtf8(utf8), mistoEscrito}));
   j.duploCliqueItem("ListBox3", QString::fromUtf8(utf8));
   EXPECT_TRUE(j.ultimaMensagem().contains("\r\n" + QString::fromUtf8("COMÉRCIO D'OESTE") + QString(33, ' ') +
                                           "\r\n02740\r\n4711302\r\n"))
       << j.ultimaMensagem().toStdString();
+  const qsizetype excecoes = j.b.dialogos.excecoes.size();
+  j.duploCliqueItem("ListBox3", mistoEscrito);
+  ASSERT_EQ(j.b.dialogos.excecoes.size(), excecoes + 1);
+  EXPECT_TRUE(j.b.dialogos.excecoes.last().contains(QString::fromUtf8("campo NOME_CONTRIBUINTE (colunas 30 a 79 da linha, "
+                                                                  "\"COMÉRCIO D'OESTE") +
+                                                QString(33, ' ') + QString::fromUtf8("\"): o campo tem texto em UTF-8")))
+      << j.b.dialogos.excecoes.last().toStdString();
   j.esc();
   j.clica("BitBtn6");
   EXPECT_EQ(j.pagina(), "TabSheet1");

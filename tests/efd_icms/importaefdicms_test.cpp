@@ -448,26 +448,36 @@ TEST(ImportaEfdIcms, EveryLineOfANormalFileLandsAsItsFileSays) {
 }
 
 // A participant's name pasted in UTF-8 into a file of Windows-1252 is stored as written, in its
-// table and in the raw line, and the end message names its line; a character Windows-1252 cannot
-// hold refuses the line by its field.
+// table and in the raw line, whether the whole line is UTF-8 or its street stays Windows-1252, and
+// the end message names its line; a character Windows-1252 cannot hold refuses the line by its field.
 TEST(ImportaEfdIcms, AParticipantWrittenInUtf8IsStoredAsWritten) {
-  const QByteArray original = "|0150|F001|FORNECEDOR D'\xC1GUA SA|";
+  const QByteArray original = "|0150|F001|FORNECEDOR D'\xC1GUA SA|01058|00987654000110||123456789|3304557||RUA B|";
+  const QByteArray acacias = "RUA DAS AC\xC1" "CIAS";  // Windows-1252
+  const QString recusa = QString::fromUtf8(
+      "linha 7 do arquivo recusada: coluna NOME (campo 3): o texto contém o caractere \"☃\" (U+2603), que não existe "
+      "em Windows-1252 (na coluna 17 da linha): \"AÇÃO ☃\"");
   struct Caso {
     QByteArray nome;  // as the file has it, in UTF-8
+    QByteArray rua;   // ENDER as the file has it
     QString gravado;  // NOME of the 0150 row; empty when the line is refused
     QString naMensagem;
   } casos[] = {
-      {"A\xC3\x87\xC3\x83O \xC3\x89 COM\xC3\x89RCIO LTDA", QString::fromUtf8("AÇÃO É COMÉRCIO LTDA"),
+      {"A\xC3\x87\xC3\x83O \xC3\x89 COM\xC3\x89RCIO LTDA", "RUA B", QString::fromUtf8("AÇÃO É COMÉRCIO LTDA"),
        QString::fromUtf8("\nLinhas escritas em UTF-8 num arquivo em Windows-1252 (texto colado de outro programa, por "
                          "exemplo), lidas em UTF-8 e gravadas como foram escritas: 1 (linha 7).\n")},
-      {"A\xC3\x87\xC3\x83O \xE2\x98\x83", {},
-       QString::fromUtf8("linha 7 do arquivo recusada: coluna NOME (campo 3): o texto contém o caractere \"☃\" "
-                         "(U+2603), que não existe em Windows-1252 (na coluna 17 da linha): \"AÇÃO ☃\"")},
+      {"P\xC3\x83O DE A\xC3\x87\xC3\x9A" "CAR \xC3\x93TICA", acacias, QString::fromUtf8("PÃO DE AÇÚCAR ÓTICA"),
+       QString::fromUtf8("\nLinhas escritas em UTF-8 num arquivo em Windows-1252, inteiras ou em algum campo (texto "
+                         "colado de outro programa, por exemplo), lidas em UTF-8 e gravadas como foram escritas: 1 "
+                         "(linha 7).\n")},
+      {"A\xC3\x87\xC3\x83O \xE2\x98\x83", "RUA B", {}, recusa},
+      {"A\xC3\x87\xC3\x83O \xE2\x98\x83", acacias, {}, recusa},
   };
   for (const Caso& c : casos) {
-    SCOPED_TRACE(c.naMensagem.toStdString());
+    SCOPED_TRACE(c.nome.toStdString() + " / " + c.rua.toStdString());
     BancoDeTeste b;
-    const QByteArray arquivo = arquivoEfd().replace(original, "|0150|F001|" + c.nome + "|");
+    QByteArray participante = original;
+    participante.replace("FORNECEDOR D'\xC1GUA SA", c.nome).replace("RUA B", c.rua);
+    const QByteArray arquivo = arquivoEfd().replace(original, participante);
     ASSERT_NE(arquivo, arquivoEfd());
     ImportadorEfdIcms imp(b.dm);
     QString mensagem;
@@ -479,14 +489,17 @@ TEST(ImportaEfdIcms, AParticipantWrittenInUtf8IsStoredAsWritten) {
     }
     EXPECT_TRUE(mensagem.contains(c.naMensagem)) << mensagem.toStdString();
     EXPECT_EQ(mensagem.startsWith("ok. Arquivo lido."), !c.gravado.isEmpty()) << mensagem.toStdString();
-    const QString linha = QString::fromUtf8("|0150|F001|" + c.nome + "|01058|00987654000110||123456789|3304557||RUA B|20||CENTRO|");
     if (c.gravado.isEmpty()) {
       EXPECT_EQ(b.conta("SELECT COUNT(*) FROM EFD_ICMS_0150"), 0);
       EXPECT_EQ(b.conta("SELECT COUNT(*) FROM EFD_ICMS_XTEXTO"), 6);
       continue;
     }
+    const QString rua = c.rua == acacias ? QString::fromUtf8("RUA DAS ACÁCIAS") : QString("RUA B");
     EXPECT_EQ(b.dm.ConsultaValor("", {"SELECT NOME FROM EFD_ICMS_0150"}).toString(), c.gravado);
-    EXPECT_EQ(b.dm.ConsultaValor("", {"SELECT LINHA_TXT FROM EFD_ICMS_XTEXTO WHERE NUM_LINHA_TXT = 7"}).toString(), linha);
+    EXPECT_EQ(b.dm.ConsultaValor("", {"SELECT ENDER FROM EFD_ICMS_0150"}).toString(), rua);
+    EXPECT_EQ(b.dm.ConsultaValor("", {"SELECT LINHA_TXT FROM EFD_ICMS_XTEXTO WHERE NUM_LINHA_TXT = 7"}).toString(),
+              QString::fromUtf8("|0150|F001|" + c.nome + "|01058|00987654000110||123456789|3304557||") + rua +
+                  "|20||CENTRO|");
   }
 }
 

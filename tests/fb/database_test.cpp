@@ -26,6 +26,27 @@ TEST(Text1252, DecodeLineTakesUtf8OnlyWhenValidAndMultiByte) {
   EXPECT_EQ(fb::decodeLine(QByteArray("|A\xC3\xA7\xC3\xA3o|")), QString::fromUtf8("|Ação|"));   // UTF-8
   EXPECT_EQ(fb::decodeLine(QByteArray("|A\xE7\xE3o|")), QString::fromUtf8("|Ação|"));           // Windows-1252
   EXPECT_EQ(fb::decodeLine(QByteArray("\x93x\x94")), QString::fromUtf8("“x”"));
+  // A line of fields takes each field that is UTF-8 as UTF-8 (an emoji, a field at the line's end
+  // with no separator after it); a field of both, or of a cut sequence, stays Windows-1252. A list
+  // shows such bytes by their sequences.
+  struct Caso {
+    QByteArray linha;
+    const char* campos;  // decodeFields
+    bool utf8;
+    const char* sequencias;  // decodeSequences
+  } casos[] = {
+      {"|P\xC3\x83O \xF0\x9F\x98\x80||\xC1GUA|x\xC3\xA9", "|PÃO 😀||ÁGUA|xé", true, "|PÃO 😀||ÁGUA|xé"},
+      {"|\xC3\x83\xC7|\xE7|\xC3|", "|ÃƒÇ|ç|Ã|", false, "|ÃÇ|ç|Ã|"},
+      {"|A\xC3\xA7\xC3\xA3o|", "|Ação|", true, "|Ação|"},
+      {"|abc|", "|abc|", false, "|abc|"},
+  };
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(c.campos);
+    bool utf8 = !c.utf8;
+    EXPECT_EQ(fb::decodeFields(c.linha, '|', nullptr, &utf8), QString::fromUtf8(c.campos));
+    EXPECT_EQ(utf8, c.utf8);
+    EXPECT_EQ(fb::decodeSequences(c.linha), QString::fromUtf8(c.sequencias));
+  }
 }
 
 // Counts, sizes and bounds in messages are written as Brazilians write them.
