@@ -112,6 +112,18 @@ bool vivo(qint64 pid) {
   return fim >= 0 && fim + 2 < stat.size() && stat[fim + 2] != 'Z' && stat[fim + 2] != 'X';
 }
 
+// The processes still running that have texto in their command line.
+QList<qint64> vivosCom(const QString& texto) {
+  QList<qint64> pids;
+  for (const QString& nome : QDir(QStringLiteral("/proc")).entryList(QDir::Dirs)) {
+    bool numero = false;
+    const qint64 pid = nome.toLongLong(&numero);
+    QFile f(QStringLiteral("/proc/%1/cmdline").arg(nome));
+    if (numero && f.open(QIODevice::ReadOnly) && f.readAll().contains(texto.toUtf8()) && vivo(pid)) pids << pid;
+  }
+  return pids;
+}
+
 const char* nomeDoSinal(int sinal) { return sinal == SIGTERM ? "SIGTERM" : sinal == SIGINT ? "SIGINT" : "SIGHUP"; }
 
 // A signal stops the measuring too, at once: the measure of the engine's ceiling after an import,
@@ -170,20 +182,23 @@ TEST(SpedBench, ASignalStopsTheMeasuringSayingSoAndLeavesNoScratchFile) {
 // The import that runs once in each mode of the engine, each in a process of its own: the run
 // under way ends with the command, whatever ends it. A signal goes on to it (a stopped run is
 // continued, so that it can end), a second signal does not leave it behind, and a command killed
-// outright has its run end by itself; no run is left, nor its scratch database, nor the engine
-// folders made for the runs.
+// outright has its run end by itself, whether it dies during the run's measure or as it starts the
+// run (before the run exists, or before the run knows it); no run is left, nor its scratch
+// database, nor the engine folders made for the runs.
 TEST(SpedBench, TheRunOfAModeEndsWithItsCommandAndLeavesNothingBehind) {
   TempDir pasta;
   gera("dma", 60000, pasta.file("dma.txt"));
   struct Caso {
     const char* nome;
     int sinal;           // SIGKILL: the command is killed outright
+    bool aoIniciar;      // as the command starts the first run (else while the run measures the ceiling)
     bool paraOFilho;     // the run is stopped (SIGSTOP) first
     bool segundoSinal;   // a second signal comes a second later
   } casos[] = {
-      {"um sinal", SIGTERM, false, false},
-      {"a execução parada e um segundo sinal", SIGINT, true, true},
-      {"o comando morto", SIGKILL, false, false},
+      {"um sinal", SIGTERM, false, false, false},
+      {"a execução parada e um segundo sinal", SIGINT, false, true, true},
+      {"o comando morto", SIGKILL, false, false, false},
+      {"o comando morto ao iniciar a execução", SIGKILL, true, false, false},
   };
   int n = 0;
   for (const Caso& c : casos) {
@@ -192,12 +207,17 @@ TEST(SpedBench, TheRunOfAModeEndsWithItsCommandAndLeavesNothingBehind) {
     const QString arquivo = pasta.file(QStringLiteral("dma%1.txt").arg(++n));
     ASSERT_TRUE(QFile::copy(pasta.file("dma.txt"), arquivo));
     Execucao e({"import", "dma", "--file", arquivo, "--dir", pasta.file("D")});
-    // The run of the first mode is measuring the ceiling: its scratch database names it.
     const QString modo = pasta.file("D/compartilhado");
-    const QString rascunho = e.espera(modo, "BENCH_TETO-*.FDB");
-    ASSERT_FALSE(rascunho.isEmpty()) << e.p.readAllStandardError().toStdString();
-    const qint64 filho = QRegularExpression("BENCH_TETO-(\\d+)").match(rascunho).captured(1).toLongLong();
-    if (c.paraOFilho) ::kill(pid_t(filho), SIGSTOP);
+    QByteArray inicio;
+    if (c.aoIniciar) {
+      while (!inicio.contains("modo compartilhado") && e.p.waitForReadyRead(60000)) inicio += e.p.readAllStandardOutput();
+      ASSERT_TRUE(inicio.contains("modo compartilhado")) << e.p.readAllStandardError().toStdString();
+    } else {
+      // The run of the first mode is measuring the ceiling: its scratch database names it.
+      const QString rascunho = e.espera(modo, "BENCH_TETO-*.FDB");
+      ASSERT_FALSE(rascunho.isEmpty()) << e.p.readAllStandardError().toStdString();
+      if (c.paraOFilho) ::kill(pid_t(QRegularExpression("BENCH_TETO-(\\d+)").match(rascunho).captured(1).toInt()), SIGSTOP);
+    }
     ::kill(pid_t(e.p.processId()), c.sinal);
     if (c.segundoSinal) {
       QThread::msleep(1200);
@@ -205,10 +225,10 @@ TEST(SpedBench, TheRunOfAModeEndsWithItsCommandAndLeavesNothingBehind) {
     }
     ASSERT_TRUE(e.p.waitForFinished(30000));
     const QString erro = QString::fromUtf8(e.p.readAllStandardError());
-    const QString saida = QString::fromUtf8(e.p.readAllStandardOutput());
+    const QString saida = QString::fromUtf8(inicio + e.p.readAllStandardOutput());
     if (c.sinal == SIGKILL) {
       // Its run notices and ends by itself, removing what it made.
-      for (int i = 0; i < 3000 && vivo(filho); ++i) QThread::msleep(10);
+      for (int i = 0; i < 3000 && !vivosCom(pasta.file("D")).isEmpty(); ++i) QThread::msleep(10);
     } else {
       EXPECT_EQ(e.p.exitStatus(), QProcess::NormalExit) << erro.toStdString();
       EXPECT_EQ(e.p.exitCode(), 128 + c.sinal) << erro.toStdString();
@@ -217,10 +237,11 @@ TEST(SpedBench, TheRunOfAModeEndsWithItsCommandAndLeavesNothingBehind) {
       EXPECT_FALSE(saida.contains("modo exclusivo")) << saida.toStdString();
       EXPECT_FALSE(saida.contains("modes")) << saida.toStdString();
     }
-    EXPECT_FALSE(vivo(filho)) << erro.toStdString();
-    EXPECT_FALSE(QFile::exists(QDir(modo).filePath(rascunho)));
+    const QList<qint64> vivos = vivosCom(pasta.file("D"));
+    EXPECT_EQ(vivos, QList<qint64>()) << erro.toStdString();
+    EXPECT_EQ(QDir(modo).entryList({"BENCH_TETO-*"}, QDir::AllEntries), QStringList());
     EXPECT_EQ(QDir(e.temporaria.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), QStringList());
-    if (vivo(filho)) ::kill(pid_t(filho), SIGKILL);
+    for (qint64 pid : vivos) ::kill(pid_t(pid), SIGKILL);
   }
 }
 
