@@ -2,6 +2,7 @@
 // scratch file, and leave none behind, also when a signal stops them at any moment.
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <unistd.h>
 
 #include <QDir>
 #include <QFile>
@@ -73,7 +74,8 @@ TEST(SpedBench, RelativeNamesOnTheCommandLineAreTheCurrentFolders) {
 }
 
 // A benchmark run the tests stop: its lock folder and its temporary folder are its own, so that
-// what it leaves there shows.
+// what it leaves there shows, and it leads a process group of its own, which the runs it starts
+// join.
 struct Execucao {
   TempDir travas, temporaria;
   QProcess p;
@@ -83,6 +85,7 @@ struct Execucao {
     ambiente.insert(QStringLiteral("TMPDIR"), temporaria.path());
     p.setProcessEnvironment(ambiente);
     if (!pastaDeTrabalho.isEmpty()) p.setWorkingDirectory(pastaDeTrabalho);
+    p.setChildProcessModifier([] { setpgid(0, 0); });
     p.start(QStringLiteral(SPED_BENCH_PROGRAMA), argumentos);
     p.waitForStarted();
   }
@@ -103,23 +106,19 @@ void gera(const char* tipo, int linhas, const QString& saida) {
   ASSERT_TRUE(g.waitForFinished(120000) && g.exitCode() == 0) << g.readAllStandardError().toStdString();
 }
 
-// Whether the process runs (a zombie, ended but not yet reaped by its parent, does not).
-bool vivo(qint64 pid) {
-  QFile f(QStringLiteral("/proc/%1/stat").arg(pid));
-  if (!f.open(QIODevice::ReadOnly)) return false;
-  const QByteArray stat = f.readAll();
-  const qsizetype fim = stat.lastIndexOf(')');
-  return fim >= 0 && fim + 2 < stat.size() && stat[fim + 2] != 'Z' && stat[fim + 2] != 'X';
-}
-
-// The processes still running that have texto in their command line.
-QList<qint64> vivosCom(const QString& texto) {
+// The processes of the group still running (a zombie, ended but not yet reaped by its parent, does
+// not). A run keeps the group of the command that started it across its exec, unlike its command
+// line, which is empty for a moment there.
+QList<qint64> vivosDoGrupo(qint64 grupo) {
   QList<qint64> pids;
   for (const QString& nome : QDir(QStringLiteral("/proc")).entryList(QDir::Dirs)) {
-    bool numero = false;
-    const qint64 pid = nome.toLongLong(&numero);
-    QFile f(QStringLiteral("/proc/%1/cmdline").arg(nome));
-    if (numero && f.open(QIODevice::ReadOnly) && f.readAll().contains(texto.toUtf8()) && vivo(pid)) pids << pid;
+    QFile f(QStringLiteral("/proc/%1/stat").arg(nome));
+    if (nome.toLongLong() == 0 || !f.open(QIODevice::ReadOnly)) continue;
+    // After the name in parentheses: the state, the parent, the group.
+    const QByteArray stat = f.readAll();
+    const QList<QByteArray> campos = stat.mid(stat.lastIndexOf(')') + 2).split(' ');
+    if (campos.size() > 2 && campos[0] != "Z" && campos[0] != "X" && campos[2].toLongLong() == grupo)
+      pids << nome.toLongLong();
   }
   return pids;
 }
@@ -207,6 +206,8 @@ TEST(SpedBench, TheRunOfAModeEndsWithItsCommandAndLeavesNothingBehind) {
     const QString arquivo = pasta.file(QStringLiteral("dma%1.txt").arg(++n));
     ASSERT_TRUE(QFile::copy(pasta.file("dma.txt"), arquivo));
     Execucao e({"import", "dma", "--file", arquivo, "--dir", pasta.file("D")});
+    const qint64 grupo = e.p.processId();
+    ASSERT_GT(grupo, 0);
     const QString modo = pasta.file("D/compartilhado");
     QByteArray inicio;
     if (c.aoIniciar) {
@@ -228,7 +229,7 @@ TEST(SpedBench, TheRunOfAModeEndsWithItsCommandAndLeavesNothingBehind) {
     const QString saida = QString::fromUtf8(inicio + e.p.readAllStandardOutput());
     if (c.sinal == SIGKILL) {
       // Its run notices and ends by itself, removing what it made.
-      for (int i = 0; i < 3000 && !vivosCom(pasta.file("D")).isEmpty(); ++i) QThread::msleep(10);
+      for (int i = 0; i < 3000 && !vivosDoGrupo(grupo).isEmpty(); ++i) QThread::msleep(10);
     } else {
       EXPECT_EQ(e.p.exitStatus(), QProcess::NormalExit) << erro.toStdString();
       EXPECT_EQ(e.p.exitCode(), 128 + c.sinal) << erro.toStdString();
@@ -237,7 +238,7 @@ TEST(SpedBench, TheRunOfAModeEndsWithItsCommandAndLeavesNothingBehind) {
       EXPECT_FALSE(saida.contains("modo exclusivo")) << saida.toStdString();
       EXPECT_FALSE(saida.contains("modes")) << saida.toStdString();
     }
-    const QList<qint64> vivos = vivosCom(pasta.file("D"));
+    const QList<qint64> vivos = vivosDoGrupo(grupo);
     EXPECT_EQ(vivos, QList<qint64>()) << erro.toStdString();
     EXPECT_EQ(QDir(modo).entryList({"BENCH_TETO-*"}, QDir::AllEntries), QStringList());
     EXPECT_EQ(QDir(e.temporaria.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), QStringList());
