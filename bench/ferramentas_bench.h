@@ -121,10 +121,11 @@ class BancoRascunho {
     dm.db.create(caminho_, dm.PegaUsuario(), dm.PegaSenha(), 4096);
     dm.tr.start();
   }
+  // The database goes whole, with what its transaction wrote: the rows of a measure that a signal
+  // stopped midway are never undone one by one, which takes seconds.
   ~BancoRascunho() {
     try {
-      if (dm.tr.active()) dm.tr.rollback();
-      dm.db.detach();
+      dm.db.drop();
     } catch (const std::exception& e) {
       std::fprintf(stderr, "sped-bench: %s\n", qPrintable(fb::messageOf(e)));
     }

@@ -29,7 +29,6 @@
 #include "modos.h"
 #include "simultaneas.h"
 #include <QTextStream>
-#include <cstring>
 #include <sys/resource.h>
 #include <unistd.h>
 
@@ -467,6 +466,8 @@ int roda(int argc, char** argv) {
   for (qsizetype i = 0; i + 1 < args.size(); ++i)
     if ((args[i] == "--file" || args[i] == "--dir" || args[i] == "--out") && !args[i + 1].isEmpty())
       args[i + 1] = QFileInfo(args[i + 1]).absoluteFilePath();
+  // The run of one mode of an import: its engine folder, before anything reaches the engine.
+  if (args.contains("--motor-temporario") && !PreparaExecucaoDoModo(args)) return 1;
   std::map<QString, std::function<int(const QStringList&)>> comandos = {{"opendb", opendb}, {"rows", rows}};
   if (args.size() >= 2 && args[0] == "generate" && args[1] == "ecd") return generateEcd(args.mid(2));
   if (args.size() >= 2 && args[0] == "import" && args.contains("--long-line")) {
@@ -532,7 +533,5 @@ int main(int argc, char** argv) {
   // First, before any thread: SIGTERM, SIGINT and SIGHUP are the program's alone, and an import or
   // a measure they stop says so (its message is printed) instead of losing its connection.
   InstalaSinais();
-  for (int i = 1; i + 1 < argc; ++i)
-    if (std::strcmp(argv[i], "--motor-temporario") == 0) ApagaMotorSeOrfao(QString::fromLocal8Bit(argv[i + 1]));
   return CodigoDeSaida(roda(argc, argv));
 }

@@ -4,9 +4,12 @@
 // per process, so each mode runs in a process of its own: this one starts itself once per mode,
 // each with its own database folder under --dir, prints what each printed, then both ratios.
 //
-// A run of a mode ends with this process: every signal this one receives is passed on to it, this
-// one waits for it (and only then removes the engine folders it made), and a run whose parent died
-// receives SIGTERM, stops as on any signal and removes its engine folder itself.
+// A run of a mode ends with this process: every signal this one receives is passed on to it, and
+// this one waits for it. A run whose parent died receives SIGTERM and stops as on any signal; one
+// whose parent died before it could ask for that signal stops at its start. The run makes its
+// engine folder itself, once it knows its parent alive, and removes it at its end; this process
+// removes what a run that did not end by itself left. So the folder and the scratch database are
+// never left by a kill of either process at any moment, save a kill of both.
 #include "modos.h"
 
 #include <QCoreApplication>
@@ -16,9 +19,9 @@
 #include <QProcess>
 #include <QRegularExpression>
 #include <QElapsedTimer>
-#include <QTemporaryDir>
 #include <signal.h>
 #include <sys/prctl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cstdio>
@@ -30,30 +33,47 @@
 
 namespace {
 
+struct ModoDoMotor {
+  const char* nome;
+  const char* serverMode;
+};
+constexpr ModoDoMotor kModos[] = {{"compartilhado", "SuperClassic"}, {"exclusivo", "Super"}};
+
+// The engine folder of the run of a mode that this process starts: in the temporary folder, named
+// by the mode and this process's id, so that no other run has it.
+QString motorDoModo(const char* modo, qint64 pai = QCoreApplication::applicationPid()) {
+  return bench::daExecucao(QDir::tempPath(), QStringLiteral("sped-bench-motor-%1").arg(QLatin1String(modo)), pai);
+}
+
+// Removes a run's engine folder: a folder of this user's, never what a link there leads to.
+void apagaMotor(const QString& pasta) {
+  struct stat st{};
+  if (lstat(QFile::encodeName(pasta).constData(), &st) == 0 && S_ISDIR(st.st_mode) && st.st_uid == geteuid())
+    QDir(pasta).removeRecursively();
+}
+
 // How long a run has, once a second signal was passed on to it, to end before it is killed.
 constexpr int kEsperaDepoisDoSegundoSinalMs = 5000;
 
-// Runs this program with args and FIREBIRD=raiz (the engine folder made for it, removed by the run
-// itself if this process dies first); its output is printed as it comes and returned, its
-// standard output in saida and its standard error in erros. Every signal that comes meanwhile is
-// passed on to it, and a run stopped (SIGSTOP, Ctrl+Z) is continued so that it can end. A run that
-// did not end within seconds of a second signal is killed, and the scratch database of a run that
-// did not end by itself is removed here, since it could not remove it.
-int rodaNoModo(QStringList args, const QString& raiz, const QString& pastaDoModo, QByteArray& saida,
+// Runs this program with args as the run of a mode (its engine folder, which it makes and removes
+// itself, and this process's id); its output is printed as it comes and returned, its standard
+// output in saida and its standard error in erros. Every signal that comes meanwhile is passed on
+// to it, and a run stopped (SIGSTOP, Ctrl+Z) is continued so that it can end. A run that did not
+// end within seconds of a second signal is killed; what a run that did not end by itself left (its
+// scratch database, its engine folder) is removed here once it ended.
+int rodaNoModo(QStringList args, const char* modo, const QString& pastaDoModo, QByteArray& saida,
                QByteArray& erros) {
-  args << QStringLiteral("--motor-temporario") << raiz;
+  const QString raiz = motorDoModo(modo);
+  args << QStringLiteral("--modo") << QString::fromLatin1(modo) << QStringLiteral("--motor-temporario") << raiz
+       << QStringLiteral("--pai") << QString::number(QCoreApplication::applicationPid());
   QProcess filho;
-  QProcessEnvironment ambiente = QProcessEnvironment::systemEnvironment();
-  ambiente.insert(QStringLiteral("FIREBIRD"), raiz);
-  filho.setProcessEnvironment(ambiente);
   filho.setProcessChannelMode(QProcess::SeparateChannels);
   filho.setReadChannel(QProcess::StandardOutput);
-  const pid_t pai = getpid();
-  filho.setChildProcessModifier([pai] {
+  filho.setChildProcessModifier([] {
     // The run receives SIGTERM when the thread that started it (this process's main thread, which
-    // lives as long as the process) ends; a parent already gone ends it here.
+    // lives as long as the process) ends. This process may be gone already: the run sees it from
+    // its --pai.
     prctl(PR_SET_PDEATHSIG, SIGTERM);
-    if (getppid() != pai) _exit(1);
   });
   filho.start(QCoreApplication::applicationFilePath(), args);
   if (!filho.waitForStarted()) return bench::erro(QStringLiteral("o benchmark não pôde ser iniciado de novo"));
@@ -78,11 +98,9 @@ int rodaNoModo(QStringList args, const QString& raiz, const QString& pastaDoModo
     if (desdeOSegundo.isValid() && desdeOSegundo.elapsed() > kEsperaDepoisDoSegundoSinalMs) filho.kill();
   }
   repassa();
-  if (filho.exitStatus() != QProcess::NormalExit) {
-    QFile::remove(bench::rascunhoDaExecucao(pastaDoModo, pid));
-    return 1;
-  }
-  return filho.exitCode();
+  QFile::remove(bench::rascunhoDaExecucao(pastaDoModo, pid));
+  apagaMotor(raiz);
+  return filho.exitStatus() == QProcess::NormalExit ? filho.exitCode() : 1;
 }
 
 // A figure of the import's result line (ratio, lines_per_s).
@@ -104,26 +122,19 @@ int ImportaNosDoisModos(const QStringList& args) {
   const QString arquivo = bench::argumento(args, QStringLiteral("--file"));
   if (dir.isEmpty() || arquivo.isEmpty()) return bench::erro(QStringLiteral("informe --file ARQUIVO --dir PASTA"));
   struct Modo {
-    const char* nome;
-    const char* serverMode;
+    const ModoDoMotor& motor;
     QByteArray saida, erros;
     int codigo = 0;
-  } modos[] = {{"compartilhado", "SuperClassic", {}, {}}, {"exclusivo", "Super", {}, {}}};
+  } modos[] = {{kModos[0], {}, {}}, {kModos[1], {}, {}}};
   for (Modo& m : modos) {
     if (SinalRecebido()) break;
-    // The engine folder of the run, made when it starts: at every moment at most the one of the
-    // run under way exists, which the run removes itself if this process is killed.
-    QTemporaryDir raiz;
-    if (!raiz.isValid() || !fb::Database::makeEngineRoot(raiz.path(), QString::fromLatin1(m.serverMode)))
-      return bench::erro(QStringLiteral("a pasta do motor no modo %1 não pôde ser montada").arg(QString::fromLatin1(m.nome)));
     QStringList filhos = args;
-    const QString pastaDoModo = QDir(dir).absoluteFilePath(QString::fromLatin1(m.nome));
+    const QString pastaDoModo = QDir(dir).absoluteFilePath(QString::fromLatin1(m.motor.nome));
     filhos[filhos.indexOf(QStringLiteral("--dir")) + 1] = pastaDoModo;
     filhos[filhos.indexOf(QStringLiteral("--file")) + 1] = QFileInfo(arquivo).absoluteFilePath();
-    filhos << QStringLiteral("--modo") << QString::fromLatin1(m.nome);
-    std::printf("modo %s (ServerMode = %s)\n", m.nome, m.serverMode);
+    std::printf("modo %s (ServerMode = %s)\n", m.motor.nome, m.motor.serverMode);
     std::fflush(stdout);
-    m.codigo = rodaNoModo(filhos, raiz.path(), pastaDoModo, m.saida, m.erros);
+    m.codigo = rodaNoModo(filhos, m.motor.nome, pastaDoModo, m.saida, m.erros);
   }
   if (const int sinal = SinalRecebido()) {
     // The run the signal stopped said so; when none did (the signal came between the runs, or
@@ -142,18 +153,35 @@ int ImportaNosDoisModos(const QStringList& args) {
   return modos[0].codigo ? modos[0].codigo : modos[1].codigo;
 }
 
-namespace {
-pid_t g_paiDoModo = 0;
-QString* g_motorDoModo = nullptr;
-}  // namespace
-
-void ApagaMotorSeOrfao(const QString& pasta) {
+bool PreparaExecucaoDoModo(const QStringList& args) {
   signal(SIGPIPE, SIG_IGN);
-  g_paiDoModo = getppid();
-  g_motorDoModo = new QString(pasta);
+  // Its parent died before the run asked to be told of it (the death's SIGTERM): it ends here,
+  // having made nothing.
+  if (getppid() != pid_t(bench::argumento(args, QStringLiteral("--pai")).toLongLong())) {
+    bench::erro(QStringLiteral("o processo que iniciou esta execução terminou antes dela."));
+    return false;
+  }
+  const QString nome = bench::argumento(args, QStringLiteral("--modo"));
+  const ModoDoMotor* modo = nullptr;
+  for (const ModoDoMotor& m : kModos)
+    if (nome == QLatin1String(m.nome)) modo = &m;
+  static const QString pasta = bench::argumento(args, QStringLiteral("--motor-temporario"));
+  if (!modo || pasta != motorDoModo(modo->nome, getppid())) {
+    bench::erro(QStringLiteral("modo ou pasta do motor inesperados: %1 %2").arg(nome, pasta));
+    return false;
+  }
+  // Removed at the run's end, however it ends by itself, once the engine is stopped. A folder of
+  // that name left by a process of the same id is this user's, and replaced.
   std::atexit([] {
-    if (getppid() == g_paiDoModo) return;  // the parent removes it
     fb::Database::shutdownEngine();
-    QDir(*g_motorDoModo).removeRecursively();
+    apagaMotor(pasta);
   });
+  apagaMotor(pasta);
+  if (mkdir(QFile::encodeName(pasta).constData(), 0700) != 0 ||
+      !fb::Database::makeEngineRoot(pasta, QString::fromLatin1(modo->serverMode))) {
+    bench::erro(QStringLiteral("a pasta do motor no modo %1 não pôde ser montada em %2").arg(nome, pasta));
+    return false;
+  }
+  qputenv("FIREBIRD", QFile::encodeName(pasta));
+  return true;
 }

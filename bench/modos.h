@@ -6,7 +6,10 @@
 // ratios side by side.
 int ImportaNosDoisModos(const QStringList& args);
 
-// A run of one mode (`--motor-temporario PASTA`): PASTA is the engine folder its parent made for it
-// alone. When the parent is gone at the run's end (killed), the run removes the folder itself,
-// nobody else being left to. Its output went to the parent: a write to it no longer ends the run.
-void ApagaMotorSeOrfao(const QString& pasta);
+// The start of a run of one mode (`--modo MODO --motor-temporario PASTA --pai PID`, as
+// ImportaNosDoisModos starts it): PASTA, the engine folder for MODO that the run's parent named for
+// it, is made here and removed at the run's end, however it ends by itself. A run whose parent is
+// no longer PID (killed before the run could ask to be told of its death) makes nothing and
+// returns false, as on any failure, said on the standard error. Its output goes to the parent: a
+// write to it no longer ends the run.
+bool PreparaExecucaoDoModo(const QStringList& args);

@@ -13,16 +13,21 @@
 namespace {
 
 std::atomic<int> g_sinal{0};
-std::atomic<long> g_segundoDoSinal{0};  // CLOCK_MONOTONIC seconds of the first signal
+// CLOCK_MONOTONIC nanoseconds of the first signal (0 while none was noted).
+std::atomic<long long> g_instanteDoSinal{0};
 std::atomic<bool> g_repetidosAoPrograma{false};
 std::atomic<bool> g_dito{false};  // the signal received was named on the standard error
 int g_pipe[2] = {-1, -1};
 
-long segundosAgora() {
+constexpr long long kUmSegundo = 1000000000;
+
+long long nanossegundosAgora() {
   timespec t{};
   clock_gettime(CLOCK_MONOTONIC, &t);  // async-signal-safe
-  return long(t.tv_sec);
+  return (long long)t.tv_sec * kUmSegundo + t.tv_nsec;
 }
+
+std::atomic<long long (*)()> g_relogio{nanossegundosAgora};
 
 sigset_t sinaisDoPrograma() {
   sigset_t s;
@@ -33,16 +38,21 @@ sigset_t sinaisDoPrograma() {
   return s;
 }
 
-// Notes a signal: the first is kept and written to the pipe; another one, a second or more after
-// the first, ends the program as the signal's default does (unless the program takes the later
-// ones itself). Async-signal-safe.
+// Notes a signal: the first is kept and written to the pipe; another one, a real second or more
+// after the first, ends the program as the signal's default does (unless the program takes the
+// later ones itself). Signals within a second of the first are the same request to end: a session's
+// end sends SIGTERM and SIGHUP at once, and a parent's death signals its child once for each of its
+// threads that ends; counted in whole seconds, two of them a few milliseconds apart across a
+// second's boundary would end the program with nothing closed. Async-signal-safe.
 void anota(int sinal) {
   const int errnoAntes = errno;
+  const long long agora = g_relogio.load()();
   int nenhum = 0;
   if (g_sinal.compare_exchange_strong(nenhum, sinal)) {
-    g_segundoDoSinal.store(segundosAgora());
+    g_instanteDoSinal.store(agora);
     g_dito.store(false);
-  } else if (!g_repetidosAoPrograma.load() && segundosAgora() - g_segundoDoSinal.load() >= 1) {
+  } else if (const long long primeiro = g_instanteDoSinal.load();
+             !g_repetidosAoPrograma.load() && primeiro != 0 && agora - primeiro >= kUmSegundo) {
     // The program did not end on the first signal: this one ends it as the default would. The
     // signal is sent again to this thread alone, with its default action and unblocked here.
     struct sigaction padrao{};
@@ -157,5 +167,7 @@ void VerificaSinal() {
 void SimulaSinal(int sinal) {
   g_dito.store(false);
   g_sinal.store(sinal);
-  g_segundoDoSinal.store(segundosAgora());
+  g_instanteDoSinal.store(sinal ? g_relogio.load()() : 0);
 }
+
+void DefineRelogioDosSinais(long long (*agora)()) { g_relogio.store(agora ? agora : nanossegundosAgora); }

@@ -12,9 +12,10 @@
 // That thread only notes the signal and writes its number to a pipe. An import stops at its next
 // row (VerificaSinal, which the row path calls): the lines committed stand and the rest is rolled
 // back, as after a kill. A program with an event loop watches the pipe (DescritorDosSinais) and
-// ends its loop. A second signal, a second or more after the first, ends the program at once, as
-// the signal's default does: a program that did not end on the first does on the second (unless
-// the program takes the later signals itself: SinaisRepetidosAoPrograma).
+// ends its loop. Signals within a second of the first are one request to end (a session's end
+// sends SIGTERM and SIGHUP at once); a signal a real second or more after the first ends the
+// program at once, as the signal's default does: a program that did not end on the first does on
+// the second (unless the program takes the later signals itself: SinaisRepetidosAoPrograma).
 
 #include <QString>
 #include <signal.h>
@@ -79,3 +80,6 @@ void VerificaSinal();
 
 // For tests: notes a signal as the handler does, or (0) forgets the one noted.
 void SimulaSinal(int sinal);
+// For tests: the clock, in nanoseconds, by which a later signal is told from the first
+// (nullptr: CLOCK_MONOTONIC's). It must be async-signal-safe.
+void DefineRelogioDosSinais(long long (*agora)());

@@ -2,6 +2,7 @@
 // scratch file, and leave none behind, also when a signal stops them at any moment.
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <unistd.h>
 
 #include <QDir>
 #include <QFile>
@@ -73,7 +74,8 @@ TEST(SpedBench, RelativeNamesOnTheCommandLineAreTheCurrentFolders) {
 }
 
 // A benchmark run the tests stop: its lock folder and its temporary folder are its own, so that
-// what it leaves there shows.
+// what it leaves there shows, and it leads a process group of its own, which the runs it starts
+// join.
 struct Execucao {
   TempDir travas, temporaria;
   QProcess p;
@@ -83,6 +85,7 @@ struct Execucao {
     ambiente.insert(QStringLiteral("TMPDIR"), temporaria.path());
     p.setProcessEnvironment(ambiente);
     if (!pastaDeTrabalho.isEmpty()) p.setWorkingDirectory(pastaDeTrabalho);
+    p.setChildProcessModifier([] { setpgid(0, 0); });
     p.start(QStringLiteral(SPED_BENCH_PROGRAMA), argumentos);
     p.waitForStarted();
   }
@@ -103,13 +106,21 @@ void gera(const char* tipo, int linhas, const QString& saida) {
   ASSERT_TRUE(g.waitForFinished(120000) && g.exitCode() == 0) << g.readAllStandardError().toStdString();
 }
 
-// Whether the process runs (a zombie, ended but not yet reaped by its parent, does not).
-bool vivo(qint64 pid) {
-  QFile f(QStringLiteral("/proc/%1/stat").arg(pid));
-  if (!f.open(QIODevice::ReadOnly)) return false;
-  const QByteArray stat = f.readAll();
-  const qsizetype fim = stat.lastIndexOf(')');
-  return fim >= 0 && fim + 2 < stat.size() && stat[fim + 2] != 'Z' && stat[fim + 2] != 'X';
+// The processes of the group still running (a zombie, ended but not yet reaped by its parent, does
+// not). A run keeps the group of the command that started it across its exec, unlike its command
+// line, which is empty for a moment there.
+QList<qint64> vivosDoGrupo(qint64 grupo) {
+  QList<qint64> pids;
+  for (const QString& nome : QDir(QStringLiteral("/proc")).entryList(QDir::Dirs)) {
+    QFile f(QStringLiteral("/proc/%1/stat").arg(nome));
+    if (nome.toLongLong() == 0 || !f.open(QIODevice::ReadOnly)) continue;
+    // After the name in parentheses: the state, the parent, the group.
+    const QByteArray stat = f.readAll();
+    const QList<QByteArray> campos = stat.mid(stat.lastIndexOf(')') + 2).split(' ');
+    if (campos.size() > 2 && campos[0] != "Z" && campos[0] != "X" && campos[2].toLongLong() == grupo)
+      pids << nome.toLongLong();
+  }
+  return pids;
 }
 
 const char* nomeDoSinal(int sinal) { return sinal == SIGTERM ? "SIGTERM" : sinal == SIGINT ? "SIGINT" : "SIGHUP"; }
@@ -170,20 +181,23 @@ TEST(SpedBench, ASignalStopsTheMeasuringSayingSoAndLeavesNoScratchFile) {
 // The import that runs once in each mode of the engine, each in a process of its own: the run
 // under way ends with the command, whatever ends it. A signal goes on to it (a stopped run is
 // continued, so that it can end), a second signal does not leave it behind, and a command killed
-// outright has its run end by itself; no run is left, nor its scratch database, nor the engine
-// folders made for the runs.
+// outright has its run end by itself, whether it dies during the run's measure or as it starts the
+// run (before the run exists, or before the run knows it); no run is left, nor its scratch
+// database, nor the engine folders made for the runs.
 TEST(SpedBench, TheRunOfAModeEndsWithItsCommandAndLeavesNothingBehind) {
   TempDir pasta;
   gera("dma", 60000, pasta.file("dma.txt"));
   struct Caso {
     const char* nome;
     int sinal;           // SIGKILL: the command is killed outright
+    bool aoIniciar;      // as the command starts the first run (else while the run measures the ceiling)
     bool paraOFilho;     // the run is stopped (SIGSTOP) first
     bool segundoSinal;   // a second signal comes a second later
   } casos[] = {
-      {"um sinal", SIGTERM, false, false},
-      {"a execução parada e um segundo sinal", SIGINT, true, true},
-      {"o comando morto", SIGKILL, false, false},
+      {"um sinal", SIGTERM, false, false, false},
+      {"a execução parada e um segundo sinal", SIGINT, false, true, true},
+      {"o comando morto", SIGKILL, false, false, false},
+      {"o comando morto ao iniciar a execução", SIGKILL, true, false, false},
   };
   int n = 0;
   for (const Caso& c : casos) {
@@ -192,12 +206,19 @@ TEST(SpedBench, TheRunOfAModeEndsWithItsCommandAndLeavesNothingBehind) {
     const QString arquivo = pasta.file(QStringLiteral("dma%1.txt").arg(++n));
     ASSERT_TRUE(QFile::copy(pasta.file("dma.txt"), arquivo));
     Execucao e({"import", "dma", "--file", arquivo, "--dir", pasta.file("D")});
-    // The run of the first mode is measuring the ceiling: its scratch database names it.
+    const qint64 grupo = e.p.processId();
+    ASSERT_GT(grupo, 0);
     const QString modo = pasta.file("D/compartilhado");
-    const QString rascunho = e.espera(modo, "BENCH_TETO-*.FDB");
-    ASSERT_FALSE(rascunho.isEmpty()) << e.p.readAllStandardError().toStdString();
-    const qint64 filho = QRegularExpression("BENCH_TETO-(\\d+)").match(rascunho).captured(1).toLongLong();
-    if (c.paraOFilho) ::kill(pid_t(filho), SIGSTOP);
+    QByteArray inicio;
+    if (c.aoIniciar) {
+      while (!inicio.contains("modo compartilhado") && e.p.waitForReadyRead(60000)) inicio += e.p.readAllStandardOutput();
+      ASSERT_TRUE(inicio.contains("modo compartilhado")) << e.p.readAllStandardError().toStdString();
+    } else {
+      // The run of the first mode is measuring the ceiling: its scratch database names it.
+      const QString rascunho = e.espera(modo, "BENCH_TETO-*.FDB");
+      ASSERT_FALSE(rascunho.isEmpty()) << e.p.readAllStandardError().toStdString();
+      if (c.paraOFilho) ::kill(pid_t(QRegularExpression("BENCH_TETO-(\\d+)").match(rascunho).captured(1).toInt()), SIGSTOP);
+    }
     ::kill(pid_t(e.p.processId()), c.sinal);
     if (c.segundoSinal) {
       QThread::msleep(1200);
@@ -205,10 +226,10 @@ TEST(SpedBench, TheRunOfAModeEndsWithItsCommandAndLeavesNothingBehind) {
     }
     ASSERT_TRUE(e.p.waitForFinished(30000));
     const QString erro = QString::fromUtf8(e.p.readAllStandardError());
-    const QString saida = QString::fromUtf8(e.p.readAllStandardOutput());
+    const QString saida = QString::fromUtf8(inicio + e.p.readAllStandardOutput());
     if (c.sinal == SIGKILL) {
       // Its run notices and ends by itself, removing what it made.
-      for (int i = 0; i < 3000 && vivo(filho); ++i) QThread::msleep(10);
+      for (int i = 0; i < 3000 && !vivosDoGrupo(grupo).isEmpty(); ++i) QThread::msleep(10);
     } else {
       EXPECT_EQ(e.p.exitStatus(), QProcess::NormalExit) << erro.toStdString();
       EXPECT_EQ(e.p.exitCode(), 128 + c.sinal) << erro.toStdString();
@@ -217,10 +238,11 @@ TEST(SpedBench, TheRunOfAModeEndsWithItsCommandAndLeavesNothingBehind) {
       EXPECT_FALSE(saida.contains("modo exclusivo")) << saida.toStdString();
       EXPECT_FALSE(saida.contains("modes")) << saida.toStdString();
     }
-    EXPECT_FALSE(vivo(filho)) << erro.toStdString();
-    EXPECT_FALSE(QFile::exists(QDir(modo).filePath(rascunho)));
+    const QList<qint64> vivos = vivosDoGrupo(grupo);
+    EXPECT_EQ(vivos, QList<qint64>()) << erro.toStdString();
+    EXPECT_EQ(QDir(modo).entryList({"BENCH_TETO-*"}, QDir::AllEntries), QStringList());
     EXPECT_EQ(QDir(e.temporaria.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), QStringList());
-    if (vivo(filho)) ::kill(pid_t(filho), SIGKILL);
+    for (qint64 pid : vivos) ::kill(pid_t(pid), SIGKILL);
   }
 }
 

@@ -1,0 +1,88 @@
+// Signals that are one event are one request to end: the program ends as it decides, saying so,
+// however the two fall around a second's boundary; only a signal a real second after the first ends
+// it by the signal's default. Each case runs in a process of its own, which takes two real signals
+// while the clock the signals are timed by reads the instants the case gives.
+#include <gtest/gtest.h>
+#include <poll.h>
+#include <signal.h>
+#include <unistd.h>
+
+#include <QElapsedTimer>
+#include <algorithm>
+#include <atomic>
+#include <cstdio>
+#include <cstdlib>
+
+#include "core/sinais.h"
+
+namespace {
+
+struct Caso {
+  const char* nome;
+  int primeiro, segundo;
+  long long instantes[2];  // nanoseconds of the clock when each is taken
+  bool umPedido;           // one request: the program ends by itself (else by the second's default)
+};
+
+const long long* g_instantes = nullptr;
+std::atomic<int> g_leituras{0};
+
+long long relogioDoCaso() { return g_instantes[std::min(g_leituras.fetch_add(1), 1)]; }
+
+// Whether the pipe of the signals holds n more signals within a few seconds.
+bool esperaNoCano(int n) {
+  QElapsedTimer t;
+  t.start();
+  while (n > 0 && t.elapsed() < 10000) {
+    pollfd p{DescritorDosSinais(), POLLIN, 0};
+    if (poll(&p, 1, 100) > 0) {
+      char c;
+      while (n > 0 && read(DescritorDosSinais(), &c, 1) == 1) --n;
+    }
+  }
+  return n == 0;
+}
+
+// The case's process: takes the two signals one after the other, then ends as a program stopped
+// by a signal does: its message, and 128 + the signal.
+[[noreturn]] void recebeOsDois(const Caso& c) {
+  g_instantes = c.instantes;
+  DefineRelogioDosSinais(relogioDoCaso);
+  InstalaSinais();
+  ::kill(getpid(), c.primeiro);
+  if (!esperaNoCano(1)) std::_Exit(2);
+  ::kill(getpid(), c.segundo);
+  if (!esperaNoCano(1)) std::_Exit(3);
+  try {
+    VerificaSinal();
+  } catch (const ErroSinal& e) {
+    std::fprintf(stderr, "%s\n", e.text().toUtf8().constData());
+  }
+  std::exit(CodigoDeSaida(1));
+}
+
+TEST(Sinais, TwoSignalsWithinASecondAreOneRequestAcrossASecondsBoundary) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  const Caso casos[] = {
+      // A session's end: SIGTERM just before a second's boundary, SIGHUP 5 ms later, after it.
+      {"SIGTERM e SIGHUP a 5 ms", SIGTERM, SIGHUP, {41'997'000'000, 42'002'000'000}, true},
+      // A parent's death, once for each of its threads that ends.
+      {"SIGTERM duas vezes a 3 ms", SIGTERM, SIGTERM, {41'999'000'000, 42'002'000'000}, true},
+      {"SIGINT duas vezes quase um segundo depois", SIGINT, SIGINT, {41'000'500'000, 41'999'000'000}, true},
+      // Ctrl+C again once the first did not end it.
+      {"SIGINT duas vezes um segundo depois", SIGINT, SIGINT, {41'500'000'000, 42'500'000'000}, false},
+      {"SIGTERM e SIGHUP um segundo e meio depois", SIGTERM, SIGHUP, {41'900'000'000, 43'400'000'000}, false},
+  };
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(c.nome);
+    if (c.umPedido) {
+      const char* nome = c.primeiro == SIGTERM ? "SIGTERM" : "SIGINT";
+      EXPECT_EXIT(recebeOsDois(c), testing::ExitedWithCode(128 + c.primeiro),
+                  std::string("recebeu o sinal ") + nome + ".*está terminando");
+    } else {
+      EXPECT_EXIT(recebeOsDois(c), testing::KilledBySignal(c.segundo), "");
+    }
+  }
+}
+
+}  // namespace
