@@ -626,11 +626,12 @@ void ImportadorArquivo::importa(LeitorLinhas& leitor, const QVariant& codImporta
       bool lidaEmUtf8 = false;  // some of its text was read as UTF-8
       l.texto = utf8_ || divide ? fb::decodeLine(bytes, &tipo) : fb::decodeFields(bytes, '|', &tipo, &lidaEmUtf8);
       l.emUtf8 = tipo == fb::Utf8Kind::Multibyte;
-      if ((l.emUtf8 || lidaEmUtf8) && !utf8_) {
+      const auto contaUtf8 = [this](bool emParte) {
         ++linhasUtf8_;
-        if (!l.emUtf8) utf8EmCampos_ = true;
+        if (emParte) utf8EmCampos_ = true;
         if (primeirasUtf8_.size() < kLinhasNomeadas) primeirasUtf8_ << linha_;
-      }
+      };
+      if ((l.emUtf8 || lidaEmUtf8) && !utf8_) contaUtf8(!l.emUtf8);
       // In a file of UTF-8, a line that is not UTF-8 is refused (its text, read as Windows-1252, is
       // as near as it can be shown).
       if (utf8_ && tipo == fb::Utf8Kind::Invalid) {
@@ -644,11 +645,13 @@ void ImportadorArquivo::importa(LeitorLinhas& leitor, const QVariant& codImporta
       const qsizetype controle = controleNaLinha(l.texto);
       if (controle >= 0 && !aVerificar) recusaControle(controle);
       // A blank line holds no record (a module that splits its own lines says which are blank).
+      l.utf8EmParte = false;
       if (divide ? !divide(l) : linhaEmBranco(bytes)) {
         ++brancas_;
         if (divide) gravador.FimDaLinha(linha_);
         continue;
       }
+      if (l.utf8EmParte && !l.emUtf8 && !utf8_) contaUtf8(true);
       if (linhaInicio == 0) {
         linhaInicio = linha_;
         inicio = inicioDaLinha(textoMostrado(l.texto));

@@ -97,6 +97,9 @@ struct LinhaLida {
   qint64 numero = 0;
   QString texto;          // decoded, without line end
   bool emUtf8 = false;    // read as UTF-8, with characters of more than one byte
+  // Set by a module that splits its own lines when it read some of the line's text as UTF-8 (text
+  // pasted into a line of Windows-1252): the line is named with the lines of UTF-8.
+  bool utf8EmParte = false;
   QStringList campos;     // cut at '|': campos[1] is the register code
   QVariant codImporta;    // the key of the import's header row
   std::vector<QVariant>* vinculos = nullptr;

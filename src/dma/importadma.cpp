@@ -131,6 +131,14 @@ void ImportadorDma::Importa(const QString& caminho) {
   qint64 ultimaLinha = 0;
   importador.divide = [&](LinhaLida& l) {
     if (!DivideLinhaDma(l)) return false;
+    // A line of a type without layout is kept whole: text pasted into it in UTF-8 (a line of
+    // Windows-1252 otherwise) has no columns to be cut at, and is kept as it was written.
+    if (!l.emUtf8 && !LayoutDoTipoDma(l.campos[1])) {
+      if (const QString lida = LinhaComTrechosUtf8(l.texto); lida != l.texto) {
+        l.texto = lida;
+        l.utf8EmParte = true;
+      }
+    }
     ultimoTipo = l.campos[1];
     ultimaLinha = l.numero;
     if (TextoAlemDoLeiauteDma(l.texto)) {

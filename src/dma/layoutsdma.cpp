@@ -250,6 +250,16 @@ struct Leitura {
 
 namespace {
 
+// The bytes of a line read as Windows-1252 that holds characters beyond ASCII; empty for a line of
+// ASCII (or a text no byte of a file gave).
+QByteArray bytesAlemDoAscii(const QString& linha) {
+  bool alto = false;
+  for (QChar c : linha) alto |= c.unicode() >= 0x80;
+  QByteArray bytes;
+  if (!alto || !fb::appendWin1252(bytes, linha)) return {};
+  return bytes;
+}
+
 // A line read as Windows-1252 (one byte per character) that holds text pasted in UTF-8 into a field:
 // its columns may count the characters of that text or the bytes of its UTF-8 form, and in a line
 // of two encodings neither reading is the file's own. The first field in which a multi-byte UTF-8
@@ -257,10 +267,8 @@ namespace {
 void recusaUtf8NosCampos(const QString& linha, const LayoutDma& layout) {
   // Three bytes more: a sequence that starts in the record's last field.
   const QString registro = linha.left(FimRegistroDma(layout) + 3);
-  bool alto = false;
-  for (QChar c : registro) alto |= c.unicode() >= 0x80;
-  QByteArray bytes;
-  if (!alto || !fb::appendWin1252(bytes, registro)) return;  // ASCII, or a text no byte of a file gave
+  const QByteArray bytes = bytesAlemDoAscii(registro);
+  if (bytes.isEmpty()) return;
   for (const CampoDma& c : layout.campos) {
     const qsizetype de = c.inicio - 1, ate = std::min<qsizetype>(c.fim(), bytes.size());
     for (qsizetype i = de; i < ate; ++i)
@@ -274,6 +282,11 @@ void recusaUtf8NosCampos(const QString& linha, const LayoutDma& layout) {
 }
 
 }  // namespace
+
+QString LinhaComTrechosUtf8(const QString& linha) {
+  const QByteArray bytes = bytesAlemDoAscii(linha);
+  return bytes.isEmpty() ? linha : fb::decodeSequences(bytes);
+}
 
 QStringList CamposLinhaDma(const QString& linha, const LayoutDma& layout, bool emUtf8) {
   // A line of one byte per character (every line but one of UTF-8 with characters of more than one

@@ -398,6 +398,23 @@ TEST(ImportaDma, ALineOfUtf8IsCutAtTheColumnsItWasLaidOutBy) {
   }
 }
 
+// A line of a type without layout is kept whole: a name pasted into it in UTF-8, among text of
+// Windows-1252, has no columns to be cut at and is kept as it was written, and named.
+TEST(ImportaDma, ALineKeptWholeWithANamePastedInUtf8IsStoredAsWritten) {
+  BancoDeTeste b;
+  // "07 AÇÃO " in Windows-1252, then "PÃO DE AÇÚCAR" in UTF-8.
+  const QByteArray linha = "07 A\xC7\xC3O P\xC3\x83O DE A\xC3\x87\xC3\x9A" "CAR";
+  ImportadorDma imp(b.dm);
+  imp.Importa(b.dir.write("DMA.txt", arquivoB([&](auto& l) { l.insert(1, linha); })));
+  EXPECT_TRUE(imp.Relatorio.contains("Linhas escritas em UTF-8 num arquivo em Windows-1252, inteiras ou em algum campo "
+                                     "(texto colado de outro programa, por exemplo), lidas em UTF-8 e gravadas como "
+                                     "foram escritas: 1 (linha 2)."))
+      << imp.Relatorio.toStdString();
+  QStringList guardadas;
+  for (const auto& r : linhas(b, "DMA_112_NAOPREVISTO", {"TEXTO_LINHA"}, imp.CodImporta)) guardadas << r[0].toString();
+  EXPECT_TRUE(guardadas.contains(QStringLiteral("07 AÇÃO PÃO DE AÇÚCAR"))) << guardadas.join('\n').toStdString();
+}
+
 TEST(ImportaDma, AShortLineKeepsItsWholeFieldsAndLeavesTheMissingOnesEmpty) {
   BancoDeTeste b;
   ImportadorDma imp(b.dm);
