@@ -41,7 +41,7 @@ QString lockFolderIntro(const QString& folder) {
       .arg(folder);
 }
 
-// The owner of a file as the user reads it; "nenhum" when it is not there.
+// The name of a file's owner; empty when the file is not there.
 QString ownerOf(const QString& path) {
   struct stat st {};
   if (::stat(QFile::encodeName(path).constData(), &st) != 0) return {};
