@@ -177,7 +177,8 @@ bool decideUtf8(LeitorLinhas& leitor, bool ateRegistro9999, qint64& lidas, bool*
       if (!crSozinho) break;
     }
     if (!bom) {
-      switch (fb::utf8Kind(bytes.constData(), bytes.size())) {
+      // A line whose sequences are Windows-1252 text counts for Windows-1252.
+      switch (fb::utf8KindIn1252(bytes.constData(), bytes.size())) {
         case fb::Utf8Kind::Ascii:
           break;
         case fb::Utf8Kind::Multibyte:
@@ -594,6 +595,16 @@ void ImportadorArquivo::importa(LeitorLinhas& leitor, const QVariant& codImporta
                         .arg(i + 1));
   };
   qint64 guardadas = 0;  // lines stored through the register list
+  // Whether some of the line's text was read as UTF-8 in a file of Windows-1252: the end remarks
+  // name it once its text is stored (not a line the import does not keep).
+  bool utf8NaLinha = false;
+  const auto contaUtf8 = [this, &utf8NaLinha](const LinhaLida& lida) {
+    if (!utf8NaLinha) return;
+    utf8NaLinha = false;
+    ++linhasUtf8_;
+    if (!lida.emUtf8) utf8EmCampos_ = true;
+    if (primeirasUtf8_.size() < kLinhasNomeadas) primeirasUtf8_ << linha_;
+  };
   QString inicio;        // the start of the first line that holds anything
   qint64 linhaInicio = 0;
   for (;;) {
@@ -616,22 +627,21 @@ void ImportadorArquivo::importa(LeitorLinhas& leitor, const QVariant& codImporta
     // A byte-order mark before the first line is no part of it.
     if (linha_ == 1 && bytes.startsWith("\xEF\xBB\xBF")) bytes.remove(0, 3);
     try {
-      // The whole line is read in the file's encoding or refused. In a file of Windows-1252, a line
-      // that is valid UTF-8 with characters of more than one byte (text pasted from another
-      // program) is read as UTF-8, as it was written, and named in the end remarks: Windows-1252
-      // text seldom forms such sequences, and read byte by byte it would be stored garbled. So is
-      // a field of a '|'-delimited line that is not (a name pasted into a line whose other fields
-      // are Windows-1252); a plain ASCII line costs no more than its one scan.
+      // The whole line is read in the file's encoding or refused. In a file of Windows-1252, each
+      // field of a '|'-delimited line (a line the module splits itself: the whole line) that is
+      // valid UTF-8 with characters of more than one byte (text pasted from another program) is
+      // read as UTF-8, as it was written, and named in the end remarks: read byte by byte it would
+      // be stored garbled. But Windows-1252 text that happens to form such sequences (É® = C9 AE
+      // reads ɮ, a character Windows-1252 lacks) is read as the file is. A plain ASCII line costs
+      // no more than its one scan.
       fb::Utf8Kind tipo;
       bool lidaEmUtf8 = false;  // some of its text was read as UTF-8
-      l.texto = utf8_ || divide ? fb::decodeLine(bytes, &tipo) : fb::decodeFields(bytes, '|', &tipo, &lidaEmUtf8);
+      l.texto = utf8_    ? fb::decodeLine(bytes, &tipo)
+                : divide ? fb::decodeLineIn1252(bytes, &tipo)
+                         : fb::decodeFields(bytes, '|', &tipo, &lidaEmUtf8);
       l.emUtf8 = tipo == fb::Utf8Kind::Multibyte;
-      const auto contaUtf8 = [this](bool emParte) {
-        ++linhasUtf8_;
-        if (emParte) utf8EmCampos_ = true;
-        if (primeirasUtf8_.size() < kLinhasNomeadas) primeirasUtf8_ << linha_;
-      };
-      if ((l.emUtf8 || lidaEmUtf8) && !utf8_) contaUtf8(!l.emUtf8);
+      // Named in the end remarks once the line's text is stored.
+      utf8NaLinha = (l.emUtf8 || lidaEmUtf8) && !utf8_;
       // In a file of UTF-8, a line that is not UTF-8 is refused (its text, read as Windows-1252, is
       // as near as it can be shown).
       if (utf8_ && tipo == fb::Utf8Kind::Invalid) {
@@ -651,7 +661,7 @@ void ImportadorArquivo::importa(LeitorLinhas& leitor, const QVariant& codImporta
         if (divide) gravador.FimDaLinha(linha_);
         continue;
       }
-      if (l.utf8EmParte && !l.emUtf8 && !utf8_) contaUtf8(true);
+      if (l.utf8EmParte && !utf8_) utf8NaLinha = true;
       if (linhaInicio == 0) {
         linhaInicio = linha_;
         inicio = inicioDaLinha(textoMostrado(l.texto));
@@ -726,6 +736,7 @@ void ImportadorArquivo::importa(LeitorLinhas& leitor, const QVariant& codImporta
         } else if (!divide && !fimDoArquivo) {
           ++ignoradas_[lido];  // |9999| itself is the file's end, stored or not
         }
+        if (porLinha || naoPrevisto) contaUtf8(l);
         gravador.FimDaLinha(linha_);
         continue;
       }
@@ -783,6 +794,7 @@ void ImportadorArquivo::importa(LeitorLinhas& leitor, const QVariant& codImporta
       if (porLinha) porLinha(l, gravador);
       const int chave = gravador.Insere(entrada->preparado, valores, linha_);
       ++guardadas;
+      contaUtf8(l);
       if (reg.guardaChave >= 0) vinculos[size_t(reg.guardaChave)] = chave;
       if (reg.depois) reg.depois(l, gravador);
       gravador.FimDaLinha(linha_);

@@ -262,22 +262,23 @@ QByteArray bytesAlemDoAscii(const QString& linha) {
 
 // A line read as Windows-1252 (one byte per character) that holds text pasted in UTF-8 into a field:
 // its columns may count the characters of that text or the bytes of its UTF-8 form, and in a line
-// of two encodings neither reading is the file's own. The first field in which a multi-byte UTF-8
-// sequence of the line's bytes starts refuses the line, rather than a field stored moved or garbled.
+// of two encodings neither reading is the file's own. The first field in which multi-byte UTF-8
+// sequences of the line's bytes start, and read as UTF-8 text, refuses the line, rather than a
+// field stored moved or garbled; a field whose sequences are Windows-1252 text (É® = C9 AE) is read
+// as the rest of the line.
 void recusaUtf8NosCampos(const QString& linha, const LayoutDma& layout) {
   // Three bytes more: a sequence that starts in the record's last field.
   const QString registro = linha.left(FimRegistroDma(layout) + 3);
   const QByteArray bytes = bytesAlemDoAscii(registro);
   if (bytes.isEmpty()) return;
   for (const CampoDma& c : layout.campos) {
-    const qsizetype de = c.inicio - 1, ate = std::min<qsizetype>(c.fim(), bytes.size());
-    for (qsizetype i = de; i < ate; ++i)
-      if (fb::utf8SequenceAt(bytes.constData() + i, bytes.size() - i) > 0)
-        throw recusa(c, fb::decodeSequences(bytes.mid(de, c.largura)),
-                     QStringLiteral("o campo tem texto em UTF-8, com caracteres de mais de um byte, e o resto da linha "
-                                    "está em Windows-1252: não se pode saber se as colunas da linha contam caracteres "
-                                    "ou bytes, e os campos seriam gravados fora do lugar. Grave a linha toda numa só "
-                                    "codificação, com os seus campos nas colunas do leiaute."));
+    const qsizetype de = c.inicio - 1;
+    if (fb::utf8Reading(bytes.constData(), bytes.size(), de, c.fim()) == fb::Utf8Reading::Utf8)
+      throw recusa(c, fb::decodeSequences(bytes.mid(de, c.largura)),
+                   QStringLiteral("o campo tem texto em UTF-8, com caracteres de mais de um byte, e o resto da linha "
+                                  "está em Windows-1252: não se pode saber se as colunas da linha contam caracteres "
+                                  "ou bytes, e os campos seriam gravados fora do lugar. Grave a linha toda numa só "
+                                  "codificação, com os seus campos nas colunas do leiaute."));
   }
 }
 

@@ -40,7 +40,8 @@ const LayoutDma* LayoutDoTipoDma(const QString& tipo);
 // The record type of a line: its first two characters (fewer when the line is shorter).
 inline QString TipoRegistroDma(const QString& linha) { return linha.left(2); }
 // A line read as Windows-1252 with each valid UTF-8 sequence of more than one byte of its bytes
-// read as UTF-8 (text pasted into it from another program); the line itself when it has none.
+// read as UTF-8 (text pasted into it from another program); the line itself when it has none, or
+// when they are Windows-1252 text (fb::utf8Reading).
 QString LinhaComTrechosUtf8(const QString& linha);
 // The last column of a record of the layout (its last field's end).
 int FimRegistroDma(const LayoutDma& layout);

@@ -301,7 +301,7 @@ void TFrDmaBahia::ListBox3DblClick() {
   // refused, naming the field, as the import refuses it.
   if (QListWidgetItem* item = ListBox3->currentItem()) {
     fb::Utf8Kind tipo;
-    const QString linha = fb::decodeLine(item->data(Qt::UserRole).toByteArray(), &tipo);
+    const QString linha = fb::decodeLineIn1252(item->data(Qt::UserRole).toByteArray(), &tipo);
     DesmontaLinhaDma(linha, tipo == fb::Utf8Kind::Multibyte);
   }
 }

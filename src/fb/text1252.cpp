@@ -1,5 +1,6 @@
 #include "fb/text1252.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include <QList>
@@ -74,6 +75,32 @@ bool isValidUtf8WithMultibyte(const unsigned char* p, qsizetype n) {
     i += len;
   }
   return multi;
+}
+
+// What the multi-byte UTF-8 sequences that start in p[from, to) say of their text (a sequence may
+// end past to, never past n; bytes that start none are skipped). Two bytes of Windows-1252 text,
+// an upper-case accented letter and a symbol (É® = C9 AE), form a valid sequence of two bytes,
+// and its character is then one that Windows-1252 lacks (ɮ): real UTF-8 text of a Brazilian file
+// holds characters that Windows-1252 has. Three or four bytes forming a sequence (a lower-case
+// accent and two symbols in a row) are, in practice, never Windows-1252 text: such a character
+// outside Windows-1252 (→, an emoji) is UTF-8 text that cannot be stored.
+Utf8Reading readingOf(const unsigned char* p, qsizetype from, qsizetype to, qsizetype n) {
+  bool any = false, lacking2 = false;
+  char32_t cp;
+  for (qsizetype i = firstHighByte(p, from, to); i < to; i = firstHighByte(p, i, to)) {
+    const int len = sequenceLength(p + i, n - i, cp);
+    if (len == 0) {
+      ++i;
+      continue;
+    }
+    any = true;
+    if (cp > 0xFFFF || toByte(char16_t(cp)) < 0) {
+      if (len > 2) return Utf8Reading::Utf8;
+      lacking2 = true;
+    }
+    i += len;
+  }
+  return !any ? Utf8Reading::None : lacking2 ? Utf8Reading::Win1252 : Utf8Reading::Utf8;
 }
 
 // Writes the text of bytes known to be valid UTF-8 at d; returns the UTF-16 units written.
@@ -165,6 +192,16 @@ Utf8Kind utf8Kind(const char* data, qsizetype size) {
   return isValidUtf8WithMultibyte(p + i, size - i) ? Utf8Kind::Multibyte : Utf8Kind::Invalid;
 }
 
+Utf8Kind utf8KindIn1252(const char* data, qsizetype size) {
+  const Utf8Kind k = utf8Kind(data, size);
+  const auto* p = reinterpret_cast<const unsigned char*>(data);
+  return k == Utf8Kind::Multibyte && readingOf(p, 0, size, size) == Utf8Reading::Win1252 ? Utf8Kind::Invalid : k;
+}
+
+Utf8Reading utf8Reading(const char* data, qsizetype size, qsizetype from, qsizetype to) {
+  return readingOf(reinterpret_cast<const unsigned char*>(data), from, std::min(to, size), size);
+}
+
 namespace {
 
 QString decodeAs(const char* data, qsizetype size, Utf8Kind k) {
@@ -187,14 +224,22 @@ QString decodeLine(const char* data, qsizetype size, Utf8Kind* kind) {
   return decodeAs(data, size, k);
 }
 
-QString decodeFields(const char* data, qsizetype size, char separator, Utf8Kind* kind, bool* utf8) {
-  const Utf8Kind k = utf8Kind(data, size);
+QString decodeLineIn1252(const char* data, qsizetype size, Utf8Kind* kind) {
+  const Utf8Kind k = utf8KindIn1252(data, size);
   if (kind) *kind = k;
-  if (utf8) *utf8 = k == Utf8Kind::Multibyte;
-  if (k != Utf8Kind::Invalid) return decodeAs(data, size, k);
+  return decodeAs(data, size, k);
+}
+
+QString decodeFields(const char* data, qsizetype size, char separator, Utf8Kind* kind, bool* utf8) {
+  const auto* p = reinterpret_cast<const unsigned char*>(data);
+  if (utf8) *utf8 = false;
+  if (firstHighByte(p, 0, size) == size) {
+    if (kind) *kind = Utf8Kind::Ascii;
+    return QString::fromLatin1(data, size);
+  }
   // Each field in its own encoding. A UTF-8 field gives no more UTF-16 units than its bytes, and
   // the separator is ASCII, never a byte of a multi-byte sequence.
-  const auto* p = reinterpret_cast<const unsigned char*>(data);
+  bool emUtf8 = false, em1252 = false;
   QString s(size, Qt::Uninitialized);
   QChar* d = s.data();
   qsizetype o = 0;
@@ -202,10 +247,11 @@ QString decodeFields(const char* data, qsizetype size, char separator, Utf8Kind*
     const void* sep = std::memchr(p + start, separator, size_t(size - start));
     const qsizetype end = sep ? static_cast<const unsigned char*>(sep) - p : size;
     const qsizetype n = end - start;
-    if (isValidUtf8WithMultibyte(p + start, n)) {
+    if (isValidUtf8WithMultibyte(p + start, n) && readingOf(p + start, 0, n, n) != Utf8Reading::Win1252) {
       o += writeUtf8(p + start, n, d + o);
-      if (utf8) *utf8 = true;
+      emUtf8 = true;
     } else {
+      em1252 |= firstHighByte(p, start, end) < end;
       writeWin1252(p + start, n, d + o);
       o += n;
     }
@@ -213,6 +259,8 @@ QString decodeFields(const char* data, qsizetype size, char separator, Utf8Kind*
     start = end + 1;
   }
   s.truncate(o);
+  if (kind) *kind = em1252 ? Utf8Kind::Invalid : Utf8Kind::Multibyte;
+  if (utf8) *utf8 = emUtf8;
   return s;
 }
 
@@ -224,6 +272,7 @@ int utf8SequenceAt(const char* data, qsizetype size) {
 
 QString decodeSequences(const char* data, qsizetype size) {
   const auto* p = reinterpret_cast<const unsigned char*>(data);
+  if (readingOf(p, 0, size, size) == Utf8Reading::Win1252) return fromWin1252(data, size);
   QString s(size, Qt::Uninitialized);
   QChar* d = s.data();
   qsizetype o = 0;

@@ -757,6 +757,14 @@ TEST(ImportadorArquivo, ALineOfUtf8InAWindows1252FileIsReadAsWritten) {
       {"|P|a\xF0\x9F\x98\x80|2|\n", "É",
        "coluna TXT (campo 2): o texto contém o caractere \"😀\" (U+1F600), que não existe em Windows-1252 (na "
        "coluna 5 da linha): \"a😀\""},
+      {"|P|a\xE2\x86\x92|2|\n", "É",
+       "coluna TXT (campo 2): o texto contém o caractere \"→\" (U+2192), que não existe em Windows-1252 (na "
+       "coluna 5 da linha): \"a→\""},
+      {"|P|\xEF\xBF\xBD|2|\xC1GUA|\n", "É", "o texto contém o caractere \"\xEF\xBF\xBD\" (U+FFFD)"},
+      // Windows-1252 text whose two bytes read as a UTF-8 character Windows-1252 lacks (É® reads
+      // ɮ) is the file's own text, beside another accent or alone on a line of valid UTF-8.
+      {"|P|\xC9\xAE|2|\xC1GUA|\n|P|\xC9\xA0|3|\n|P|\xD8\xBE|4|\n|9999|5|\n", "É É® É\xC2\xA0 Ø¾", "",
+       "|P|É®|2|ÁGUA|"},
   };
   for (const Caso& c : casos) {
     SCOPED_TRACE(c.linhas.toStdString());

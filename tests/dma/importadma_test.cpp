@@ -415,6 +415,50 @@ TEST(ImportaDma, ALineKeptWholeWithANamePastedInUtf8IsStoredAsWritten) {
   EXPECT_TRUE(guardadas.contains(QStringLiteral("07 AÇÃO PÃO DE AÇÚCAR"))) << guardadas.join('\n').toStdString();
 }
 
+// Windows-1252 text whose two bytes read as a UTF-8 character Windows-1252 lacks (É® is C9 AE,
+// ɮ in UTF-8) is the file's own text: a laid-out field holding it is cut and stored as written,
+// beside another Windows-1252 accent on the line or alone in the file (its line then valid UTF-8
+// as a whole), and so is a line kept whole; no line is named as UTF-8.
+TEST(ImportaDma, WindowsTextThatReadsAsTwoBytesOfUtf8IsStoredAsWritten) {
+  const QByteArray nome = "NESCAF\xC9\xAE JOS\xC9\xA0 FIL\xC9\x85";  // 20 characters
+  const QString escrito = QString::fromUtf8("NESCAFÉ® JOSÉ\u00A0 FILÉ…") + QString(30, ' ');
+  struct Caso {
+    const char* oQue;
+    bool outroAcento;  // DMA_MUDA_CONDICAO (column 21) holds "Ç" in Windows-1252
+    QByteArray inteira;  // a line of a type without layout, after the first
+  } casos[] = {
+      {"com outro acento na linha", true, {}},
+      {"sozinho no arquivo", false, {}},
+      {"e numa linha guardada inteira", false, "07 NESCAF\xC9\xAE 200G"},
+  };
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(c.oQue);
+    BancoDeTeste b;
+    const QByteArray arquivo = arquivoB([&](auto& l) {
+      l[0].replace(29, 50, nome + QByteArray(30, ' '));
+      if (c.outroAcento) l[0][20] = '\xC7';
+      if (!c.inteira.isEmpty()) l.insert(1, c.inteira);
+    });
+    ImportadorDma imp(b.dm);
+    QString mensagem;
+    try {
+      imp.Importa(b.dir.write("DMA.txt", arquivo));
+      mensagem = imp.Relatorio;
+    } catch (const ErroImportacao& e) {
+      mensagem = e.text();
+    }
+    ASSERT_TRUE(imp.Completa) << mensagem.toStdString();
+    EXPECT_FALSE(mensagem.contains("UTF-8")) << mensagem.toStdString();
+    EXPECT_EQ(testing_support::texto(b, "SELECT NOME_CONTRIBUINTE FROM DMA_REG01"), escrito);
+    if (c.outroAcento) EXPECT_EQ(testing_support::texto(b, "SELECT DMA_MUDA_CONDICAO FROM DMA_REG01"), QString::fromUtf8("Ç"));
+    if (!c.inteira.isEmpty()) {
+      QStringList guardadas;
+      for (const auto& r : linhas(b, "DMA_112_NAOPREVISTO", {"TEXTO_LINHA"}, imp.CodImporta)) guardadas << r[0].toString();
+      EXPECT_TRUE(guardadas.contains(QString::fromUtf8("07 NESCAFÉ® 200G"))) << guardadas.join('\n').toStdString();
+    }
+  }
+}
+
 TEST(ImportaDma, AShortLineKeepsItsWholeFieldsAndLeavesTheMissingOnesEmpty) {
   BancoDeTeste b;
   ImportadorDma imp(b.dm);

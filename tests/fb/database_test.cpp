@@ -39,6 +39,16 @@ TEST(Text1252, DecodeLineTakesUtf8OnlyWhenValidAndMultiByte) {
       {"|\xC3\x83\xC7|\xE7|\xC3|", "|ÃƒÇ|ç|Ã|", false, "|ÃÇ|ç|Ã|"},
       {"|A\xC3\xA7\xC3\xA3o|", "|Ação|", true, "|Ação|"},
       {"|abc|", "|abc|", false, "|abc|"},
+      // Windows-1252 text whose two bytes form a UTF-8 sequence of a character Windows-1252 lacks
+      // (É® reads ɮ) stays Windows-1252, in a line that is valid UTF-8 as a whole or not; beside a
+      // field of UTF-8 text, each field is read in its own.
+      {"|NESCAF\xC9\xAE 200G|RUA DA \xC1GUA|", "|NESCAFÉ® 200G|RUA DA ÁGUA|", false, "|NESCAFÉ® 200G|RUA DA ÁGUA|"},
+      {"|JOS\xC9\xA0|JOS\xC9\x96" "CENTRO|", "|JOSÉ\u00A0|JOSÉ–CENTRO|", false, "|JOSÉ\u00A0|JOSÉ–CENTRO|"},
+      {"|LUVA PVC \xD8\xBE|FIL\xC9\x85|", "|LUVA PVC Ø¾|FILÉ…|", false, "|LUVA PVC Ø¾|FILÉ…|"},
+      {"|NESCAF\xC9\xAE|CAF\xC3\xA9|", "|NESCAFÉ®|CAFé|", true, "|NESCAFÉ®|CAFÃ©|"},
+      // Three bytes or four are UTF-8 text, to be refused when stored where Windows-1252 lacks it.
+      {"|a\xE2\x86\x92|\xEF\xBF\xBD|", "|a→|\uFFFD|", true, "|a→|\uFFFD|"},
+      {"|NESCAF\xC9\xAE \xE2\x86\x92|", "|NESCAFɮ →|", true, "|NESCAFɮ →|"},
   };
   for (const Caso& c : casos) {
     SCOPED_TRACE(c.campos);
@@ -47,6 +57,13 @@ TEST(Text1252, DecodeLineTakesUtf8OnlyWhenValidAndMultiByte) {
     EXPECT_EQ(utf8, c.utf8);
     EXPECT_EQ(fb::decodeSequences(c.linha), QString::fromUtf8(c.sequencias));
   }
+  // A whole line of a file of Windows-1252 (a line the module cuts itself) follows the same rule.
+  fb::Utf8Kind tipo;
+  EXPECT_EQ(fb::decodeLineIn1252(QByteArray("JOS\xC9\xA0 FIL\xC9\x85"), &tipo), QString::fromUtf8("JOSÉ\u00A0 FILÉ…"));
+  EXPECT_EQ(tipo, fb::Utf8Kind::Invalid);
+  EXPECT_EQ(fb::decodeLineIn1252(QByteArray("CAF\xC3\xA9 \xE2\x86\x92"), &tipo), QString::fromUtf8("CAFé →"));
+  EXPECT_EQ(tipo, fb::Utf8Kind::Multibyte);
+  EXPECT_EQ(fb::decodeLine(QByteArray("JOS\xC9\xA0")), QString::fromUtf8("JOSɠ"));  // a file of UTF-8 keeps it
 }
 
 // Counts, sizes and bounds in messages are written as Brazilians write them.
