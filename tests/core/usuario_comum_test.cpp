@@ -425,11 +425,12 @@ TEST(UsuarioComum, TwoProgramsStartedTogetherThroughTwoLockFoldersNeverBothGoOn)
     }
     EXPECT_LE(abertos, 1) << "os dois abriram o banco de dados, cada um por uma tabela de travas:\n"
                           << textos[0].toStdString() << "\n" << textos[1].toStdString();
+    for (QProcess& p : programas)
+      if (p.state() != QProcess::NotRunning) p.write("\n");
     int ok = 0;
     for (int i = 0; i < 2; ++i) {
       QProcess& p = programas[i];
-      if (p.state() != QProcess::NotRunning) p.write("\n");
-      ASSERT_TRUE(p.waitForFinished(300000));
+      if (p.state() != QProcess::NotRunning) ASSERT_TRUE(p.waitForFinished(300000));
       textos[i] += QString::fromUtf8(p.readAll());
       if (p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0) {
         ++ok;
