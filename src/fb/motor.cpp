@@ -348,13 +348,14 @@ Error refusal(const QString& database, const QString& folder, const QString& tab
                                 "de travas do Firebird que não é a da pasta de travas deste programa (%3): ")
                      .arg(database, processName(other.pid), folder) +
                  closeIt);
-  if (theirs->deleted)
+  const QString theirFolder = canonical(theirs->folder());
+  // Deleted, or replaced by another of its name (seen at the moment of the change).
+  if (theirs->deleted || (theirFolder == ourFolder && theirs->name() == table))
     return Error(QStringLiteral("o banco de dados %1 está aberto por outro programa (%2) que ainda trabalha pela pasta "
                                 "de travas do Firebird %3 que foi apagada (ou trocada por outra) enquanto ele a usava: "
                                 "a tabela de travas dele não está mais nessa pasta, e ")
                      .arg(database, processName(other.pid), theirs->folder()) +
                  closeIt);
-  const QString theirFolder = canonical(theirs->folder());
   if (theirFolder == ourFolder)
     return Error(QStringLiteral("o banco de dados %1 está aberto por outro programa (%2) que trabalha pela tabela de "
                                 "travas do Firebird %3, que foi renomeada (ou trocada por outra) na pasta de travas "
