@@ -111,6 +111,15 @@ QString PorqueNaoAbre(const QString& caminho, int erro) {
   const QString eu = fb::userName(::geteuid());
   struct stat st {};
   const QByteArray nome = QFile::encodeName(caminho);
+  if (erro == ELOOP && ::lstat(nome.constData(), &st) == 0 && S_ISLNK(st.st_mode)) {
+    char destino[4096];
+    const ssize_t n = ::readlink(nome.constData(), destino, sizeof destino);
+    return QStringLiteral("o arquivo %1, que reserva o banco de dados para uma importação por vez, é um link simbólico "
+                          "(para %2), e não o arquivo do programa: o programa não o abre, para não apagar nem mudar "
+                          "através dele um arquivo que não é seu. Apague o link (rm \"%1\") e importe de novo: o "
+                          "programa cria o seu.")
+        .arg(caminho, n > 0 ? QFile::decodeName(QByteArray(destino, n)) : QStringLiteral("?"));
+  }
   if ((erro == EACCES || erro == EPERM || erro == EROFS) && ::stat(nome.constData(), &st) == 0) {
     if (erro == EROFS)
       return inicio + QStringLiteral(": o disco do banco de dados só permite leitura.\n%1").arg(sistema);
@@ -123,6 +132,17 @@ QString PorqueNaoAbre(const QString& caminho, int erro) {
   return inicio + QStringLiteral(" nem criado: dê ao usuário %1 permissão de gravação na pasta %2, a do banco de "
                                  "dados.\n%3")
                       .arg(eu, QFileInfo(caminho).absolutePath(), sistema);
+}
+
+// What stands at the lock file's place when it is not the program's file: a link to a file of
+// other names, or no plain file at all. The program leaves it as it is.
+QString NaoEhDoPrograma(const QString& caminho, const struct stat& st) {
+  const QString oQue = S_ISREG(st.st_mode) ? QStringLiteral("um link (um dos %1 nomes de um mesmo arquivo)").arg(st.st_nlink)
+                                           : QStringLiteral("algo que não é um arquivo comum");
+  return QStringLiteral("o arquivo %1, que reserva o banco de dados para uma importação por vez, é %2, e não o arquivo "
+                        "do programa: o programa não grava nele, para não apagar nem mudar um arquivo que não é seu. "
+                        "Apague-o (rm \"%1\") e importe de novo: o programa cria o seu.")
+      .arg(caminho, oQue);
 }
 
 }  // namespace
@@ -167,9 +187,23 @@ bool TravaImportacao::Tenta(const TrabalhoNoBanco& trabalho) {
     return true;
   }
   if (fd_ < 0) {
-    // Never inherited by a program this one starts: the lock would live on in it.
-    fd_ = ::open(QFile::encodeName(caminho_).constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
-    if (fd_ < 0) throw fb::Error(PorqueNaoAbre(caminho_, errno));
+    // Never inherited by a program this one starts: the lock would live on in it. Never through a
+    // link: whoever may write the database's folder could point it at a file of another's, which
+    // the lock's text would overwrite.
+    const int fd = ::open(QFile::encodeName(caminho_).constData(),
+                          O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK, 0666);
+    if (fd < 0) throw fb::Error(PorqueNaoAbre(caminho_, errno));
+    struct stat st {};
+    if (::fstat(fd, &st) != 0) {
+      const QString porque = PorqueNaoAbre(caminho_, errno);
+      ::close(fd);
+      throw fb::Error(porque);
+    }
+    if (!S_ISREG(st.st_mode) || st.st_nlink != 1) {
+      ::close(fd);
+      throw fb::Error(NaoEhDoPrograma(caminho_, st));
+    }
+    fd_ = fd;
   }
   struct flock f = trechoInteiro(F_WRLCK);
   if (::fcntl(fd_, F_OFD_SETLK, &f) != 0) {
@@ -207,12 +241,14 @@ std::optional<TrabalhoNoBanco> TravaImportacao::Ocupante(const TdmdbMovra& dm) {
 
 std::optional<TrabalhoNoBanco> TravaImportacao::OcupanteDe(const QString& caminho) {
   if (caminho.isEmpty()) return std::nullopt;
-  const int fd = ::open(QFile::encodeName(caminho).constData(), O_RDONLY | O_CLOEXEC);
+  const int fd = ::open(QFile::encodeName(caminho).constData(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK);
   if (fd < 0) return std::nullopt;
   struct Fecha {
     int fd;
     ~Fecha() { ::close(fd); }
   } fecha{fd};
+  struct stat st {};
+  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) return std::nullopt;
   // A holder writes its text once it has the lock: it is read again for a moment until whole.
   for (int tentativa = 0;; ++tentativa) {
     struct flock f = trechoInteiro(F_WRLCK);

@@ -298,6 +298,18 @@ void Database::attach(const QString& name, const QString& user, const QString& p
     if (fileMissing(e.getStatus())) throw DatabaseNotFound(statusText(e.getStatus()), isc_io_error);
     raiseConnecting(e);
   }
+  // Checked again now that the engine has attached: a program that attached meanwhile through
+  // another lock table is seen only now. Nothing was done through this connection yet.
+  try {
+    confirmLockTable(name);
+  } catch (...) {
+    try {
+      detach();
+    } catch (const Error&) {
+    }
+    name_.clear();
+    throw;
+  }
 }
 
 namespace {

@@ -7,6 +7,8 @@
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
+#include <dirent.h>
+#include <fcntl.h>
 #include <mutex>
 #include <optional>
 #include <pwd.h>
@@ -69,6 +71,18 @@ bool holdsOnlyTheUsersFiles(const QString& folder) {
   return true;
 }
 
+// Gives the folder found at path (st) back to root when asked and leaves it to its user alone,
+// through the folder itself: never through a link that took its place meanwhile.
+bool closeToOthers(const QByteArray& path, const struct stat& st, bool toRoot) {
+  const int fd = ::open(path.constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+  if (fd < 0) return false;
+  struct stat now {};
+  const bool same = ::fstat(fd, &now) == 0 && now.st_dev == st.st_dev && now.st_ino == st.st_ino;
+  const bool done = same && (!toRoot || ::fchown(fd, 0, 0) == 0) && ::fchmod(fd, 0700) == 0;
+  ::close(fd);
+  return done;
+}
+
 // Makes the lock folder when missing; when it is there, checks that it is a folder of the user's
 // alone, so that no other user can make it first, replace it or write in the lock table.
 void makeSafe(const QString& folder, const QString& database) {
@@ -122,9 +136,7 @@ void makeSafe(const QString& folder, const QString& database) {
   if ((st.st_mode & 077) || remadeForRoot) {
     // The engine makes the folder again, open to its group, when it was removed while a program of
     // the user's still used it: a folder of the user's holding only the user's files is closed again.
-    if (holdsOnlyTheUsersFiles(folder) && (!remadeForRoot || ::lchown(path.constData(), 0, 0) == 0) &&
-        ::chmod(path.constData(), 0700) == 0)
-      return;
+    if (holdsOnlyTheUsersFiles(folder) && closeToOthers(path, st, remadeForRoot)) return;
     throw Error(lockFolderIntro(folder) +
                 QStringLiteral("deixa outros usuários entrarem nela (permissões %1) e guarda arquivos de outros "
                                "usuários: qualquer um deles poderia corromper o banco de dados. Apague os arquivos que "
@@ -151,47 +163,110 @@ struct FileId {
   bool operator==(const FileId&) const = default;
 };
 
-// A running process's mapping of the database's lock table.
-struct LockTableInUse {
-  qint64 pid = 0;
-  QString folder;  // the folder the table was in when the process mapped it
+std::optional<FileId> fileIdOf(const QByteArray& path) {
+  struct stat st {};
+  if (::stat(path.constData(), &st) != 0) return std::nullopt;
+  return FileId{unsigned(major(st.st_dev)), unsigned(minor(st.st_dev)), quint64(st.st_ino)};
+}
+std::optional<FileId> fileIdOf(const QString& path) { return fileIdOf(QFile::encodeName(path)); }
+
+// A file that a process maps shared, so that what it writes there the others that map it see:
+// the engine's lock table is one.
+struct SharedMapping {
   FileId id;
-  bool deleted = false;  // the file is no longer there under that name
+  QString path;          // where the file is now, or was when it was deleted
+  bool deleted = false;  // no name leads to it any more
+  QString folder() const { return QFileInfo(path).absolutePath(); }
+  QString name() const { return QFileInfo(path).fileName(); }
 };
 
-// The lock tables of the database that running processes have mapped: every process maps the lock
-// table it uses, so the memory maps of the processes that this user may read (their own, or every
-// one for root) tell through which lock table, and which folder, each coordinates.
-QList<LockTableInUse> lockTablesInUse(const QString& table) {
-  QList<LockTableInUse> tables;
-  const QByteArray end = '/' + table.toLatin1();
+// The files a process maps shared, from the text of its /proc/<pid>/maps.
+QList<SharedMapping> sharedMappings(const QByteArray& maps) {
+  QList<SharedMapping> mappings;
+  for (QByteArray line : maps.split('\n')) {
+    SharedMapping m;
+    if (line.endsWith(" (deleted)")) {
+      line.chop(10);
+      m.deleted = true;
+    }
+    // address perms offset major:minor inode path
+    const qsizetype path = line.indexOf(" /");
+    if (path < 0) continue;
+    const QList<QByteArray> fields = line.left(path).simplified().split(' ');
+    if (fields.size() < 5 || fields[1].size() < 4 || fields[1][3] != 's') continue;
+    const QList<QByteArray> device = fields[3].split(':');
+    if (device.size() != 2) continue;
+    m.id = {device[0].toUInt(nullptr, 16), device[1].toUInt(nullptr, 16), fields[4].toULongLong()};
+    m.path = QFile::decodeName(line.mid(path + 1));
+    const bool seen =
+        std::any_of(mappings.cbegin(), mappings.cend(), [&m](const SharedMapping& o) { return o.id == m.id; });
+    if (m.id.inode != 0 && !seen) mappings << m;
+  }
+  return mappings;
+}
+
+// The engine names the lock table of a database in its lock folder "fb_lock_" and the file's
+// identity; a table renamed by hand most likely keeps that start.
+constexpr QLatin1StringView kLockTablePrefix("fb_lock_");
+
+// A running process that has the database file open (the embedded engine keeps it open while
+// attached), with the files it maps shared.
+struct Holder {
+  qint64 pid = 0;
+  QList<SharedMapping> shared;
+
+  bool maps(const FileId& id) const {
+    return std::any_of(shared.cbegin(), shared.cend(), [&id](const SharedMapping& m) { return m.id == id; });
+  }
+  // The lock table it works through, told by its name: the one the engine gave it, else one that
+  // starts so (renamed in its folder, or moved with it).
+  std::optional<SharedMapping> lockTable(const QString& table) const {
+    std::optional<SharedMapping> found;
+    int best = 0;
+    for (const SharedMapping& m : shared) {
+      const QString n = m.name();
+      const int rank = n == table ? 3 : n.startsWith(table) ? 2 : n.startsWith(kLockTablePrefix) ? 1 : 0;
+      if (rank > best) {
+        best = rank;
+        found = m;
+      }
+    }
+    return found;
+  }
+};
+
+// The processes that this user may inspect (their own, or every one for root) that have the
+// database open through an engine: they hold the database file (by its device and inode, whatever
+// the path they opened it by) and map a lock table. A process that holds the file and maps none is
+// not through an engine, or its engine is still attaching and has not mapped its table yet: the
+// check made once it has attached sees it (confirmLockTable).
+QList<Holder> holdersOf(const FileId& database) {
+  QList<Holder> holders;
   for (const QString& pid : QDir(QStringLiteral("/proc")).entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
     if (!pid.front().isDigit()) continue;
     QFile maps(QStringLiteral("/proc/") + pid + QStringLiteral("/maps"));
     if (!maps.open(QIODevice::ReadOnly)) continue;
-    for (QByteArray line : maps.readAll().split('\n')) {
-      LockTableInUse t;
-      if (line.endsWith(" (deleted)")) {
-        line.chop(10);
-        t.deleted = true;
+    Holder h{pid.toLongLong(), sharedMappings(maps.readAll())};
+    if (std::none_of(h.shared.cbegin(), h.shared.cend(),
+                     [](const SharedMapping& m) { return m.name().startsWith(kLockTablePrefix); }))
+      continue;
+    const QByteArray fds = "/proc/" + pid.toLatin1() + "/fd";
+    DIR* dir = ::opendir(fds.constData());
+    if (!dir) continue;
+    bool holds = false;
+    while (const dirent* e = ::readdir(dir)) {
+      if (e->d_name[0] == '.') continue;
+      struct stat st {};
+      if (::stat((fds + '/' + e->d_name).constData(), &st) == 0 && S_ISREG(st.st_mode) &&
+          FileId{unsigned(major(st.st_dev)), unsigned(minor(st.st_dev)), quint64(st.st_ino)} == database) {
+        holds = true;
+        break;
       }
-      if (!line.endsWith(end)) continue;
-      // address perms offset major:minor inode path
-      const QList<QByteArray> fields = line.simplified().split(' ');
-      const qsizetype path = line.indexOf(" /");
-      if (fields.size() < 6 || path < 0) continue;
-      const QList<QByteArray> device = fields[3].split(':');
-      if (device.size() != 2) continue;
-      t.pid = pid.toLongLong();
-      t.id = {device[0].toUInt(nullptr, 16), device[1].toUInt(nullptr, 16), fields[4].toULongLong()};
-      t.folder = QFileInfo(QFile::decodeName(line.mid(path + 1))).absolutePath();
-      const bool seen = std::any_of(tables.cbegin(), tables.cend(), [&t](const LockTableInUse& o) {
-        return o.pid == t.pid && o.id == t.id;
-      });
-      if (!seen) tables << t;
     }
+    ::closedir(dir);
+    if (holds) holders << h;
   }
-  return tables;
+  return holders;
 }
 
 QString processName(qint64 pid) {
@@ -200,51 +275,142 @@ QString processName(qint64 pid) {
   return name.isEmpty() ? QStringLiteral("processo %1").arg(pid) : QStringLiteral("%1, processo %2").arg(name).arg(pid);
 }
 
+// When a process started (clock ticks since the machine's start) and its number: an order of
+// processes that every process reads alike.
+std::pair<quint64, qint64> startOf(qint64 pid) {
+  QFile stat(QStringLiteral("/proc/%1/stat").arg(pid));
+  if (!stat.open(QIODevice::ReadOnly)) return {0, pid};
+  const QByteArray text = stat.readAll();
+  // After the name, in parentheses: the state (field 3), ... the start time (field 22).
+  const QList<QByteArray> fields = text.mid(text.lastIndexOf(')') + 1).simplified().split(' ');
+  return {fields.size() > 19 ? fields[19].toULongLong() : 0, pid};
+}
+
+// FIREBIRD_LOCK as a process was started with (a lock folder it was given), when it was.
+std::optional<QString> startingLockFolder(qint64 pid) {
+  QFile environ(QStringLiteral("/proc/%1/environ").arg(pid));
+  if (!environ.open(QIODevice::ReadOnly)) return std::nullopt;
+  for (const QByteArray& v : environ.readAll().split('\0'))
+    if (v.startsWith("FIREBIRD_LOCK=")) return QFile::decodeName(v.mid(14));
+  return std::nullopt;
+}
+
+QString canonical(const QString& folder) {
+  const QString c = QFileInfo(folder).canonicalFilePath();
+  return c.isEmpty() ? QDir::cleanPath(QFileInfo(folder).absoluteFilePath()) : c;
+}
+
+// Who has the database open now, and through which lock tables.
+struct Survey {
+  std::optional<SharedMapping> ours;  // the table this process works through, when it has the database open
+  std::optional<FileId> reference;    // the table a connection of this process uses
+  QList<Holder> others;               // the processes that work through another table
+};
+
+Survey survey(const QString& database, const QString& table, const QString& folder) {
+  Survey s;
+  const std::optional<FileId> file = fileIdOf(database);
+  if (!file) return s;
+  const QList<Holder> holders = holdersOf(*file);
+  const qint64 self = ::getpid();
+  for (const Holder& h : holders)
+    if (h.pid == self) s.ours = h.lockTable(table);
+  // This process's own table, else the one in its lock folder now: looked for after the holders,
+  // so that a table that one of them made meanwhile is there.
+  s.reference = s.ours ? std::optional<FileId>(s.ours->id) : fileIdOf(folder + QLatin1Char('/') + table);
+  for (const Holder& h : holders)
+    if (h.pid != self && !(s.reference && h.maps(*s.reference))) s.others << h;
+  return s;
+}
+
+// Why the database cannot be opened while `other` works through another lock table than this
+// process's: said by what became of that table, naming the process whenever the table was the
+// program's own folder's.
+Error refusal(const QString& database, const QString& folder, const QString& table, const Survey& s,
+              const Holder& other) {
+  const QString ourFolder = canonical(folder);
+  const std::optional<SharedMapping> theirs = other.lockTable(table);
+  // This process itself works through a table that is no longer its folder's.
+  const bool oursGone = s.ours && (s.ours->deleted || s.ours->name() != table || canonical(s.ours->folder()) != ourFolder);
+  if (oursGone && !(theirs && theirs->deleted))
+    return Error(QStringLiteral("o banco de dados %1 não pode ser aberto de novo por este programa: a pasta de travas "
+                                "do Firebird %2, por onde ele o abriu, foi apagada (ou trocada) enquanto ele a usava, e "
+                                "outro programa (%3) já o abriu pela pasta nova; os dois se julgariam sozinhos e "
+                                "corromperiam o banco de dados. Feche este programa e aquele, e abra o banco de dados "
+                                "de novo.")
+                     .arg(database, folder, processName(other.pid)));
+  const QString closeIt = QStringLiteral(
+      "um programa que abrisse agora o banco de dados se coordenaria por outra, se julgaria sozinho com ele e "
+      "corromperia o banco de dados. Feche esse programa primeiro (ou espere que ele termine) e abra o banco de dados "
+      "de novo.");
+  if (!theirs)
+    return Error(QStringLiteral("o banco de dados %1 está aberto por outro programa (%2) que se coordena por uma tabela "
+                                "de travas do Firebird que não é a da pasta de travas deste programa (%3): ")
+                     .arg(database, processName(other.pid), folder) +
+                 closeIt);
+  const QString theirFolder = canonical(theirs->folder());
+  // Deleted, or replaced by another of its name (seen at the moment of the change).
+  if (theirs->deleted || (theirFolder == ourFolder && theirs->name() == table))
+    return Error(QStringLiteral("o banco de dados %1 está aberto por outro programa (%2) que ainda trabalha pela pasta "
+                                "de travas do Firebird %3 que foi apagada (ou trocada por outra) enquanto ele a usava: "
+                                "a tabela de travas dele não está mais nessa pasta, e ")
+                     .arg(database, processName(other.pid), theirs->folder()) +
+                 closeIt);
+  if (theirFolder == ourFolder)
+    return Error(QStringLiteral("o banco de dados %1 está aberto por outro programa (%2) que trabalha pela tabela de "
+                                "travas do Firebird %3, que foi renomeada (ou trocada por outra) na pasta de travas "
+                                "enquanto ele a usava: a tabela %4 dessa pasta não é mais a dele, e ")
+                     .arg(database, processName(other.pid), theirs->path, table) +
+                 closeIt);
+  // A folder the other process was given (FIREBIRD_LOCK), or the one it chooses without one: the
+  // program's beside the database, or the engine's own; else the program's folder, moved away.
+  const std::optional<QString> given = startingLockFolder(other.pid);
+  const QString programs = canonical(QFileInfo(database).absolutePath() + QLatin1Char('/') + QLatin1String(kLockFolderName));
+  const QString expected = given ? canonical(*given) : QString();
+  const bool itsOwn = given ? expected == theirFolder
+                            : theirFolder == programs || theirFolder == canonical(QStringLiteral("/tmp/firebird"));
+  const bool movedFromOurs = given ? expected == ourFolder : ourFolder == programs;
+  if (itsOwn || !movedFromOurs)
+    return Error(QStringLiteral("o banco de dados %1 está aberto por outro programa que se coordena por outra pasta "
+                                "de travas do Firebird (%2), e não pela deste programa (%3): os dois se julgariam "
+                                "sozinhos e corromperiam o banco de dados. Feche esse programa (uma ferramenta do "
+                                "Firebird iniciada sem FIREBIRD_LOCK=%3, ou uma cópia do programa com outro "
+                                "FIREBIRD_LOCK) e abra o banco de dados de novo.")
+                     .arg(database, theirs->folder(), folder));
+  return Error(QStringLiteral("o banco de dados %1 está aberto por outro programa (%2) que ainda trabalha pela pasta "
+                              "de travas do Firebird %3, que foi movida (ou renomeada) para %4 enquanto ele a usava: a "
+                              "tabela de travas dele não está mais na pasta %3, e ")
+                   .arg(database, processName(other.pid), folder, theirs->folder()) +
+               closeIt);
+}
+
 // Refuses a database that a running process has open through another lock table than the one
 // this process's engine uses (the one it has mapped, else the one in its lock folder now): another
-// folder, or a table deleted or replaced in this folder while the process used it. That process
-// believes itself alone with whoever shares its table, and the two would corrupt the database.
-void refuseAnotherLockTable(const QString& database, const QString& folder) {
+// folder, or a table deleted, renamed or moved while the process used it. That process believes
+// itself alone with whoever shares its table, and the two would corrupt the database.
+//
+// Before this process attaches, the check keeps it out of the common case; but a program that
+// attaches meanwhile through another table is only seen after: once attached (`attached`), each
+// of two programs started together sees the other, whichever attached last. The one that started
+// later gives way at once; the one that started earlier waits for it to let go of the database,
+// and gives way too when it does not (a process that makes no such check): never both go on.
+constexpr int kAttachedWaitStepUs = 20000;
+constexpr int kAttachedWaitSteps = 500;  // ten seconds
+
+void refuseAnotherLockTable(const QString& database, const QString& folder, bool attached) {
   const QString table = lockTableName(database);
   if (table.isEmpty()) return;
-  const QList<LockTableInUse> inUse = lockTablesInUse(table);
-  const qint64 self = ::getpid();
-  std::optional<LockTableInUse> ours;
-  for (const LockTableInUse& t : inUse)
-    if (t.pid == self) ours = t;
-  std::optional<FileId> reference;
-  if (ours) {
-    reference = ours->id;
-  } else {
-    struct stat st {};
-    if (::stat(QFile::encodeName(folder + QLatin1Char('/') + table).constData(), &st) == 0)
-      reference = FileId{unsigned(major(st.st_dev)), unsigned(minor(st.st_dev)), quint64(st.st_ino)};
-  }
-  const QString canonicalOurs = QFileInfo(folder).canonicalFilePath();
-  for (const LockTableInUse& other : inUse) {
-    if (other.pid == self || (reference && other.id == *reference)) continue;
-    const bool sameFolder = QFileInfo(other.folder).canonicalFilePath() == canonicalOurs && !canonicalOurs.isEmpty();
-    if (!sameFolder && !other.deleted)
-      throw Error(QStringLiteral("o banco de dados %1 está aberto por outro programa que se coordena por outra pasta "
-                                 "de travas do Firebird (%2), e não pela deste programa (%3): os dois se julgariam "
-                                 "sozinhos e corromperiam o banco de dados. Feche esse programa (uma ferramenta do "
-                                 "Firebird iniciada sem FIREBIRD_LOCK=%3, ou uma cópia do programa com outro "
-                                 "FIREBIRD_LOCK) e abra o banco de dados de novo.")
-                      .arg(database, other.folder, folder));
-    if (ours && ours->deleted && !other.deleted)
-      throw Error(QStringLiteral("o banco de dados %1 não pode ser aberto de novo por este programa: a pasta de travas "
-                                 "do Firebird %2, por onde ele o abriu, foi apagada (ou trocada) enquanto ele a usava, e "
-                                 "outro programa (%3) já o abriu pela pasta nova; os dois se julgariam sozinhos e "
-                                 "corromperiam o banco de dados. Feche este programa e aquele, e abra o banco de dados "
-                                 "de novo.")
-                      .arg(database, folder, processName(other.pid)));
-    throw Error(QStringLiteral("o banco de dados %1 está aberto por outro programa (%2) que ainda trabalha pela pasta "
-                               "de travas do Firebird %3 que foi apagada (ou trocada por outra) enquanto ele a usava: "
-                               "a tabela de travas dele não está mais nessa pasta, e um programa que abrisse agora o "
-                               "banco de dados se coordenaria por outra, se julgaria sozinho com ele e corromperia o "
-                               "banco de dados. Feche esse programa primeiro (ou espere que ele termine) e abra o banco "
-                               "de dados de novo.")
-                    .arg(database, processName(other.pid), other.folder));
+  const auto self = startOf(::getpid());
+  for (int wait = 0;; ++wait) {
+    const Survey s = survey(database, table, folder);
+    if (s.others.isEmpty()) return;
+    const bool earliest = std::all_of(s.others.cbegin(), s.others.cend(),
+                                      [&self](const Holder& h) { return startOf(h.pid) > self; });
+    const bool oursInPlace = s.ours && !s.ours->deleted && s.ours->name() == table &&
+                             canonical(s.ours->folder()) == canonical(folder);
+    if (!attached || !earliest || !oursInPlace || wait == kAttachedWaitSteps)
+      throw refusal(database, folder, table, s, s.others.front());
+    ::usleep(kAttachedWaitStepUs);
   }
 }
 
@@ -314,8 +480,13 @@ bool prepareLockFolder(const QString& name) {
   }
   // Checked at every connection: a folder removed meanwhile is made again, one swapped is refused.
   if (s.origin == Origin::Chosen) makeSafe(s.folder, name);
-  refuseAnotherLockTable(name, s.folder);
+  refuseAnotherLockTable(name, s.folder, false);
   return true;
+}
+
+void confirmLockTable(const QString& name) {
+  if (isRemoteName(name)) return;
+  refuseAnotherLockTable(name, lockFolder(), true);
 }
 
 Error explainLockFailure(const Error& e) {

@@ -49,6 +49,13 @@ bool isRemoteName(const QString& name);
 // when the database's folder does not exist (so neither can the database).
 bool prepareLockFolder(const QString& name);
 
+// Checks again, once this process has attached to the local database `name`, that no other process
+// it can see works on it through another lock table (another program that attached at the same
+// moment through another folder is seen only now). Throws Error, naming that process, when one
+// does; the caller then detaches. Between two programs that attached together, the one started
+// first waits (up to ten seconds) for the other to let go of the database instead.
+void confirmLockTable(const QString& name);
+
 // An engine failure caused by its lock folder (no permission in it, cannot make it) told in
 // Portuguese, with what the user can do, before the engine's text; any other failure unchanged.
 Error explainLockFailure(const Error& e);

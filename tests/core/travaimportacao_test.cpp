@@ -6,8 +6,12 @@
 #include <QCoreApplication>
 #include <QFile>
 #include <QFileInfo>
+#include <QProcess>
 #include <QThread>
+#include <functional>
 #include <signal.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include "core/importacoes.h"
 #include "core/sinais.h"
@@ -181,3 +185,73 @@ TEST(TravaImportacao, ADatabaseOnAServerHasNoLock) {
 }
 
 }  // namespace
+
+// Whoever may write the database's folder can put a link, or something else, where the lock file
+// goes. The program never opens it through a link nor writes into what is not its own file: the
+// import is refused naming the path and what is there, and the file it points at is left whole.
+TEST(TravaImportacao, ALinkAtTheLockFileIsRefusedByNameAndItsTargetIsLeftWhole) {
+  BancoDeTeste b;
+  const QString alvo = b.dir.write("arquivo-de-outro.txt", "dezenove bytes aqui");
+  ASSERT_EQ(QFile(alvo).size(), 19);
+  struct Caso {
+    const char* nome;
+    std::function<void(const QString& trava)> planta;
+    QString diz;
+  };
+  const std::vector<Caso> casos{
+      {"link simbólico", [&](const QString& t) { ASSERT_TRUE(QFile::link(alvo, t)); },
+       QStringLiteral("é um link simbólico (para %1), e não o arquivo do programa").arg(alvo)},
+      {"link simbólico para nada",
+       [&](const QString& t) { ASSERT_TRUE(QFile::link(b.dir.file("nao-existe"), t)); },
+       QStringLiteral("é um link simbólico (para %1), e não o arquivo do programa").arg(b.dir.file("nao-existe"))},
+      {"outro nome do mesmo arquivo",
+       [&](const QString& t) { ASSERT_EQ(::link(QFile::encodeName(alvo).constData(), QFile::encodeName(t).constData()), 0); },
+       QStringLiteral("é um link (um dos 2 nomes de um mesmo arquivo), e não o arquivo do programa")},
+      {"um pipe", [](const QString& t) { ASSERT_EQ(::mkfifo(QFile::encodeName(t).constData(), 0600), 0); },
+       QStringLiteral("é algo que não é um arquivo comum, e não o arquivo do programa")},
+  };
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(c.nome);
+    TravaImportacao trava(b.dm);
+    QFile::remove(trava.Caminho());
+    c.planta(trava.Caminho());
+    try {
+      trava.Tenta(importacao(b.dir.file("a.txt")));
+      ADD_FAILURE() << "aceitou";
+    } catch (const fb::Error& e) {
+      EXPECT_TRUE(e.text().contains(trava.Caminho() + ", que reserva o banco de dados para uma importação por vez, " +
+                                    c.diz))
+          << e.text().toStdString();
+      EXPECT_TRUE(e.text().contains("Apague")) << e.text().toStdString();
+    }
+    EXPECT_FALSE(TravaImportacao::Ocupante(b.dm));
+    EXPECT_EQ(QFile(alvo).size(), 19);
+    EXPECT_EQ(testing_support::readFile(alvo), "dezenove bytes aqui");
+    QFile::remove(trava.Caminho());
+  }
+
+  // An import started as a program is refused the same way, before anything of its file is written.
+  const QString efd = b.dir.file("efd.txt");
+  QProcess g;
+  g.start(QStringLiteral(SPED_BENCH_PROGRAMA), {"generate", "efd-icms", "--lines", "50", "--out", efd});
+  ASSERT_TRUE(g.waitForFinished(120000) && g.exitCode() == 0);
+  const QString caminhoTrava = TravaImportacao(b.dm).Caminho();
+  ASSERT_TRUE(QFile::link(alvo, caminhoTrava));
+  QProcess importa;
+  importa.setProcessChannelMode(QProcess::MergedChannels);
+  importa.start(QStringLiteral(IMPORTA_PROGRAMA), {b.dir.path(), "efd-icms", efd});
+  ASSERT_TRUE(importa.waitForFinished(120000));
+  const QString texto = QString::fromUtf8(importa.readAll());
+  EXPECT_EQ(importa.exitCode(), 1) << texto.toStdString();
+  EXPECT_TRUE(texto.contains(QStringLiteral("o arquivo %1, que reserva o banco de dados para uma importação por vez, é "
+                                            "um link simbólico (para %2)")
+                                 .arg(caminhoTrava, alvo)))
+      << texto.toStdString();
+  EXPECT_EQ(testing_support::readFile(alvo), "dezenove bytes aqui");
+  EXPECT_EQ(b.contaAgora("SELECT COUNT(*) FROM EFD_I0_0128_IMPORTA"), 0);
+
+  // Once it is gone, the program makes its own file.
+  QFile::remove(caminhoTrava);
+  TravaImportacao trava(b.dm);
+  EXPECT_TRUE(trava.Tenta(importacao(b.dir.file("a.txt"))));
+}

@@ -11,6 +11,8 @@
 #include <QFileInfo>
 #include <QProcess>
 #include <QThread>
+#include <cstdio>
+#include <functional>
 #include <grp.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -121,6 +123,15 @@ QString geraEfd(const QString& pasta, int linhas) {
   if (!g.waitForFinished(120000) || g.exitCode() != 0) return {};
   entrega(efd);
   return efd;
+}
+
+// A folder of the program whose database was created by the plain user, with an EFD ICMS/IPI file
+// of `linhas` lines in it: the file's path, empty when something failed.
+QString bancoComEfd(const PastaDoUsuario& u, const QString& pasta, int linhas) {
+  const QString efd = geraEfd(pasta, linhas);
+  const auto [criou, texto] = u.roda(ABRE_BANCO_PROGRAMA, {pasta});
+  EXPECT_EQ(criou, 0) << texto.toStdString();
+  return criou == 0 ? efd : QString();
 }
 
 qint64 conta(const QString& banco, const QString& sql) {
@@ -294,36 +305,155 @@ TEST(UsuarioComum, ADatabaseOpenThroughAnotherLockFolderIsRefused) {
   EXPECT_EQ(depois, 0) << textoDepois.toStdString();
 }
 
-// The lock folder removed while a program has the database open: that program goes on through the
-// lock table it mapped, which no one else can find now. A second program never joins it through a
-// new table (the two would corrupt the database) until the first has ended.
-TEST(UsuarioComum, ALockFolderDeletedUnderAnImportIsRefusedUntilTheImportEnds) {
+// The lock table taken from its place while a program has the database open (its folder
+// deleted, the table renamed in it, the folder moved away and made again): that program goes on
+// through the lock table it mapped, which no one else finds now. A second program never joins it
+// through a new table (the two would corrupt the database) until the first has ended, and is told
+// which program holds it. A lone import after finds the database whole.
+TEST(UsuarioComum, ALockTableTakenFromItsPlaceUnderAnImportIsRefusedUntilTheImportEnds) {
   const PastaDoUsuario u;
-  const QString pasta = u.pastaDeDados("apagada");
-  const QString efd = geraEfd(pasta, 3000);
+  struct Caso {
+    const char* nome;
+    // Takes the table from its place; returns what the refusal says after the program's name.
+    std::function<QString(const QString& travas, const QString& tabela)> tira;
+  };
+  const std::vector<Caso> casos{
+      {"pasta apagada",
+       [](const QString& travas, const QString&) {
+         if (!QDir(travas).removeRecursively()) return QString();
+         return QStringLiteral(") que ainda trabalha pela pasta de travas do Firebird %1 que foi apagada (ou trocada "
+                               "por outra)")
+             .arg(travas);
+       }},
+      {"tabela renomeada",
+       [](const QString& travas, const QString& tabela) {
+         if (!QFile::rename(travas + '/' + tabela, travas + '/' + tabela + ".bak")) return QString();
+         return QStringLiteral(") que trabalha pela tabela de travas do Firebird %1/%2.bak, que foi renomeada (ou "
+                               "trocada por outra) na pasta de travas enquanto ele a usava")
+             .arg(travas, tabela);
+       }},
+      {"pasta movida e feita de novo",
+       [](const QString& travas, const QString&) {
+         const QString movida = QFileInfo(travas).absolutePath() + "/x";
+         if (!QDir().rename(travas, movida) || !QDir().mkdir(travas)) return QString();
+         entrega(travas);
+         ::chmod(QFile::encodeName(travas).constData(), 0700);
+         return QStringLiteral(") que ainda trabalha pela pasta de travas do Firebird %1, que foi movida (ou "
+                               "renomeada) para %2 enquanto ele a usava")
+             .arg(travas, movida);
+       }},
+  };
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(c.nome);
+    const QString pasta = u.pastaDeDados(QString::fromUtf8(c.nome).replace(' ', '-'));
+    const QString efd = bancoComEfd(u, pasta, 3000);
+    ASSERT_FALSE(efd.isEmpty());
+    ASSERT_TRUE(QFile::copy(efd, pasta + "/efd-depois.txt"));
+    entrega(pasta + "/efd-depois.txt");
+    const QString travas = pasta + "/DADOS/" + fb::kLockFolderName;
+
+    QProcess importa;
+    u.inicia(importa, IMPORTA_PROGRAMA, {pasta, "efd-icms", efd, "--pausa", "1"});
+    ASSERT_TRUE(importa.waitForStarted());
+    for (QByteArray lido; !(lido += importa.readAll()).contains("pausado");)
+      ASSERT_TRUE(importa.waitForReadyRead(120000)) << lido.toStdString();
+    const QStringList tabelas = QDir(travas).entryList({"fb_lock_*"}, QDir::Files);
+    ASSERT_EQ(tabelas.size(), 1) << tabelas.join(' ').toStdString();
+    const QString diz = c.tira(travas, tabelas.front());
+    ASSERT_FALSE(diz.isEmpty());
+
+    // Neither an opening nor an import joins it.
+    for (const auto& [programa, args] : {std::pair{ABRE_BANCO_PROGRAMA, QStringList{pasta}},
+                                         std::pair{IMPORTA_PROGRAMA, QStringList{pasta, "efd-icms", pasta + "/efd-depois.txt"}}}) {
+      const auto [codigo, texto] = u.roda(programa, args);
+      EXPECT_EQ(codigo, 1) << texto.toStdString();
+      EXPECT_TRUE(texto.contains(QStringLiteral("o banco de dados %1/DADOS/DBMOVRA.GDB está aberto por outro programa "
+                                                "(sped-importa, processo %2")
+                                     .arg(pasta)
+                                     .arg(importa.processId()) +
+                                 diz))
+          << texto.toStdString();
+    }
+
+    importa.write("\n");
+    ASSERT_TRUE(importa.waitForFinished(300000));
+    EXPECT_EQ(importa.exitCode(), 0) << importa.readAll().toStdString();
+    const auto [depois, textoDepois] = u.roda(IMPORTA_PROGRAMA, {pasta, "efd-icms", pasta + "/efd-depois.txt"});
+    EXPECT_EQ(depois, 0) << textoDepois.toStdString();
+    EXPECT_EQ(conta(pasta + "/DADOS/DBMOVRA.GDB", "SELECT COUNT(*) FROM EFD_I0_0128_IMPORTA WHERE CONTROLE = 1"), 2);
+    EXPECT_EQ(permissoes(travas), 0700u);
+  }
+}
+
+// Two programs started at the same moment, one given another lock folder (a FIREBIRD_LOCK left in
+// a shell): whichever attaches first, they never both work on the database through two lock
+// tables. At least one refuses; the database stays whole, and a lone import after works.
+TEST(UsuarioComum, TwoProgramsStartedTogetherThroughTwoLockFoldersNeverBothGoOn) {
+  const PastaDoUsuario u;
+  const QString pasta = u.pastaDeDados("juntos");
+  const QString efd = bancoComEfd(u, pasta, 200);
   ASSERT_FALSE(efd.isEmpty());
-  ASSERT_EQ(u.roda(ABRE_BANCO_PROGRAMA, {pasta}).first, 0);
-  const QString travas = pasta + "/DADOS/" + fb::kLockFolderName;
+  const QString outra = u.raiz.file("outras-travas");
+  QDir().mkpath(outra);
+  ::chmod(QFile::encodeName(outra).constData(), 0700);
+  entrega(outra);
 
-  QProcess importa;
-  u.inicia(importa, IMPORTA_PROGRAMA, {pasta, "efd-icms", efd, "--pausa", "1"});
-  ASSERT_TRUE(importa.waitForStarted());
-  for (QByteArray lido; !(lido += importa.readAll()).contains("pausado");)
-    ASSERT_TRUE(importa.waitForReadyRead(120000)) << lido.toStdString();
-  ASSERT_TRUE(QDir(travas).removeRecursively());
-
-  const auto [codigo, texto] = u.roda(ABRE_BANCO_PROGRAMA, {pasta});
-  EXPECT_EQ(codigo, 1) << texto.toStdString();
-  EXPECT_TRUE(texto.contains("que ainda trabalha pela pasta de travas do Firebird " + travas +
-                             " que foi apagada (ou trocada por outra)"))
-      << texto.toStdString();
-
-  importa.write("\n");
-  ASSERT_TRUE(importa.waitForFinished(300000));
-  EXPECT_EQ(importa.exitCode(), 0) << importa.readAll().toStdString();
-  const auto [depois, textoDepois] = u.roda(ABRE_BANCO_PROGRAMA, {pasta});
-  EXPECT_EQ(depois, 0) << textoDepois.toStdString();
-  EXPECT_EQ(permissoes(travas), 0700u);
+  int importadas = 0, recusasDeUm = 0, recusasDosDois = 0;
+  for (int rodada = 0; rodada < 15; ++rodada) {
+    SCOPED_TRACE(rodada);
+    QString arquivos[2];
+    for (int i = 0; i < 2; ++i) {
+      arquivos[i] = pasta + QStringLiteral("/efd-%1-%2.txt").arg(rodada).arg(i);
+      ASSERT_TRUE(QFile::copy(efd, arquivos[i]));
+      entrega(arquivos[i]);
+    }
+    // Each stops once its import began, holding the database open, so that the two overlap
+    // however busy the machine: both there at once (one importing, the other waiting for it) is
+    // the fault.
+    QProcess programas[2];
+    u.inicia(programas[0], IMPORTA_PROGRAMA, {pasta, "efd-icms", arquivos[0], "--pausa", "1"});
+    u.inicia(programas[1], IMPORTA_PROGRAMA, {pasta, "efd-icms", arquivos[1], "--pausa", "1"}, outra);
+    int abertos = 0;
+    QString textos[2];
+    for (int i = 0; i < 2; ++i) {
+      QProcess& p = programas[i];
+      while (!textos[i].contains("pausado") && !textos[i].contains("aguardando") && p.state() != QProcess::NotRunning) {
+        p.waitForReadyRead(100);
+        textos[i] += QString::fromUtf8(p.readAll());
+      }
+      abertos += p.state() != QProcess::NotRunning ? 1 : 0;
+    }
+    EXPECT_LE(abertos, 1) << "os dois abriram o banco de dados, cada um por uma tabela de travas:\n"
+                          << textos[0].toStdString() << "\n" << textos[1].toStdString();
+    for (QProcess& p : programas)
+      if (p.state() != QProcess::NotRunning) p.write("\n");
+    int ok = 0;
+    for (int i = 0; i < 2; ++i) {
+      QProcess& p = programas[i];
+      if (p.state() != QProcess::NotRunning) ASSERT_TRUE(p.waitForFinished(300000));
+      textos[i] += QString::fromUtf8(p.readAll());
+      if (p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0) {
+        ++ok;
+        continue;
+      }
+      EXPECT_EQ(p.exitCode(), 1) << textos[i].toStdString();
+      EXPECT_TRUE(textos[i].contains("se coordena por outra pasta de travas do Firebird")) << textos[i].toStdString();
+    }
+    EXPECT_LE(ok, 1);
+    importadas += ok;
+    (ok == 1 ? recusasDeUm : recusasDosDois) += 1;
+  }
+  std::printf("duas pastas de travas, 15 rodadas: %d com um importando, %d com os dois recusados\n", recusasDeUm,
+              recusasDosDois);
+  // Nothing went back in the database: a lone import after gets its own code, after every other.
+  const QString sozinho = pasta + "/efd-sozinho.txt";
+  ASSERT_TRUE(QFile::copy(efd, sozinho));
+  entrega(sozinho);
+  const auto [codigo, texto] = u.roda(IMPORTA_PROGRAMA, {pasta, "efd-icms", sozinho});
+  EXPECT_EQ(codigo, 0) << texto.toStdString();
+  const QString banco = pasta + "/DADOS/DBMOVRA.GDB";
+  EXPECT_EQ(conta(banco, "SELECT COUNT(*) FROM EFD_I0_0128_IMPORTA WHERE CONTROLE = 1"), importadas + 1);
+  EXPECT_EQ(conta(banco, "SELECT COUNT(DISTINCT CODIGO) FROM EFD_I0_0128_IMPORTA"), importadas + 1);
 }
 
 // The file that keeps one import at a time, left by another user (or made read-only) in a folder the
@@ -331,9 +461,8 @@ TEST(UsuarioComum, ALockFolderDeletedUnderAnImportIsRefusedUntilTheImportEnds) {
 TEST(UsuarioComum, AnImportLockFileTheUserCannotWriteIsNamed) {
   const PastaDoUsuario u;
   const QString pasta = u.pastaDeDados("trava-alheia");
-  const QString efd = geraEfd(pasta, 50);
+  const QString efd = bancoComEfd(u, pasta, 50);
   ASSERT_FALSE(efd.isEmpty());
-  ASSERT_EQ(u.roda(ABRE_BANCO_PROGRAMA, {pasta}).first, 0);
   const QString trava = pasta + "/DADOS/DBMOVRA.GDB.importacao";
   QFile(trava).open(QIODevice::WriteOnly);
   ::chmod(QFile::encodeName(trava).constData(), comoRoot() ? 0644 : 0444);
