@@ -13,6 +13,7 @@
 #include "core/literais.h"
 #include "core/rotinasfirebird.h"
 #include "core/rotinasgerais.h"
+#include "core/sinais.h"
 #include "fb/error.h"
 #include "fb/text1252.h"
 
@@ -343,6 +344,11 @@ bool PercorreLinhasLayout(const FonteLinhas& fonte, const QString& origem, QChar
     bool segue = false;
     try {
       segue = trata(campos);
+    } catch (const ErroSinal& e) {
+      // The program ends (a signal closed a question of the line, or came meanwhile): said as such.
+      throw ErroSinal(e.sinal(), QStringLiteral("Carga interrompida na linha %1 %2; as linhas anteriores foram gravadas.")
+                                     .arg(numero)
+                                     .arg(origem));
     } catch (const std::exception& e) {
       throw fb::Error(fb::messageOf(e) +
                       QStringLiteral("\nCarga interrompida na linha %1 %2; as linhas anteriores foram gravadas.")
@@ -412,6 +418,8 @@ bool CarregaLinhasLayout(TdmdbMovra& dm, const FonteLinhas& fonte, const QString
       c = {};  // a failure of a later line shows no statement but its own
       return true;
     });
+  } catch (const ErroSinal&) {
+    throw;  // not the routine's failure: the program ends
   } catch (const std::exception& e) {
     if (carga.rotina.isEmpty()) throw;
     const QString mens = carga.rotina + fb::messageOf(e);

@@ -12,7 +12,9 @@ class Dialogos {
   virtual ~Dialogos() = default;
   // A plain message box with an OK button (ShowMessage).
   virtual void mostraMensagem(const QString& texto) = 0;
-  // A yes/no box with the given caption and question icon; true on Yes.
+  // A yes/no box with the given caption and question icon; true on Yes. The windows' seam gives
+  // no answer once a signal ends the program (before the question, or while its box is open): it
+  // throws ErroSinal, and the handler stops at the question.
   virtual bool perguntaSimNao(const QString& texto, const QString& titulo) = 0;
   // A failure the user must act on: a box with the error icon and an OK button (a seam without
   // boxes shows it as a message).

@@ -15,19 +15,32 @@
 
 namespace {
 // Once the program received a signal that ends it, nobody is there to answer a box: what it
-// would show goes to the standard error, and a question is answered no. A text shown in two
-// boxes in turn (an import's stop: the message window, then the exception box that ends the
-// handler) is printed once.
+// would show goes to the standard error. A text shown in two boxes in turn (an import's stop: the
+// message window, then the exception box that ends the handler) is printed once; so is the
+// signal's sentence: once said, a text that begins with it is printed without it (nothing, when it
+// is all the text: a handler a question stopped).
 bool terminando(const QString& texto) {
-  if (!SinalRecebido()) return false;
+  const int sinal = SinalRecebido();
+  if (!sinal) return false;
   static QString ultimo;
   if (texto != ultimo) {
-    std::fprintf(stderr, "%s\n", qPrintable(texto));
-    NotaTextoImpresso(texto);
+    QString resto = texto;
+    if (const QString frase = ErroSinal(sinal).text(); SinalDito() && resto.startsWith(frase))
+      resto = resto.mid(frase.size()).trimmed();
+    if (!resto.isEmpty()) {
+      std::fprintf(stderr, "%s\n", qPrintable(resto));
+      NotaTextoImpresso(resto);
+    }
   }
   ultimo = texto;
   return true;
 }
+
+// A question the program cannot have answered: a signal came before it was asked, or while it
+// was open (the box closed with the event loops). The handler stops there, as if the question had
+// failed, so that nothing after it runs on an answer the user never gave: no "Não" followed by
+// "operação concluída", no "Sim" that would start work the program is leaving.
+[[noreturn]] void semResposta(int sinal) { throw ErroSinal(sinal); }
 
 // The signal's sentence alone, unless something said it.
 void dizSinalSozinho() {
@@ -65,9 +78,11 @@ void DialogosJanelas::mostraMensagem(const QString& texto) {
 }
 
 bool DialogosJanelas::perguntaSimNao(const QString& texto, const QString& titulo) {
-  if (terminando(texto)) return false;
-  return QMessageBox::question(pai(), TituloDeJanela(titulo), texto, QMessageBox::Yes | QMessageBox::No, QMessageBox::No) ==
-         QMessageBox::Yes;
+  if (terminando(texto)) semResposta(SinalRecebido());
+  const bool sim = QMessageBox::question(pai(), TituloDeJanela(titulo), texto, QMessageBox::Yes | QMessageBox::No,
+                                         QMessageBox::No) == QMessageBox::Yes;
+  if (const int sinal = SinalRecebido()) semResposta(sinal);
+  return sim;
 }
 
 void DialogosJanelas::mostraErro(const QString& texto) {

@@ -8,7 +8,7 @@
 QString TituloDeJanela(const QString& legenda);
 
 // Once a signal came no box is shown: every text goes to the standard error, and the signal is
-// named there once (core/sinais.h). Work whose stop by the signal ends in a message that names it
+// named there once (core/sinais.h); a question then has no answer (ErroSinal). Work whose stop by the signal ends in a message that names it
 // (an import, or any long work of a window; the opening of the database) runs while an object of
 // this class lives: while one does, DizSinal leaves the saying to that message.
 class TrabalhoQueDizOSinal {

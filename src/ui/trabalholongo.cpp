@@ -7,6 +7,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
+#include <QTextBoundaryFinder>
 #include <QWidget>
 #include <QWindow>
 
@@ -22,6 +23,35 @@ QBoxLayout* linhaDe(QWidget* w) {
     return nullptr;
   };
   return w->parentWidget() ? procura(procura, w->parentWidget()->layout()) : nullptr;
+}
+
+// The text with a zero-width space between the characters of every run longer than a word that
+// has no place to break a line (a file name the validator made: 175 characters, no space): the
+// label's word wrap breaks a line only between words, so such a run would stand on one line, as
+// wide as it is, and widen the window past the screen. So broken, the run wraps anywhere within
+// the label's width and reads whole; the other words wrap whole, as before.
+QString quebraPalavrasLongas(const QString& texto) {
+  constexpr int kPalavraMaisLonga = 20;  // characters: no Portuguese word of the messages is longer
+  const QChar quebra(0x200B);
+  QTextBoundaryFinder linhas(QTextBoundaryFinder::Line, texto);
+  QTextBoundaryFinder letras(QTextBoundaryFinder::Grapheme, texto);
+  QString r;
+  r.reserve(texto.size());
+  qsizetype inicio = 0;
+  for (qsizetype fim = linhas.toNextBoundary(); fim > 0; inicio = fim, fim = linhas.toNextBoundary()) {
+    if (fim - inicio <= kPalavraMaisLonga) {
+      r += QStringView(texto).sliced(inicio, fim - inicio);
+      continue;
+    }
+    // Between whole characters (a letter and its accent stay together).
+    letras.setPosition(inicio);
+    for (qsizetype de = inicio, ate = letras.toNextBoundary(); ate > 0 && ate <= fim; de = ate, ate = letras.toNextBoundary()) {
+      if (de > inicio) r += quebra;
+      r += QStringView(texto).sliced(de, ate - de);
+      if (ate == fim) break;
+    }
+  }
+  return r;
 }
 
 }  // namespace
@@ -85,7 +115,8 @@ void TrabalhoLongo::MostraEspera(QLabel* rotulo, const QString& motivo, qint64 s
       cancelar_->show();
     }
   }
-  rotulo->setText(QStringLiteral("%1 (%2 s)").arg(motivo).arg(segundos));
+  // Its lines break within the row's width whatever the names it holds, so the window keeps its size.
+  rotulo->setText(quebraPalavrasLongas(QStringLiteral("%1 (%2 s)").arg(motivo).arg(segundos)));
   // The user's input comes in too, and the filter lets only the ways out of the wait through.
   QCoreApplication::processEvents(QEventLoop::AllEvents);
 }

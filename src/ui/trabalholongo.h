@@ -34,7 +34,8 @@ class TrabalhoLongo : public QObject {
   void MostraContagem(QLabel* rotulo, qint64 contagem);
   // Shows in the counter label why the work waits (another program imports into the database)
   // and for how long, the whole sentence whatever the label showed before (it takes the width of
-  // its row and as many lines as it needs), with the "Cancelar" button beside it; then lets the
+  // its row and as many lines as it needs; a name too long for a line, without spaces, breaks
+  // anywhere, so the window never widens for it), with the "Cancelar" button beside it; then lets the
   // windows repaint and takes the user's way out of the wait (Desistiu). The next count (or the
   // end of the work) puts the label back as a counter, empty, and takes the button away.
   void MostraEspera(QLabel* rotulo, const QString& motivo, qint64 segundos);

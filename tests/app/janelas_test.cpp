@@ -256,13 +256,21 @@ TEST(JanelaPrincipal, ASignalEndsTheProgramAsClosingTheWindowKeepingTheReminders
 
 // Every module window shows the wait of its import the same way (they share it): on its import
 // page the counter, which showed the count of an import before, takes the whole sentence across its
-// row with "Cancelar" beside it; Esc leaves the wait; after it the counter is empty and the button
+// row with "Cancelar" beside it, within the window, whose width stays, also with the validator's file
+// names (175 characters, no space); Esc leaves the wait; after it the counter is empty and the button
 // gone.
 TEST(JanelaPrincipal, EveryModuleWindowShowsTheWaitWholeWithItsWayOut) {
   Programa p;
-  const QString motivo = QString::fromUtf8(
-      "aguardando: outro programa (processo 4242) está importando o arquivo ecd.txt (ECD, importação código 2) neste "
-      "banco de dados; a importação do arquivo arquivo-de-nome-comprido.txt começa quando aquela terminar.");
+  QString longo;
+  while (longo.size() < 171) longo += QStringLiteral("SPEDEFDICMSIPI_12345678000190_20230101_");
+  longo = longo.left(171) + QStringLiteral(".txt");
+  const QString motivos[] = {
+      QString::fromUtf8("aguardando: outro programa (processo 4242) está importando o arquivo ecd.txt (ECD, importação "
+                        "código 2) neste banco de dados; a importação do arquivo arquivo-de-nome-comprido.txt começa "
+                        "quando aquela terminar."),
+      QString::fromUtf8("aguardando: outro programa (processo 4242) está importando o arquivo %1 (ECD, importação código "
+                        "2) neste banco de dados; a importação do arquivo %2 começa quando aquela terminar.")
+          .arg(longo, "E" + longo.mid(1))};
   struct Caso {
     QDialog* janela;
     const char* contador;
@@ -272,36 +280,48 @@ TEST(JanelaPrincipal, EveryModuleWindowShowsTheWaitWholeWithItsWayOut) {
                {FrEfdContribuicoes, "LabelLinhasLidas"},
                {FrDmaBahia, "LabelLinhas"}};
   for (const Caso& c : casos) {
-    SCOPED_TRACE(c.janela->objectName().toStdString());
-    auto* rotulo = c.janela->findChild<QLabel*>(c.contador);
-    ASSERT_NE(rotulo, nullptr);
-    // Its import page in view, as the user has it.
-    for (QWidget* w = rotulo; w && w != c.janela; w = w->parentWidget())
-      if (auto* paginas = qobject_cast<QStackedWidget*>(w->parentWidget())) paginas->setCurrentWidget(w);
-    c.janela->resize(1280, 800);
-    c.janela->show();
-    bool desistiu = false;
-    {
-      TrabalhoLongo trabalho(c.janela);
-      trabalho.MostraContagem(rotulo, 2007);
-      for (int segundos = 0; segundos < 3; ++segundos) trabalho.MostraEspera(rotulo, motivo, segundos);
-      auto* cancelar = c.janela->findChild<QPushButton*>("CancelarEspera");
-      ASSERT_NE(cancelar, nullptr);
-      EXPECT_EQ(rotulo->text(), motivo + " (2 s)");
-      EXPECT_TRUE(cancelar->isVisible());
-      EXPECT_GE(cancelar->x(), rotulo->x() + rotulo->width());
-      EXPECT_EQ(cancelar->parentWidget(), rotulo->parentWidget());
-      EXPECT_GT(rotulo->width(), c.janela->width() / 2);
-      EXPECT_GE(rotulo->height(), rotulo->heightForWidth(rotulo->width()));
-      EXPECT_FALSE(trabalho.Desistiu());
-      QTest::keyClick(rotulo, Qt::Key_Escape);
-      desistiu = trabalho.Desistiu();
+    for (const QString& motivo : motivos) {
+      SCOPED_TRACE(c.janela->objectName().toStdString() + " " + std::to_string(motivo.size()));
+      auto* rotulo = c.janela->findChild<QLabel*>(c.contador);
+      ASSERT_NE(rotulo, nullptr);
+      // Its import page in view, as the user has it.
+      for (QWidget* w = rotulo; w && w != c.janela; w = w->parentWidget())
+        if (auto* paginas = qobject_cast<QStackedWidget*>(w->parentWidget())) paginas->setCurrentWidget(w);
+      c.janela->resize(1280, 800);
+      c.janela->show();
+      QTest::qWait(20);
+      const int largura = c.janela->width();
+      bool desistiu = false;
+      {
+        TrabalhoLongo trabalho(c.janela);
+        trabalho.MostraContagem(rotulo, 2007);
+        for (int segundos = 0; segundos < 3; ++segundos) trabalho.MostraEspera(rotulo, motivo, segundos);
+        auto* cancelar = c.janela->findChild<QPushButton*>("CancelarEspera");
+        ASSERT_NE(cancelar, nullptr);
+        // Every letter, wherever a long name may break.
+        EXPECT_EQ(rotulo->text().remove(QChar(0x200B)), motivo + " (2 s)");
+        EXPECT_TRUE(cancelar->isVisible());
+        EXPECT_GE(cancelar->x(), rotulo->x() + rotulo->width());
+        EXPECT_EQ(cancelar->parentWidget(), rotulo->parentWidget());
+        EXPECT_TRUE(c.janela->rect().contains(QRect(cancelar->mapTo(c.janela, QPoint()), cancelar->size())));
+        EXPECT_TRUE(c.janela->rect().contains(QRect(rotulo->mapTo(c.janela, QPoint()), rotulo->size())));
+        EXPECT_GT(rotulo->width(), c.janela->width() / 2);
+        EXPECT_GE(rotulo->height(), rotulo->heightForWidth(rotulo->width()));
+        EXPECT_LE(c.janela->minimumSizeHint().width(), largura);
+        // Nothing asks the window to grow: the sentence's narrowest form fits within the label's row.
+        EXPECT_LE(rotulo->minimumSizeHint().width(), rotulo->width());
+        EXPECT_FALSE(trabalho.Desistiu());
+        QTest::keyClick(rotulo, Qt::Key_Escape);
+        desistiu = trabalho.Desistiu();
+      }
+      QTest::qWait(20);
+      EXPECT_TRUE(desistiu);
+      EXPECT_TRUE(c.janela->isVisible());  // Esc left the wait, not the window
+      EXPECT_EQ(c.janela->width(), largura);
+      EXPECT_TRUE(rotulo->text().isEmpty());
+      EXPECT_EQ(c.janela->findChild<QPushButton*>("CancelarEspera"), nullptr);
+      c.janela->hide();
     }
-    EXPECT_TRUE(desistiu);
-    EXPECT_TRUE(c.janela->isVisible());  // Esc left the wait, not the window
-    EXPECT_TRUE(rotulo->text().isEmpty());
-    EXPECT_EQ(c.janela->findChild<QPushButton*>("CancelarEspera"), nullptr);
-    c.janela->hide();
   }
 }
 

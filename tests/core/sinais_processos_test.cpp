@@ -167,7 +167,9 @@ TEST(SinaisEmProcessos, AtEveryMomentTheProgramEndsAsItDecidesOnABusyMachine) {
 
 // The window program (sped-janela): the signal is named once on its standard error whatever the
 // window does when it comes. Idle, the sentence stands alone; while an import waits for another
-// program, or runs, the message of the import it stops names it, and nothing else does.
+// program, or runs, the message of the import it stops names it, and nothing else does. While the
+// DMA window asks "importa a DMA do texto …?", the sentence stands alone too: the question closed
+// by the signal is no "Não", and nothing says "operação concluída".
 TEST(SinaisEmProcessos, TheWindowNamesTheSignalOnceWhateverItDoes) {
   Ocupacao ocupacao(6);
   BancoDeTeste b;
@@ -181,21 +183,25 @@ TEST(SinaisEmProcessos, TheWindowNamesTheSignalOnceWhateverItDoes) {
   struct Momento {
     const char* nome;
     const char* marca;  // what the program prints once it is there
-    bool importa;
+    const char* modo;   // sped-janela's
     bool outroImporta;  // another program holds the import lock all along
-  } momentos[] = {{"ociosa", "pronta", false, false},
-                  {"aguardando", "aguardando", true, true},
-                  {"importando", "importando", true, false}};
+  } momentos[] = {{"ociosa", "pronta", "ociosa", false},
+                  {"aguardando", "aguardando", "importa", true},
+                  {"importando", "importando", "importa", false},
+                  {"pergunta", "pergunta", "pergunta-dma", false}};
   const int sinais[] = {SIGTERM, SIGINT, SIGHUP};
   int interrompidas = 0;
   for (const Momento& m : momentos) {
     for (int sinal : sinais) {
       SCOPED_TRACE(std::string(m.nome) + " " + nomeDoSinal(sinal));
       const QString arquivo = b.dir.file(QStringLiteral("efd-%1-%2.txt").arg(QLatin1String(m.nome)).arg(sinal));
-      QStringList args = {b.dir.path(), QStringLiteral("ociosa")};
-      if (m.importa) {
+      const QString modo = QLatin1String(m.modo);
+      QStringList args = {b.dir.path(), modo};
+      if (modo == "importa") {
         ASSERT_TRUE(QFile::copy(grande, arquivo));
-        args = {b.dir.path(), QStringLiteral("importa"), arquivo};
+        args << arquivo;
+      } else if (modo == "pergunta-dma") {
+        args << b.dir.write(QStringLiteral("DMA-pergunta-%1.txt").arg(sinal), "11DMA\r\n");
       }
       TravaImportacao outro(b.dm);
       if (m.outroImporta) {
@@ -218,13 +224,21 @@ TEST(SinaisEmProcessos, TheWindowNamesTheSignalOnceWhateverItDoes) {
       }
       ASSERT_TRUE(saida.contains(m.marca)) << saida.toStdString() << p.readAllStandardError().toStdString();
       const Fim f = sinalizaEEspera(p, sinal, 0);
+      saida += p.readAllStandardOutput();
       confereFim(f, sinal, false);
       const std::string e = f.erro.toStdString();
       // Once, and where the moment says it.
       const QString frase = ErroSinal(sinal).text();
       EXPECT_EQ(f.erro.count(QStringLiteral("recebeu o sinal")), 1) << e;
-      if (QLatin1String(m.nome) == "ociosa") {
-        EXPECT_TRUE(f.erro.contains(frase + "\n")) << e;
+      // Nothing was done: nothing says it was.
+      EXPECT_FALSE(f.erro.contains(QStringLiteral("concluída")) || saida.contains("conclu")) << e << saida.toStdString();
+      if (modo == "ociosa" || modo == "pergunta-dma") {
+        // The sentence alone: the question's text is not printed either, since it was on screen.
+        QStringList linhas = f.erro.split('\n', Qt::SkipEmptyParts);
+        linhas.removeIf([](const QString& l) {  // Qt's own notes on the environment
+          return l.startsWith(QStringLiteral("QStandardPaths:")) || l.startsWith(QStringLiteral("This plugin"));
+        });
+        EXPECT_EQ(linhas, QStringList{frase}) << e;
       } else if (m.outroImporta) {
         EXPECT_TRUE(f.erro.contains(frase + QStringLiteral(" A importação do arquivo %1 não começou (esperava outro "
                                                            "programa): nada dele foi gravado.\n")
@@ -242,6 +256,7 @@ TEST(SinaisEmProcessos, TheWindowNamesTheSignalOnceWhateverItDoes) {
   EXPECT_EQ(interrompidas, 3);
   EXPECT_EQ(b.conta("SELECT COUNT(*) FROM EFD_I0_0128_IMPORTA WHERE CONTROLE = 1"), 0);
   EXPECT_EQ(b.conta("SELECT COUNT(*) FROM EFD_I0_0128_IMPORTA WHERE ARQUIVO_NOME STARTING WITH 'efd-aguardando'"), 0);
+  EXPECT_EQ(b.conta("SELECT COUNT(*) FROM DMA_111_IMPORTA"), 0);  // the question had no answer
 }
 
 }  // namespace

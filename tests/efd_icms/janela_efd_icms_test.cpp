@@ -4,6 +4,7 @@
 
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QProgressBar>
@@ -193,8 +194,10 @@ TEST(JanelaEfdIcms, AnImportWaitsForAnotherProgramSayingWhyInItsCounter) {
 // window's closing end the wait, the file is not imported and nothing of it is written, and the
 // window and the database stay as they were; every other click is still dropped. The sentence of
 // the wait reads whole beside the button whatever the counter showed before (the count of an
-// import made before on the page), in a wide window and in one as low as the window may be. Once
-// the other program is done, the same window imports the file.
+// import made before on the page), in a wide window and in one as low as the window may be, and
+// whatever the names it holds: the validator's file names (175 characters, no space) wrap within
+// the window, which keeps its width during the wait and after it, "Cancelar" in view. Once the
+// other program is done, the same window imports the file.
 TEST(JanelaEfdIcms, TheUserLeavesAWaitByCancelEscOrClosingAndNothingOfTheFileIsWritten) {
   JanelaEfd j;
   j.w->show();
@@ -203,32 +206,46 @@ TEST(JanelaEfdIcms, TheUserLeavesAWaitByCancelEscOrClosingAndNothingOfTheFileIsW
   ASSERT_EQ(j.texto("Label13"), "49");
   const qint64 linhasAntes = j.b.conta("SELECT COUNT(*) FROM EFD_ICMS_XTEXTO");
   const QString arquivo = j.grava("efd_01.txt", arquivoEfd());
+  // Names as the validator makes them: long, without a space or any other place to break a line.
+  QString longo;
+  while (longo.size() < 171) longo += QStringLiteral("SPEDEFDICMSIPI_12345678000190_20230101_");
+  longo = longo.left(171) + QStringLiteral(".txt");
+  ASSERT_EQ(longo.size(), 175);
+  const QString arquivoLongo = j.grava("E" + longo.mid(1), arquivoEfd());
   TravaImportacao outro(j.b.dm);
-  TrabalhoNoBanco ecd;
-  ecd.tipo = "ECD";
-  ecd.cabecalho = "ECD_CADIMPORTA";
-  ecd.caminho = "/outra/pasta/ecd.txt";
-  ecd.processo = 4242;
-  ASSERT_TRUE(outro.Tenta(ecd));
-  const QString cancelada = QString::fromUtf8(
-      "A importação do arquivo efd_01.txt foi cancelada enquanto esperava outro programa: o arquivo não foi importado, "
-      "e nada dele foi gravado.");
 
   struct Caso {
     const char* como;
     QSize tamanho;
-    bool fecha;  // the window goes
-  } casos[] = {{"Cancelar", {1280, 800}, false}, {"Esc", {1000, 400}, false}, {"fechar", {1600, 500}, true}};
+    bool fecha;        // the window goes
+    bool nomesLongos;  // the two files' names are the validator's
+  } casos[] = {{"Cancelar", {1280, 800}, false, false},
+               {"Esc", {1000, 400}, false, false},
+               {"fechar", {1600, 500}, true, false},
+               {"Cancelar", {1280, 800}, false, true},
+               {"Esc", {900, 450}, false, true}};
   for (const Caso& c : casos) {
-    SCOPED_TRACE(c.como);
+    SCOPED_TRACE(std::string(c.como) + (c.nomesLongos ? " nomes longos" : ""));
+    TrabalhoNoBanco ecd;
+    ecd.tipo = "ECD";
+    ecd.cabecalho = "ECD_CADIMPORTA";
+    ecd.caminho = "/outra/pasta/" + (c.nomesLongos ? longo : QStringLiteral("ecd.txt"));
+    ecd.processo = 4242;
+    outro.Libera();
+    ASSERT_TRUE(outro.Tenta(ecd));
+    const QString meu = c.nomesLongos ? arquivoLongo : arquivo;
+    const QString nomeMeu = QFileInfo(meu).fileName();
     if (!j.w->isVisible()) j.w->show();
     j.w->resize(c.tamanho);
+    QTest::qWait(20);
+    const int largura = j.w->width();
     j.clica("Button1");
-    j.digita("Edit1", arquivo);
+    j.digita("Edit1", meu);
     auto* rotulo = j.achar<QLabel>("Label13");
     int vezes = 0;
     QString texto, pagina;
-    bool inteiro = false, aoLado = false, largo = false;
+    bool inteiro = false, aoLado = false, largo = false, dentro = false, cancelarVisivel = false, cabe = false;
+    int larguraNaEspera = 0;
     QTimer vigia;
     QObject::connect(&vigia, &QTimer::timeout, [&] {
       if (!rotulo->text().startsWith("aguardando") || ++vezes < 3) return;  // laid out by now
@@ -241,6 +258,12 @@ TEST(JanelaEfdIcms, TheUserLeavesAWaitByCancelEscOrClosingAndNothingOfTheFileIsW
                 rotulo->mapTo(j.w, QPoint(0, rotulo->height())).y() <= j.w->height();
       aoLado = cancelar->isVisible() && cancelar->x() >= rotulo->x() + rotulo->width();
       largo = rotulo->width() > j.w->width() / 2;
+      larguraNaEspera = j.w->width();
+      // Nothing asks the window to grow: the label's narrowest form fits its row, the window's its width.
+      cabe = rotulo->minimumSizeHint().width() <= rotulo->width() && j.w->minimumSizeHint().width() <= largura &&
+             j.w->minimumWidth() <= largura;
+      dentro = j.w->rect().contains(QRect(rotulo->mapTo(j.w, QPoint()), rotulo->size()));
+      cancelarVisivel = cancelar->isVisible() && j.w->rect().contains(QRect(cancelar->mapTo(j.w, QPoint()), cancelar->size()));
       // Any other click is dropped while the import waits.
       QTest::mouseClick(j.achar("BitBtn6"), Qt::LeftButton);
       pagina = j.pagina();
@@ -250,19 +273,32 @@ TEST(JanelaEfdIcms, TheUserLeavesAWaitByCancelEscOrClosingAndNothingOfTheFileIsW
     });
     vigia.start(20);
     j.clica("Button10");
-    EXPECT_TRUE(texto.startsWith(QString::fromUtf8("aguardando: outro programa (processo 4242) está importando o arquivo "
-                                                   "ecd.txt (ECD) neste banco de dados; a importação do arquivo "
-                                                   "efd_01.txt começa quando aquela terminar. (")))
+    // Every letter of the sentence is there (the places where a long name may break add none).
+    EXPECT_TRUE(texto.remove(QChar(0x200B))
+                    .startsWith(QString::fromUtf8("aguardando: outro programa (processo 4242) está importando o arquivo ") +
+                                QFileInfo(ecd.caminho).fileName() +
+                                QString::fromUtf8(" (ECD) neste banco de dados; a importação do arquivo ") + nomeMeu +
+                                QString::fromUtf8(" começa quando aquela terminar. (")))
         << texto.toStdString();
     EXPECT_TRUE(inteiro) << rotulo->width() << "x" << rotulo->height();
     EXPECT_TRUE(aoLado);
     EXPECT_TRUE(largo) << rotulo->width();
+    EXPECT_TRUE(dentro) << rotulo->width() << " in " << j.w->width();
+    EXPECT_TRUE(cancelarVisivel);
+    EXPECT_TRUE(cabe);
+    EXPECT_EQ(larguraNaEspera, largura);
     EXPECT_EQ(pagina, "TabSheet3/TabSheet3_1");
-    EXPECT_EQ(j.ultimaMensagem(), cancelada);
+    EXPECT_EQ(j.ultimaMensagem(), QString::fromUtf8("A importação do arquivo %1 foi cancelada enquanto esperava outro "
+                                                    "programa: o arquivo não foi importado, e nada dele foi gravado.")
+                                      .arg(nomeMeu));
     EXPECT_TRUE(j.b.dialogos.excecoes.isEmpty()) << j.b.dialogos.excecoes.join("\n").toStdString();
     EXPECT_EQ(j.w->isVisible(), !c.fecha);
+    if (!c.fecha) {
+      QTest::qWait(50);  // a change of the window's size would be made by now
+      EXPECT_EQ(j.w->width(), largura);  // not wider after the wait either
+    }
     // Nothing of the file, and the counter and the page as before the click.
-    EXPECT_EQ(j.b.conta("SELECT COUNT(*) FROM EFD_I0_0128_IMPORTA WHERE ARQUIVO_NOME = 'efd_01.txt'"), 0);
+    EXPECT_EQ(j.b.conta("SELECT COUNT(*) FROM EFD_I0_0128_IMPORTA WHERE ARQUIVO_NOME = '" + nomeMeu + "'"), 0);
     EXPECT_EQ(j.b.conta("SELECT COUNT(*) FROM EFD_ICMS_XTEXTO"), linhasAntes);
     EXPECT_TRUE(rotulo->text().isEmpty()) << rotulo->text().toStdString();
     EXPECT_FALSE(rotulo->wordWrap());

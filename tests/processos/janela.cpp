@@ -4,8 +4,12 @@
 // prints "pronta"; with "importa ARQUIVO" it opens the database, then the EFD ICMS/IPI window, and
 // imports ARQUIVO there, answering the boxes shown before a signal (the file's folder and name, the
 // end), and prints "aguardando" once the counter says that the import waits for another program,
-// "importando" once it counts lines. Its standard error and its exit code are the program's.
+// "importando" once it counts lines. With "pergunta-dma ARQUIVO" it opens the database, then the
+// DMA window, chooses ARQUIVO for "Importar Novo" and prints "pergunta" once the question
+// "importa a DMA do texto …?" is open, which it leaves unanswered. Its standard error and its exit
+// code are the program's; its standard output is its own and the program's.
 #include <QApplication>
+#include <QFileDialog>
 #include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
@@ -17,6 +21,7 @@
 #include "app/tfrinisped2.h"
 #include "core/programa.h"
 #include "core/sinais.h"
+#include "dma/tfrdmabahia.h"
 #include "efd_icms/tfrspedefdicmsipi.h"
 
 namespace {
@@ -26,10 +31,24 @@ void diz(const char* texto) {
   std::fflush(stdout);
 }
 
-// Answers the boxes, and says once what the import's counter shows, at every turn of the loop
-// (the import's own turns included).
+QString arquivoDma;  // "pergunta-dma": the file chosen in the file dialog
+
+// Answers the boxes (but the DMA's question, which stays open), chooses the DMA file, and says
+// once what the import's counter shows, at every turn of the loop (the import's own turns included).
 void vigia() {
-  if (auto* caixa = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) caixa->accept();
+  QWidget* modal = QApplication::activeModalWidget();
+  if (auto* caixa = qobject_cast<QMessageBox*>(modal)) {
+    static bool perguntou = false;
+    if (!caixa->text().startsWith(QStringLiteral("importa a DMA do texto"))) caixa->accept();
+    else if (!perguntou) {
+      perguntou = true;
+      diz("pergunta");
+    }
+  }
+  if (auto* dialogo = qobject_cast<QFileDialog*>(modal); dialogo && !arquivoDma.isEmpty()) {
+    dialogo->selectFile(arquivoDma);
+    QMetaObject::invokeMethod(dialogo, "accept");
+  }
   static bool aguardando = false, importando = false;
   if (!FrSpedEfdIcmsIpi) return;
   const QString contador = FrSpedEfdIcmsIpi->Label13->text();
@@ -51,21 +70,32 @@ int main(int argc, char** argv) {
   QApplication app(argc, argv);
   const QStringList args = app.arguments();
   const bool importa = args.size() == 4 && args[2] == QLatin1String("importa");
-  if (!importa && !(args.size() == 3 && args[2] == QLatin1String("ociosa"))) {
-    std::fprintf(stderr, "uso: sped-janela PASTA ociosa|importa ARQUIVO\n");
+  const bool perguntaDma = args.size() == 4 && args[2] == QLatin1String("pergunta-dma");
+  if (!importa && !perguntaDma && !(args.size() == 3 && args[2] == QLatin1String("ociosa"))) {
+    std::fprintf(stderr, "uso: sped-janela PASTA ociosa|importa ARQUIVO|pergunta-dma ARQUIVO\n");
     return 2;
   }
   // The folder and the file are the current folder's when relative.
   DefineCaminhoPrograma(QFileInfo(args[1]).absoluteFilePath() + "/sped");
-  const QString arquivo = importa ? QFileInfo(args[3]).absoluteFilePath() : QString();
-  return RodaPrograma(app, [importa, arquivo] {
-    if (!importa) {
+  const QString arquivo = args.size() == 4 ? QFileInfo(args[3]).absoluteFilePath() : QString();
+  if (perguntaDma) arquivoDma = arquivo;
+  return RodaPrograma(app, [importa, perguntaDma, arquivo] {
+    if (!importa && !perguntaDma) {
       QTimer::singleShot(0, [] { diz("pronta"); });
       return;
     }
     auto* relogio = new QTimer(qApp);
     QObject::connect(relogio, &QTimer::timeout, vigia);
     relogio->start(20);
+    if (perguntaDma) {
+      QTimer::singleShot(0, [] {
+        FrIniSped2->Button1->click();  // "Abre Banco de Dados"
+        // In the DMA window's own loop: "Importar Novo", whose file dialog vigia answers.
+        QTimer::singleShot(0, [] { FrDmaBahia->Button11->click(); });
+        FrIniSped2->Button5->click();  // "DMA - BAHIA", shown modally
+      });
+      return;
+    }
     QTimer::singleShot(0, [arquivo] {
       FrIniSped2->Button1->click();  // "Abre Banco de Dados"
       // In the module window's own loop: its import page, the file, "Importar".

@@ -215,9 +215,11 @@ TEST(Aparencia, TitlesShowNoMnemonicMarks) {
   EXPECT_EQ(titulos, QStringList({"Salvar", "ler", "INFORME"}));
 }
 
-// Once a signal came, no box is shown: what it would show goes to the standard error, a question
-// is answered no, and a text shown in two boxes in turn (an import's stop: the message window
-// with its statement, then the exception box that ends the handler) is printed once.
+// Once a signal came, no box is shown: what it would show goes to the standard error, and a text
+// shown in two boxes in turn (an import's stop: the message window with its statement, then the
+// exception box that ends the handler) is printed once; so is the signal's sentence: once said,
+// it is not printed again, alone or before what a stopped work says. A question has no answer
+// then: it stops its handler (ErroSinal), so that nothing after it says that anything was done.
 TEST(Aparencia, AfterASignalEachMessageIsPrintedOnce) {
   DialogosJanelas dialogos;
   const QString parada = QString::fromUtf8(
@@ -229,11 +231,44 @@ TEST(Aparencia, AfterASignalEachMessageIsPrintedOnce) {
   dialogos.mostraErroSql(parada, {"INSERT INTO ECD_REG_I250"});
   dialogos.mostraExcecao(parada);
   dialogos.mostraMensagem("ok. Arquivo lido.");
-  const bool resposta = dialogos.perguntaSimNao("exclui a importação código 1?", "INFORME");
+  EXPECT_THROW(dialogos.perguntaSimNao("exclui a importação código 1?", "INFORME"), ErroSinal);
+  dialogos.mostraExcecao(ErroSinal(SIGHUP).text());
+  dialogos.mostraExcecao(ErroSinal(SIGHUP, "Carga interrompida na linha 3 do texto; as linhas anteriores foram gravadas.").text());
   const QString saida = QString::fromStdString(testing::internal::GetCapturedStderr());
   SimulaSinal(0);
-  EXPECT_EQ(saida, parada + "\nok. Arquivo lido.\nexclui a importação código 1?\n");
-  EXPECT_FALSE(resposta);
+  EXPECT_EQ(saida, parada +
+                       "\nok. Arquivo lido.\nexclui a importação código 1?\nCarga interrompida na linha 3 do texto; as "
+                       "linhas anteriores foram gravadas.\n");
+}
+
+// A signal that comes while a question is open (the box closes with the event loops) leaves it
+// without an answer, whatever button the box reports: "Sim" starts nothing, "Não" is not the user's,
+// and the handler stops at the question, naming nothing more than the signal did.
+TEST(Aparencia, AQuestionOpenWhenASignalComesHasNoAnswer) {
+  DialogosJanelas dialogos;
+  for (QMessageBox::StandardButton botao : {QMessageBox::Yes, QMessageBox::No}) {
+    testing_support::NaProximaJanelaModal([botao](QDialog* d) {
+      SimulaSinal(SIGTERM);
+      qobject_cast<QMessageBox*>(d)->button(botao)->click();
+    });
+    testing::internal::CaptureStderr();
+    bool parou = false;
+    try {
+      dialogos.perguntaSimNao("importa a DMA do texto /dados/DMA_MARCO.txt?", "INFORME");
+    } catch (const ErroSinal& e) {
+      parou = e.sinal() == SIGTERM;
+    }
+    const QString saida = QString::fromStdString(testing::internal::GetCapturedStderr());
+    SimulaSinal(0);
+    EXPECT_TRUE(parou) << botao;
+    // The question was on screen: it is not printed, and the signal is the watcher's to name.
+    EXPECT_FALSE(saida.contains("importa a DMA") || saida.contains("sinal")) << botao << saida.toStdString();
+  }
+  // Without a signal, the answer is the user's.
+  testing_support::NaProximaJanelaModal([](QDialog* d) { qobject_cast<QMessageBox*>(d)->button(QMessageBox::No)->click(); });
+  EXPECT_FALSE(dialogos.perguntaSimNao("importa a DMA do texto /dados/DMA_MARCO.txt?", "INFORME"));
+  testing_support::NaProximaJanelaModal([](QDialog* d) { qobject_cast<QMessageBox*>(d)->button(QMessageBox::Yes)->click(); });
+  EXPECT_TRUE(dialogos.perguntaSimNao("importa a DMA do texto /dados/DMA_MARCO.txt?", "INFORME"));
 }
 
 struct Janela : QWidget {
