@@ -163,10 +163,13 @@ struct FileId {
   bool operator==(const FileId&) const = default;
 };
 
+FileId fileIdOf(const struct stat& st) {
+  return FileId{unsigned(major(st.st_dev)), unsigned(minor(st.st_dev)), quint64(st.st_ino)};
+}
 std::optional<FileId> fileIdOf(const QByteArray& path) {
   struct stat st {};
   if (::stat(path.constData(), &st) != 0) return std::nullopt;
-  return FileId{unsigned(major(st.st_dev)), unsigned(minor(st.st_dev)), quint64(st.st_ino)};
+  return fileIdOf(st);
 }
 std::optional<FileId> fileIdOf(const QString& path) { return fileIdOf(QFile::encodeName(path)); }
 
@@ -258,7 +261,7 @@ QList<Holder> holdersOf(const FileId& database) {
       if (e->d_name[0] == '.') continue;
       struct stat st {};
       if (::stat((fds + '/' + e->d_name).constData(), &st) == 0 && S_ISREG(st.st_mode) &&
-          FileId{unsigned(major(st.st_dev)), unsigned(minor(st.st_dev)), quint64(st.st_ino)} == database) {
+          fileIdOf(st) == database) {
         holds = true;
         break;
       }

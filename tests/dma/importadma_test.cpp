@@ -187,6 +187,16 @@ TEST(ImportaDma, AFolderOrNameTooLongForTheHeaderRowSaysWhich) {
 
 namespace {
 
+// The end remarks of the import of a file, or the refusal that stopped it.
+QString importaDma(ImportadorDma& imp, const QString& caminho) {
+  try {
+    imp.Importa(caminho);
+    return imp.Relatorio;
+  } catch (const ErroImportacao& e) {
+    return e.text();
+  }
+}
+
 // The lines of file B (line 3 is blank, line 12 the closing record) with one
 // change made.
 QByteArray arquivoB(const std::function<void(QList<QByteArray>& )> &muda) {
@@ -287,13 +297,7 @@ TEST(ImportaDma, EachValueAsTheFileHasItAndOnlyDmaFiles) {
     SCOPED_TRACE(c.oQue);
     BancoDeTeste b;
     ImportadorDma imp(b.dm);
-    QString mensagem;
-    try {
-      imp.Importa(b.dir.write("DMA.txt", c.arquivo));
-      mensagem = imp.Relatorio;
-    } catch (const ErroImportacao &e) {
-      mensagem = e.text();
-    }
+    const QString mensagem = importaDma(imp, b.dir.write("DMA.txt", c.arquivo));
     for (const QString& parte : c.naMensagem) EXPECT_TRUE(mensagem.contains(parte)) << mensagem.toStdString();
     EXPECT_EQ(!imp.CodImporta.isEmpty(), c.importado) << mensagem.toStdString();
     EXPECT_EQ(total(b, "DMA_111_IMPORTA"), c.importado ? 1 : 0);
@@ -375,13 +379,7 @@ TEST(ImportaDma, ALineOfUtf8IsCutAtTheColumnsItWasLaidOutBy) {
       l.insert(1, utf8 + c.fim);
     });
     ImportadorDma imp(b.dm);
-    QString mensagem;
-    try {
-      imp.Importa(b.dir.write("DMA.txt", arquivo));
-      mensagem = imp.Relatorio;
-    } catch (const ErroImportacao& e) {
-      mensagem = e.text();
-    }
+    const QString mensagem = importaDma(imp, b.dir.write("DMA.txt", arquivo));
     for (const QString& parte : c.naMensagem) EXPECT_TRUE(mensagem.contains(parte)) << mensagem.toStdString();
     if (c.gravado.isEmpty()) {
       EXPECT_EQ(total(b, "DMA_REG01"), 0);
@@ -440,13 +438,7 @@ TEST(ImportaDma, WindowsTextThatReadsAsTwoBytesOfUtf8IsStoredAsWritten) {
       if (!c.inteira.isEmpty()) l.insert(1, c.inteira);
     });
     ImportadorDma imp(b.dm);
-    QString mensagem;
-    try {
-      imp.Importa(b.dir.write("DMA.txt", arquivo));
-      mensagem = imp.Relatorio;
-    } catch (const ErroImportacao& e) {
-      mensagem = e.text();
-    }
+    const QString mensagem = importaDma(imp, b.dir.write("DMA.txt", arquivo));
     ASSERT_TRUE(imp.Completa) << mensagem.toStdString();
     EXPECT_FALSE(mensagem.contains("UTF-8")) << mensagem.toStdString();
     EXPECT_EQ(testing_support::texto(b, "SELECT NOME_CONTRIBUINTE FROM DMA_REG01"), escrito);
