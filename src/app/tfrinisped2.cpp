@@ -12,6 +12,7 @@
 #include <QStatusBar>
 #include <QVBoxLayout>
 #include <cstdio>
+#include <memory>
 #include <utility>
 
 #include "core/arquivoini.h"
@@ -20,6 +21,7 @@
 #include "core/dmdbmovra.h"
 #include "core/programa.h"
 #include "core/sinais.h"
+#include "fb/abertura.h"
 #include "fb/database.h"
 #include "dma/tfrcadastros.h"
 #include "dma/tfrdmabahia.h"
@@ -37,6 +39,7 @@
 #include "ui/dialogosjanelas.h"
 #include "ui/fronteira.h"
 #include "ui/textoarquivo.h"
+#include "ui/trabalholongo.h"
 #include "ui/tfrajustadbsped.h"
 #include "ui/tfrmenssped.h"
 
@@ -108,21 +111,36 @@ bool abreBanco(QLabel* aviso = nullptr) {
   QApplication::setOverrideCursor(Qt::WaitCursor);
   DialogosDuranteEspera espera(dialogos());
   Dialogos* antes = defineDialogos(&espera);
+  // While the opening waits for another program that is attaching to the database, the user may
+  // leave the wait ("Cancelar" beside the sentence, Esc, closing the window), as an import's.
+  std::unique_ptr<TrabalhoLongo> esperaOutro;
   struct Restaura {
     Dialogos* antes;
+    std::unique_ptr<TrabalhoLongo>& esperaOutro;
     ~Restaura() {
+      esperaOutro.reset();
       defineDialogos(antes);
       IbTabMovra.progresso = nullptr;
       IbTabMovra.aguardando = nullptr;
+      IbTabMovra.aguardandoAbertura = nullptr;
+      IbTabMovra.desiste = nullptr;
       QApplication::restoreOverrideCursor();
     }
-  } restaura{antes};
+  } restaura{antes, esperaOutro};
   // A signal that stops the opening is named by its failure's message.
   TrabalhoQueDizOSinal dizOSinal;
-  const auto mostra = [aviso](const QString& texto) {
+  const auto mostra = [aviso, &esperaOutro](const QString& texto) {
+    esperaOutro.reset();  // that wait is over
     if (aviso) aviso->setText(texto);
     QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
   };
+  QWidget* janela = aviso ? aviso->window() : QApplication::activeWindow();
+  IbTabMovra.aguardandoAbertura = [aviso, janela, &esperaOutro, mostra](const QString& motivo, qint64 segundos) {
+    if (!aviso || !janela) return mostra(fb::openingWaitSentence(motivo, segundos));
+    if (!esperaOutro) esperaOutro = std::make_unique<TrabalhoLongo>(janela);
+    esperaOutro->MostraEspera(aviso, motivo, segundos);
+  };
+  IbTabMovra.desiste = [&esperaOutro] { return esperaOutro && esperaOutro->Desistiu(); };
   IbTabMovra.progresso = [mostra](int feitas, int total) {
     mostra(QStringLiteral("criando as tabelas do banco de dados: %1 de %2").arg(feitas).arg(total));
   };

@@ -219,6 +219,9 @@ bool TdmdbMovra::AbreBancoDeDados() {
       solta();
       throw;
     }
+  } catch (const AberturaCancelada& e) {
+    // The user's own choice: said plainly, not as an error.
+    dialogos().mostraMensagem(e.text());
   } catch (const std::exception& e) {
     dialogos().mostraErro(QStringLiteral("Erro ao abrir o banco de dados ") + PegaCaminhoDb() +
                           QStringLiteral(".\n\nerro rotina TdmdbMovra::AbreBancoDeDados: ") + fb::messageOf(e));

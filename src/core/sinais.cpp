@@ -1,5 +1,7 @@
 #include "core/sinais.h"
 
+#include "fb/abertura.h"
+
 #include <fcntl.h>
 #include <pthread.h>
 #include <signal.h>
@@ -8,6 +10,7 @@
 
 #include <atomic>
 #include <cerrno>
+#include <cstdio>
 #include <thread>
 
 namespace {
@@ -103,6 +106,12 @@ void InstalaSinais() {
   // A thread that unblocks them all the same finds the program's handler, which notes them alike.
   instalaTratador();
   std::thread(esperaSinais).detach();
+  // An opening that waits for another program to attach (the SQL builder's, the benchmark's) ends
+  // its wait on a signal; the database's own opening puts its own words in place of these.
+  fb::setOpeningWait([](const QString& motivo, qint64 segundos, bool primeira) {
+    VerificaSinal();
+    if (primeira) std::fprintf(stderr, "%s\n", qPrintable(fb::openingWaitSentence(motivo, segundos)));
+  });
 }
 
 void SinaisRepetidosAoPrograma() { g_repetidosAoPrograma.store(true); }

@@ -10,6 +10,7 @@
 #include <QThread>
 #include <algorithm>
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
 
 #ifdef Q_OS_UNIX
@@ -18,6 +19,7 @@
 #endif
 
 #include "core/causafalha.h"
+#include "fb/abertura.h"
 #include "core/definicoestabelas.h"
 #include "core/dialogos.h"
 #include "core/programa.h"
@@ -120,6 +122,22 @@ void TIbTabMovra::CriaDominiosNovos() {
   ++Commits;
 }
 
+AberturaCancelada::AberturaCancelada(const QString& banco)
+    : fb::Error(QStringLiteral("A abertura do banco de dados %1 foi cancelada enquanto esperava outro programa que o "
+                               "abria: nada foi feito nele.")
+                    .arg(banco)) {}
+
+void TIbTabMovra::esperaAbertura(const QString& motivo, qint64 segundos, bool primeira) {
+  if (const int sinal = SinalRecebido())
+    throw ErroSinal(sinal, QStringLiteral("O banco de dados %1 não foi aberto (esperava outro programa que o abria): "
+                                          "nada foi feito nele.")
+                               .arg(PegaDatabaseName()));
+  if (aguardandoAbertura) aguardandoAbertura(motivo, segundos);
+  else if (aguardando) aguardando(fb::openingWaitSentence(motivo, segundos));
+  else if (primeira) std::fprintf(stderr, "%s\n", qPrintable(fb::openingWaitSentence(motivo, segundos)));
+  if (desiste && desiste()) throw AberturaCancelada(PegaDatabaseName());
+}
+
 QString TIbTabMovra::PegaCaminhoTemporario() { return PegaCaminhoArquivo() + QStringLiteral(".criando"); }
 
 bool TIbTabMovra::ConectaOuCriaBanco(const std::function<void()>& completaNovo) {
@@ -127,9 +145,17 @@ bool TIbTabMovra::ConectaOuCriaBanco(const std::function<void()>& completaNovo) 
   if (!tr) throw fb::Error(QStringLiteral("Objeto tr está nulo"));
   if (tr->active()) tr->rollback();
   db->detach();
+  // A wait for another program that is attaching to the database says so, and can be left.
+  struct Espera {
+    fb::OpeningWait antes;
+    ~Espera() { fb::setOpeningWait(std::move(antes)); }
+  } espera{fb::setOpeningWait(
+      [this](const QString& motivo, qint64 segundos, bool primeira) { esperaAbertura(motivo, segundos, primeira); })};
   // The database is created only when it does not exist: any other failure to connect (a wrong
   // password, a damaged file, a stopped server) is reported as it is.
   if (ServidorEhLocal(servidor)) {
+    // Nothing is made in a folder that another user can change.
+    fb::refuseFolderOthersCanWrite(PegaCaminhoArquivo());
     bool esperou = false;
     if (!ExisteArquivo(PegaCaminhoArquivo())) {
       // One program creates the database at a time: another one that starts meanwhile waits for

@@ -12,6 +12,12 @@
 class QElapsedTimer;
 class QLockFile;
 
+// An opening that the user left while it waited for another program: nothing was opened.
+class AberturaCancelada : public fb::Error {
+ public:
+  explicit AberturaCancelada(const QString& banco);
+};
+
 class TIbTabMovra {
  public:
   TIbTabMovra();
@@ -70,6 +76,12 @@ class TIbTabMovra {
   // database, or holds it open) with a line saying what it waits for: the window shows it and
   // keeps painting.
   std::function<void(const QString&)> aguardando;
+  // While the opening waits for another program that is attaching to the database at that moment
+  // (see fb::OpeningGate): called again and again with what it waits for and the seconds waited
+  // (without it, aguardando gets the whole sentence); desiste, asked at every call, answers true
+  // when the user left the wait (AberturaCancelada). A signal leaves it too (ErroSinal).
+  std::function<void(const QString&, qint64)> aguardandoAbertura;
+  std::function<bool()> desiste;
 
   fb::Database* db = nullptr;
   fb::Transaction* tr = nullptr;
@@ -106,6 +118,8 @@ class TIbTabMovra {
   // cannot write in (or make): what it is, what to do, then the system's text. With falhou (the
   // creation lock could not be made) it refuses whatever the system says of the folder.
   void exigePastaGravavel(bool falhou = false);
+  // What the opening does at every moment of a wait for another program's attachment.
+  void esperaAbertura(const QString& motivo, qint64 segundos, bool primeira);
   // Hands texto, its %1 the seconds waited since desde, to aguardando.
   void avisaEspera(const QString& texto, const QElapsedTimer& desde);
   // The failure to connect to the database nome with what the user can do before the engine's

@@ -10,6 +10,7 @@
 #include <cstring>
 #include <unistd.h>
 
+#include "fb/abertura.h"
 #include "fb/motor.h"
 #include "fb/text1252.h"
 
@@ -255,6 +256,8 @@ IAttachment* attachWith(const QString& name, ThrowStatusWrapper* st, IXpbBuilder
 void Database::create(const QString& name, const QString& user, const QString& password, int pageSize,
                       ForcedWrites writes) {
   if (attachment_) detach();
+  refuseFolderOthersCanWrite(name);
+  const OpeningGate gate(name);
   prepareLockFolder(name);
   Status st;
   try {
@@ -279,6 +282,9 @@ void Database::create(const QString& name, const QString& user, const QString& p
 
 void Database::attach(const QString& name, const QString& user, const QString& password, ForcedWrites writes) {
   if (attachment_) detach();
+  refuseFolderOthersCanWrite(name);
+  // From the check before attaching to the one after it, no other program attaches.
+  const OpeningGate gate(name);
   // A database whose folder is missing is missing too; the engine would only say that it cannot
   // make its lock folder there.
   if (!prepareLockFolder(name))
@@ -333,10 +339,23 @@ void Database::detach() { endAttachment(attachment_, false); }
 void Database::drop() { endAttachment(attachment_, true); }
 
 void Database::drop(const QString& name, const QString& user, const QString& password) {
+  refuseFolderOthersCanWrite(name);
+  const OpeningGate gate(name);
   prepareLockFolder(name);
   Status st;
   try {
     IAttachment* a = attachWith(name, &st, makeDpb(&st, user, password, false));
+    // Nothing is dropped under a program that works on the database through another lock table.
+    try {
+      confirmLockTable(name);
+    } catch (const Error&) {
+      try {
+        a->detach(&st);
+      } catch (const FbException&) {
+        a->release();
+      }
+      throw;
+    }
     try {
       a->dropDatabase(&st);
     } catch (...) {

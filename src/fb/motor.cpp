@@ -208,27 +208,45 @@ QList<SharedMapping> sharedMappings(const QByteArray& maps) {
   return mappings;
 }
 
-// The engine names the lock table of a database in its lock folder "fb_lock_" and the file's
-// identity; a table renamed by hand most likely keeps that start.
-constexpr QLatin1StringView kLockTablePrefix("fb_lock_");
+// Whether the first bytes of a file are those of the engine's lock table. Each shared file of the
+// engine begins with a header whose first 16-bit word says what it holds (0xFF the lock table,
+// 0xFE the monitoring snapshot, 0xFC the trace configuration) and whose second is the header's
+// version, never 0 once the engine has made it: a lock table is told by what it is, whatever it is
+// called and wherever it lies.
+bool isLockTable(int fd) {
+  unsigned char head[4];
+  if (::pread(fd, head, sizeof head, 0) != ssize_t(sizeof head)) return false;
+  const unsigned type = unsigned(head[0]) | unsigned(head[1]) << 8;
+  const unsigned version = unsigned(head[2]) | unsigned(head[3]) << 8;
+  return type == 0xFF && version != 0;
+}
+bool isLockTable(const QByteArray& path, const FileId& id) {
+  const int fd = ::open(path.constData(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
+  if (fd < 0) return false;
+  struct stat st {};
+  const bool is = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && fileIdOf(st) == id && isLockTable(fd);
+  ::close(fd);
+  return is;
+}
 
 // A running process that has the database file open (the embedded engine keeps it open while
-// attached), with the files it maps shared.
+// attached), with the files it maps shared and, among them, the engine's lock tables.
 struct Holder {
   qint64 pid = 0;
   QList<SharedMapping> shared;
+  QList<SharedMapping> lockTables;
 
   bool maps(const FileId& id) const {
     return std::any_of(shared.cbegin(), shared.cend(), [&id](const SharedMapping& m) { return m.id == id; });
   }
-  // The lock table it works through, told by its name: the one the engine gave it, else one that
-  // starts so (renamed in its folder, or moved with it).
+  // The lock table it works through: the one of the name the engine gives this database's, else
+  // one whose name starts so, else any (renamed, moved, or of another database it also holds).
   std::optional<SharedMapping> lockTable(const QString& table) const {
     std::optional<SharedMapping> found;
     int best = 0;
-    for (const SharedMapping& m : shared) {
+    for (const SharedMapping& m : lockTables) {
       const QString n = m.name();
-      const int rank = n == table ? 3 : n.startsWith(table) ? 2 : n.startsWith(kLockTablePrefix) ? 1 : 0;
+      const int rank = n == table ? 3 : n.startsWith(table) ? 2 : 1;
       if (rank > best) {
         best = rank;
         found = m;
@@ -240,54 +258,46 @@ struct Holder {
 
 // The processes that this user may inspect (their own, or every one for root) that have the
 // database open through an engine: they hold the database file (by its device and inode, whatever
-// the path they opened it by) and map a lock table. A process that holds the file and maps none is
-// not through an engine, or its engine is still attaching and has not mapped its table yet: the
-// check made once it has attached sees it (confirmLockTable).
+// the path they opened it by) and map a lock table. Each shared file a process maps is read
+// through the process's own descriptor of it when it has one (the engine keeps its lock table
+// open: a table deleted, renamed or moved is read all the same), else by its path. A process that
+// holds the file and maps no lock table is not through an engine, or its engine is still attaching
+// and has not mapped its table yet: the check made once it has attached sees it (confirmLockTable).
 QList<Holder> holdersOf(const FileId& database) {
   QList<Holder> holders;
   for (const QString& pid : QDir(QStringLiteral("/proc")).entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
     if (!pid.front().isDigit()) continue;
     QFile maps(QStringLiteral("/proc/") + pid + QStringLiteral("/maps"));
     if (!maps.open(QIODevice::ReadOnly)) continue;
-    Holder h{pid.toLongLong(), sharedMappings(maps.readAll())};
-    if (std::none_of(h.shared.cbegin(), h.shared.cend(),
-                     [](const SharedMapping& m) { return m.name().startsWith(kLockTablePrefix); }))
-      continue;
+    Holder h{pid.toLongLong(), sharedMappings(maps.readAll()), {}};
+    if (h.shared.isEmpty()) continue;
     const QByteArray fds = "/proc/" + pid.toLatin1() + "/fd";
     DIR* dir = ::opendir(fds.constData());
     if (!dir) continue;
     bool holds = false;
+    QList<FileId> read;  // shared files already read through a descriptor
     while (const dirent* e = ::readdir(dir)) {
       if (e->d_name[0] == '.') continue;
+      const QByteArray fd = fds + '/' + e->d_name;
       struct stat st {};
-      if (::stat((fds + '/' + e->d_name).constData(), &st) == 0 && S_ISREG(st.st_mode) &&
-          fileIdOf(st) == database) {
-        holds = true;
-        break;
-      }
+      if (::stat(fd.constData(), &st) != 0 || !S_ISREG(st.st_mode)) continue;
+      const FileId id = fileIdOf(st);
+      if (id == database) holds = true;
+      for (const SharedMapping& m : h.shared)
+        if (m.id == id && !read.contains(id)) {
+          read << id;
+          if (isLockTable(fd, id)) h.lockTables << m;
+        }
     }
     ::closedir(dir);
-    if (holds) holders << h;
+    if (!holds) continue;
+    for (const SharedMapping& m : h.shared)
+      if (!read.contains(m.id) && !m.deleted && isLockTable(QFile::encodeName(m.path), m.id)) h.lockTables << m;
+    if (!h.lockTables.isEmpty()) holders << h;
   }
   return holders;
 }
 
-QString processName(qint64 pid) {
-  QFile comm(QStringLiteral("/proc/%1/comm").arg(pid));
-  const QString name = comm.open(QIODevice::ReadOnly) ? QString::fromLocal8Bit(comm.readAll()).trimmed() : QString();
-  return name.isEmpty() ? QStringLiteral("processo %1").arg(pid) : QStringLiteral("%1, processo %2").arg(name).arg(pid);
-}
-
-// When a process started (clock ticks since the machine's start) and its number: an order of
-// processes that every process reads alike.
-std::pair<quint64, qint64> startOf(qint64 pid) {
-  QFile stat(QStringLiteral("/proc/%1/stat").arg(pid));
-  if (!stat.open(QIODevice::ReadOnly)) return {0, pid};
-  const QByteArray text = stat.readAll();
-  // After the name, in parentheses: the state (field 3), ... the start time (field 22).
-  const QList<QByteArray> fields = text.mid(text.lastIndexOf(')') + 1).simplified().split(' ');
-  return {fields.size() > 19 ? fields[19].toULongLong() : 0, pid};
-}
 
 // FIREBIRD_LOCK as a process was started with (a lock folder it was given), when it was.
 std::optional<QString> startingLockFolder(qint64 pid) {
@@ -365,6 +375,14 @@ Error refusal(const QString& database, const QString& folder, const QString& tab
                                 "enquanto ele a usava: a tabela %4 dessa pasta não é mais a dele, e ")
                      .arg(database, processName(other.pid), theirs->path, table) +
                  closeIt);
+  // Under another name in another folder: the table itself was taken out of its folder (the
+  // engine gives every process's table of a database the same name, wherever its folder is).
+  if (!theirs->name().startsWith(table))
+    return Error(QStringLiteral("o banco de dados %1 está aberto por outro programa (%2) que trabalha pela tabela de "
+                                "travas do Firebird %3, que foi tirada da pasta de travas (movida ou renomeada) "
+                                "enquanto ele a usava: a tabela %4 da pasta %5 não é a dele, e ")
+                     .arg(database, processName(other.pid), theirs->path, table, folder) +
+                 closeIt);
   // A folder the other process was given (FIREBIRD_LOCK), or the one it chooses without one: the
   // program's beside the database, or the engine's own; else the program's folder, moved away.
   const std::optional<QString> given = startingLockFolder(other.pid);
@@ -374,12 +392,12 @@ Error refusal(const QString& database, const QString& folder, const QString& tab
                             : theirFolder == programs || theirFolder == canonical(QStringLiteral("/tmp/firebird"));
   const bool movedFromOurs = given ? expected == ourFolder : ourFolder == programs;
   if (itsOwn || !movedFromOurs)
-    return Error(QStringLiteral("o banco de dados %1 está aberto por outro programa que se coordena por outra pasta "
-                                "de travas do Firebird (%2), e não pela deste programa (%3): os dois se julgariam "
+    return Error(QStringLiteral("o banco de dados %1 está aberto por outro programa (%4) que se coordena por outra "
+                                "pasta de travas do Firebird (%2), e não pela deste programa (%3): os dois se julgariam "
                                 "sozinhos e corromperiam o banco de dados. Feche esse programa (uma ferramenta do "
                                 "Firebird iniciada sem FIREBIRD_LOCK=%3, ou uma cópia do programa com outro "
                                 "FIREBIRD_LOCK) e abra o banco de dados de novo.")
-                     .arg(database, theirs->folder(), folder));
+                     .arg(database, theirs->folder(), folder, processName(other.pid)));
   return Error(QStringLiteral("o banco de dados %1 está aberto por outro programa (%2) que ainda trabalha pela pasta "
                               "de travas do Firebird %3, que foi movida (ou renomeada) para %4 enquanto ele a usava: a "
                               "tabela de travas dele não está mais na pasta %3, e ")
@@ -390,34 +408,24 @@ Error refusal(const QString& database, const QString& folder, const QString& tab
 // Refuses a database that a running process has open through another lock table than the one
 // this process's engine uses (the one it has mapped, else the one in its lock folder now): another
 // folder, or a table deleted, renamed or moved while the process used it. That process believes
-// itself alone with whoever shares its table, and the two would corrupt the database.
-//
-// Before this process attaches, the check keeps it out of the common case; but a program that
-// attaches meanwhile through another table is only seen after: once attached (`attached`), each
-// of two programs started together sees the other, whichever attached last. The one that started
-// later gives way at once; the one that started earlier waits for it to let go of the database,
-// and gives way too when it does not (a process that makes no such check): never both go on.
-constexpr int kAttachedWaitStepUs = 20000;
-constexpr int kAttachedWaitSteps = 500;  // ten seconds
-
-void refuseAnotherLockTable(const QString& database, const QString& folder, bool attached) {
+// itself alone with whoever shares its table, and the two would corrupt the database. Checked
+// before attaching and once attached (a program that attached meanwhile through another table
+// without the opening's gate, a tool of the engine, is seen only then): either way the refusal
+// comes at once, and an attachment made is let go by the caller before anything goes through it.
+void refuseAnotherLockTable(const QString& database, const QString& folder) {
   const QString table = lockTableName(database);
   if (table.isEmpty()) return;
-  const auto self = startOf(::getpid());
-  for (int wait = 0;; ++wait) {
-    const Survey s = survey(database, table, folder);
-    if (s.others.isEmpty()) return;
-    const bool earliest = std::all_of(s.others.cbegin(), s.others.cend(),
-                                      [&self](const Holder& h) { return startOf(h.pid) > self; });
-    const bool oursInPlace = s.ours && !s.ours->deleted && s.ours->name() == table &&
-                             canonical(s.ours->folder()) == canonical(folder);
-    if (!attached || !earliest || !oursInPlace || wait == kAttachedWaitSteps)
-      throw refusal(database, folder, table, s, s.others.front());
-    ::usleep(kAttachedWaitStepUs);
-  }
+  const Survey s = survey(database, table, folder);
+  if (!s.others.isEmpty()) throw refusal(database, folder, table, s, s.others.front());
 }
 
 }  // namespace
+
+QString processName(qint64 pid) {
+  QFile comm(QStringLiteral("/proc/%1/comm").arg(pid));
+  const QString name = comm.open(QIODevice::ReadOnly) ? QString::fromLocal8Bit(comm.readAll()).trimmed() : QString();
+  return name.isEmpty() ? QStringLiteral("processo %1").arg(pid) : QStringLiteral("%1, processo %2").arg(name).arg(pid);
+}
 
 QString userName(uid_t uid) {
   if (const passwd* p = ::getpwuid(uid)) return QString::fromLocal8Bit(p->pw_name);
@@ -483,13 +491,13 @@ bool prepareLockFolder(const QString& name) {
   }
   // Checked at every connection: a folder removed meanwhile is made again, one swapped is refused.
   if (s.origin == Origin::Chosen) makeSafe(s.folder, name);
-  refuseAnotherLockTable(name, s.folder, false);
+  refuseAnotherLockTable(name, s.folder);
   return true;
 }
 
 void confirmLockTable(const QString& name) {
   if (isRemoteName(name)) return;
-  refuseAnotherLockTable(name, lockFolder(), true);
+  refuseAnotherLockTable(name, lockFolder());
 }
 
 Error explainLockFailure(const Error& e) {

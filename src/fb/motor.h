@@ -25,6 +25,8 @@ inline constexpr const char* kLockFolderName = "travas-firebird";
 
 // The name of a user of the system (its number when it has none), as messages name it.
 QString userName(uid_t uid);
+// How a message names a running process: "sped-importa, processo 4242".
+QString processName(qint64 pid);
 
 // The engine folder beside the running program (`firebird/`, made by the build), when it is there.
 QByteArray programEngineRoot();
@@ -50,10 +52,9 @@ bool isRemoteName(const QString& name);
 bool prepareLockFolder(const QString& name);
 
 // Checks again, once this process has attached to the local database `name`, that no other process
-// it can see works on it through another lock table (another program that attached at the same
-// moment through another folder is seen only now). Throws Error, naming that process, when one
-// does; the caller then detaches. Between two programs that attached together, the one started
-// first waits (up to ten seconds) for the other to let go of the database instead.
+// it can see works on it through another lock table (one that attached meanwhile without the
+// opening's gate, a tool of the engine, is seen only now). Throws Error at once, naming that
+// process, when one does; the caller then lets the attachment go before anything goes through it.
 void confirmLockTable(const QString& name);
 
 // An engine failure caused by its lock folder (no permission in it, cannot make it) told in

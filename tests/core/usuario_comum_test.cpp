@@ -14,9 +14,11 @@
 #include <cstdio>
 #include <functional>
 #include <grp.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "fb/abertura.h"
 #include "fb/database.h"
 #include "fb/motor.h"
 #include "support/test_support.h"
@@ -98,6 +100,15 @@ struct PastaDoUsuario {
     p.start(executavel, args);
   }
 
+  // A lock folder of the user's other than the program's (a FIREBIRD_LOCK left in a shell).
+  QString outrasTravas() const {
+    const QString outra = raiz.file("outras-travas");
+    QDir().mkpath(outra);
+    ::chmod(QFile::encodeName(outra).constData(), 0700);
+    entrega(outra);
+    return outra;
+  }
+
   // Runs a program to its end: its exit code and what it printed.
   std::pair<int, QString> roda(const char* programa, const QStringList& args,
                                const QString& travasDoAmbiente = QString()) const {
@@ -134,14 +145,18 @@ QString bancoComEfd(const PastaDoUsuario& u, const QString& pasta, int linhas) {
   return criou == 0 ? efd : QString();
 }
 
-qint64 conta(const QString& banco, const QString& sql) {
-  fb::Database db;
-  db.attach(banco, "SYSDBA", "senha-de-teste");
-  fb::Transaction tr(db);
-  fb::Statement s(db, tr);
-  s.prepare(sql);
-  s.open();
-  return s.fetch() ? s.value(0).toLongLong() : -1;
+// A count read from the database as the plain user reads it (root opens no database in a folder
+// another user can change): Firebird's isql with the program's engine and lock folders.
+qint64 conta(const PastaDoUsuario& u, const QString& banco, const QString& sql) {
+  QProcess p;
+  u.inicia(p, "isql-fb", {"-q", "-user", "SYSDBA", "-password", "senha-de-teste", banco},
+           QFileInfo(banco).absolutePath() + '/' + fb::kLockFolderName);
+  p.write(("SET HEADING OFF;\n" + sql + ";\nquit;\n").toUtf8());
+  p.closeWriteChannel();
+  if (!p.waitForFinished(120000)) return -1;
+  bool ok = false;
+  const qint64 n = QString::fromUtf8(p.readAll()).trimmed().toLongLong(&ok);
+  return ok ? n : -1;
 }
 
 TEST(UsuarioComum, CreatesImportsAndASecondProgramOpensTheDatabaseDuringTheImport) {
@@ -178,7 +193,7 @@ TEST(UsuarioComum, CreatesImportsAndASecondProgramOpensTheDatabaseDuringTheImpor
 
   // Every line stored; the lock folder beside the database, the user's alone; nothing of the
   // database's folder left to another user.
-  EXPECT_EQ(conta(banco, "SELECT COUNT(*) FROM EFD_ICMS_XTEXTO"), linhas);
+  EXPECT_EQ(conta(u, banco, "SELECT COUNT(*) FROM EFD_ICMS_XTEXTO"), linhas);
   const QFileInfo travas(pasta + "/DADOS/" + fb::kLockFolderName);
   ASSERT_TRUE(travas.isDir() && !travas.isSymLink());
   EXPECT_EQ(travas.ownerId(), usuarioComum());
@@ -291,13 +306,16 @@ TEST(UsuarioComum, ADatabaseOpenThroughAnotherLockFolderIsRefused) {
   ASSERT_TRUE(isql.waitForStarted());
   isql.write("select 'conectado' from rdb$database;\n");
   for (QByteArray lido; !(lido += isql.readAll()).contains("conectado");) ASSERT_TRUE(isql.waitForReadyRead(60000));
+  const qint64 ferramenta = isql.processId();
   const auto [codigo, texto] = u.roda(ABRE_BANCO_PROGRAMA, {pasta});
   isql.write("quit;\n");
   isql.closeWriteChannel();
   isql.waitForFinished(60000);
   EXPECT_EQ(codigo, 1) << texto.toStdString();
-  EXPECT_TRUE(texto.contains("está aberto por outro programa que se coordena por outra pasta de travas do Firebird (" +
-                             QFileInfo(outra).canonicalFilePath() + ")"))
+  EXPECT_TRUE(texto.contains(QStringLiteral("está aberto por outro programa (isql-fb, processo %1) que se coordena por "
+                                            "outra pasta de travas do Firebird (%2)")
+                                 .arg(ferramenta)
+                                 .arg(QFileInfo(outra).canonicalFilePath())))
       << texto.toStdString();
 
   // Once the tool ends, the program opens it.
@@ -331,6 +349,21 @@ TEST(UsuarioComum, ALockTableTakenFromItsPlaceUnderAnImportIsRefusedUntilTheImpo
          return QStringLiteral(") que trabalha pela tabela de travas do Firebird %1/%2.bak, que foi renomeada (ou "
                                "trocada por outra) na pasta de travas enquanto ele a usava")
              .arg(travas, tabela);
+       }},
+      {"tabela com outro nome",
+       [](const QString& travas, const QString& tabela) {
+         if (!QFile::rename(travas + '/' + tabela, travas + "/zz")) return QString();
+         return QStringLiteral(") que trabalha pela tabela de travas do Firebird %1/zz, que foi renomeada (ou trocada "
+                               "por outra) na pasta de travas enquanto ele a usava")
+             .arg(travas);
+       }},
+      {"tabela levada para fora da pasta",
+       [](const QString& travas, const QString& tabela) {
+         const QString fora = QFileInfo(travas).absolutePath() + "/zz";
+         if (!QFile::rename(travas + '/' + tabela, fora)) return QString();
+         return QStringLiteral(") que trabalha pela tabela de travas do Firebird %1, que foi tirada da pasta de travas "
+                               "(movida ou renomeada) enquanto ele a usava")
+             .arg(fora);
        }},
       {"pasta movida e feita de novo",
        [](const QString& travas, const QString&) {
@@ -380,7 +413,7 @@ TEST(UsuarioComum, ALockTableTakenFromItsPlaceUnderAnImportIsRefusedUntilTheImpo
     EXPECT_EQ(importa.exitCode(), 0) << importa.readAll().toStdString();
     const auto [depois, textoDepois] = u.roda(IMPORTA_PROGRAMA, {pasta, "efd-icms", pasta + "/efd-depois.txt"});
     EXPECT_EQ(depois, 0) << textoDepois.toStdString();
-    EXPECT_EQ(conta(pasta + "/DADOS/DBMOVRA.GDB", "SELECT COUNT(*) FROM EFD_I0_0128_IMPORTA WHERE CONTROLE = 1"), 2);
+    EXPECT_EQ(conta(u, pasta + "/DADOS/DBMOVRA.GDB", "SELECT COUNT(*) FROM EFD_I0_0128_IMPORTA WHERE CONTROLE = 1"), 2);
     EXPECT_EQ(permissoes(travas), 0700u);
   }
 }
@@ -393,10 +426,7 @@ TEST(UsuarioComum, TwoProgramsStartedTogetherThroughTwoLockFoldersNeverBothGoOn)
   const QString pasta = u.pastaDeDados("juntos");
   const QString efd = bancoComEfd(u, pasta, 200);
   ASSERT_FALSE(efd.isEmpty());
-  const QString outra = u.raiz.file("outras-travas");
-  QDir().mkpath(outra);
-  ::chmod(QFile::encodeName(outra).constData(), 0700);
-  entrega(outra);
+  const QString outra = u.outrasTravas();
 
   int importadas = 0, recusasDeUm = 0, recusasDosDois = 0;
   for (int rodada = 0; rodada < 15; ++rodada) {
@@ -452,8 +482,87 @@ TEST(UsuarioComum, TwoProgramsStartedTogetherThroughTwoLockFoldersNeverBothGoOn)
   const auto [codigo, texto] = u.roda(IMPORTA_PROGRAMA, {pasta, "efd-icms", sozinho});
   EXPECT_EQ(codigo, 0) << texto.toStdString();
   const QString banco = pasta + "/DADOS/DBMOVRA.GDB";
-  EXPECT_EQ(conta(banco, "SELECT COUNT(*) FROM EFD_I0_0128_IMPORTA WHERE CONTROLE = 1"), importadas + 1);
-  EXPECT_EQ(conta(banco, "SELECT COUNT(DISTINCT CODIGO) FROM EFD_I0_0128_IMPORTA"), importadas + 1);
+  EXPECT_EQ(conta(u, banco, "SELECT COUNT(*) FROM EFD_I0_0128_IMPORTA WHERE CONTROLE = 1"), importadas + 1);
+  EXPECT_EQ(conta(u, banco, "SELECT COUNT(DISTINCT CODIGO) FROM EFD_I0_0128_IMPORTA"), importadas + 1);
+}
+
+// Whether the process holds the opening's gate of the database (its flock in /proc/locks).
+bool seguraOPortao(qint64 pid, const QString& banco) {
+  struct stat st {};
+  if (::stat(QFile::encodeName(fb::OpeningGate::pathFor(banco)).constData(), &st) != 0) return false;
+  QFile locks("/proc/locks");
+  if (!locks.open(QIODevice::ReadOnly)) return false;
+  const QByteArray fim = ":" + QByteArray::number(quint64(st.st_ino));
+  for (const QByteArray& linha : locks.readAll().split('\n')) {
+    const QList<QByteArray> f = linha.simplified().split(' ');
+    if (f.size() >= 6 && f[1] == "FLOCK" && f[4].toLongLong() == pid && f[5].endsWith(fim)) return true;
+  }
+  return false;
+}
+
+// A program stopped (Ctrl-Z, a debugger) while it attaches through another lock folder holds the
+// gate: another that starts meanwhile waits, saying so, and attaches only once the first has;
+// then it sees it through its other table and refuses. Never both import, and the database stays
+// whole: a lone import after gets the next code.
+TEST(UsuarioComum, AProgramStoppedWhileItAttachesKeepsTheOtherOutUntilItHasAttached) {
+  const PastaDoUsuario u;
+  const QString pasta = u.pastaDeDados("parado");
+  const QString efd = bancoComEfd(u, pasta, 200);
+  ASSERT_FALSE(efd.isEmpty());
+  const QString banco = pasta + "/DADOS/DBMOVRA.GDB";
+  const QString outra = u.outrasTravas();
+  for (const char* nome : {"efd-a.txt", "efd-b.txt", "efd-c.txt"}) {
+    ASSERT_TRUE(QFile::copy(efd, pasta + '/' + nome));
+    entrega(pasta + '/' + nome);
+  }
+
+  QProcess a;
+  u.inicia(a, IMPORTA_PROGRAMA, {pasta, "efd-icms", pasta + "/efd-a.txt", "--pausa", "1"}, outra);
+  ASSERT_TRUE(a.waitForStarted());
+  // Stopped at a moment it holds the gate; a stop that came before it took it (or after it let
+  // go) is undone, and the program is stopped again the next time.
+  bool parado = false;
+  while (!parado && a.state() != QProcess::NotRunning) {
+    if (!QFile::exists(fb::OpeningGate::pathFor(banco))) continue;
+    ::kill(pid_t(a.processId()), SIGSTOP);
+    QThread::msleep(20);
+    parado = seguraOPortao(a.processId(), banco);
+    if (!parado) ::kill(pid_t(a.processId()), SIGCONT);
+  }
+  ASSERT_TRUE(parado) << a.readAll().toStdString();
+
+  QProcess b;
+  u.inicia(b, IMPORTA_PROGRAMA, {pasta, "efd-icms", pasta + "/efd-b.txt"});
+  QString textoB;
+  while (!textoB.contains("outro programa está abrindo o banco de dados: aguarde…") && b.state() != QProcess::NotRunning) {
+    b.waitForReadyRead(100);
+    textoB += QString::fromUtf8(b.readAll());
+  }
+  EXPECT_NE(b.state(), QProcess::NotRunning) << textoB.toStdString();
+
+  ::kill(pid_t(a.processId()), SIGCONT);
+  QString textoA;
+  while (!textoA.contains("pausado") && a.state() != QProcess::NotRunning) {
+    a.waitForReadyRead(100);
+    textoA += QString::fromUtf8(a.readAll());
+  }
+  ASSERT_TRUE(b.waitForFinished(300000));
+  textoB += QString::fromUtf8(b.readAll());
+  EXPECT_EQ(b.exitCode(), 1) << textoB.toStdString();
+  EXPECT_TRUE(textoB.contains(QStringLiteral("o banco de dados %1 está aberto por outro programa (sped-importa, processo %2)")
+                                  .arg(banco)
+                                  .arg(a.processId())))
+      << textoB.toStdString();
+  a.write("\n");
+  ASSERT_TRUE(a.waitForFinished(300000));
+  textoA += QString::fromUtf8(a.readAll());
+  EXPECT_EQ(a.exitCode(), 0) << textoA.toStdString();
+
+  const auto [codigo, texto] = u.roda(IMPORTA_PROGRAMA, {pasta, "efd-icms", pasta + "/efd-c.txt"});
+  EXPECT_EQ(codigo, 0) << texto.toStdString();
+  EXPECT_EQ(conta(u, banco, "SELECT COUNT(*) FROM EFD_I0_0128_IMPORTA WHERE CONTROLE = 1"), 2);
+  EXPECT_EQ(conta(u, banco, "SELECT COUNT(DISTINCT CODIGO) FROM EFD_I0_0128_IMPORTA"), 2);
+  EXPECT_FALSE(QFile::exists(fb::OpeningGate::pathFor(banco)));
 }
 
 // The file that keeps one import at a time, left by another user (or made read-only) in a folder the
@@ -475,7 +584,7 @@ TEST(UsuarioComum, AnImportLockFileTheUserCannotWriteIsNamed) {
                                             "permissões %3, que não deixam o usuário %4 gravar nele")
                                  .arg(trava, dono, comoRoot() ? "644" : "444", fb::userName(usuarioComum()))))
       << texto.toStdString();
-  EXPECT_EQ(conta(pasta + "/DADOS/DBMOVRA.GDB", "SELECT COUNT(*) FROM EFD_ICMS_XTEXTO"), 0);
+  EXPECT_EQ(conta(u, pasta + "/DADOS/DBMOVRA.GDB", "SELECT COUNT(*) FROM EFD_ICMS_XTEXTO"), 0);
 }
 
 }  // namespace

@@ -1,0 +1,246 @@
+#include "fb/abertura.h"
+
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QFileInfo>
+#include <QStringList>
+#include <atomic>
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <fcntl.h>
+#include <grp.h>
+#include <mutex>
+#include <pwd.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
+#include <unistd.h>
+
+#include "fb/error.h"
+#include "fb/motor.h"
+
+namespace fb {
+namespace {
+
+QString systemText(int error) { return QString::fromLocal8Bit(std::strerror(error)); }
+
+// Whether a group has members other than this program's user and root: as listed in the group,
+// or users whose own group it is.
+bool groupHasOthers(gid_t gid) {
+  const uid_t me = ::geteuid();
+  const passwd* mine = ::getpwuid(me);
+  const QByteArray myName = mine ? QByteArray(mine->pw_name) : QByteArray();
+  if (const group* g = ::getgrgid(gid))
+    for (char** m = g->gr_mem; m && *m; ++m)
+      if (myName != *m && std::strcmp(*m, "root") != 0) return true;
+  bool others = false;
+  ::setpwent();
+  while (const passwd* p = ::getpwent())
+    if (p->pw_gid == gid && p->pw_uid != me && p->pw_uid != 0) {
+      others = true;
+      break;
+    }
+  ::endpwent();
+  return others;
+}
+
+QString groupName(gid_t gid) {
+  if (const group* g = ::getgrgid(gid)) return QString::fromLocal8Bit(g->gr_name);
+  return QString::number(gid);
+}
+
+// Why another user than this program's (or root) can change what a folder holds; empty when none
+// can. A sticky folder (/tmp) lets others add their own entries, but not remove or rename another's.
+QString whyOthersCanWrite(const struct stat& st) {
+  const uid_t me = ::geteuid();
+  if (st.st_uid != me && st.st_uid != 0)
+    return QStringLiteral("ela pertence ao usuário %1, que pode mudar o que ela guarda").arg(userName(st.st_uid));
+  if (st.st_mode & S_ISVTX) return {};
+  if (st.st_mode & S_IWOTH) return QStringLiteral("qualquer usuário pode gravar nela");
+  if ((st.st_mode & S_IWGRP) && groupHasOthers(st.st_gid))
+    return QStringLiteral("os usuários do grupo %1 podem gravar nela").arg(groupName(st.st_gid));
+  return {};
+}
+
+// The folders from the root down to `folder`, as given and as the system resolves them (the
+// folder a link leads to, and those above it).
+QStringList chainOf(const QString& folder) {
+  QStringList chain;
+  const auto add = [&chain](const QString& path) {
+    QString p = QDir::cleanPath(path);
+    for (;;) {
+      if (!chain.contains(p)) chain << p;
+      if (p == QLatin1String("/") || p.isEmpty()) break;
+      p = QFileInfo(p).path();
+    }
+  };
+  const QString absolute = QFileInfo(folder).absoluteFilePath();
+  add(absolute);
+  // The nearest folder that exists stands for the ones not made yet.
+  QString existing = absolute;
+  while (!QFileInfo(existing).isDir() && existing != QLatin1String("/")) existing = QFileInfo(existing).path();
+  const QString canonical = QFileInfo(existing).canonicalFilePath();
+  if (!canonical.isEmpty()) add(canonical);
+  return chain;
+}
+
+std::mutex waitMutex;
+OpeningWait waitFunction;
+std::atomic<int> waitLimitMs{60000};
+constexpr int kGateStepMs = 50;
+
+// The holder of the gate file (its device and inode) as /proc/locks lists it: 0 when none is seen.
+qint64 gateHolder(const struct stat& st) {
+  QFile locks(QStringLiteral("/proc/locks"));
+  if (!locks.open(QIODevice::ReadOnly)) return 0;
+  const QByteArray id = QByteArray::number(major(st.st_dev), 16).rightJustified(2, '0') + ':' +
+                        QByteArray::number(minor(st.st_dev), 16).rightJustified(2, '0') + ':' +
+                        QByteArray::number(quint64(st.st_ino));
+  for (const QByteArray& line : locks.readAll().split('\n')) {
+    // "1: FLOCK  ADVISORY  WRITE 4242 fe:00:1234 0 EOF"; a waiter's line has "->" after the number.
+    const QList<QByteArray> f = line.simplified().split(' ');
+    if (f.size() >= 6 && f[1] == "FLOCK" && f[5] == id) return f[4].toLongLong();
+  }
+  return 0;
+}
+
+// Whether a process is stopped (Ctrl-Z in a terminal, a debugger).
+bool isStopped(qint64 pid) {
+  QFile stat(QStringLiteral("/proc/%1/stat").arg(pid));
+  if (!stat.open(QIODevice::ReadOnly)) return false;
+  const QByteArray text = stat.readAll();
+  const QByteArray after = text.mid(text.lastIndexOf(')') + 1).trimmed();
+  return !after.isEmpty() && (after[0] == 'T' || after[0] == 't');
+}
+
+Error gateRefusal(const QString& database, const struct stat& st, qint64 waitedMs) {
+  const qint64 holder = gateHolder(st);
+  QString who = holder ? QStringLiteral("outro programa (%1)").arg(processName(holder)) : QStringLiteral("outro programa");
+  QString what = QStringLiteral("Espere que ele termine de abri-lo e abra o banco de dados de novo.");
+  if (holder && isStopped(holder))
+    what = QStringLiteral("Esse programa está parado (por Ctrl-Z num terminal, ou por um depurador): deixe-o continuar "
+                          "(fg no terminal dele, ou kill -CONT %1) ou feche-o, e abra o banco de dados de novo.")
+               .arg(holder);
+  return Error(QStringLiteral("o banco de dados %1 não foi aberto: %2 começou a abri-lo e não terminou em %3 s. Enquanto "
+                              "um programa abre o banco de dados, nenhum outro o abre, para que dois programas nunca se "
+                              "juntem a ele ao mesmo tempo por travas diferentes. %4")
+                   .arg(database, who)
+                   .arg(waitedMs / 1000)
+                   .arg(what));
+}
+
+}  // namespace
+
+void refuseFolderOthersCanWrite(const QString& databaseName) {
+  if (isRemoteName(databaseName)) return;
+  for (const QString& folder : chainOf(QFileInfo(databaseName).absolutePath())) {
+    struct stat st {};
+    if (::stat(QFile::encodeName(folder).constData(), &st) != 0 || !S_ISDIR(st.st_mode)) continue;
+    const QString why = whyOthersCanWrite(st);
+    if (why.isEmpty()) continue;
+    const bool owner = st.st_uid != ::geteuid() && st.st_uid != 0;
+    const QString fix =
+        owner ? QStringLiteral("Abra-o como o usuário %1, ou peça ao administrador que dê a pasta ao usuário %2 (chown %2 "
+                               "\"%3\") e tire dos outros a permissão de gravar nela (chmod go-w \"%3\")")
+                    .arg(userName(st.st_uid), userName(::geteuid()), folder)
+              : QStringLiteral("Tire dos outros a permissão de gravar nela (chmod go-w \"%1\")").arg(folder);
+    throw Error(QStringLiteral("o banco de dados %1 não foi aberto: a pasta %2 (permissões %3, do usuário %4, grupo %5) pode ser alterada por "
+                               "outros usuários: %6. "
+                               "Quem pode gravar na pasta do banco de dados, ou numa pasta acima dela, pode trocar os "
+                               "arquivos dele e as travas do Firebird por links e fazer este programa corromper o banco de "
+                               "dados ou gravar sobre arquivos de outros; por isso o programa não abre nem cria nada ali. "
+                               "%7 e abra o banco de dados de novo.")
+                    .arg(databaseName, folder, QString::number(st.st_mode & 07777, 8), userName(st.st_uid),
+                         groupName(st.st_gid), why, fix));
+  }
+}
+
+OpeningWait setOpeningWait(OpeningWait wait) {
+  const std::lock_guard<std::mutex> lock(waitMutex);
+  std::swap(wait, waitFunction);
+  return wait;
+}
+
+QString openingWaitSentence(const QString& reason, qint64 seconds) {
+  return QStringLiteral("%1 (%2 s)").arg(reason).arg(seconds);
+}
+
+void setOpeningWaitLimit(int ms) { waitLimitMs = ms; }
+int openingWaitLimit() { return waitLimitMs; }
+
+QString OpeningGate::pathFor(const QString& name) { return name + QStringLiteral(".abertura"); }
+
+OpeningGate::OpeningGate(const QString& name) {
+  if (isRemoteName(name) || !QFileInfo(QFileInfo(name).absolutePath()).isDir()) return;
+  const QString gate = pathFor(QFileInfo(name).absoluteFilePath());
+  path_ = QFile::encodeName(gate);
+  OpeningWait wait;
+  {
+    const std::lock_guard<std::mutex> lock(waitMutex);
+    wait = waitFunction;
+  }
+  QElapsedTimer clock;
+  clock.start();
+  bool waited = false;
+  for (;;) {
+    const int fd = ::open(path_.constData(), O_RDONLY | O_CREAT | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK | O_NOCTTY, 0644);
+    if (fd < 0) {
+      const int e = errno;
+      throw Error(QStringLiteral("o banco de dados %1 não foi aberto: o arquivo %2, que os programas tomam um de cada vez "
+                                 "para abri-lo, não pode ser aberto%3: %4")
+                      .arg(name, gate,
+                           e == ELOOP ? QStringLiteral(" (é um link simbólico, que o programa não segue: apague-o)")
+                                      : QString(),
+                           systemText(e)),
+                  0);
+    }
+    struct stat st {};
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+      ::close(fd);
+      throw Error(QStringLiteral("o banco de dados %1 não foi aberto: %2, que os programas tomam um de cada vez para "
+                                 "abri-lo, não é um arquivo comum: apague-o e abra o banco de dados de novo.")
+                      .arg(name, gate));
+    }
+    try {
+      while (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+        if (errno == EINTR) continue;
+        if (errno != EWOULDBLOCK)
+          throw Error(QStringLiteral("o banco de dados %1 não foi aberto: o arquivo %2, que os programas tomam um de cada "
+                                     "vez para abri-lo, não pode ser tomado: %3")
+                          .arg(name, gate, systemText(errno)));
+        const qint64 elapsed = clock.elapsed();
+        if (elapsed >= waitLimitMs) throw gateRefusal(name, st, elapsed);
+        const QString reason = QStringLiteral("outro programa está abrindo o banco de dados: aguarde…");
+        if (wait) wait(reason, elapsed / 1000, !waited);
+        else if (!waited) std::fprintf(stderr, "%s\n", qPrintable(openingWaitSentence(reason, elapsed / 1000)));
+        waited = true;
+        ::usleep(kGateStepMs * 1000);
+      }
+    } catch (...) {
+      ::close(fd);
+      throw;
+    }
+    // Taken: it must still be the gate's file. The program that held it before removes it as it
+    // lets go, and one that opened it meanwhile then tries the new one.
+    struct stat now {};
+    if (::stat(path_.constData(), &now) == 0 && now.st_dev == st.st_dev && now.st_ino == st.st_ino) {
+      fd_ = fd;
+      return;
+    }
+    ::close(fd);
+  }
+}
+
+OpeningGate::~OpeningGate() {
+  if (fd_ < 0) return;
+  // Removed while still held, so that no program takes a file that is no longer the gate.
+  struct stat held {}, now {};
+  if (::fstat(fd_, &held) == 0 && ::stat(path_.constData(), &now) == 0 && now.st_dev == held.st_dev &&
+      now.st_ino == held.st_ino)
+    ::unlink(path_.constData());
+  ::close(fd_);
+}
+
+}  // namespace fb

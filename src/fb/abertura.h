@@ -1,0 +1,63 @@
+#pragma once
+// What stands around the opening of a local database: the folders it lies in, which no other user
+// may be able to change, and the gate that lets one program at a time attach to it.
+//
+// Processes of the machine share a database through the engine's lock table, which lies in a lock
+// folder. Two programs that attach at one moment through two lock tables (another FIREBIRD_LOCK,
+// a table renamed or moved) would each believe itself alone with the database, so every program
+// checks, before it attaches and once attached, who else holds it. Between those two checks it
+// holds the gate: an advisory lock (flock) on a small file beside the database, its path with
+// ".abertura" added, which the system lets go when the process dies, whatever ends it. So two
+// programs never attach to one database at the same moment, whatever their lock folders: the
+// second one attaches only once the first has attached and can be seen. The file exists only
+// while a program holds the gate; the last one out removes it.
+
+#include <QByteArray>
+#include <QString>
+#include <functional>
+
+namespace fb {
+
+// Refuses, before anything is opened or made in it, a database whose folder (or a folder above
+// it, up to the root) another user than this program's, or root, can write or hand over: a
+// folder that others or a group of other users can write without the sticky bit, or that another
+// user owns. Such a user could swap the lock folder or a file of the database for a link while the
+// program works and have it (or the engine, as root) write over another's files. Throws Error, in
+// Portuguese, naming the folder, its permissions and owner and what to do. A folder not made yet
+// is judged by the nearest one that exists. Nothing for a database on a server.
+void refuseFolderOthersCanWrite(const QString& databaseName);
+
+// Called again and again (about twenty times a second) while an opening waits for the gate, with
+// what it waits for ("outro programa está abrindo o banco de dados: aguarde…") and the whole
+// seconds waited, shown after it as "(3 s)", and whether this is the wait's first call. It may
+// throw to give the wait up (a signal came, the user cancelled): nothing was opened. Without one,
+// the sentence goes once to the standard error.
+using OpeningWait = std::function<void(const QString& reason, qint64 seconds, bool first)>;
+// The sentence of a wait as a line says it: "… aguarde… (3 s)".
+QString openingWaitSentence(const QString& reason, qint64 seconds);
+// Sets the function for the openings that follow; returns the one it replaces.
+OpeningWait setOpeningWait(OpeningWait wait);
+// How long an opening waits for the gate before it refuses, naming the program that holds it (ms).
+void setOpeningWaitLimit(int ms);
+int openingWaitLimit();
+
+// The gate of the local database `name`, taken for the object's life: waits while another program
+// holds it (see OpeningWait), up to the limit, and then refuses (Error) naming that program and
+// whether it is stopped. Nothing is taken for a database on a server or one whose folder does not
+// exist. A gate file that cannot be made or is not a plain file (a link) is refused, saying why.
+class OpeningGate {
+ public:
+  explicit OpeningGate(const QString& name);
+  ~OpeningGate();
+  OpeningGate(const OpeningGate&) = delete;
+  OpeningGate& operator=(const OpeningGate&) = delete;
+
+  // The gate file of a database: its path with ".abertura" added.
+  static QString pathFor(const QString& name);
+
+ private:
+  QByteArray path_;
+  int fd_ = -1;
+};
+
+}  // namespace fb

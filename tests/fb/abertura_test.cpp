@@ -1,0 +1,158 @@
+// The opening's gate (one program at a time attaches to a database) and the folders a database may
+// lie in (none that another user can change).
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "fb/abertura.h"
+#include "fb/database.h"
+#include "fb/motor.h"
+#include "support/test_support.h"
+
+namespace {
+
+// The gate of a database taken as another program takes it: an opening of its own of the file.
+struct PortaoTomado {
+  int fd = -1;
+  explicit PortaoTomado(const QString& banco) {
+    fd = ::open(QFile::encodeName(fb::OpeningGate::pathFor(banco)).constData(), O_RDONLY | O_CREAT | O_CLOEXEC, 0644);
+    if (fd < 0 || ::flock(fd, LOCK_EX | LOCK_NB) != 0) ADD_FAILURE() << "o portão não pôde ser tomado";
+  }
+  ~PortaoTomado() {
+    if (fd >= 0) ::close(fd);
+  }
+};
+
+struct LimiteDeEspera {
+  int antes = fb::openingWaitLimit();
+  fb::OpeningWait esperaAntes;
+  explicit LimiteDeEspera(int ms, fb::OpeningWait espera) : esperaAntes(fb::setOpeningWait(std::move(espera))) {
+    fb::setOpeningWaitLimit(ms);
+  }
+  ~LimiteDeEspera() {
+    fb::setOpeningWaitLimit(antes);
+    fb::setOpeningWait(std::move(esperaAntes));
+  }
+};
+
+// While another program holds the gate, an opening waits, saying so, and attaches as soon as the
+// gate is let go; held past the limit, it refuses naming that program; a wait given up (a signal,
+// Cancelar) attaches nothing. No gate file is left once nobody holds it.
+TEST(Abertura, AnOpeningWaitsForTheGateRefusesByNameAfterTheLimitAndCanBeLeft) {
+  testing_support::TempDir d;
+  const QString banco = d.file("BANCO.GDB");
+  {
+    fb::Database novo;
+    novo.create(banco, "SYSDBA", "x");
+  }
+  EXPECT_FALSE(QFile::exists(fb::OpeningGate::pathFor(banco)));
+
+  {  // Past the limit: refused, naming the holder (this process here).
+    QStringList ditos;
+    LimiteDeEspera limite(600, [&ditos](const QString& motivo, qint64 segundos, bool primeira) {
+      if (primeira) ditos << fb::openingWaitSentence(motivo, segundos);
+    });
+    PortaoTomado outro(banco);
+    fb::Database db;
+    try {
+      db.attach(banco, "SYSDBA", "x");
+      FAIL() << "abriu com o portão tomado";
+    } catch (const fb::Error& e) {
+      EXPECT_TRUE(e.text().contains(QStringLiteral("o banco de dados %1 não foi aberto: outro programa (").arg(banco)))
+          << e.text().toStdString();
+      EXPECT_TRUE(e.text().contains(QStringLiteral("processo %1) começou a abri-lo e não terminou").arg(::getpid())))
+          << e.text().toStdString();
+    }
+    EXPECT_FALSE(db.connected());
+    EXPECT_EQ(ditos, QStringList{"outro programa está abrindo o banco de dados: aguarde… (0 s)"});
+  }
+  {  // Left by the one waiting: nothing attached.
+    struct Desistiu {};
+    LimiteDeEspera limite(60000, [](const QString&, qint64, bool) { throw Desistiu{}; });
+    PortaoTomado outro(banco);
+    fb::Database db;
+    EXPECT_THROW(db.attach(banco, "SYSDBA", "x"), Desistiu);
+    EXPECT_FALSE(db.connected());
+  }
+  {  // Let go while it waits: it attaches.
+    int chamadas = 0;
+    auto outro = std::make_unique<PortaoTomado>(banco);
+    LimiteDeEspera limite(60000, [&](const QString&, qint64, bool) {
+      if (++chamadas == 3) outro.reset();
+    });
+    fb::Database db;
+    db.attach(banco, "SYSDBA", "x");
+    EXPECT_TRUE(db.connected());
+    EXPECT_GE(chamadas, 3);
+  }
+  EXPECT_FALSE(QFile::exists(fb::OpeningGate::pathFor(banco)));
+  // A link in the gate's place is not followed.
+  ASSERT_EQ(::symlink(QFile::encodeName(d.file("alvo")).constData(),
+                      QFile::encodeName(fb::OpeningGate::pathFor(banco)).constData()),
+            0);
+  fb::Database db;
+  try {
+    db.attach(banco, "SYSDBA", "x");
+    FAIL() << "abriu pelo link";
+  } catch (const fb::Error& e) {
+    EXPECT_TRUE(e.text().contains("é um link simbólico")) << e.text().toStdString();
+  }
+  EXPECT_FALSE(QFile::exists(d.file("alvo")));
+}
+
+// A folder of the database, or one above it, that another user can write (without the sticky
+// bit) is refused before anything is made in it, naming it, its permissions and what to do; one
+// that only its user (or root) can write, or a sticky one above, is fine.
+TEST(Abertura, AFolderThatAnotherUserCanWriteIsRefusedBeforeAnythingIsMadeInIt) {
+  struct Caso {
+    const char* nome;
+    mode_t acima, pasta;  // the folder above the database's, and the database's
+    const char* recusada;  // which of the two is named ("" when none)
+  };
+  const Caso casos[] = {
+      {"só do usuário", 0700, 0755, ""},
+      {"pegajosa acima", 01777, 0700, ""},
+      {"aberta a todos", 0700, 0777, "pasta"},
+      {"outros gravam", 0755, 0757, "pasta"},
+      {"aberta acima", 0777, 0700, "acima"},
+      {"pegajosa e aberta", 0700, 01777, ""},
+  };
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(c.nome);
+    testing_support::TempDir d;
+    const QString acima = d.file("acima"), pasta = acima + "/DADOS", banco = pasta + "/BANCO.GDB";
+    ASSERT_TRUE(QDir().mkpath(pasta));
+    ::chmod(QFile::encodeName(acima).constData(), c.acima);
+    ::chmod(QFile::encodeName(pasta).constData(), c.pasta);
+    fb::Database db;
+    if (!*c.recusada) {
+      EXPECT_NO_THROW(db.create(banco, "SYSDBA", "x"));
+      continue;
+    }
+    const QString nomeada = QString::fromLatin1(c.recusada) == "pasta" ? pasta : acima;
+    const mode_t modo = QString::fromLatin1(c.recusada) == "pasta" ? c.pasta : c.acima;
+    for (int vez = 0; vez < 2; ++vez) {
+      try {
+        if (vez == 0) db.create(banco, "SYSDBA", "x");
+        else db.attach(banco, "SYSDBA", "x");
+        FAIL() << "aceita";
+      } catch (const fb::DatabaseNotFound&) {
+        FAIL() << "dita como inexistente";
+      } catch (const fb::Error& e) {
+        EXPECT_TRUE(e.text().contains(QStringLiteral("a pasta %1 (permissões %2, do usuário %3")
+                                          .arg(nomeada, QString::number(modo, 8), fb::userName(::geteuid()))))
+            << e.text().toStdString();
+        EXPECT_TRUE(e.text().contains(QStringLiteral("chmod go-w \"%1\"").arg(nomeada))) << e.text().toStdString();
+      }
+    }
+    EXPECT_TRUE(QDir(pasta).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot).isEmpty());
+  }
+}
+
+}  // namespace
