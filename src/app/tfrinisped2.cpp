@@ -124,6 +124,7 @@ bool abreBanco(QLabel* aviso = nullptr) {
       IbTabMovra.aguardando = nullptr;
       IbTabMovra.aguardandoAbertura = nullptr;
       IbTabMovra.desiste = nullptr;
+      IbTabMovra.esperaTerminada = nullptr;
       QApplication::restoreOverrideCursor();
     }
   } restaura{antes, esperaOutro};
@@ -140,7 +141,13 @@ bool abreBanco(QLabel* aviso = nullptr) {
     if (!esperaOutro) esperaOutro = std::make_unique<TrabalhoLongo>(janela);
     esperaOutro->MostraEspera(aviso, motivo, segundos);
   };
-  IbTabMovra.desiste = [&esperaOutro] { return esperaOutro && esperaOutro->Desistiu(); };
+  // Left, or over: the sentence and "Cancelar" go before anything else is shown.
+  IbTabMovra.desiste = [&esperaOutro] {
+    if (!esperaOutro || !esperaOutro->Desistiu()) return false;
+    esperaOutro.reset();
+    return true;
+  };
+  IbTabMovra.esperaTerminada = [&esperaOutro] { esperaOutro.reset(); };
   IbTabMovra.progresso = [mostra](int feitas, int total) {
     mostra(QStringLiteral("criando as tabelas do banco de dados: %1 de %2").arg(feitas).arg(total));
   };

@@ -311,9 +311,14 @@ void TIbTabMovra::conecta(const QString& nome, int esperaOutroMs) {
   for (;;) {
     try {
       db->attach(nome, usuario, senha);
+      if (esperaTerminada) esperaTerminada();
       return;
     } catch (const fb::DatabaseNotFound&) {
       throw;
+    } catch (const AberturaCancelada&) {
+      throw;  // the user's choice, told as such
+    } catch (const ErroSinal&) {
+      throw;  // a signal, named as such
     } catch (const fb::Error& e) {
       if (!abertoPorOutro(e) || espera.elapsed() >= esperaOutroMs) throw explica(e, nome);
       avisaEspera(QStringLiteral("o banco de dados está aberto por outro programa: tentando abri-lo… (%1 s)"), espera);

@@ -82,6 +82,8 @@ class TIbTabMovra {
   // when the user left the wait (AberturaCancelada). A signal leaves it too (ErroSinal).
   std::function<void(const QString&, qint64)> aguardandoAbertura;
   std::function<bool()> desiste;
+  // Called once the database is attached: a wait shown meanwhile is over.
+  std::function<void()> esperaTerminada;
 
   fb::Database* db = nullptr;
   fb::Transaction* tr = nullptr;
