@@ -154,8 +154,10 @@ bool TIbTabMovra::ConectaOuCriaBanco(const std::function<void()>& completaNovo) 
   // The database is created only when it does not exist: any other failure to connect (a wrong
   // password, a damaged file, a stopped server) is reported as it is.
   if (ServidorEhLocal(servidor)) {
-    // Nothing is made in a folder that another user can change.
-    fb::refuseFolderOthersCanWrite(PegaCaminhoArquivo());
+    // Nothing is made in a folder that another user can change: judged before the data folder is
+    // made (by the nearest folder that exists).
+    fb::refuseFolderOthersCanWrite((diretorio.isEmpty() ? DiretorioPrograma() + QStringLiteral("/DADOS") : diretorio) +
+                                   QLatin1Char('/') + PegaArquivo());
     bool esperou = false;
     if (!ExisteArquivo(PegaCaminhoArquivo())) {
       // One program creates the database at a time: another one that starts meanwhile waits for

@@ -249,15 +249,18 @@ std::optional<TrabalhoNoBanco> TravaImportacao::OcupanteDe(const QString& caminh
   } fecha{fd};
   struct stat st {};
   if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) return std::nullopt;
-  // A holder writes its text once it has the lock: it is read again for a moment until whole.
-  for (int tentativa = 0;; ++tentativa) {
+  // A holder writes its text once it has the lock: it is read again for a moment (a tenth of a
+  // second by the clock) until whole.
+  QElapsedTimer relogio;
+  relogio.start();
+  for (;;) {
     struct flock f = trechoInteiro(F_WRLCK);
     if (::fcntl(fd, F_OFD_GETLK, &f) != 0 || f.l_type == F_UNLCK) return std::nullopt;
     char buffer[8192];
     const ssize_t lidos = ::pread(fd, buffer, sizeof buffer, 0);
     if (lidos > 0)
       if (auto t = leTrabalho(QByteArray(buffer, qsizetype(lidos)))) return t;
-    if (tentativa == 20) return TrabalhoNoBanco{};  // held, by a text that cannot be read
+    if (relogio.elapsed() >= 100) return TrabalhoNoBanco{};  // held, by a text that cannot be read
     QThread::msleep(5);
   }
 }

@@ -91,7 +91,7 @@ OpeningWait waitFunction;
 std::atomic<int> waitLimitMs{60000};
 constexpr int kGateStepMs = 50;
 
-// The holder of the gate file (its device and inode) as /proc/locks lists it: 0 when none is seen.
+// The holder of the gate (the folder's device and inode) as /proc/locks lists it: 0 when none is seen.
 qint64 gateHolder(const struct stat& st) {
   QFile locks(QStringLiteral("/proc/locks"));
   if (!locks.open(QIODevice::ReadOnly)) return 0;
@@ -170,12 +170,13 @@ QString openingWaitSentence(const QString& reason, qint64 seconds) {
 void setOpeningWaitLimit(int ms) { waitLimitMs = ms; }
 int openingWaitLimit() { return waitLimitMs; }
 
-QString OpeningGate::pathFor(const QString& name) { return name + QStringLiteral(".abertura"); }
+QString OpeningGate::folderOf(const QString& name) { return QFileInfo(name).absolutePath(); }
 
 OpeningGate::OpeningGate(const QString& name) {
-  if (isRemoteName(name) || !QFileInfo(QFileInfo(name).absolutePath()).isDir()) return;
-  const QString gate = pathFor(QFileInfo(name).absoluteFilePath());
-  path_ = QFile::encodeName(gate);
+  if (isRemoteName(name)) return;
+  const QString folder = folderOf(name);
+  const int fd = ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) return;  // no folder, no database: the opening says so
   OpeningWait wait;
   {
     const std::lock_guard<std::mutex> lock(waitMutex);
@@ -184,63 +185,36 @@ OpeningGate::OpeningGate(const QString& name) {
   QElapsedTimer clock;
   clock.start();
   bool waited = false;
-  for (;;) {
-    const int fd = ::open(path_.constData(), O_RDONLY | O_CREAT | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK | O_NOCTTY, 0644);
-    if (fd < 0) {
-      const int e = errno;
-      throw Error(QStringLiteral("o banco de dados %1 não foi aberto: o arquivo %2, que os programas tomam um de cada vez "
-                                 "para abri-lo, não pode ser aberto%3: %4")
-                      .arg(name, gate,
-                           e == ELOOP ? QStringLiteral(" (é um link simbólico, que o programa não segue: apague-o)")
-                                      : QString(),
-                           systemText(e)),
-                  0);
-    }
-    struct stat st {};
-    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-      ::close(fd);
-      throw Error(QStringLiteral("o banco de dados %1 não foi aberto: %2, que os programas tomam um de cada vez para "
-                                 "abri-lo, não é um arquivo comum: apague-o e abra o banco de dados de novo.")
-                      .arg(name, gate));
-    }
-    try {
-      while (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
-        if (errno == EINTR) continue;
-        if (errno != EWOULDBLOCK)
-          throw Error(QStringLiteral("o banco de dados %1 não foi aberto: o arquivo %2, que os programas tomam um de cada "
-                                     "vez para abri-lo, não pode ser tomado: %3")
-                          .arg(name, gate, systemText(errno)));
-        const qint64 elapsed = clock.elapsed();
-        if (elapsed >= waitLimitMs) throw gateRefusal(name, st, elapsed);
-        const QString reason = QStringLiteral("outro programa está abrindo o banco de dados: aguarde…");
-        if (wait) wait(reason, elapsed / 1000, !waited);
-        else if (!waited) std::fprintf(stderr, "%s\n", qPrintable(openingWaitSentence(reason, elapsed / 1000)));
-        waited = true;
-        ::usleep(kGateStepMs * 1000);
+  try {
+    while (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+      if (errno == EINTR) continue;
+      // A file system without such locks (a network one, where the engine opens no database
+      // anyway) has no gate.
+      if (errno != EWOULDBLOCK) {
+        ::close(fd);
+        return;
       }
-    } catch (...) {
-      ::close(fd);
-      throw;
+      const qint64 elapsed = clock.elapsed();
+      if (elapsed >= waitLimitMs) {
+        struct stat st {};
+        ::fstat(fd, &st);
+        throw gateRefusal(name, st, elapsed);
+      }
+      const QString reason = QStringLiteral("outro programa está abrindo o banco de dados: aguarde…");
+      if (wait) wait(reason, elapsed / 1000, !waited);
+      else if (!waited) std::fprintf(stderr, "%s\n", qPrintable(openingWaitSentence(reason, elapsed / 1000)));
+      waited = true;
+      ::usleep(kGateStepMs * 1000);
     }
-    // Taken: it must still be the gate's file. The program that held it before removes it as it
-    // lets go, and one that opened it meanwhile then tries the new one.
-    struct stat now {};
-    if (::stat(path_.constData(), &now) == 0 && now.st_dev == st.st_dev && now.st_ino == st.st_ino) {
-      fd_ = fd;
-      return;
-    }
+  } catch (...) {
     ::close(fd);
+    throw;
   }
+  fd_ = fd;
 }
 
 OpeningGate::~OpeningGate() {
-  if (fd_ < 0) return;
-  // Removed while still held, so that no program takes a file that is no longer the gate.
-  struct stat held {}, now {};
-  if (::fstat(fd_, &held) == 0 && ::stat(path_.constData(), &now) == 0 && now.st_dev == held.st_dev &&
-      now.st_ino == held.st_ino)
-    ::unlink(path_.constData());
-  ::close(fd_);
+  if (fd_ >= 0) ::close(fd_);
 }
 
 }  // namespace fb

@@ -44,7 +44,7 @@ int openingWaitLimit();
 // The gate of the local database `name`, taken for the object's life: waits while another program
 // holds it (see OpeningWait), up to the limit, and then refuses (Error) naming that program and
 // whether it is stopped. Nothing is taken for a database on a server or one whose folder does not
-// exist. A gate file that cannot be made or is not a plain file (a link) is refused, saying why.
+// exist.
 class OpeningGate {
  public:
   explicit OpeningGate(const QString& name);
@@ -52,11 +52,10 @@ class OpeningGate {
   OpeningGate(const OpeningGate&) = delete;
   OpeningGate& operator=(const OpeningGate&) = delete;
 
-  // The gate file of a database: its path with ".abertura" added.
-  static QString pathFor(const QString& name);
+  // What is locked: the folder of the database.
+  static QString folderOf(const QString& name);
 
  private:
-  QByteArray path_;
   int fd_ = -1;
 };
 

@@ -189,7 +189,7 @@ TEST(AbreBancoDeDados, ADataFolderWhereTheDatabaseCannotBeCreatedIsNamed) {
     EXPECT_TRUE(b.dialogos.erros[0].startsWith(esperado)) << b.dialogos.erros[0].toStdString();
     EXPECT_GT(b.dialogos.erros[0].size(), esperado.size());  // the system's text follows
     // At most the folder's own refusal before: nothing said to be created.
-    EXPECT_LE(b.dialogos.mensagens.size(), 1);
+    EXPECT_LE(b.dialogos.mensagens.size(), 1) << b.dialogos.mensagens.join('\n').toStdString();
     for (const QString& m : b.dialogos.mensagens) EXPECT_EQ(m, "diretorio DADOS não pode ser criado");
     EXPECT_FALSE(QFile::exists(b.caminhoBanco()));
   }

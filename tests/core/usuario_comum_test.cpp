@@ -489,7 +489,7 @@ TEST(UsuarioComum, TwoProgramsStartedTogetherThroughTwoLockFoldersNeverBothGoOn)
 // Whether the process holds the opening's gate of the database (its flock in /proc/locks).
 bool seguraOPortao(qint64 pid, const QString& banco) {
   struct stat st {};
-  if (::stat(QFile::encodeName(fb::OpeningGate::pathFor(banco)).constData(), &st) != 0) return false;
+  if (::stat(QFile::encodeName(fb::OpeningGate::folderOf(banco)).constData(), &st) != 0) return false;
   QFile locks("/proc/locks");
   if (!locks.open(QIODevice::ReadOnly)) return false;
   const QByteArray fim = ":" + QByteArray::number(quint64(st.st_ino));
@@ -523,7 +523,7 @@ TEST(UsuarioComum, AProgramStoppedWhileItAttachesKeepsTheOtherOutUntilItHasAttac
   // go) is undone, and the program is stopped again the next time.
   bool parado = false;
   while (!parado && a.state() != QProcess::NotRunning) {
-    if (!QFile::exists(fb::OpeningGate::pathFor(banco))) continue;
+    if (!seguraOPortao(a.processId(), banco)) continue;
     ::kill(pid_t(a.processId()), SIGSTOP);
     QThread::msleep(20);
     parado = seguraOPortao(a.processId(), banco);
@@ -562,7 +562,6 @@ TEST(UsuarioComum, AProgramStoppedWhileItAttachesKeepsTheOtherOutUntilItHasAttac
   EXPECT_EQ(codigo, 0) << texto.toStdString();
   EXPECT_EQ(conta(u, banco, "SELECT COUNT(*) FROM EFD_I0_0128_IMPORTA WHERE CONTROLE = 1"), 2);
   EXPECT_EQ(conta(u, banco, "SELECT COUNT(DISTINCT CODIGO) FROM EFD_I0_0128_IMPORTA"), 2);
-  EXPECT_FALSE(QFile::exists(fb::OpeningGate::pathFor(banco)));
 }
 
 // The file that keeps one import at a time, left by another user (or made read-only) in a folder the

@@ -17,11 +17,11 @@
 
 namespace {
 
-// The gate of a database taken as another program takes it: an opening of its own of the file.
+// The gate of a database taken as another program takes it: an opening of its own of the folder.
 struct PortaoTomado {
   int fd = -1;
   explicit PortaoTomado(const QString& banco) {
-    fd = ::open(QFile::encodeName(fb::OpeningGate::pathFor(banco)).constData(), O_RDONLY | O_CREAT | O_CLOEXEC, 0644);
+    fd = ::open(QFile::encodeName(fb::OpeningGate::folderOf(banco)).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (fd < 0 || ::flock(fd, LOCK_EX | LOCK_NB) != 0) ADD_FAILURE() << "o portão não pôde ser tomado";
   }
   ~PortaoTomado() {
@@ -43,7 +43,7 @@ struct LimiteDeEspera {
 
 // While another program holds the gate, an opening waits, saying so, and attaches as soon as the
 // gate is let go; held past the limit, it refuses naming that program; a wait given up (a signal,
-// Cancelar) attaches nothing. No gate file is left once nobody holds it.
+// Cancelar) attaches nothing. Nothing of the gate is left in the folder.
 TEST(Abertura, AnOpeningWaitsForTheGateRefusesByNameAfterTheLimitAndCanBeLeft) {
   testing_support::TempDir d;
   const QString banco = d.file("BANCO.GDB");
@@ -51,7 +51,6 @@ TEST(Abertura, AnOpeningWaitsForTheGateRefusesByNameAfterTheLimitAndCanBeLeft) {
     fb::Database novo;
     novo.create(banco, "SYSDBA", "x");
   }
-  EXPECT_FALSE(QFile::exists(fb::OpeningGate::pathFor(banco)));
 
   {  // Past the limit: refused, naming the holder (this process here).
     QStringList ditos;
@@ -91,19 +90,9 @@ TEST(Abertura, AnOpeningWaitsForTheGateRefusesByNameAfterTheLimitAndCanBeLeft) {
     EXPECT_TRUE(db.connected());
     EXPECT_GE(chamadas, 3);
   }
-  EXPECT_FALSE(QFile::exists(fb::OpeningGate::pathFor(banco)));
-  // A link in the gate's place is not followed.
-  ASSERT_EQ(::symlink(QFile::encodeName(d.file("alvo")).constData(),
-                      QFile::encodeName(fb::OpeningGate::pathFor(banco)).constData()),
-            0);
-  fb::Database db;
-  try {
-    db.attach(banco, "SYSDBA", "x");
-    FAIL() << "abriu pelo link";
-  } catch (const fb::Error& e) {
-    EXPECT_TRUE(e.text().contains("é um link simbólico")) << e.text().toStdString();
-  }
-  EXPECT_FALSE(QFile::exists(d.file("alvo")));
+  QStringList deixados = QDir(d.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
+  deixados.removeAll(fb::kLockFolderName);
+  EXPECT_EQ(deixados, QStringList{"BANCO.GDB"});
 }
 
 // A folder of the database, or one above it, that another user can write (without the sticky
