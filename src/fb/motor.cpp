@@ -275,7 +275,7 @@ QList<Holder> holdersOf(const FileId& database) {
     DIR* dir = ::opendir(fds.constData());
     if (!dir) continue;
     bool holds = false;
-    QList<FileId> read;  // shared files already read through a descriptor
+    QList<std::pair<SharedMapping, QByteArray>> open;  // shared files it also holds open, by descriptor
     while (const dirent* e = ::readdir(dir)) {
       if (e->d_name[0] == '.') continue;
       const QByteArray fd = fds + '/' + e->d_name;
@@ -284,15 +284,17 @@ QList<Holder> holdersOf(const FileId& database) {
       const FileId id = fileIdOf(st);
       if (id == database) holds = true;
       for (const SharedMapping& m : h.shared)
-        if (m.id == id && !read.contains(id)) {
-          read << id;
-          if (isLockTable(fd, id)) h.lockTables << m;
-        }
+        if (m.id == id && std::none_of(open.cbegin(), open.cend(), [&id](const auto& o) { return o.first.id == id; }))
+          open.append({m, fd});
     }
     ::closedir(dir);
     if (!holds) continue;
-    for (const SharedMapping& m : h.shared)
-      if (!read.contains(m.id) && !m.deleted && isLockTable(QFile::encodeName(m.path), m.id)) h.lockTables << m;
+    for (const SharedMapping& m : h.shared) {
+      const auto o = std::find_if(open.cbegin(), open.cend(), [&m](const auto& x) { return x.first.id == m.id; });
+      const bool is = o != open.cend() ? isLockTable(o->second, m.id)
+                                       : !m.deleted && isLockTable(QFile::encodeName(m.path), m.id);
+      if (is) h.lockTables << m;
+    }
     if (!h.lockTables.isEmpty()) holders << h;
   }
   return holders;
