@@ -325,36 +325,50 @@ QString TextoDoArquivoLayout(const QString& caminho) {
   return linhas.join(QLatin1Char('\n'));
 }
 
+namespace {
+// The statements EnviaComandoCarga sent and committed so far: the walk tells by it which of its
+// lines stored a row (a heading, a line the user declined, stores none).
+qint64 g_comandosDeCarga = 0;
+
+// What the stop of a walk says of the lines before it: only those that stored a row count.
+QString linhasGravadas(qint64 gravadas) {
+  if (gravadas == 0) return QStringLiteral("nenhuma linha foi gravada.");
+  if (gravadas == 1) return QStringLiteral("1 linha anterior foi gravada.");
+  return QStringLiteral("%1 linhas anteriores foram gravadas.").arg(fb::thousands(gravadas));
+}
+QString cargaInterrompida(qint64 numero, const QString& origem, qint64 gravadas) {
+  return QStringLiteral("Carga interrompida na linha %1 %2; ").arg(numero).arg(origem) + linhasGravadas(gravadas);
+}
+}  // namespace
+
 bool PercorreLinhasLayout(const FonteLinhas& fonte, const QString& origem, QChar separador, int minimo, int pular,
                           bool pulaVazias, const std::function<bool(const QStringList& campos)>& trata) {
   QString linha;
   QStringList campos;
+  qint64 gravadas = 0;  // the lines that stored a row
   for (qint64 numero = 1; fonte(linha); ++numero) {
     if (numero <= pular) continue;
     if (pulaVazias && Apara(linha).isEmpty()) continue;
     Split(campos, linha, separador);
     if (linha.endsWith(separador)) campos << QString();
     if (campos.size() < minimo)
-      throw fb::Error(QStringLiteral("linha %1 %2 tem %3 campo(s); são necessários %4. "
-                                     "Carga interrompida; as linhas anteriores foram gravadas.")
+      throw fb::Error(QStringLiteral("linha %1 %2 tem %3 campo(s); são necessários %4. ")
                           .arg(numero)
                           .arg(origem)
                           .arg(campos.size())
-                          .arg(minimo));
+                          .arg(minimo) +
+                      QStringLiteral("Carga interrompida; ") + linhasGravadas(gravadas));
+    const qint64 comandosAntes = g_comandosDeCarga;
     bool segue = false;
     try {
       segue = trata(campos);
     } catch (const ErroSinal& e) {
       // The program ends (a signal closed a question of the line, or came meanwhile): said as such.
-      throw ErroSinal(e.sinal(), QStringLiteral("Carga interrompida na linha %1 %2; as linhas anteriores foram gravadas.")
-                                     .arg(numero)
-                                     .arg(origem));
+      throw ErroSinal(e.sinal(), cargaInterrompida(numero, origem, gravadas));
     } catch (const std::exception& e) {
-      throw fb::Error(fb::messageOf(e) +
-                      QStringLiteral("\nCarga interrompida na linha %1 %2; as linhas anteriores foram gravadas.")
-                          .arg(numero)
-                          .arg(origem));
+      throw fb::Error(fb::messageOf(e) + QLatin1Char('\n') + cargaInterrompida(numero, origem, gravadas));
     }
+    if (g_comandosDeCarga != comandosAntes) ++gravadas;
     if (!segue) return false;
   }
   return true;
@@ -375,6 +389,7 @@ ComandoCatalogo ComandoInsercao(const QString& tabela, const QStringList& coluna
 void EnviaComandoCarga(TdmdbMovra& dm, const ComandoCatalogo& c) {
   try {
     dm.EnviaComandoDb(c.texto(), c.valores);
+    ++g_comandosDeCarga;
   } catch (const std::exception& e) {
     const QString mens = QStringLiteral("ERRO ROTINA TdmdbMovra::EnviaComandoDb( TStringList* ): \n") + fb::messageOf(e);
     dialogos().mostraErroSql(mens, c.comLiterais());

@@ -119,7 +119,9 @@ QString TextoDoArquivoLayout(const QString& caminho);
 // cut at the separator into their fields (a line ended by the separator keeps its empty last
 // field). A line of fewer than minimo fields, or one that trata fails on, ends the walk with
 // fb::Error naming the line and origem ("do arquivo X", "do texto"), the rows sent before it
-// kept. trata returns false to end the walk. True when the walk reached the last line.
+// kept; the message says how many lines before it stored a row through EnviaComandoCarga ("nenhuma
+// linha foi gravada" after a heading alone). trata returns false to end the walk. True when the
+// walk reached the last line.
 bool PercorreLinhasLayout(const FonteLinhas& fonte, const QString& origem, QChar separador, int minimo, int pular,
                           bool pulaVazias, const std::function<bool(const QStringList& campos)>& trata);
 // An INSERT into tabela of the columns with the values, '?' a line each.

@@ -934,6 +934,43 @@ int GravaCabecalhoImportacao(TdmdbMovra& dm, const QString& tabela, const QStrin
   return chave;
 }
 
+namespace {
+// Why a folder or a file name too long for the header row's column is refused, and what to do.
+QString caminhoLongo(bool pasta, qsizetype tamanho, qsizetype limite, const QString& valor) {
+  return (pasta ? QStringLiteral("o caminho da pasta do arquivo tem %1 caracteres, mais do que os %2 que a importação "
+                                 "guarda: copie o arquivo para uma pasta de caminho mais curto e importe-o de lá.\n"
+                                 "Pasta: %3")
+                : QStringLiteral("o nome do arquivo tem %1 caracteres, mais do que os %2 que a importação guarda: "
+                                 "dê ao arquivo um nome mais curto e importe-o de novo.\nNome: %3"))
+      .arg(fb::thousands(tamanho), fb::thousands(limite), valor);
+}
+}  // namespace
+
+QString RecusaCaminhoDoCabecalho(TdmdbMovra& dm, const QString& tabela, const QString& colunaPasta,
+                                 const QString& colunaNome, const QString& caminho) {
+  const auto [pasta, nome] = PastaENomeDoArquivo(caminho);
+  const struct {
+    bool pasta;
+    const QString& coluna;
+    const QString& valor;
+  } partes[] = {{true, colunaPasta, pasta}, {false, colunaNome, nome}};
+  for (const auto& [ehPasta, coluna, valor] : partes) {
+    const QVariant limite = dm.ConsultaValor(
+        QStringLiteral("erro rotina RecusaCaminhoDoCabecalho: \n"),
+        {QStringLiteral("SELECT F.RDB$CHARACTER_LENGTH"),
+         QStringLiteral("FROM RDB$RELATION_FIELDS RF JOIN RDB$FIELDS F ON F.RDB$FIELD_NAME = RF.RDB$FIELD_SOURCE"),
+         QStringLiteral("WHERE RF.RDB$RELATION_NAME = ? AND RF.RDB$FIELD_NAME = ?")},
+        {tabela, coluna});
+    if (limite.isNull()) continue;  // no text column: the header row's statement decides
+    // As the statement takes it: blanks past the column are dropped.
+    const qsizetype n = limite.toLongLong();
+    qsizetype fim = valor.size();
+    while (fim > n && valor.at(fim - 1) == QLatin1Char(' ')) --fim;
+    if (fim > n) return caminhoLongo(ehPasta, valor.size(), n, valor);
+  }
+  return {};
+}
+
 void EnviaCabecalhoImportacao(TdmdbMovra& dm, const QString& sql, const QVariantList& valores, int parametroPasta,
                               int parametroNome) {
   const QString rotina = QStringLiteral("ERRO ROTINA TdmdbMovra::EnviaComandoDb( TStringList* ): \n");
@@ -946,12 +983,7 @@ void EnviaCabecalhoImportacao(TdmdbMovra& dm, const QString& sql, const QVariant
     // A folder or a name longer than its column: the path is to blame, and the message says so.
     const bool pasta = e.parameter() == parametroPasta, nome = e.parameter() == parametroNome;
     if (e.problem() == fb::ValueError::Problem::TooLong && (pasta || nome))
-      mens = (pasta ? QStringLiteral("o caminho da pasta do arquivo tem %1 caracteres, mais do que os %2 que a importação "
-                                     "guarda: copie o arquivo para uma pasta de caminho mais curto e importe-o de lá.\n"
-                                     "Pasta: %3")
-                    : QStringLiteral("o nome do arquivo tem %1 caracteres, mais do que os %2 que a importação guarda: "
-                                     "dê ao arquivo um nome mais curto e importe-o de novo.\nNome: %3"))
-                 .arg(fb::thousands(e.length()), fb::thousands(e.limit()), valores.value(e.parameter()).toString());
+      mens = caminhoLongo(pasta, e.length(), e.limit(), valores.value(e.parameter()).toString());
     else mens = rotina + e.text();
   } catch (const std::exception& e) {
     mens = dm.MensagemDeFalha(rotina, e);

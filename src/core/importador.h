@@ -298,6 +298,13 @@ void MostraArquivoImportado(const QString& caminho);
 // the message window and thrown; nothing of it stays.
 int GravaCabecalhoImportacao(TdmdbMovra& dm, const QString& tabela, const QString& caminho, bool mostraArquivo,
                              const QStringList& colunasExtras = {}, const QVariantList& valoresExtras = {});
+// Why the header row of the file would be refused for its path, in the words of the refusal of
+// EnviaCabecalhoImportacao: its folder (with its final separator) or its name longer than the
+// column of tabela that keeps it (colunaPasta, colunaNome), as the database defines them. Empty
+// when both fit: a window asks this before its question, so that no answer and no wait for
+// another program's import come before the refusal.
+QString RecusaCaminhoDoCabecalho(TdmdbMovra& dm, const QString& tabela, const QString& colunaPasta,
+                                 const QString& colunaNome, const QString& caminho);
 // Sends an import's header row (the statement sql with its values) and commits it as EnviaComandoDb
 // does. A folder or a file name longer than its column (the values at parametroPasta and
 // parametroNome) is refused with a message that says which and how long it may be; any refusal

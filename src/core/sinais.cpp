@@ -75,9 +75,31 @@ void anota(int sinal) {
   errno = errnoAntes;
 }
 
+// Signals pending together are handed lowest number first, SIGHUP (1) before SIGINT (2) and
+// SIGTERM (15), whatever the order they were sent in. A SIGHUP that comes with another of them is
+// the second of a pair (a session's end sends SIGTERM, then SIGHUP, back to back): the other is
+// noted first, and the request is named by it.
+bool outroPendente(int& outro) {
+  sigset_t pendentes;
+  if (sigpending(&pendentes) != 0) return false;  // async-signal-safe
+  for (int s : {SIGTERM, SIGINT})
+    if (sigismember(&pendentes, s) == 1) {
+      outro = s;
+      return true;
+    }
+  return false;
+}
+
+// The handler of a thread that has the signals unblocked: the other signal stays pending (the
+// handler's mask holds it) and comes again after it, to a request already noted.
+void trata(int sinal) {
+  if (int outro = 0; sinal == SIGHUP && outroPendente(outro)) anota(outro);
+  anota(sinal);
+}
+
 void instalaTratador() {
   struct sigaction acao{};
-  acao.sa_handler = anota;
+  acao.sa_handler = trata;
   acao.sa_flags = SA_RESTART;
   acao.sa_mask = sinaisDoPrograma();
   for (int sinal : {SIGTERM, SIGINT, SIGHUP}) sigaction(sinal, &acao, nullptr);
@@ -88,7 +110,14 @@ void esperaSinais() {
   const sigset_t s = sinaisDoPrograma();
   for (;;) {
     int sinal = 0;
-    if (sigwait(&s, &sinal) == 0) anota(sinal);
+    if (sigwait(&s, &sinal) != 0) continue;
+    if (int outro = 0; sinal == SIGHUP && outroPendente(outro)) {
+      sigset_t so;
+      sigemptyset(&so);
+      sigaddset(&so, outro);
+      if (sigwait(&so, &outro) == 0) anota(outro);  // pending: returns at once
+    }
+    anota(sinal);
   }
 }
 
@@ -135,11 +164,12 @@ int CodigoDeSaida(int codigo) {
 int DescritorDosSinais() { return g_pipe[0]; }
 
 int LeSinaisPendentes() {
-  int ultimo = 0;
+  int primeiro = 0;
   char buf[16];
   if (g_pipe[0] < 0) return 0;
-  for (ssize_t n; (n = read(g_pipe[0], buf, sizeof buf)) > 0;) ultimo = buf[n - 1];
-  return ultimo;
+  for (ssize_t n; (n = read(g_pipe[0], buf, sizeof buf)) > 0;)
+    if (!primeiro) primeiro = buf[0];
+  return primeiro;
 }
 
 QString NomeDoSinal(int sinal) {

@@ -51,8 +51,9 @@ int CodigoDeSaida(int codigo);
 // The read end of the pipe the handler writes the signal's number to (non-blocking); -1 before
 // InstalaSinais.
 int DescritorDosSinais();
-// Empties the pipe; returns the last signal read from it (0 when none): every signal received is
-// written there, the later ones too.
+// Empties the pipe; returns the first signal read from it (0 when none): every signal received is
+// written there, the later ones too, in the order they were noted (signals that came together: the
+// one that names the request first).
 int LeSinaisPendentes();
 // How a message names a signal: "SIGTERM (pedido de término do programa)".
 QString NomeDoSinal(int sinal);

@@ -9,14 +9,17 @@
 
 #include "core/dialogos.h"
 #include "core/dmdbmovra.h"
+#include "core/importador.h"
 #include "core/leitorlinhas.h"
 #include "core/programa.h"
 #include "core/rotinasgerais.h"
+#include "core/sinais.h"
 #include "dma/consultasdma.h"
 #include "dma/importadma.h"
 #include "dma/layoutsdma.h"
 #include "dma/tfrcadastros.h"
 #include "dma/tfrdmabaregistros.h"
+#include "fb/error.h"
 #include "fb/text1252.h"
 #include "ui/componentes.h"
 #include "ui/exportacsvgrade.h"
@@ -245,19 +248,43 @@ void TFrDmaBahia::Button12Click() {
 void TFrDmaBahia::Button11Click() {
   const QString caminho = EscolheArquivoDma();
   if (caminho.isEmpty()) return;
-  const QString nome = QFileInfo(caminho).fileName();
-  // The file's name decides, whatever its folder: a DMA is imported once. An import that never
-  // reached its end (the program was ended during it) left only its header row, which goes.
-  // Said before the question; the import checks again once no other program imports into the
-  // database (ImportacaoRecusada, shown as a message).
-  if (const QString recusa = RecusaDmaJaImportada(ImportacaoDmaAnterior(*dmdbMovra, nome), nome); !recusa.isEmpty()) {
-    dialogos().mostraMensagem(recusa);
-    return;
+  // Whatever the attempt ends in (refused, declined, cancelled during the wait for another
+  // program, stopped, imported), the list then shows what the database holds: the imports
+  // another program made meanwhile too. Not once a signal ends the program, nor after a failure
+  // of the database itself, which a query would only meet again.
+  QString mensagem;
+  try {
+    mensagem = TentaImportarDma(caminho);
+  } catch (const std::exception& e) {
+    if (!SinalRecebido() && fb::causeOf(e) == fb::Cause::Statement) {
+      try {
+        ExibeArquivosImportados();
+      } catch (const std::exception&) {
+        // The failure the user reads is the import's.
+      }
+    }
+    throw;
   }
-  const QString observacoes = ImportaArquivoDma(caminho);
   ExibeArquivosImportados();
-  dialogos().mostraMensagem(QStringLiteral("operação concluída") +
-                            (observacoes.isEmpty() ? QString() : QStringLiteral("\n\n") + observacoes));
+  dialogos().mostraMensagem(mensagem);
+}
+
+QString TFrDmaBahia::TentaImportarDma(const QString& caminho) {
+  // Refused before the question, so that neither an answer nor a wait for another program's
+  // import comes first: a folder or a name longer than the header row keeps, and a name imported
+  // before. The file's name decides, whatever its folder: a DMA is imported once. An import that
+  // never reached its end (the program was ended during it) left only its header row, which goes.
+  // The import checks the name again once no other program imports into the database
+  // (ImportacaoRecusada, shown as a message).
+  if (const QString recusa = RecusaCaminhoDoCabecalho(*dmdbMovra, QStringLiteral("DMA_111_IMPORTA"),
+                                                      QStringLiteral("DIR_ARQUIVO"), QStringLiteral("NOME_ARQUIVO"), caminho);
+      !recusa.isEmpty())
+    return recusa;
+  const QString nome = QFileInfo(caminho).fileName();
+  if (const QString recusa = RecusaDmaJaImportada(ImportacaoDmaAnterior(*dmdbMovra, nome), nome); !recusa.isEmpty())
+    return recusa;
+  const QString observacoes = ImportaArquivoDma(caminho);
+  return QStringLiteral("operação concluída") + (observacoes.isEmpty() ? QString() : QStringLiteral("\n\n") + observacoes);
 }
 
 QString TFrDmaBahia::ImportaArquivoDma(const QString& caminho) {

@@ -23,6 +23,9 @@ class TFrDmaBahia : public JanelaModulo {
 
   // The DMA file the user chooses (empty when cancelled).
   QString EscolheArquivoDma();
+  // "Importar Novo" of a file: the refusal of a file refused before the question, or the import's
+  // end as the window tells it ("operação concluída", then its remarks).
+  QString TentaImportarDma(const QString& caminho);
   // Imports one file after the user's confirmation; returns the remarks of its end (the lines
   // kept whole, by type), empty when there are none or the user declined.
   QString ImportaArquivoDma(const QString& caminho);

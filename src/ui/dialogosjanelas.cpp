@@ -4,9 +4,17 @@
 #include <QDesktopServices>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QLabel>
+#include <QLayout>
 #include <QMessageBox>
+#include <QScreen>
+#include <QTextDocument>
+#include <QTextEdit>
 #include <QUrl>
+#include <algorithm>
+#include <cmath>
 #include <cstdio>
+#include <memory>
 
 #include "core/programa.h"
 #include "core/sinais.h"
@@ -55,6 +63,83 @@ QWidget* pai() {
   QWidget* w = QApplication::activeModalWidget();
   return w ? w : QApplication::activeWindow();
 }
+
+// The text of a box. Qt's own label wraps only at spaces: a file's name of 175 characters without
+// one was cut at the box's edge. Here the text wraps at its spaces and, where a word is wider than
+// the box, anywhere inside it, so that every character shows; nothing is added to the text, so
+// what the user selects and copies (Ctrl+C, or the menu of the right button) is the text as it
+// is. The box's width follows Qt's rule for its boxes (a short text on one line; a longer one
+// wrapped at half the screen, at most 500 pixels, or at its widest word; never past Qt's limit,
+// where the box stops growing and the word wraps); its height is the wrapped text's, up to the
+// screen's, beyond which the text scrolls.
+class TextoDaCaixa : public QTextEdit {
+ public:
+  TextoDaCaixa(const QString& texto, const QFont& fonte, QWidget* caixa) : QTextEdit(caixa) {
+    setObjectName(QStringLiteral("TextoDaCaixa"));
+    setFont(fonte);
+    document()->setDocumentMargin(0);
+    setFrameShape(QFrame::NoFrame);
+    viewport()->setAutoFillBackground(false);
+    QPalette p = palette();
+    p.setColor(QPalette::Text, p.color(QPalette::WindowText));
+    setPalette(p);
+    setWordWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    setReadOnly(true);
+    setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
+    setFocusPolicy(Qt::ClickFocus);  // the keys go to the buttons, as in Qt's box
+    setPlainText(texto);
+    QSizePolicy politica(QSizePolicy::Preferred, QSizePolicy::Preferred);
+    politica.setHeightForWidth(true);
+    setSizePolicy(politica);
+    // The widest line unwrapped, and the widest word (a break may fall at a space or a line's end).
+    const QFontMetrics fm(fonte);
+    int larguraNatural = 0, palavraMaior = 0;
+    for (const QString& linha : texto.split(QLatin1Char('\n'))) {
+      larguraNatural = std::max(larguraNatural, fm.horizontalAdvance(linha));
+      for (const QString& palavra : linha.split(QLatin1Char(' ')))
+        palavraMaior = std::max(palavraMaior, fm.horizontalAdvance(palavra));
+    }
+    const QScreen* tela = caixa->screen() ? caixa->screen() : QGuiApplication::primaryScreen();
+    const QSize area = tela ? tela->availableGeometry().size() : QSize(1024, 768);
+    const int folga = 4;  // the cursor's width at a line's end
+    const int meiaTela = std::min(area.width() / 2, 500);
+    largura_ = (larguraNatural <= meiaTela ? larguraNatural : std::max(meiaTela, palavraMaior)) + folga;
+    alturaMaxima_ = std::max(area.height() - 200, 100);
+  }
+  bool hasHeightForWidth() const override { return true; }
+  int heightForWidth(int largura) const override {
+    std::unique_ptr<QTextDocument> d(document()->clone());
+    d->setTextWidth(largura);
+    return std::min(int(std::ceil(d->size().height())), alturaMaxima_);
+  }
+  QSize sizeHint() const override { return QSize(largura_, heightForWidth(largura_)); }
+  QSize minimumSizeHint() const override { return sizeHint(); }
+
+ private:
+  int largura_ = 0;
+  int alturaMaxima_ = 0;
+};
+
+// A box of Qt's (its icon, its buttons in Portuguese, Esc and Enter as Qt has them), with the
+// text in a TextoDaCaixa where Qt's label stood. The box's text() is the text, as Qt's.
+QMessageBox::StandardButton caixa(QMessageBox::Icon icone, const QString& titulo, const QString& texto, QMessageBox::StandardButtons botoes,
+          QMessageBox::StandardButton padrao = QMessageBox::NoButton) {
+  QMessageBox box(icone, titulo, texto, botoes, pai());
+  if (padrao != QMessageBox::NoButton) box.setDefaultButton(padrao);
+  auto* rotulo = box.findChild<QLabel*>(QStringLiteral("qt_msgbox_label"));
+  if (rotulo && box.layout()) {
+    auto* novo = new TextoDaCaixa(texto, rotulo->font(), &box);
+    if (QLayoutItem* antigo = box.layout()->replaceWidget(rotulo, novo)) {
+      delete antigo;
+      rotulo->hide();
+    } else {
+      delete novo;
+    }
+  }
+  box.exec();
+  return box.standardButton(box.clickedButton());  // as Qt's own functions answer
+}
 }  // namespace
 
 void DizSinal() {
@@ -74,26 +159,27 @@ QString TituloDeJanela(const QString& legenda) {
 
 void DialogosJanelas::mostraMensagem(const QString& texto) {
   if (terminando(texto)) return;
-  QMessageBox::information(pai(), TituloDeJanela(NomeArquivoPrograma()), texto);
+  caixa(QMessageBox::Information, TituloDeJanela(NomeArquivoPrograma()), texto, QMessageBox::Ok);
 }
 
 bool DialogosJanelas::perguntaSimNao(const QString& texto, const QString& titulo) {
   if (terminando(texto)) semResposta(SinalRecebido());
-  const bool sim = QMessageBox::question(pai(), TituloDeJanela(titulo), texto, QMessageBox::Yes | QMessageBox::No,
-                                         QMessageBox::No) == QMessageBox::Yes;
+  const bool sim = caixa(QMessageBox::Question, TituloDeJanela(titulo), texto, QMessageBox::Yes | QMessageBox::No,
+                         QMessageBox::No) == QMessageBox::Yes;
   if (const int sinal = SinalRecebido()) semResposta(sinal);
   return sim;
 }
 
 void DialogosJanelas::mostraErro(const QString& texto) {
   if (terminando(texto)) return;
-  QMessageBox::critical(pai(), TituloDeJanela(NomeArquivoPrograma()), texto);
+  caixa(QMessageBox::Critical, TituloDeJanela(NomeArquivoPrograma()), texto, QMessageBox::Ok);
 }
 
 void DialogosJanelas::mostraErroSql(const QString& mensagem, const QStringList& linhas) {
   if (terminando(mensagem)) return;
   if (FrMensSped) FrMensSped->Execute(mensagem, linhas);
-  else QMessageBox::critical(pai(), TituloDeJanela(NomeArquivoPrograma()), mensagem + QStringLiteral("\n\n") + linhas.join('\n'));
+  else caixa(QMessageBox::Critical, TituloDeJanela(NomeArquivoPrograma()), mensagem + QStringLiteral("\n\n") + linhas.join('\n'),
+             QMessageBox::Ok);
 }
 
 void DialogosJanelas::mostraExcecao(const QString& texto) { mostraErro(texto); }

@@ -52,10 +52,11 @@ struct Fim {
   QString erro;    // what it wrote on its standard error
 };
 
-// Sends the signal to the running program once `momento` says so, and waits for its end.
-Fim sinalizaEEspera(QProcess& p, int sinal, int esperaMs) {
+// Sends the signals to the running program once `momento` says so, back to back (several are one
+// request, as a session's end sends SIGTERM and then SIGHUP), and waits for its end.
+Fim sinalizaEEspera(QProcess& p, const std::vector<int>& sinais, int esperaMs) {
   if (esperaMs > 0) QThread::msleep(esperaMs);
-  ::kill(pid_t(p.processId()), sinal);
+  for (int sinal : sinais) ::kill(pid_t(p.processId()), sinal);
   // Within a few seconds, even on a busy machine.
   if (!p.waitForFinished(20000)) {
     p.kill();
@@ -64,6 +65,7 @@ Fim sinalizaEEspera(QProcess& p, int sinal, int esperaMs) {
   }
   return {p.exitStatus() == QProcess::NormalExit, p.exitCode(), QString::fromUtf8(p.readAllStandardError())};
 }
+Fim sinalizaEEspera(QProcess& p, int sinal, int esperaMs) { return sinalizaEEspera(p, std::vector<int>{sinal}, esperaMs); }
 
 const char* nomeDoSinal(int sinal) { return sinal == SIGTERM ? "SIGTERM" : sinal == SIGINT ? "SIGINT" : "SIGHUP"; }
 
@@ -169,7 +171,8 @@ TEST(SinaisEmProcessos, AtEveryMomentTheProgramEndsAsItDecidesOnABusyMachine) {
 // window does when it comes. Idle, the sentence stands alone; while an import waits for another
 // program, or runs, the message of the import it stops names it, and nothing else does. While the
 // DMA window asks "importa a DMA do texto …?", the sentence stands alone too: the question closed
-// by the signal is no "Não", and nothing says "operação concluída".
+// by the signal is no "Não", and nothing says "operação concluída". SIGTERM and SIGHUP sent back to
+// back (a session's end) are one request, named by the first, though the system hands SIGHUP over first.
 TEST(SinaisEmProcessos, TheWindowNamesTheSignalOnceWhateverItDoes) {
   Ocupacao ocupacao(6);
   BancoDeTeste b;
@@ -189,19 +192,20 @@ TEST(SinaisEmProcessos, TheWindowNamesTheSignalOnceWhateverItDoes) {
                   {"aguardando", "aguardando", "importa", true},
                   {"importando", "importando", "importa", false},
                   {"pergunta", "pergunta", "pergunta-dma", false}};
-  const int sinais[] = {SIGTERM, SIGINT, SIGHUP};
+  const std::vector<std::vector<int>> pedidos = {{SIGTERM}, {SIGINT}, {SIGHUP}, {SIGTERM, SIGHUP}};
   int interrompidas = 0;
   for (const Momento& m : momentos) {
-    for (int sinal : sinais) {
-      SCOPED_TRACE(std::string(m.nome) + " " + nomeDoSinal(sinal));
-      const QString arquivo = b.dir.file(QStringLiteral("efd-%1-%2.txt").arg(QLatin1String(m.nome)).arg(sinal));
+    for (size_t n = 0; n < pedidos.size(); ++n) {
+      const int sinal = pedidos[n].front();  // the one that names the request
+      SCOPED_TRACE(std::string(m.nome) + " " + nomeDoSinal(sinal) + (pedidos[n].size() > 1 ? " e SIGHUP" : ""));
+      const QString arquivo = b.dir.file(QStringLiteral("efd-%1-%2.txt").arg(QLatin1String(m.nome)).arg(n));
       const QString modo = QLatin1String(m.modo);
       QStringList args = {b.dir.path(), modo};
       if (modo == "importa") {
         ASSERT_TRUE(QFile::copy(grande, arquivo));
         args << arquivo;
       } else if (modo == "pergunta-dma") {
-        args << b.dir.write(QStringLiteral("DMA-pergunta-%1.txt").arg(sinal), "11DMA\r\n");
+        args << b.dir.write(QStringLiteral("DMA-pergunta-%1.txt").arg(n), "11DMA\r\n");
       }
       TravaImportacao outro(b.dm);
       if (m.outroImporta) {
@@ -223,7 +227,7 @@ TEST(SinaisEmProcessos, TheWindowNamesTheSignalOnceWhateverItDoes) {
         saida += p.readAllStandardOutput();
       }
       ASSERT_TRUE(saida.contains(m.marca)) << saida.toStdString() << p.readAllStandardError().toStdString();
-      const Fim f = sinalizaEEspera(p, sinal, 0);
+      const Fim f = sinalizaEEspera(p, pedidos[n], 0);
       saida += p.readAllStandardOutput();
       confereFim(f, sinal, false);
       const std::string e = f.erro.toStdString();
@@ -253,7 +257,7 @@ TEST(SinaisEmProcessos, TheWindowNamesTheSignalOnceWhateverItDoes) {
   // The imports stopped are incomplete or (stopped before their first commit) absent; those that
   // only waited left nothing.
   ASSERT_TRUE(b.abre());
-  EXPECT_EQ(interrompidas, 3);
+  EXPECT_EQ(interrompidas, int(pedidos.size()));
   EXPECT_EQ(b.conta("SELECT COUNT(*) FROM EFD_I0_0128_IMPORTA WHERE CONTROLE = 1"), 0);
   EXPECT_EQ(b.conta("SELECT COUNT(*) FROM EFD_I0_0128_IMPORTA WHERE ARQUIVO_NOME STARTING WITH 'efd-aguardando'"), 0);
   EXPECT_EQ(b.conta("SELECT COUNT(*) FROM DMA_111_IMPORTA"), 0);  // the question had no answer

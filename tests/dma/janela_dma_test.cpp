@@ -8,10 +8,12 @@
 #include <QListWidget>
 #include <QStackedWidget>
 #include <QTabWidget>
+#include <QTest>
 #include <QTimer>
 
 #include "arquivo_dma.h"
 #include "core/rotinasgerais.h"
+#include "core/travaimportacao.h"
 #include "dma/tfrcadastros.h"
 #include "dma/tfrdmabahia.h"
 #include "dma/tfrdmabaregistros.h"
@@ -240,6 +242,97 @@ TEST(JanelaDma, RegisterGridsConsultationsAndTheirExports) {
   EXPECT_EQ(QString::fromLatin1(testing_support::readFile(comparativo)).split("\r\n", Qt::SkipEmptyParts).size(), 5);
   j.esc();
   EXPECT_EQ(j.pagina(), "TabSheet1");
+}
+
+// Whatever an attempt of "Importar Novo" ends in, the list then shows what the database holds,
+// another program's imports of meanwhile among them. A folder or a name longer than the header
+// row keeps is refused before the question, once, as a message: nothing is asked, nothing waits.
+TEST(JanelaDma, EveryAttemptShowsTheListAsItIsAndALongPathIsRefusedBeforeTheQuestion) {
+  JanelaDma j;
+  const QByteArray dma = ArquivoDma(RegistrosArquivoB());
+  j.importa(j.b.dir.write("DMA_MARCO.txt", dma));
+  QString nomeLongo;
+  while (nomeLongo.size() < 171) nomeLongo += QStringLiteral("DMA_BA_12345678_202303_");
+  nomeLongo = nomeLongo.left(171) + QStringLiteral(".txt");
+  const QString pastaLonga = j.b.dir.path() + "/" + QString(110, 'p') + "/";
+  ASSERT_TRUE(QDir().mkpath(pastaLonga));
+  TravaImportacao outro(j.b.dm);
+  TrabalhoNoBanco ecd;
+  ecd.tipo = "ECD";
+  ecd.cabecalho = "ECD_CADIMPORTA";
+  ecd.caminho = "/outra/pasta/ecd.txt";
+  ecd.processo = 4242;
+  // Another program's import, committed while the list is on screen.
+  int codigo = 500;
+  const auto importaDeOutro = [&](const QString& nome) {
+    j.b.dm.EnviaComandoDb(QString("INSERT INTO DMA_111_IMPORTA (CODIGO, DATA_IMP, HORA_IMP, DESCRICAO, DIR_ARQUIVO, "
+                                  "NOME_ARQUIVO, CONTROLE) VALUES (%1, CURRENT_DATE, CURRENT_TIME, 'X', '/outra/', '%2', 1)")
+                              .arg(++codigo)
+                              .arg(nome));
+  };
+  enum class Espera { Nenhuma, Cancela, OutroImportaONome };
+  struct Caso {
+    const char* nome;
+    QString caminho;
+    bool pergunta, resposta;
+    Espera espera;
+    QString mensagem;  // what the attempt ends with
+    int novas;         // the rows the list gains besides the other program's first one
+  } casos[] = {
+      {"nome longo", j.b.dir.write(nomeLongo, dma), false, true, Espera::Nenhuma,
+       "o nome do arquivo tem 175 caracteres, mais do que os 100 que a importação guarda: dê ao arquivo um nome mais "
+       "curto e importe-o de novo.\nNome: " + nomeLongo,
+       0},
+      {"pasta longa", j.b.dir.write(pastaLonga.mid(j.b.dir.path().size() + 1) + "DMA_ABRIL.txt", dma), false, true,
+       Espera::Nenhuma,
+       QString("o caminho da pasta do arquivo tem %1 caracteres, mais do que os 100 que a importação guarda: copie o "
+               "arquivo para uma pasta de caminho mais curto e importe-o de lá.\nPasta: %2")
+           .arg(pastaLonga.size())
+           .arg(pastaLonga),
+       0},
+      {"já importado", j.b.dir.file("DMA_MARCO.txt"), false, true, Espera::Nenhuma,
+       "arquivo já importado (DMA_MARCO.txt), Vide registro codigo 1", 0},
+      {"Não", j.b.dir.write("DMA_MAIO.txt", dma), true, false, Espera::Nenhuma, "operação concluída", 0},
+      {"espera cancelada", j.b.dir.file("DMA_MAIO.txt"), true, true, Espera::Cancela,
+       "A importação do arquivo DMA_MAIO.txt foi cancelada enquanto esperava outro programa: o arquivo não foi "
+       "importado, e nada dele foi gravado.",
+       0},
+      {"recusado depois da espera", j.b.dir.file("DMA_MAIO.txt"), true, true, Espera::OutroImportaONome,
+       "arquivo já importado (DMA_MAIO.txt), Vide registro codigo 507", 1},
+  };
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(c.nome);
+    j.clica("BitBtn6");
+    j.clica("Button12");
+    const int antes = j.linhas("DBGrid5");
+    importaDeOutro(QStringLiteral("OUTRO_%1.txt").arg(codigo + 1));
+    const qsizetype perguntas = j.b.dialogos.perguntas.size(), errosSql = j.b.dialogos.errosSql.size();
+    QTimer vigia;
+    if (c.espera != Espera::Nenhuma) {
+      ASSERT_TRUE(outro.Tenta(ecd));
+      QObject::connect(&vigia, &QTimer::timeout, [&] {
+        if (!j.texto("LabelLinhas").startsWith("aguardando")) return;
+        vigia.stop();
+        if (c.espera == Espera::Cancela) {
+          QTest::keyClick(j.achar<QLabel>("LabelLinhas"), Qt::Key_Escape);
+        } else {
+          importaDeOutro("DMA_MAIO.txt");
+          outro.Libera();
+        }
+      });
+      vigia.start(20);
+    }
+    j.b.dialogos.respostas.push_back(c.resposta);
+    j.importa(c.caminho);
+    if (c.espera != Espera::Nenhuma) outro.Libera();
+    j.b.dialogos.respostas.clear();
+    EXPECT_EQ(j.b.dialogos.perguntas.size(), perguntas + (c.pergunta ? 1 : 0));
+    EXPECT_EQ(j.ultimaMensagem(), c.mensagem);
+    EXPECT_EQ(j.b.dialogos.errosSql.size(), errosSql);  // told once
+    EXPECT_TRUE(j.b.dialogos.excecoes.isEmpty()) << j.b.dialogos.excecoes.join("\n").toStdString();
+    EXPECT_EQ(j.linhas("DBGrid5"), antes + 1 + c.novas);
+  }
+  EXPECT_EQ(j.b.conta("SELECT COUNT(*) FROM DMA_111_IMPORTA WHERE CODIGO < 500"), 1);
 }
 
 // An import killed before its end by an earlier version left its header row without rows: opening

@@ -166,10 +166,12 @@ TEST(CatalogoEcf, FieldRowsFromLinesAskTwiceAndStopAtALineTheyCannotTake) {
     const char* inicio;
     const char* contem;
   } casos[] = {
-      {"';' inside a value", "8;2;B;Bê;0;1;0;[0;1];S", "erro rotina TFrSpedEcf::Button53Click: ", "linha 2 do texto de origem"},
+      {"';' inside a value", "8;2;B;Bê;0;1;0;[0;1];S", "erro rotina TFrSpedEcf::Button53Click: ",
+       "Carga interrompida na linha 2 do texto de origem; 1 linha anterior foi gravada."},
       {"dash for a number", "8;2;B;Bê;0;1;-;;S", "erro rotina TFrSpedEcf::Button53Click: o campo DECIMAIS tem [-]",
        "linha 2 do texto de origem"},
-      {"short line", "8;2;B;Bê", "erro rotina TFrSpedEcf::Button53Click: linha 2 do texto de origem tem 4 campo(s)", ""},
+      {"short line", "8;2;B;Bê", "erro rotina TFrSpedEcf::Button53Click: linha 2 do texto de origem tem 4 campo(s)",
+       "Carga interrompida; 1 linha anterior foi gravada."},
   };
   for (const Caso& c : casos) {
     SCOPED_TRACE(c.nome);

@@ -58,7 +58,15 @@ TEST(CargaLayoutContrib, BlocksAndRegistersFromTheirFixedPositions) {
                                                    .toLatin1());
   const QString erro = erroDe([&] { CarregaTabsEfdContrib(b.dm, tabs); });
   EXPECT_TRUE(erro.contains("Registros do bloco C")) << erro.toStdString();
-  EXPECT_TRUE(erro.contains("linha 5")) << erro.toStdString();
+  // The stop says what was stored: the heading and the blank line stored nothing.
+  EXPECT_TRUE(erro.endsWith("Carga interrompida na linha 5 do arquivo " + tabs + "; 2 linhas anteriores foram gravadas."))
+      << erro.toStdString();
+  EXPECT_EQ(b.conta("SELECT COUNT(*) FROM EFD_CTRIB_0122_TABS"), 2);
+  // Stopped at line 2 with only a heading before it: nothing was stored, and the message says so.
+  const QString soTitulo = b.dir.write("so-titulo.txt", "BLOCO 0\r\nRegistros do bloco C\r\n");
+  const QString semGravar = erroDe([&] { CarregaTabsEfdContrib(b.dm, soTitulo); });
+  EXPECT_TRUE(semGravar.endsWith("Carga interrompida na linha 2 do arquivo " + soTitulo + "; nenhuma linha foi gravada."))
+      << semGravar.toStdString();
   EXPECT_EQ(b.conta("SELECT COUNT(*) FROM EFD_CTRIB_0122_TABS"), 2);
   EXPECT_EQ(b.conta("SELECT COUNT(*) FROM EFD_CTRIB_0122_TABS WHERE TEXTO_REG = '0000' AND NOME = 'Registro 0000' "
                     "AND DESCRICAO = 'Abertura do Arquivo Digital' AND CODBLOCO = " + QString::number(bloco0)),

@@ -5,6 +5,9 @@
 #include <signal.h>
 
 #include <QApplication>
+#include <QClipboard>
+#include <QScreen>
+#include <QTextEdit>
 #include <QLabel>
 #include <QKeyEvent>
 #include <QMessageBox>
@@ -21,6 +24,7 @@
 #include <QProcess>
 #include <QTreeView>
 #include <cstdlib>
+#include <functional>
 
 #include "core/sinais.h"
 #include "fb/error.h"
@@ -123,6 +127,57 @@ TEST(Aparencia, QuestionBoxesAndStandardButtonsSpeakPortuguese) {
   EXPECT_FALSE(dialogos.perguntaSimNao("exclui a importação código 1?", "INFORME"));
   botoes.sort();
   EXPECT_EQ(botoes, QStringList({"Não", "Sim"}));
+}
+
+// The boxes that show a file's name (its folder and name before an import, the message of a wait
+// cancelled, the DMA's question, the refusal of a name too long), with a name as the validator
+// makes them: 175 characters, no space. The box stays within the screen and every character
+// shows, the name wrapped inside it; what the user copies from it is the text as it is.
+TEST(Aparencia, ABoxShowsALongFileNameWholeAndCopiesItAsItIs) {
+  PreparaAparencia();
+  DialogosJanelas dialogos;
+  QString nome;
+  while (nome.size() < 171) nome += QStringLiteral("SPEDEFDICMSIPI_12345678000190_20230101_");
+  nome = nome.left(171) + QStringLiteral(".txt");
+  const QString pasta = QStringLiteral("/home/contador/arquivos fiscais/2023/");
+  const QString textos[] = {
+      pasta + "\n" + nome,
+      "importa a DMA do texto " + pasta + nome + "?",
+      "A importação do arquivo " + nome +
+          " foi cancelada enquanto esperava outro programa: o arquivo não foi importado, e nada dele foi gravado.",
+      "o nome do arquivo tem 175 caracteres, mais do que os 100 que a importação guarda: dê ao arquivo um nome mais "
+      "curto e importe-o de novo.\nNome: " + nome,
+      "ok. Arquivo lido."};
+  const std::function<void(const QString&)> formas[] = {[&](const QString& t) { dialogos.mostraMensagem(t); },
+                                                        [&](const QString& t) { dialogos.perguntaSimNao(t, "INFORME"); },
+                                                        [&](const QString& t) { dialogos.mostraErro(t); }};
+  for (const QString& texto : textos) {
+    for (size_t f = 0; f < std::size(formas); ++f) {
+      SCOPED_TRACE(texto.left(30).toStdString() + " " + std::to_string(f));
+      bool visto = false;
+      testing_support::NaProximaJanelaModal([&](QDialog* d) {
+        auto* caixa = qobject_cast<QMessageBox*>(d);
+        ASSERT_NE(caixa, nullptr);
+        auto* t = caixa->findChild<QTextEdit*>("TextoDaCaixa");
+        ASSERT_NE(t, nullptr);
+        visto = true;
+        EXPECT_EQ(caixa->text(), texto);
+        EXPECT_LE(caixa->width(), caixa->screen()->availableGeometry().width());
+        EXPECT_TRUE(t->isVisible());
+        EXPECT_TRUE(caixa->rect().contains(QRect(t->mapTo(caixa, QPoint()), t->size())));
+        // No line past the text's right edge, none below its bottom.
+        EXPECT_LE(t->document()->size().width(), t->viewport()->width());
+        EXPECT_LE(t->document()->size().height(), t->viewport()->height());
+        // A short text stays on one line.
+        if (texto.size() < 40) EXPECT_LT(t->document()->size().height(), 2 * t->fontMetrics().lineSpacing());
+        t->selectAll();
+        t->copy();
+        EXPECT_EQ(QGuiApplication::clipboard()->text(), texto);
+      });
+      formas[f](texto);
+      EXPECT_TRUE(visto);
+    }
+  }
 }
 
 // The program's file dialog speaks Portuguese and writes Brazilian dates in an environment whose
