@@ -100,7 +100,8 @@ int GravadorLinhas::Insere(int tabela, const QVariantList& valores, qint64 linha
     const QString& coluna = d.colunas[parametro];
     QString msg = QStringLiteral("coluna %1: %2").arg(coluna, motivo);
     if (cita) msg += QStringLiteral(": ") + ValorCitado(valores.value(parametro).toString());
-    throw ErroLinha(e, msg, d.nome, ComandoComValores(tabela, valores), coluna, motivo, cita);
+    throw ErroLinha(e, msg, d.nome, ComandoComValores(tabela, valores), coluna, motivo, cita,
+                    valores.value(parametro).toString());
   }
   ++total_;
   const int chave = d.stmt->value(0).toInt();

@@ -26,9 +26,9 @@ class ErroLinha : public fb::Error {
  public:
   // causa is the engine's failure, whose codes the error keeps (see fb::causeOf).
   ErroLinha(const fb::Error& causa, const QString& mensagem, const QString& tabela, const QStringList& comando,
-            const QString& coluna = {}, const QString& motivo = {}, bool citaValor = false)
+            const QString& coluna = {}, const QString& motivo = {}, bool citaValor = false, const QString& valor = {})
       : fb::Error(mensagem, causa), tabela_(tabela), comando_(comando), coluna_(coluna), motivo_(motivo),
-        citaValor_(citaValor) {}
+        citaValor_(citaValor), valor_(valor) {}
   const QString& tabela() const { return tabela_; }
   const QStringList& comando() const { return comando_; }
   // When one column's value was refused (required and empty, a text too long, a number with more
@@ -37,6 +37,8 @@ class ErroLinha : public fb::Error {
   const QString& coluna() const { return coluna_; }
   const QString& motivo() const { return motivo_; }
   bool citaValor() const { return citaValor_; }
+  // The refused value as text, when one column's value was refused.
+  const QString& valor() const { return valor_; }
 
  private:
   QString tabela_;
@@ -44,6 +46,7 @@ class ErroLinha : public fb::Error {
   QString coluna_;
   QString motivo_;
   bool citaValor_;
+  QString valor_;
 };
 
 // A commit that failed: the rows since the commit before it are lost.

@@ -269,9 +269,9 @@ QString codigoSemBarra(const QString& texto) {
   if (antes.isEmpty() && barra >= 0) {
     const qsizetype fim = texto.indexOf(QLatin1Char('|'), barra + 1);
     const QString codigo = texto.mid(barra, fim < 0 ? 21 : std::min<qsizetype>(fim - barra + 1, 21));
-    return QStringLiteral("\"%1\" (com brancos antes do primeiro '|')").arg(codigo);
+    return QStringLiteral("\"%1\" (com brancos antes do primeiro '|')").arg(fb::visible(codigo));
   }
-  return QStringLiteral("\"%1\" (sem '|' no início)").arg(antes.left(20));
+  return QStringLiteral("\"%1\" (sem '|' no início)").arg(fb::visible(antes.left(20)));
 }
 
 // A register code as the end remarks count and name it: a field in the code's place longer than
@@ -279,8 +279,9 @@ QString codigoSemBarra(const QString& texto) {
 // its length, so that the remarks stay short.
 QString codigoNoRelatorio(const QString& codigo) {
   constexpr qsizetype kMaximo = 20;
-  if (codigo.size() <= kMaximo) return codigo;
-  return QStringLiteral("%1… (%2)").arg(QStringView(codigo).left(kMaximo), fb::characters(codigo.size()));
+  // A character a message cannot show (a control byte before the code) by its mark.
+  if (codigo.size() <= kMaximo) return fb::visible(codigo);
+  return QStringLiteral("%1… (%2)").arg(fb::visible(QStringView(codigo).left(kMaximo)), fb::characters(codigo.size()));
 }
 
 // The start of a line as a message quotes it: control characters (a binary file's) as '.'.
@@ -444,9 +445,32 @@ void ImportadorArquivo::executa(const QString& caminho, const std::function<QVar
 
 namespace {
 
+// Where field campo starts in the line's text (its index), or -1 when the line has no such field:
+// after campo '|' in a line cut at them, where a module that cuts its own lines put it.
+qsizetype inicioDoCampo(const LinhaLida& l, int campo, bool cortadaPeloModulo) {
+  if (campo < 0 || campo >= l.campos.size()) return -1;
+  if (cortadaPeloModulo) return campo < l.inicios.size() ? l.inicios[campo] : -1;
+  qsizetype p = 0;
+  for (int k = 0; k < campo; ++k) p += l.campos[k].size() + 1;
+  return p;
+}
+
+// A field's value as a message quotes it, with the characters a message cannot show (a control
+// byte, U+FEFF) as marks, named by their codes and columns of the line as a NUL byte and a CR are
+// (but the one at column nomeado, which the message names already).
+QString citaCampo(const LinhaLida& l, int campo, bool cortadaPeloModulo, qsizetype nomeado = -1) {
+  const QString valor = l.campos.value(campo);
+  const qsizetype inicio = inicioDoCampo(l, campo, cortadaPeloModulo);
+  return ValorCitado(valor) + (inicio < 0 ? QString() : fb::invisibleInLine(valor, inicio + 1, nomeado));
+}
+
 // A value refused by its column, as a message tells it: "coluna UF (campo 7): <why>: "BAX"", the
-// field and the value as the line has them when the column is one of the register's fields.
-QString recusaDaColuna(const ErroLinha& e, const RegistroImportado* registro, const LinhaLida& l) {
+// field and the value as the line has them when the column is one of the register's fields. A text
+// without a Windows-1252 form is refused for the character that cannot be stored, named with its
+// column of the line; in a file of Windows-1252, not for Windows-1252 text beside it in a field
+// read as UTF-8 (fb::unstorableAt).
+QString recusaDaColuna(const ErroLinha& e, const RegistroImportado* registro, const LinhaLida& l, bool arquivo1252,
+                       bool cortadaPeloModulo) {
   // The register's column that reads field campo, if any.
   const auto colunaDoCampo = [registro](int campo) -> const ColunaImportada* {
     if (registro)
@@ -456,29 +480,40 @@ QString recusaDaColuna(const ErroLinha& e, const RegistroImportado* registro, co
   };
   if (registro && e.tabela() == registro->tabela)
     for (const ColunaImportada& c : registro->colunas)
-      if (c.coluna == e.coluna() && (c.origem == Origem::Texto || c.origem == Origem::Numero))
-        return QStringLiteral("coluna %1 (campo %2): %3").arg(c.coluna, QString::number(c.campo), e.motivo()) +
-               (e.citaValor() ? QStringLiteral(": ") + ValorCitado(l.campos.value(c.campo)) : QString());
+      if (c.coluna == e.coluna() && (c.origem == Origem::Texto || c.origem == Origem::Numero)) {
+        const QString cabeca = QStringLiteral("coluna %1 (campo %2): ").arg(c.coluna, QString::number(c.campo));
+        if (e.citaValor()) return cabeca + e.motivo() + QStringLiteral(": ") + citaCampo(l, c.campo, cortadaPeloModulo);
+        const QString valor = l.campos.value(c.campo);
+        const qsizetype i = fb::unstorableAt(valor, arquivo1252);
+        if (i < 0) return cabeca + e.motivo();
+        const qsizetype inicio = inicioDoCampo(l, c.campo, cortadaPeloModulo);
+        const qsizetype coluna = inicio < 0 ? -1 : inicio + i + 1;
+        return cabeca + fb::unstorableReason(valor, i) +
+               (coluna < 0 ? QString() : QStringLiteral(" (na coluna %1 da linha)").arg(coluna)) +
+               QStringLiteral(": ") + citaCampo(l, c.campo, cortadaPeloModulo, coluna);
+      }
   // A row that holds the whole line (its raw row), refused for a character without a
   // Windows-1252 form (which a line of UTF-8 may hold): the character is named by its field, as
   // the user looks for it, and its place in the line.
-  qsizetype i = 0;
-  while (i < l.texto.size() && fb::fitsWin1252(QString(l.texto[i]))) ++i;
-  if (i == l.texto.size()) return e.text();
-  const int campo = int(QStringView(l.texto).left(i).count(QLatin1Char('|')));
-  const qsizetype fimDoCaractere = i + (l.texto[i].isHighSurrogate() ? 2 : 1);
-  QString motivo;
-  try {
-    fb::toWin1252(l.texto.mid(i, fimDoCaractere - i));
-  } catch (const fb::Error& caractere) {
-    motivo = caractere.text();
+  const qsizetype i = fb::unstorableAt(l.texto, arquivo1252);
+  if (i >= 0) {
+    const int campo = cortadaPeloModulo ? -1 : int(QStringView(l.texto).left(i).count(QLatin1Char('|')));
+    const QString motivo =
+        fb::unstorableReason(l.texto, i) + QStringLiteral(" (na coluna %1 da linha)").arg(i + 1);
+    if (campo < 1 || campo >= l.campos.size()) return motivo;
+    const ColunaImportada* c = colunaDoCampo(campo);
+    return (c ? QStringLiteral("coluna %1 (campo %2): ").arg(c->coluna, QString::number(campo))
+              : QStringLiteral("campo %1: ").arg(campo)) +
+           motivo + QStringLiteral(": ") + citaCampo(l, campo, cortadaPeloModulo, i + 1);
   }
-  motivo += QStringLiteral(" (na coluna %1 da linha)").arg(i + 1);
-  if (campo < 1 || campo >= l.campos.size()) return motivo;
-  const ColunaImportada* c = colunaDoCampo(campo);
-  return (c ? QStringLiteral("coluna %1 (campo %2): ").arg(c->coluna, QString::number(campo))
-            : QStringLiteral("campo %1: ").arg(campo)) +
-         motivo + QStringLiteral(": ") + ValorCitado(l.campos.value(campo));
+  // Another column of that row (the register's code, too long with a control byte before it): the
+  // characters of its value that a message cannot show are named by their columns, its value being
+  // the line's field that holds the same text.
+  if (e.citaValor() && !e.coluna().isEmpty() && !cortadaPeloModulo)
+    for (int campo = 1; campo < l.campos.size(); ++campo)
+      if (l.campos[campo] == e.valor())
+        return QStringLiteral("coluna %1: %2: ").arg(e.coluna(), e.motivo()) + citaCampo(l, campo, cortadaPeloModulo);
+  return e.text();
 }
 
 }  // namespace
@@ -776,7 +811,10 @@ void ImportadorArquivo::importa(LeitorLinhas& leitor, const QVariant& codImporta
             try {
               valores << ValorNumero(l.campos.value(c.campo));
             } catch (const fb::Error& e) {
-              throw fb::Error(QStringLiteral("coluna %1 (campo %2): %3").arg(c.coluna).arg(c.campo).arg(e.text()));
+              // The value is quoted last: the characters it holds that a message cannot show follow.
+              const qsizetype inicio = inicioDoCampo(l, c.campo, bool(divide));
+              throw fb::Error(QStringLiteral("coluna %1 (campo %2): %3").arg(c.coluna).arg(c.campo).arg(e.text()) +
+                              (inicio < 0 ? QString() : fb::invisibleInLine(l.campos.value(c.campo), inicio + 1)));
             }
             break;
           case Origem::Linha:
@@ -815,7 +853,8 @@ void ImportadorArquivo::importa(LeitorLinhas& leitor, const QVariant& codImporta
       // its column refused is named by the column and its field, and quoted as the file has it.
       QString motivo = e.coluna().isEmpty()
                            ? QStringLiteral("linha %1 do arquivo recusada pelo banco de dados.\n").arg(linha_) + e.text()
-                           : QStringLiteral("linha %1 do arquivo recusada: ").arg(linha_) + recusaDaColuna(e, atual, l);
+                           : QStringLiteral("linha %1 do arquivo recusada: ").arg(linha_) +
+                                 recusaDaColuna(e, atual, l, !utf8_, bool(divide));
       // A first line the module recognised is its own kind's, refused for its values.
       if (primeira && !reconhece) motivo = pareceOutro(motivo);
       const QString desfeita = gravador.DesfazLinha();

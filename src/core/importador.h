@@ -101,6 +101,9 @@ struct LinhaLida {
   // pasted into a line of Windows-1252): the line is named with the lines of UTF-8.
   bool utf8EmParte = false;
   QStringList campos;     // cut at '|': campos[1] is the register code
+  // Where each field starts in texto (an index; -1 for none), set by a module that cuts its own
+  // lines; fields cut at '|' start after the ones before them.
+  QList<qsizetype> inicios;
   QVariant codImporta;    // the key of the import's header row
   std::vector<QVariant>* vinculos = nullptr;
   QVariant& vinculo(int i) { return (*vinculos)[size_t(i)]; }

@@ -77,7 +77,13 @@ bool DivideLinhaDma(LinhaLida& l) {
   const QString tipo = TipoRegistroDma(l.texto);
   l.campos.resize(0);
   l.campos << QString() << tipo;
-  if (const LayoutDma* layout = LayoutDoTipoDma(tipo)) l.campos << CamposLinhaDma(l.texto, *layout, l.emUtf8).mid(1);
+  // Where each field starts in the line (the type at its start): a message names a character of
+  // a field by its column.
+  l.inicios.resize(0);
+  l.inicios << -1;
+  if (const LayoutDma* layout = LayoutDoTipoDma(tipo))
+    l.campos << CamposLinhaDma(l.texto, *layout, l.emUtf8, &l.inicios).mid(1);
+  else l.inicios << 0;
   return true;
 }
 

@@ -169,12 +169,14 @@ bool inteiro(QStringView t) {
   return true;
 }
 
+// The field's text is quoted with the characters a message cannot show (a control byte) as marks,
+// named by their codes and columns as a NUL byte and a CR are.
 fb::Error recusa(const CampoDma& c, const QString& campo, const QString& motivo) {
-  return fb::Error(QStringLiteral("campo %1 (colunas %2 a %3 da linha, \"%4\"): %5")
+  return fb::Error(QStringLiteral("campo %1 (colunas %2 a %3 da linha, %4%5): %6")
                        .arg(c.coluna)
                        .arg(c.inicio)
                        .arg(c.fim())
-                       .arg(campo, motivo));
+                       .arg(fb::quoted(campo), fb::invisibleInLine(campo, c.inicio), motivo));
 }
 
 }  // namespace
@@ -219,7 +221,11 @@ struct Leitura {
   std::vector<qsizetype> inicio;
   qsizetype tamanho = 0;
   QStringList campos;
-  bool partida = false;  // a field's edge falls inside a character: the line is not laid out so
+  QList<qsizetype> inicios;  // where each field starts in the line's text (-1: past its end)
+  // The first field an edge of which falls inside a character (the line is not laid out so), and
+  // the index in the text of that character; -1 when none.
+  int partido = -1;
+  qsizetype caracterePartido = -1;
 
   Leitura(const QString& texto, const LayoutDma& layout, qsizetype fimDoRegistro, bool emBytes) {
     for (qsizetype i = 0; i < texto.size();) {
@@ -237,11 +243,19 @@ struct Leitura {
     for (const CampoDma& c : layout.campos) {
       if (c.inicio > tamanho) {
         campos << QString();
+        inicios << -1;
         continue;
       }
-      const qsizetype de = inicio[size_t(c.inicio - 1)], ate = inicio[size_t(std::min<qsizetype>(c.fim(), tamanho))];
-      if (de < 0 || ate < 0) partida = true;
-      campos << (partida ? QString() : texto.mid(de, ate - de));
+      const size_t de = size_t(c.inicio - 1), ate = size_t(std::min<qsizetype>(c.fim(), tamanho));
+      for (size_t borda : {de, ate})
+        if (inicio[borda] < 0 && partido < 0) {
+          partido = int(campos.size());
+          size_t k = borda;
+          while (inicio[k] < 0) --k;
+          caracterePartido = inicio[k];
+        }
+      campos << (partido >= 0 ? QString() : texto.mid(inicio[de], inicio[ate] - inicio[de]));
+      inicios << (partido >= 0 ? -1 : inicio[de]);
     }
   }
 };
@@ -289,7 +303,7 @@ QString LinhaComTrechosUtf8(const QString& linha) {
   return bytes.isEmpty() ? linha : fb::decodeSequences(bytes);
 }
 
-QStringList CamposLinhaDma(const QString& linha, const LayoutDma& layout, bool emUtf8) {
+QStringList CamposLinhaDma(const QString& linha, const LayoutDma& layout, bool emUtf8, QList<qsizetype>* inicios) {
   // A line of one byte per character (every line but one of UTF-8 with characters of more than one
   // byte) is cut at its characters, unless UTF-8 text was pasted into a field.
   if (!emUtf8) {
@@ -299,6 +313,7 @@ QStringList CamposLinhaDma(const QString& linha, const LayoutDma& layout, bool e
     for (const CampoDma& c : layout.campos) {
       if (cortadoNoFim(c, linha.size())) throw campoCortadoNoFim(c, CorteCampoDma(linha, c), linha.size());
       campos << CorteCampoDma(linha, c);
+      if (inicios) *inicios << (c.inicio > linha.size() ? -1 : c.inicio - 1);
     }
     return campos;
   }
@@ -308,26 +323,50 @@ QStringList CamposLinhaDma(const QString& linha, const LayoutDma& layout, bool e
   const Leitura* lida = &caracteres;
   // A line of UTF-8 was laid out by a program that counted characters or one that counted bytes:
   // where the two cuts differ, the length of the line, which ends where its record does, tells
-  // which; a line whose length tells neither is refused rather than stored with its fields moved.
-  if (!bytes.partida && bytes.campos != caracteres.campos) {
-    const bool porCaracteres = caracteres.tamanho == fim, porBytes = bytes.tamanho == fim;
+  // which. A cut in bytes that parts a character between two fields does not hold, whatever the
+  // length; a line that neither cut fits whole is refused rather than stored with its fields moved.
+  if (bytes.partido >= 0 || bytes.campos != caracteres.campos) {
+    const bool porCaracteres = caracteres.tamanho == fim, porBytes = bytes.partido < 0 && bytes.tamanho == fim;
     if (porBytes && !porCaracteres) lida = &bytes;
     else if (!porCaracteres) {
+      if (bytes.partido >= 0) {
+        // The first field whose edge, counted in bytes, parts a character.
+        const CampoDma& c = layout.campos[size_t(bytes.partido)];
+        const qsizetype k = bytes.caracterePartido;
+        const int unidades = linha[k].isHighSurrogate() && k + 1 < linha.size() ? 2 : 1;
+        const QString caractere = linha.mid(k, unidades);
+        qsizetype coluna = 1;  // of its first byte
+        while (bytes.inicio[size_t(coluna - 1)] != k) ++coluna;
+        const qsizetype largura = caractere.toUtf8().size();
+        throw recusa(c, caracteres.campos[bytes.partido],
+                     QStringLiteral("a linha está em UTF-8, com caracteres de mais de um byte, e nenhuma das duas "
+                                    "contagens das suas colunas põe os seus campos nas colunas do leiaute: contando "
+                                    "bytes, o fim do campo cai no meio do caractere %1 (colunas %2 %3 %4 em bytes), "
+                                    "que ficaria partido entre dois campos; contando caracteres, a linha tem %5 e um "
+                                    "registro do tipo %6 tem %7, e os campos seriam gravados fora do lugar. Corrija a "
+                                    "linha para que os seus campos fiquem nas colunas do leiaute.")
+                         .arg(fb::quoted(caractere))
+                         .arg(coluna)
+                         .arg(largura == 2 ? QStringLiteral("e") : QStringLiteral("a"))
+                         .arg(coluna + largura - 1)
+                         .arg(fb::characters(caracteres.tamanho), layout.tipo, fb::thousands(fim)));
+      }
       qsizetype i = 0;
       while (bytes.campos[i] == caracteres.campos[i]) ++i;
       const CampoDma& c = layout.campos[size_t(i)];
       throw recusa(c, caracteres.campos[i],
                    QStringLiteral("a linha está em UTF-8, com caracteres de mais de um byte, e contando as colunas em "
-                                  "bytes o campo é \"%1\". A linha tem %2 e %3 bytes, e um registro do tipo %4 tem "
-                                  "%5: o tamanho da linha não diz se as colunas contam caracteres ou bytes. Corrija a "
-                                  "linha para que os seus campos fiquem nas colunas do leiaute.")
-                       .arg(bytes.campos[i], fb::characters(caracteres.tamanho), fb::thousands(bytes.tamanho),
-                            layout.tipo, fb::characters(fim)));
+                                  "bytes o campo é %1. A linha tem %2 e %3 bytes, e um registro do tipo %4 tem %5: o "
+                                  "tamanho da linha não diz se as colunas contam caracteres ou bytes. Corrija a linha "
+                                  "para que os seus campos fiquem nas colunas do leiaute.")
+                       .arg(fb::quoted(bytes.campos[i]), fb::characters(caracteres.tamanho),
+                            fb::thousands(bytes.tamanho), layout.tipo, fb::characters(fim)));
     }
   }
   for (size_t i = 0; i < layout.campos.size(); ++i)
     if (cortadoNoFim(layout.campos[i], lida->tamanho))
       throw campoCortadoNoFim(layout.campos[i], lida->campos[qsizetype(i)], lida->tamanho);
+  if (inicios) *inicios += lida->inicios;
   return lida->campos;
 }
 

@@ -52,12 +52,15 @@ QString CorteCampoDma(const QString& linha, const CampoDma& campo);
 // The columns count the line's characters, as in a file of one byte per character. A line read as
 // UTF-8 with characters of more than one byte (emUtf8) may have been laid out by a program that
 // counted its characters or by one that counted the bytes of its UTF-8 form: where the two cuts
-// differ, the line's length (which ends where its record does) tells which holds, and a line whose
-// length tells neither is refused, naming the first field they put apart. Throws fb::Error naming
-// the column, its columns of the line and the text for that, and for a number, amount or date
+// differ, the line's length (which ends where its record does) tells which holds; a cut in bytes
+// that parts a character between two fields never holds; a line that neither cut fits whole is
+// refused, naming the first field they put apart (the one whose edge parts a character). inicios,
+// when given, gets appended where each field starts in the line's text (-1 past its end). Throws
+// fb::Error naming the column, its columns of the line and the text for that, and for a number, amount or date
 // field that the line's end cuts partway: its value is not the file's (a text field cut short keeps
 // what the line has, and a field that starts past the line's end is empty).
-QStringList CamposLinhaDma(const QString& linha, const LayoutDma& layout, bool emUtf8);
+QStringList CamposLinhaDma(const QString& linha, const LayoutDma& layout, bool emUtf8,
+                           QList<qsizetype>* inicios = nullptr);
 // The stored value of a field already cut from its line (the one conversion of every field).
 // Throws fb::Error naming the column, its columns of the line and the text found when the field
 // cannot be read by its conversion.

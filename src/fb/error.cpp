@@ -2,6 +2,8 @@
 
 #include <firebird/Interface.h>
 
+#include <QStringList>
+
 #include <algorithm>
 #include <cerrno>
 
@@ -65,11 +67,131 @@ QString textTooLong(qsizetype length, qsizetype limit, const QString& field) {
            field.isEmpty() ? QString() : QLatin1Char(' ') + field);
 }
 
+namespace {
+
+// The code point at text[i] (a surrogate pair's, or the half alone), and its length in units.
+char32_t codePointAt(QStringView text, qsizetype i, int& units) {
+  const QChar c = text[i];
+  units = 1;
+  if (c.isHighSurrogate() && i + 1 < text.size() && text[i + 1].isLowSurrogate()) {
+    units = 2;
+    return QChar::surrogateToUcs4(c, text[i + 1]);
+  }
+  return c.unicode();
+}
+
+// Whether text holds a character that invisible() tells: most texts hold none, and are kept as they are.
+bool anyInvisible(QStringView text) {
+  for (QChar c : text) {
+    const char16_t u = c.unicode();
+    if (u < 0x20 || (u >= 0x7F && u < 0xA0) || u == 0xAD || u >= 0x600) return true;
+  }
+  return false;
+}
+
+}  // namespace
+
+QString visible(const QString& text) { return anyInvisible(text) ? visible(QStringView(text)) : text; }
+
+QString visible(QStringView text) {
+  if (!anyInvisible(text)) return text.toString();
+  QString r;
+  r.reserve(text.size() + 16);
+  for (qsizetype i = 0; i < text.size();) {
+    int units;
+    const char32_t c = codePointAt(text, i, units);
+    if (invisible(c)) r += invisibleMark(c);
+    else r += text.mid(i, units);
+    i += units;
+  }
+  return r;
+}
+
+namespace {
+
+QString codePoint(char32_t c) {
+  return QStringLiteral("U+") + QString::number(qulonglong(c), 16).toUpper().rightJustified(4, QLatin1Char('0'));
+}
+
+}  // namespace
+
 QString quoted(QStringView text, qsizetype length) {
   constexpr qsizetype kMaximo = 100;
   if (length < 0) length = text.size();
-  if (length <= kMaximo) return QLatin1Char('"') + text.toString() + QLatin1Char('"');
-  return QStringLiteral("\"%1…\" (%2)").arg(text.left(kMaximo), characters(length));
+  if (length <= kMaximo) return QLatin1Char('"') + visible(text) + QLatin1Char('"');
+  return QStringLiteral("\"%1…\" (%2)").arg(visible(text.left(kMaximo)), characters(length));
+}
+
+bool invisible(char32_t c) {
+  if (c == '\t') return false;
+  switch (QChar::category(c)) {
+    case QChar::Other_Control:
+    case QChar::Other_Format:
+    case QChar::Other_Surrogate:
+    case QChar::Separator_Line:
+    case QChar::Separator_Paragraph:
+      return true;
+    default:
+      return false;
+  }
+}
+
+QString invisibleName(char32_t c) {
+  switch (c) {
+    case 0:
+      return QStringLiteral("um byte nulo (código 0)");
+    case '\r':
+      return QStringLiteral("um CR (retorno de carro, código 13)");
+    case '\n':
+      return QStringLiteral("um LF (fim de linha, código 10)");
+    case 0x1B:
+      return QStringLiteral("um caractere de controle de código 27 (Esc)");
+    case 0x7F:
+      return QStringLiteral("um caractere de controle de código 127 (Del)");
+    case 0xAD:
+      return QStringLiteral("um caractere invisível U+00AD (hífen condicional)");
+    case 0x200B:
+      return QStringLiteral("um caractere invisível U+200B (espaço de largura zero)");
+    case 0xFEFF:
+      return QStringLiteral("um caractere invisível U+FEFF (marca de ordem de bytes)");
+    default:
+      break;
+  }
+  if (c < 0x20)
+    return QStringLiteral("um caractere de controle de código %1").arg(unsigned(c)) +
+           (c <= 26 ? QStringLiteral(" (Ctrl-%1)").arg(QChar(char16_t('A' + c - 1))) : QString());
+  if (c < 0xA0) return QStringLiteral("um caractere de controle ") + codePoint(c);
+  return QStringLiteral("um caractere invisível ") + codePoint(c);
+}
+
+QString invisibleMark(char32_t c) {
+  if (c == 0) return QStringLiteral("[NUL]");
+  if (c == '\r') return QStringLiteral("[CR]");
+  if (c == '\n') return QStringLiteral("[LF]");
+  if (c < 0x20 || c == 0x7F) return QStringLiteral("[código %1]").arg(unsigned(c));
+  return QLatin1Char('[') + codePoint(c) + QLatin1Char(']');
+}
+
+QString invisibleInLine(QStringView text, qsizetype column, qsizetype named) {
+  if (!anyInvisible(text)) return QString();
+  constexpr int kMaximo = 3;
+  QStringList nomes;
+  qsizetype mais = 0;
+  for (qsizetype i = 0; i < text.size();) {
+    int units;
+    const char32_t c = codePointAt(text, i, units);
+    if (invisible(c) && column + i != named) {
+      if (nomes.size() < kMaximo) nomes << QStringLiteral("%1 na coluna %2").arg(invisibleName(c)).arg(column + i);
+      else ++mais;
+    }
+    i += units;
+  }
+  if (nomes.isEmpty()) return QString();
+  const QString ultimo = nomes.takeLast();
+  return QStringLiteral(", com ") +
+         (nomes.isEmpty() ? ultimo : nomes.join(QStringLiteral(", ")) + QStringLiteral(" e ") + ultimo) +
+         QStringLiteral(" da linha") +
+         (mais > 0 ? QStringLiteral(" (e mais %1 assim)").arg(thousands(mais)) : QString());
 }
 
 bool Error::has(long code) const { return std::find(codes_.begin(), codes_.end(), code) != codes_.end(); }

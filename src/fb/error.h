@@ -85,7 +85,25 @@ QString textTooLong(qsizetype length, qsizetype limit, const QString& field);
 // A value as a message quotes it: between double quotes, and when longer than 100 characters only
 // its start, followed by its length. length, when given, is the length of the whole value, of
 // which text may be only the start.
+// A character a message cannot show is shown by its mark (invisibleMark).
 QString quoted(QStringView text, qsizetype length = -1);
+
+// Whether a message would show c as nothing: a control character (a tab aside), a format character
+// (U+FEFF, U+200B…), a line or paragraph separator, half of a surrogate pair alone.
+bool invisible(char32_t c);
+// How a message names such a character, by its code, as a NUL byte and a CR are named: "um caractere
+// de controle de código 26 (Ctrl-Z)", "um caractere invisível U+FEFF (marca de ordem de bytes)".
+QString invisibleName(char32_t c);
+// Its mark in quoted text: "[NUL]", "[CR]", "[código 26]", "[U+FEFF]".
+QString invisibleMark(char32_t c);
+// text with each invisible character replaced by its mark (a text without one as it is, not copied).
+QString visible(QStringView text);
+QString visible(const QString& text);
+// The invisible characters of text, a stretch of a line whose first character is at the line's
+// column `column`, named by their codes and columns: ", com um caractere de controle de código 26
+// (Ctrl-Z) na coluna 2 da linha" (the first few of them); empty when there is none but the one at
+// column `named` (a character the message names already).
+QString invisibleInLine(QStringView text, qsizetype column, qsizetype named = -1);
 
 // What a failure says about the database itself rather than about the statement that met it:
 // its disk is full, its file cannot be read or written, its file or folder lets it be read but

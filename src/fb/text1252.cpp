@@ -157,25 +157,36 @@ bool fitsWin1252(const QString& text) {
   return true;
 }
 
+qsizetype unstorableAt(QStringView text, bool in1252File) {
+  // Read in place: the text may be a line of any length.
+  qsizetype first = -1;
+  for (qsizetype i = 0; i < text.size(); ++i) {
+    const char16_t c = text[i].unicode();
+    if (toByte(c) >= 0) continue;
+    if (!in1252File || c >= 0x800) return i;
+    if (first < 0) first = i;
+  }
+  return first;
+}
+
+QString unstorableReason(QStringView text, qsizetype i) {
+  // Named by its code point: a character outside the basic plane (an emoji) is one character, a
+  // half of one alone is U+FFFD.
+  char32_t cp = text[i].unicode();
+  if (text[i].isSurrogate()) {
+    const bool par = text[i].isHighSurrogate() && i + 1 < text.size() && text[i + 1].isLowSurrogate();
+    cp = par ? QChar::surrogateToUcs4(text[i], text[i + 1]) : char32_t(QChar::ReplacementCharacter);
+  }
+  const QString hex = QString::number(qulonglong(cp), 16).toUpper().rightJustified(4, QLatin1Char('0'));
+  if (invisible(cp))
+    return QStringLiteral("o texto contém %1, que não existe em Windows-1252").arg(invisibleName(cp));
+  return QStringLiteral("o texto contém o caractere \"%1\" (U+%2), que não existe em Windows-1252")
+      .arg(QString::fromUcs4(&cp, 1), hex);
+}
+
 QByteArray toWin1252(const QString& text) {
   QByteArray out;
-  if (!appendWin1252(out, text)) {
-    // Named by its code point: a character outside the basic plane (an emoji) is one character,
-    // a half of one alone is U+FFFD. Read in place: the text may be a line of any length.
-    const QChar* s = text.constData();
-    for (qsizetype i = 0; i < text.size(); ++i) {
-      char32_t cp = s[i].unicode();
-      if (s[i].isSurrogate()) {
-        const bool par = s[i].isHighSurrogate() && i + 1 < text.size() && s[i + 1].isLowSurrogate();
-        cp = par ? QChar::surrogateToUcs4(s[i], s[i + 1]) : char32_t(QChar::ReplacementCharacter);
-        if (par) ++i;
-      }
-      if (cp <= 0xFFFF && toByte(char16_t(cp)) >= 0) continue;
-      const QString hex = QString::number(qulonglong(cp), 16).toUpper().rightJustified(4, QLatin1Char('0'));
-      throw Error(QStringLiteral("o texto contém o caractere \"%1\" (U+%2), que não existe em Windows-1252")
-                      .arg(QString::fromUcs4(&cp, 1), hex));
-    }
-  }
+  if (!appendWin1252(out, text)) throw Error(unstorableReason(text, unstorableAt(text)));
   return out;
 }
 

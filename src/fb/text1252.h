@@ -13,6 +13,16 @@ QByteArray toWin1252(const QString& text);
 bool appendWin1252(QByteArray& out, const QString& text);
 // True when every character of text has a Windows-1252 form (nothing is allocated).
 bool fitsWin1252(const QString& text);
+// The first character of text that has no Windows-1252 form (its index; -1 when every one has one).
+// In text of a file read as Windows-1252 (in1252File), the first of those from U+0800 up (three or
+// four bytes of UTF-8; a character beyond the basic plane, a surrogate alone) comes first: a field
+// read as UTF-8 for such a character may also hold Windows-1252 text whose two bytes read as one
+// that Windows-1252 lacks (É® = C9 AE reads ɮ), which is the file's own text and not the cause.
+qsizetype unstorableAt(QStringView text, bool in1252File = false);
+// Why the character at text[i] cannot be stored: "o texto contém o caractere "→" (U+2192), que não
+// existe em Windows-1252"; one a message cannot show is named by its code ("um caractere invisível
+// U+FEFF (marca de ordem de bytes)").
+QString unstorableReason(QStringView text, qsizetype i);
 // Windows-1252 → Unicode; every byte has a form (the five undefined bytes map to C1 controls).
 QString fromWin1252(const char* data, qsizetype size);
 inline QString fromWin1252(const QByteArray& bytes) { return fromWin1252(bytes.constData(), bytes.size()); }

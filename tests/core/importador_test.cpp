@@ -761,6 +761,11 @@ TEST(ImportadorArquivo, ALineOfUtf8InAWindows1252FileIsReadAsWritten) {
        "coluna TXT (campo 2): o texto contém o caractere \"→\" (U+2192), que não existe em Windows-1252 (na "
        "coluna 5 da linha): \"a→\""},
       {"|P|\xEF\xBF\xBD|2|\xC1GUA|\n", "É", "o texto contém o caractere \"\xEF\xBF\xBD\" (U+FFFD)"},
+      // Beside Windows-1252 text whose two bytes read as a character Windows-1252 lacks (É® reads ɮ),
+      // the character that cannot be stored is named, at its column in the line as it was read.
+      {"|P|\xC9\xAE \xE2\x86\x92|2|\n", "É",
+       "coluna TXT (campo 2): o texto contém o caractere \"→\" (U+2192), que não existe em Windows-1252 (na "
+       "coluna 6 da linha): \"ɮ →\""},
       // Windows-1252 text whose two bytes read as a UTF-8 character Windows-1252 lacks (É® reads
       // ɮ) is the file's own text, beside another accent or alone on a line of valid UTF-8.
       {"|P|\xC9\xAE|2|\xC1GUA|\n|P|\xC9\xA0|3|\n|P|\xD8\xBE|4|\n|9999|5|\n", "É É® É\xC2\xA0 Ø¾", "",
@@ -784,6 +789,46 @@ TEST(ImportadorArquivo, ALineOfUtf8InAWindows1252FileIsReadAsWritten) {
     } else {
       EXPECT_TRUE(r.erro.contains("linha 2 do arquivo recusada")) << r.erro.toStdString();
     }
+  }
+}
+
+// A character a message cannot show (a control byte, U+FEFF, a C1 control) in a refused value is
+// quoted by its mark and named by its code and column, as a NUL byte and a CR are; a character
+// without Windows-1252 form is named by what it is, and in a file of Windows-1252 it is the one that
+// cannot be stored, not Windows-1252 text that reads as two bytes of UTF-8 beside it (É® reads ɮ).
+TEST(ImportadorArquivo, ACharacterAMessageCannotShowIsNamedByItsCodeAndColumn) {
+  struct Caso {
+    QByteArray arquivo;  // "|P|\xC9|1|" first: Windows-1252; "|P|\xC3\x89|1|": UTF-8
+    QByteArray mensagem;  // in the refusal of line 2, or in the end remarks
+  } casos[] = {
+      {"|P|\xC9|1|\n|P|\x1A" "ABCDE|2|\n",
+       "linha 2 do arquivo recusada: coluna TXT (campo 2): o texto tem 6 caracteres, mais do que os 5 caracteres que o "
+       "campo guarda: \"[código 26]ABCDE\", com um caractere de controle de código 26 (Ctrl-Z) na coluna 4 da linha"},
+      {"|P|\xC9|1|\n|P|a|1\x1A" "2|\n",
+       "linha 2 do arquivo recusada: coluna VAL (campo 3): valor numérico inválido: \"1[código 26]2\", com um "
+       "caractere de controle de código 26 (Ctrl-Z) na coluna 7 da linha"},
+      {"|P|\xC9|1|\n|P|\x1B\x01" "ABCD|2|\n",
+       "\"[código 27][código 1]ABCD\", com um caractere de controle de código 27 (Esc) na coluna 4 e um caractere de "
+       "controle de código 1 (Ctrl-A) na coluna 5 da linha"},
+      {"|P|\xC9|1|\n|P|a\xEF\xBB\xBF|2|\n",
+       "linha 2 do arquivo recusada: coluna TXT (campo 2): o texto contém um caractere invisível U+FEFF (marca de "
+       "ordem de bytes), que não existe em Windows-1252 (na coluna 5 da linha): \"a[U+FEFF]\""},
+      {"|P|\xC9|1|\n|P|a\xC2\x85\xE2\x86\x92|2|\n",
+       "linha 2 do arquivo recusada: coluna TXT (campo 2): o texto contém o caractere \"→\" (U+2192), que não existe "
+       "em Windows-1252 (na coluna 6 da linha): \"a[U+0085]→\", com um caractere de controle U+0085 na coluna 5 da "
+       "linha"},
+      // In a file of UTF-8, C9 AE is UTF-8 text: ɮ, the first character that cannot be stored.
+      {"|P|\xC3\x89|1|\n|P|\xC9\xAE \xE2\x86\x92|2|\n",
+       "linha 2 do arquivo recusada: coluna TXT (campo 2): o texto contém o caractere \"ɮ\" (U+026E), que não existe "
+       "em Windows-1252 (na coluna 4 da linha): \"ɮ →\""},
+      // A code the import does not keep, in the end remarks.
+      {"|P|\xC9|1|\n|\x1AQ|a|\n|9999|3|\n", "[código 26]Q: 1"},
+  };
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(c.arquivo.toStdString());
+    Modulo m;
+    const Modulo::Resultado r = m.importa(c.arquivo);
+    EXPECT_TRUE((r.erro + r.relatorio).contains(QString::fromUtf8(c.mensagem))) << (r.erro + r.relatorio).toStdString();
   }
 }
 

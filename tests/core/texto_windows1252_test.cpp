@@ -116,6 +116,48 @@ TEST(TextoWindows1252, TwoBytesThatReadAsUtf8AreStoredAsWrittenInEveryModule) {
     EXPECT_TRUE(mensagem.contains(QString::fromUtf8("o texto contém o caractere \"→\" (U+2192), que não existe em "
                                                     "Windows-1252")))
         << mensagem.toStdString();
+    // Beside Windows-1252 text that reads as two bytes of UTF-8 (É® reads ɮ), the refusal names
+    // the character that cannot be stored, at its column of the line as read, not the pair.
+    {
+      BancoDeTeste b;
+      const QByteArray arquivo = comLinha(amostra(m.amostra, m.linhas), m.linha, m.campoTexto, m.campoOutro,
+                                          "NESCAF\xC9\xAE \xE2\x86\x92 X");
+      const qsizetype de = arquivo.startsWith(m.linha) ? 0 : arquivo.indexOf("\n" + m.linha) + 1;
+      qsizetype campo = de;  // where the field starts: after campoTexto '|'
+      for (int n = 0; n < m.campoTexto; ++n) campo = arquivo.indexOf('|', campo) + 1;
+      const QString mensagem = m.importa(b, "nescafe.txt", arquivo);
+      EXPECT_TRUE(mensagem.contains(QString::fromUtf8("o texto contém o caractere \"→\" (U+2192), que não existe em "
+                                                      "Windows-1252 (na coluna %1 da linha): \"NESCAFɮ → X\"")
+                                        .arg(campo - de + 9)))
+          << mensagem.toStdString();
+      EXPECT_FALSE(mensagem.contains("U+026E")) << mensagem.toStdString();
+    }
+  }
+}
+
+// A control byte after the first '|' of a line of a real file, or U+FEFF there, is named by its code
+// and column in the refusal, and quoted by its mark.
+TEST(TextoWindows1252, ACharacterAMessageCannotShowIsNamedByItsCodeAndColumn) {
+  struct Caso {
+    QByteArray antes;  // before the register code of the sample's line 9900|0000
+    const char* mensagem;
+  } casos[] = {
+      {"\x1A",
+       "coluna REG: o texto tem 5 caracteres, mais do que os 4 caracteres que o campo guarda: "
+       "\"[código 26]9900\", com um caractere de controle de código 26 (Ctrl-Z) na coluna 2 da linha"},
+      {"\xEF\xBB\xBF",
+       "campo 1: o texto contém um caractere invisível U+FEFF (marca de ordem de bytes), que não existe em "
+       "Windows-1252 (na coluna 2 da linha): \"[U+FEFF]9900\""},
+  };
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(c.antes.toStdString());
+    BancoDeTeste b;
+    QByteArray arquivo = amostra("efd-icms-ipi/eficaz-exemplo-2020-09-v014.txt");
+    const qsizetype de = arquivo.indexOf("\n|9900|0000|") + 2;
+    ASSERT_GT(de, 1);
+    arquivo.insert(de, c.antes);
+    const QString mensagem = importa<ImportadorEfdIcms>(b, "efd.txt", arquivo);
+    EXPECT_TRUE(mensagem.contains(QString::fromUtf8(c.mensagem))) << mensagem.toStdString();
   }
 }
 

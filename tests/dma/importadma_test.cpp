@@ -277,6 +277,27 @@ TEST(ImportaDma, EachValueAsTheFileHasItAndOnlyDmaFiles) {
        }),
        {"linha 2 do arquivo recusada: campo VLR_CONTABIL (colunas 22 a 33 da linha, \"ÉÇ00046695\"): não é um valor"},
        false},
+      // A character a message cannot show is named by its code and column.
+      {"valor com Ctrl-Z", arquivoB([](auto& l) { l[1][25] = '\x1A'; }),
+       {"linha 2 do arquivo recusada: campo VLR_CONTABIL (colunas 22 a 33 da linha, \"0000[código 26]1100000\", com "
+        "um caractere de controle de código 26 (Ctrl-Z) na coluna 26 da linha): não é um valor"},
+       false},
+      // A line kept whole with Windows-1252 text that reads as two bytes of UTF-8 (É® reads ɮ) and a
+      // character of UTF-8 that Windows-1252 lacks (→): refused for that character, at its column.
+      {"→ numa linha guardada inteira",
+       arquivoB([](auto& l) {
+         l[0][35] = '\xC7';  // a file of Windows-1252
+         l.insert(1, "07 NESCAF\xC9\xAE \xE2\x86\x92 X");
+       }),
+       {"linha 2 do arquivo recusada: o texto contém o caractere \"→\" (U+2192), que não existe em Windows-1252 (na "
+        "coluna 12 da linha)",
+        "nada deste arquivo foi gravado"},
+       false},
+      {"→ numa linha guardada inteira, com outro acento",
+       arquivoB([](auto& l) { l.insert(1, "07 A\xC7\xC3O NESCAF\xC9\xAE \xE2\x86\x92 X"); }),
+       {"linha 2 do arquivo recusada: o texto contém o caractere \"→\" (U+2192), que não existe em Windows-1252 (na "
+        "coluna 17 da linha)"},
+       false},
       {"duas linhas juntas",
        arquivoB([](auto& l) {
          l[3] += l[4];
@@ -393,6 +414,56 @@ TEST(ImportaDma, ALineOfUtf8IsCutAtTheColumnsItWasLaidOutBy) {
     QStringList campos;
     for (const QVariant& v : registros[1]) campos << v.toString();
     EXPECT_EQ(campos, QStringList({c.gravado, "02740", "4711302", "07", "N"}));
+  }
+}
+
+// A type-21 line of UTF-8 whose "É" (C3 89) falls, counted in bytes, across the end of
+// NOME_CONTABILISTA: 96 bytes long, as the record, it is refused, naming its line and that field,
+// in a file of Windows-1252 and in one of UTF-8, and nothing of the file is stored; 96 characters
+// long, it is cut at its characters and stored as written.
+TEST(ImportaDma, AUtf8LineThatNeitherCountOfItsColumnsFitsWholeIsRefused) {
+  const QByteArray inicio = "21202303012345678" "0012345BA";
+  const QByteArray nome = QByteArray("MARIA DA SILVA JOS").leftJustified(34, ' ') + "\xC3\x89";
+  const QByteArray rua = QByteArray("RUA DA AGUA").leftJustified(30, ' ');
+  struct Caso {
+    const char* oQue;
+    QByteArray linha;
+    bool arquivo1252;  // the file's first line holds "Ç" in Windows-1252
+    QStringList gravado;  // NOME_CONTABILISTA, END_TIPO_LOG, END_NOME_LOG, END_UF; empty: refused
+    QStringList naMensagem;
+  } casos[] = {
+      {"96 bytes, em Windows-1252", inicio + nome + "RU" + rua + "BA", true, {},
+       {"linha 2 do arquivo recusada: campo NOME_CONTABILISTA (colunas 27 a 61 da linha, \"" +
+            QString::fromUtf8(nome) + "\"): a linha está em UTF-8",
+        "no meio do caractere \"É\" (colunas 61 e 62 em bytes)", "a linha tem 95 caracteres",
+        "nada deste arquivo foi gravado"}},
+      {"96 bytes, em UTF-8", inicio + nome + "RU" + rua + "BA", false, {},
+       {"linha 2 do arquivo recusada: campo NOME_CONTABILISTA (colunas 27 a 61 da linha"}},
+      {"96 caracteres", inicio + nome + "RUA" + rua + "BA", true,
+       {QString::fromUtf8(nome), "RUA", QString::fromUtf8(rua), "BA"},
+       {"lidas em UTF-8 e gravadas como foram escritas: 1 (linha 2)."}},
+  };
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(c.oQue);
+    BancoDeTeste b;
+    ImportadorDma imp(b.dm);
+    const QString mensagem = importaDma(imp, b.dir.write("DMA.txt", arquivoB([&](auto& l) {
+                                                           if (c.arquivo1252) l[0][35] = '\xC7';
+                                                           l.insert(1, c.linha);
+                                                         })));
+    for (const QString& parte : c.naMensagem) EXPECT_TRUE(mensagem.contains(parte)) << mensagem.toStdString();
+    if (c.gravado.isEmpty()) {
+      EXPECT_TRUE(imp.CodImporta.isEmpty());
+      for (const QString& t : TabelasImportacaoDma()) EXPECT_EQ(total(b, t), 0) << t.toStdString();
+      EXPECT_EQ(total(b, "DMA_111_IMPORTA"), 0);
+      continue;
+    }
+    const auto r =
+        linhas(b, "DMA_REG21", {"NOME_CONTABILISTA", "END_TIPO_LOG", "END_NOME_LOG", "END_UF"}, imp.CodImporta);
+    ASSERT_EQ(r.size(), 1u);
+    QStringList campos;
+    for (const QVariant& v : r[0]) campos << v.toString();
+    EXPECT_EQ(campos, c.gravado);
   }
 }
 

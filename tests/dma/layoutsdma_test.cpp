@@ -110,4 +110,97 @@ TEST(LayoutsDma, FieldsAreCutAndConvertedAsTheFileSays) {
   }
 }
 
+// A type-21 line of UTF-8 whose characters of more than one byte put the two counts of its columns
+// apart: the cut in bytes holds when the line is as long as the record in bytes and parts no
+// character between two fields, the cut in characters when the line is as long as the record in
+// characters; a line that neither fits whole is refused, naming the field whose end parts a
+// character, and no value is read from a column it does not hold.
+TEST(LayoutsDma, AUtf8LineIsCutOnlyByACountThatFitsItWhole) {
+  const QString inicio = QStringLiteral("21202301123456789") + QStringLiteral("1234567BA");  // 26 columns
+  const QString nome34 = QStringLiteral("MARIA DA SILVA JOS").leftJustified(34);
+  const QString rua = QStringLiteral("RUA DA AGUA").leftJustified(30);
+  struct Caso {
+    const char* oQue;
+    QString linha;
+    QStringList campos;    // NOME_CONTABILISTA, END_TIPO_LOG, END_NOME_LOG, END_UF; empty when refused
+    QStringList naRecusa;
+  } casos[] = {
+      // 96 bytes, as the record, but "É" (C3 89) across the end of NOME_CONTABILISTA; 95 characters.
+      {"É partido, tamanho em bytes", inicio + nome34 + QString::fromUtf8("É") + "RU" + rua + "BA",
+       {},
+       {"campo NOME_CONTABILISTA (colunas 27 a 61 da linha, \"" + nome34 + QString::fromUtf8("É") + "\")",
+        QString::fromUtf8("o fim do campo cai no meio do caractere \"É\" (colunas 61 e 62 em bytes), que ficaria "
+                          "partido entre dois campos; contando caracteres, a linha tem 95 caracteres e um registro do "
+                          "tipo 21 tem 96")}},
+      {"→ partido, tamanho em bytes", inicio + nome34 + QString::fromUtf8("→") + "A" + rua + "BA",
+       {},
+       {"campo NOME_CONTABILISTA", QString::fromUtf8("no meio do caractere \"→\" (colunas 61 a 63 em bytes)"),
+        "a linha tem 94 caracteres"}},
+      {"É partido, tamanho de nenhum dos dois", inicio + nome34 + QString::fromUtf8("É") + "RUA" + rua + "BAX",
+       {},
+       {"campo NOME_CONTABILISTA", "a linha tem 97 caracteres e um registro do tipo 21 tem 96"}},
+      // The same character parted in bytes, the line as long as the record in characters.
+      {"É partido, tamanho em caracteres", inicio + nome34 + QString::fromUtf8("É") + "RUA" + rua + "BA",
+       {nome34 + QString::fromUtf8("É"), "RUA", rua, "BA"},
+       {}},
+      {"emoji partido, tamanho em caracteres", inicio + nome34 + QString::fromUtf8("😀") + "RUA" + rua + "BA",
+       {nome34 + QString::fromUtf8("😀"), "RUA", rua, "BA"},
+       {}},
+      // Nothing parted: the length tells the count.
+      {"em bytes", inicio + QString::fromUtf8("JOSÉ").leftJustified(34) + "RUA" + rua + "BA",
+       {QString::fromUtf8("JOSÉ").leftJustified(34), "RUA", rua, "BA"},
+       {}},
+      {"em caracteres", inicio + QString::fromUtf8("JOSÉ").leftJustified(35) + "RUA" + rua + "BA",
+       {QString::fromUtf8("JOSÉ").leftJustified(35), "RUA", rua, "BA"},
+       {}},
+      {"nenhum dos dois", inicio + QString::fromUtf8("JOSÉ").leftJustified(35) + "RUA" + rua + "BAXY",
+       {},
+       {"campo NOME_CONTABILISTA", "contando as colunas em bytes o campo é",
+        "A linha tem 98 caracteres e 99 bytes, e um registro do tipo 21 tem 96 caracteres"}},
+  };
+  const LayoutDma& layout = *LayoutDoTipoDma("21");
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(c.oQue);
+    try {
+      QList<qsizetype> inicios;
+      const QStringList campos = CamposLinhaDma(c.linha, layout, true, &inicios);
+      EXPECT_TRUE(c.naRecusa.isEmpty()) << "aceita: " << campos.join('|').toStdString();
+      EXPECT_EQ(campos.mid(6), c.campos);
+      // Each field starts in the line where its text is.
+      ASSERT_EQ(inicios.size(), campos.size());
+      for (qsizetype i = 0; i < campos.size(); ++i) EXPECT_EQ(c.linha.mid(inicios[i], campos[i].size()), campos[i]);
+    } catch (const fb::Error& e) {
+      EXPECT_FALSE(c.naRecusa.isEmpty()) << e.text().toStdString();
+      for (const QString& parte : c.naRecusa) EXPECT_TRUE(e.text().contains(parte)) << e.text().toStdString();
+    }
+  }
+}
+
+// A character a message cannot show (a control byte, U+FEFF) in a refused field is quoted by its
+// mark and named by its code and column, as a NUL byte and a CR are.
+TEST(LayoutsDma, ACharacterAMessageCannotShowIsNamedByItsCodeAndColumn) {
+  struct Caso {
+    ConversaoDma conversao;
+    QString linha;
+    const char* naRecusa;
+  } casos[] = {
+      {ConversaoDma::Numero, QStringLiteral("ab20\x1A" "3"),
+       "campo X (colunas 3 a 6 da linha, \"20[código 26]3\", com um caractere de controle de código 26 (Ctrl-Z) na "
+       "coluna 5 da linha): não é um número inteiro"},
+      {ConversaoDma::Valor, QStringLiteral("ab\uFEFF12\x7F"),
+       "(colunas 3 a 6 da linha, \"[U+FEFF]12[código 127]\", com um caractere invisível U+FEFF (marca de ordem de "
+       "bytes) na coluna 3 e um caractere de controle de código 127 (Del) na coluna 6 da linha): não é um valor"},
+      {ConversaoDma::Data, QStringLiteral("ab0101") + QChar(0) + QStringLiteral("023"),
+       "\"0101[NUL]023\", com um byte nulo (código 0) na coluna 7 da linha"},
+  };
+  for (const Caso& c : casos) {
+    try {
+      ValorCampoDma(c.linha, CampoDma{QStringLiteral("X"), 3, c.conversao == ConversaoDma::Data ? 8 : 4, c.conversao});
+      ADD_FAILURE() << "aceito";
+    } catch (const fb::Error& e) {
+      EXPECT_TRUE(e.text().contains(QString::fromUtf8(c.naRecusa))) << e.text().toStdString();
+    }
+  }
+}
+
 }  // namespace

@@ -87,6 +87,68 @@ TEST(Mensagens, NumbersGetThousandsDots) {
   EXPECT_EQ(fb::characters(5000000), "5.000.000 caracteres");
 }
 
+// A character a message would show as nothing (a control byte, U+FEFF, a C1 control) is quoted by
+// its mark and named by its code and column; the character a refusal names as one without a
+// Windows-1252 form is, in text of a file of Windows-1252, one of three or four bytes of UTF-8
+// before a pair of Windows-1252 text that reads as two (ɮ).
+TEST(Mensagens, ACharacterAMessageCannotShowIsNamedByItsCodeAndColumn) {
+  struct Caso {
+    QString texto;
+    const char* citado;  // fb::quoted
+    const char* nomeados;  // fb::invisibleInLine, the text starting at column 10
+  } casos[] = {
+      {QStringLiteral("\x1A" "9900"), "\"[código 26]9900\"",
+       ", com um caractere de controle de código 26 (Ctrl-Z) na coluna 10 da linha"},
+      {QStringLiteral("a\uFEFFb\u0085c\tD"), "\"a[U+FEFF]b[U+0085]c\tD\"",
+       ", com um caractere invisível U+FEFF (marca de ordem de bytes) na coluna 11 e um caractere de controle U+0085 "
+       "na coluna 13 da linha"},
+      {QStringLiteral("\x01\x02\x03\x7F\x1B"), "\"[código 1][código 2][código 3][código 127][código 27]\"",
+       ", com um caractere de controle de código 1 (Ctrl-A) na coluna 10, um caractere de controle de código 2 "
+       "(Ctrl-B) na coluna 11 e um caractere de controle de código 3 (Ctrl-C) na coluna 12 da linha (e mais 2 assim)"},
+      {QStringLiteral("\r\n") + QChar(0), "\"[CR][LF][NUL]\"",
+       ", com um CR (retorno de carro, código 13) na coluna 10, um LF (fim de linha, código 10) na coluna 11 e um byte "
+       "nulo (código 0) na coluna 12 da linha"},
+      {QString::fromUtf8("AÇÃO → 😀 – “x”"), "\"AÇÃO → 😀 – “x”\"", ""},
+  };
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(c.citado);
+    EXPECT_EQ(fb::quoted(c.texto), QString::fromUtf8(c.citado));
+    EXPECT_EQ(fb::invisibleInLine(c.texto, 10), QString::fromUtf8(c.nomeados));
+  }
+  EXPECT_EQ(fb::invisibleInLine(QStringLiteral("\uFEFF" "9900"), 2, 2), QString());  // the one named already
+  struct SemForma {
+    const char* texto;
+    bool arquivo1252;
+    const char* motivo;  // empty: every character has a form
+  } semForma[] = {
+      {"NESCAFɮ → X", true, "o texto contém o caractere \"→\" (U+2192), que não existe em Windows-1252"},
+      {"NESCAFɮ → X", false, "o texto contém o caractere \"ɮ\" (U+026E), que não existe em Windows-1252"},
+      {"aɮ😀", true, "o texto contém o caractere \"😀\" (U+1F600), que não existe em Windows-1252"},
+      {"aɮ", true, "o texto contém o caractere \"ɮ\" (U+026E), que não existe em Windows-1252"},
+      {"a\uFEFF", true, "o texto contém um caractere invisível U+FEFF (marca de ordem de bytes), que não existe em "
+                        "Windows-1252"},
+      {"AÇÃO – €", true, ""},
+  };
+  for (const SemForma& c : semForma) {
+    SCOPED_TRACE(c.texto);
+    const QString texto = QString::fromUtf8(c.texto);
+    const qsizetype i = fb::unstorableAt(texto, c.arquivo1252);
+    if (!*c.motivo) {
+      EXPECT_EQ(i, -1);
+      continue;
+    }
+    ASSERT_GE(i, 0);
+    EXPECT_EQ(fb::unstorableReason(texto, i), QString::fromUtf8(c.motivo));
+  }
+  try {
+    fb::toWin1252(QStringLiteral("a\uFEFF"));
+    ADD_FAILURE();
+  } catch (const fb::Error& e) {
+    EXPECT_EQ(e.text(), QString::fromUtf8("o texto contém um caractere invisível U+FEFF (marca de ordem de bytes), que "
+                                          "não existe em Windows-1252"));
+  }
+}
+
 TEST(Database, BindsEveryTypeAndReadsItBackByName) {
   FreshDatabase f;
   f.exec("CREATE TABLE T (I INTEGER, B BIGINT, N NUMERIC(15,2), D DATE, H TIME, TS TIMESTAMP, "
