@@ -378,6 +378,8 @@ void TIbTabMovra::criaBancoLocal(const std::function<void()>& completa) {
       throw fb::Error(QStringLiteral("o arquivo %1, deixado por uma criação interrompida, não pôde ser removido")
                           .arg(temporario));
     db->create(temporario, usuario, senha, 4096, fb::ForcedWrites::Off);
+    // A signal that came during the engine's call (which none can shorten) stops it here.
+    VerificaSinal();
     criaConteudo(completa);
     db->detach();
     // Forced writes on, the pages on the disk, then the name: the file is whole before it has it.

@@ -263,6 +263,9 @@ void Database::create(const QString& name, const QString& user, const QString& p
   try {
     IXpbBuilder* dpb = makeDpb(&st, user, password);
     try {
+      // A new database has few pages: the configuration's cache, not an import's 64 MB, which the
+      // engine would make and unmake in vain (its unmaking is the longest part of a stopped creation).
+      if (dpb->findFirst(&st, isc_dpb_num_buffers)) dpb->removeCurrent(&st);
       dpb->insertInt(&st, isc_dpb_page_size, pageSize);
       dpb->insertInt(&st, isc_dpb_sql_dialect, kDialect);
       dpb->insertString(&st, isc_dpb_set_db_charset, "WIN1252");

@@ -3,7 +3,8 @@
 // as the cause, never a crash; a creation under way leaves no database, an import under way is
 // left incomplete, and the database opens afterwards. The programs run beside busy processes, as
 // on a loaded machine, and each moment is tried several times with the signal at spread delays,
-// so that a race that shows once in ten runs shows here.
+// so that a race that shows once in ten runs shows here. How long a program may take to end is not
+// a fixed time but follows what the machine does in the same run (see Prazo).
 #include <gtest/gtest.h>
 #include <signal.h>
 
@@ -12,6 +13,8 @@
 #include <QFile>
 #include <QProcess>
 #include <QThread>
+#include <algorithm>
+#include <cstdio>
 #include <memory>
 #include <vector>
 
@@ -52,20 +55,93 @@ struct Fim {
   QString erro;    // what it wrote on its standard error
 };
 
-// Sends the signals to the running program once `momento` says so, back to back (several are one
-// request, as a session's end sends SIGTERM and then SIGHUP), and waits for its end.
-Fim sinalizaEEspera(QProcess& p, const std::vector<int>& sinais, int esperaMs) {
+bool abreBanco(const QString& pasta, QString* saida = nullptr) {
+  QProcess p;
+  p.start(QStringLiteral(ABRE_BANCO_PROGRAMA), {pasta});
+  const bool ok = p.waitForFinished(180000) && p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0;
+  if (saida) *saida = QString::fromUtf8(p.readAllStandardError());
+  return ok;
+}
+
+// How long a program may take to end after its signal. No fixed time fits every machine: beside
+// busy processes each step of a program takes several times longer than on a quiet machine, and the
+// engine's calls, which no signal shortens, with it. A program stops at the latest at its
+// next step, sooner than it would have completed its work, so the bound is a few times what a whole
+// creation of the database (the longest work of the programs here, their start and end included)
+// takes on this machine in this run, beside the same busy processes: the longest one timed so far,
+// and one timed again whenever a wait outlasts the bound, while the program still runs (the machine
+// may have grown busier since). A program that does not end outlasts the bound all the same.
+class Prazo {
+ public:
+  // Times measured again in one wait, at most.
+  static constexpr int kNovasMedidas = 3;
+
+  Prazo() { EXPECT_TRUE(mede()) << "a criação que mede a máquina falhou"; }
+
+  // Times a creation of the database in a folder of its own; false when it did not create it.
+  bool mede() {
+    TempDir pasta;
+    { testing_support::ProgramaEm programa(pasta.path()); }  // its configuration file
+    QElapsedTimer tempo;
+    tempo.start();
+    QString saida;
+    const bool criou = abreBanco(pasta.path(), &saida) && saida.contains(QStringLiteral("DBMOVRA.GDB criado"));
+    if (criou) anota(tempo.elapsed());
+    return criou;
+  }
+  // A whole creation timed elsewhere in the run.
+  void anota(qint64 ms) { criacaoMs_ = std::max(criacaoMs_, ms); }
+  // A program's time from its signal to its end.
+  void anotaEspera(qint64 ms) { maiorEsperaMs_ = std::max(maiorEsperaMs_, ms); }
+  ~Prazo() {
+    std::printf("[ prazo    ] o programa mais lento terminou %.1f s depois do sinal; prazo no fim: %.1f s (%s)\n",
+                double(maiorEsperaMs_) / 1000, double(ms()) / 1000, qPrintable(descricao()));
+  }
+
+  qint64 ms() const { return std::max(kMinimoMs, kVezes * criacaoMs_); }
+  QString descricao() const {
+    return QStringLiteral("%1 vezes o tempo de uma criação do banco de dados nesta máquina agora, %2 s")
+        .arg(kVezes)
+        .arg(double(criacaoMs_) / 1000, 0, 'f', 1);
+  }
+
+ private:
+  static constexpr qint64 kVezes = 3;
+  static constexpr qint64 kMinimoMs = 5000;
+  qint64 criacaoMs_ = 0;
+  qint64 maiorEsperaMs_ = 0;
+};
+
+// Sends the signals to the running program after `esperaMs`, back to back (several are one
+// request, as a session's end sends SIGTERM and then SIGHUP), and waits for its end within the bound.
+Fim sinalizaEEspera(QProcess& p, const std::vector<int>& sinais, int esperaMs, Prazo& prazo) {
   if (esperaMs > 0) QThread::msleep(esperaMs);
   for (int sinal : sinais) ::kill(pid_t(p.processId()), sinal);
-  // Within a few seconds, even on a busy machine.
-  if (!p.waitForFinished(20000)) {
+  QElapsedTimer desde;
+  desde.start();
+  for (int novas = 0;;) {
+    p.waitForFinished(int(std::max<qint64>(prazo.ms() - desde.elapsed(), 10)));
+    if (p.state() == QProcess::NotRunning) {
+      prazo.anotaEspera(desde.elapsed());
+      break;
+    }
+    if (desde.elapsed() < prazo.ms()) continue;
+    // Outlasted: a creation timed now, beside the program that still runs, may lengthen the bound.
+    const qint64 antes = prazo.ms();
+    if (novas++ < Prazo::kNovasMedidas && prazo.mede() && prazo.ms() > antes) continue;
+    const qint64 esperou = desde.elapsed();
     p.kill();
     p.waitForFinished();
-    return {false, -1, QStringLiteral("não terminou em 20 s")};
+    return {false, -1,
+            QStringLiteral("não terminou em %1 s depois do sinal (o prazo: %2)")
+                .arg(double(esperou) / 1000, 0, 'f', 1)
+                .arg(prazo.descricao())};
   }
   return {p.exitStatus() == QProcess::NormalExit, p.exitCode(), QString::fromUtf8(p.readAllStandardError())};
 }
-Fim sinalizaEEspera(QProcess& p, int sinal, int esperaMs) { return sinalizaEEspera(p, std::vector<int>{sinal}, esperaMs); }
+Fim sinalizaEEspera(QProcess& p, int sinal, int esperaMs, Prazo& prazo) {
+  return sinalizaEEspera(p, std::vector<int>{sinal}, esperaMs, prazo);
+}
 
 const char* nomeDoSinal(int sinal) { return sinal == SIGTERM ? "SIGTERM" : sinal == SIGINT ? "SIGINT" : "SIGHUP"; }
 
@@ -89,16 +165,9 @@ void confereFim(const Fim& f, int sinal, bool podeTerTerminado) {
   EXPECT_FALSE(f.erro.contains(QStringLiteral("gbak"))) << e;  // no repair advice: nothing is damaged
 }
 
-bool abreBanco(const QString& pasta, QString* saida = nullptr) {
-  QProcess p;
-  p.start(QStringLiteral(ABRE_BANCO_PROGRAMA), {pasta});
-  const bool ok = p.waitForFinished(180000) && p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0;
-  if (saida) *saida = QString::fromUtf8(p.readAllStandardError());
-  return ok;
-}
-
 TEST(SinaisEmProcessos, AtEveryMomentTheProgramEndsAsItDecidesOnABusyMachine) {
   Ocupacao ocupacao(6);
+  Prazo prazo;
   const int sinais[] = {SIGTERM, SIGINT, SIGHUP};
   constexpr int kVezes = 5;
 
@@ -111,7 +180,7 @@ TEST(SinaisEmProcessos, AtEveryMomentTheProgramEndsAsItDecidesOnABusyMachine) {
       QProcess p;
       p.start(QStringLiteral(ABRE_BANCO_PROGRAMA), {pasta.path()});
       ASSERT_TRUE(p.waitForStarted());
-      confereFim(sinalizaEEspera(p, sinal, i * 5), sinal, false);
+      confereFim(sinalizaEEspera(p, sinal, i * 5, prazo), sinal, false);
       EXPECT_FALSE(QFile::exists(pasta.path() + "/DADOS/DBMOVRA.GDB.criando"));
     }
   }
@@ -130,16 +199,20 @@ TEST(SinaisEmProcessos, AtEveryMomentTheProgramEndsAsItDecidesOnABusyMachine) {
       while (!QFile::exists(criando) && !p.waitForFinished(2)) {
       }
       ASSERT_EQ(p.state(), QProcess::Running) << p.readAllStandardError().toStdString();
-      const Fim f = sinalizaEEspera(p, sinal, i * 1200);  // spread over the creation
+      const Fim f = sinalizaEEspera(p, sinal, i * 1200, prazo);  // spread over the creation
       confereFim(f, sinal, true);
       EXPECT_FALSE(QFile::exists(criando));
       // Stopped, it leaves no database; a signal after the creation leaves the database made.
       EXPECT_EQ(QFile::exists(pasta.path() + "/DADOS/DBMOVRA.GDB"), f.erro.contains(QStringLiteral("DBMOVRA.GDB criado")))
           << f.erro.toStdString();
-      // The next opening creates it (tried after every other run: a creation costs seconds).
+      // The next opening creates it (tried after every other run: a creation costs seconds), and
+      // a whole creation timed here tells the bound how busy the machine is now.
       if (i % 2 == 1) {
         QString saida;
+        QElapsedTimer tempo;
+        tempo.start();
         EXPECT_TRUE(abreBanco(pasta.path(), &saida)) << saida.toStdString();
+        if (saida.contains(QStringLiteral("DBMOVRA.GDB criado"))) prazo.anota(tempo.elapsed());
       }
     }
   }
@@ -156,7 +229,7 @@ TEST(SinaisEmProcessos, AtEveryMomentTheProgramEndsAsItDecidesOnABusyMachine) {
       QProcess p;
       p.start(QStringLiteral(IMPORTA_PROGRAMA), {b.dir.path(), QStringLiteral("efd-contrib"), arquivo});
       ASSERT_TRUE(p.waitForStarted());
-      const Fim f = sinalizaEEspera(p, sinal, i * 60);
+      const Fim f = sinalizaEEspera(p, sinal, i * 60, prazo);
       confereFim(f, sinal, true);
       if (f.pelaSaida && f.codigo == 0) ++completas;
     }
@@ -175,6 +248,7 @@ TEST(SinaisEmProcessos, AtEveryMomentTheProgramEndsAsItDecidesOnABusyMachine) {
 // back (a session's end) are one request, named by the first, though the system hands SIGHUP over first.
 TEST(SinaisEmProcessos, TheWindowNamesTheSignalOnceWhateverItDoes) {
   Ocupacao ocupacao(6);
+  Prazo prazo;
   BancoDeTeste b;
   b.dm.FechaBancoDeDados();
   const QString grande = b.dir.file("grande.txt");
@@ -227,7 +301,7 @@ TEST(SinaisEmProcessos, TheWindowNamesTheSignalOnceWhateverItDoes) {
         saida += p.readAllStandardOutput();
       }
       ASSERT_TRUE(saida.contains(m.marca)) << saida.toStdString() << p.readAllStandardError().toStdString();
-      const Fim f = sinalizaEEspera(p, pedidos[n], 0);
+      const Fim f = sinalizaEEspera(p, pedidos[n], 0, prazo);
       saida += p.readAllStandardOutput();
       confereFim(f, sinal, false);
       const std::string e = f.erro.toStdString();
