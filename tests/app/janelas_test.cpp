@@ -13,7 +13,9 @@
 #include <QTest>
 #include <QTimer>
 #include <functional>
+#include <fcntl.h>
 #include <signal.h>
+#include <sys/file.h>
 #include <unistd.h>
 
 #include "app/tfrinisped2.h"
@@ -26,6 +28,7 @@
 #include "ecf/tfrspedecf.h"
 #include "efd_contrib/tfrefdcontribuicoes.h"
 #include "efd_icms/tfrspedefdicmsipi.h"
+#include "fb/abertura.h"
 #include "support/banco_teste.h"
 #include "support/modal.h"
 #include "ui/tfrmenssped.h"
@@ -197,6 +200,46 @@ TEST(JanelaPrincipal, WhileAnotherProgramCreatesTheDatabaseTheOpeningShowsItWait
       << (p.dialogos.mensagens + p.dialogos.erros).join("\n").toStdString();
   EXPECT_EQ(QApplication::overrideCursor(), nullptr);
   EXPECT_EQ(status->text(), p.dir.path() + "/DADOS  -  DBMOVRA.GDB");
+}
+
+// While another program attaches to the database (it holds the opening's gate), the opening says
+// so in the status bar with "Cancelar" beside it; Cancelar leaves the wait with nothing opened, and
+// the user is told so plainly, not as an error. Once the gate is free, the opening goes on.
+TEST(JanelaPrincipal, WhileAnotherProgramAttachesTheOpeningWaitsAndCanBeLeft) {
+  testing_support::BancoDeTeste feito(false);
+  Programa p;
+  FrIniSped2->show();
+  const QString final = p.dir.path() + "/DADOS/DBMOVRA.GDB";
+  ASSERT_TRUE(QDir().mkpath(p.dir.path() + "/DADOS"));
+  ASSERT_TRUE(QFile::copy(feito.caminhoBanco(), final));
+  const int portao =
+      ::open(QFile::encodeName(fb::OpeningGate::folderOf(final)).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  ASSERT_EQ(::flock(portao, LOCK_EX | LOCK_NB), 0);
+  auto* status = p.achar<QLabel>("StatusBar1Painel1");
+  Observador o(status);
+  QString visto;
+  o.aCada = [&] {
+    auto* cancelar = FrIniSped2->findChild<QPushButton*>("CancelarEspera");
+    if (!cancelar || !visto.isEmpty()) return;
+    visto = status->text();
+    cancelar->click();
+  };
+  p.achar<QPushButton>("Button1")->click();
+  o.relogio.stop();
+  EXPECT_TRUE(visto.startsWith(QString::fromUtf8("outro programa está abrindo o banco de dados: aguarde… (")))
+      << visto.toStdString();
+  EXPECT_EQ(p.achar<QStackedWidget>("PageControl1")->currentIndex(), 0);
+  EXPECT_EQ(p.dialogos.mensagens, QStringList{"A abertura do banco de dados " + final +
+                                               " foi cancelada enquanto esperava outro programa que o abria: nada foi "
+                                               "feito nele."});
+  EXPECT_TRUE(p.dialogos.erros.isEmpty()) << p.dialogos.erros.join("\n").toStdString();
+  EXPECT_EQ(FrIniSped2->findChild<QPushButton*>("CancelarEspera"), nullptr);
+  EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+
+  ::close(portao);
+  p.achar<QPushButton>("Button1")->click();
+  EXPECT_EQ(p.achar<QStackedWidget>("PageControl1")->currentIndex(), 1)
+      << (p.dialogos.mensagens + p.dialogos.erros).join("\n").toStdString();
 }
 
 TEST(JanelaPrincipal, KeepsTheRemindersInTheirFile) {
