@@ -231,7 +231,8 @@ TEST(SinaisEmProcessos, AtEveryMomentTheProgramEndsAsItDecidesOnABusyMachine) {
       ASSERT_TRUE(p.waitForStarted());
       const Fim f = sinalizaEEspera(p, sinal, i * 60, prazo);
       confereFim(f, sinal, true);
-      if (f.pelaSaida && f.codigo == 0) ++completas;
+      // Complete: ended before the signal, or the signal came once the import was complete.
+      if ((f.pelaSaida && f.codigo == 0) || p.readAllStandardOutput().contains("importação completa")) ++completas;
     }
   }
   ASSERT_TRUE(b.abre());

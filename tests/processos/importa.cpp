@@ -4,7 +4,8 @@
 // sped.cfg and the database), the kind (ecd, ecf, efd-icms, efd-contrib, dma) and the file;
 // messages go to the standard error, and it exits with 0 when the import is complete, 1 when it
 // was refused, stopped or ended incomplete, 128 + the signal when SIGTERM,
-// SIGINT or SIGHUP ended it.
+// SIGINT or SIGHUP ended it (an import complete before the signal then says "importação completa"
+// on its standard output).
 // With --pausa N,M,... it stops when its line counter first reaches each of those counts (1: the
 // counter's first call, a tenth of a second into the lines), prints "pausado N" and goes on when a
 // line comes on its standard input: a test holds it at a moment of its choice.
@@ -94,5 +95,12 @@ int main(int argc, char** argv) {
     return CodigoDeSaida(1);
   }
   dm.FechaBancoDeDados();
-  return CodigoDeSaida(completa ? 0 : 1);
+  // A signal that came once the import was complete ends the program all the same (128 + the
+  // signal): its standard output says that the import is complete, for a test that counts them.
+  const int codigo = CodigoDeSaida(completa ? 0 : 1);
+  if (completa && codigo != 0) {
+    std::printf("importação completa\n");
+    std::fflush(stdout);
+  }
+  return codigo;
 }
