@@ -107,13 +107,9 @@ QString visible(QStringView text) {
   return r;
 }
 
-namespace {
-
 QString codePoint(char32_t c) {
   return QStringLiteral("U+") + QString::number(qulonglong(c), 16).toUpper().rightJustified(4, QLatin1Char('0'));
 }
-
-}  // namespace
 
 QString quoted(QStringView text, qsizetype length) {
   constexpr qsizetype kMaximo = 100;

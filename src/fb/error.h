@@ -88,6 +88,8 @@ QString textTooLong(qsizetype length, qsizetype limit, const QString& field);
 // A character a message cannot show is shown by its mark (invisibleMark).
 QString quoted(QStringView text, qsizetype length = -1);
 
+// A character's code as messages give it: "U+2192".
+QString codePoint(char32_t c);
 // Whether a message would show c as nothing: a control character (a tab aside), a format character
 // (U+FEFF, U+200B…), a line or paragraph separator, half of a surrogate pair alone.
 bool invisible(char32_t c);

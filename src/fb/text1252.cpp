@@ -177,11 +177,10 @@ QString unstorableReason(QStringView text, qsizetype i) {
     const bool par = text[i].isHighSurrogate() && i + 1 < text.size() && text[i + 1].isLowSurrogate();
     cp = par ? QChar::surrogateToUcs4(text[i], text[i + 1]) : char32_t(QChar::ReplacementCharacter);
   }
-  const QString hex = QString::number(qulonglong(cp), 16).toUpper().rightJustified(4, QLatin1Char('0'));
   if (invisible(cp))
     return QStringLiteral("o texto contém %1, que não existe em Windows-1252").arg(invisibleName(cp));
-  return QStringLiteral("o texto contém o caractere \"%1\" (U+%2), que não existe em Windows-1252")
-      .arg(QString::fromUcs4(&cp, 1), hex);
+  return QStringLiteral("o texto contém o caractere \"%1\" (%2), que não existe em Windows-1252")
+      .arg(QString::fromUcs4(&cp, 1), codePoint(cp));
 }
 
 QByteArray toWin1252(const QString& text) {
