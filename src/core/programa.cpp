@@ -52,8 +52,8 @@ QString CaminhoPrograma() {
 
 void DefineCaminhoPrograma(const QString& caminho) {
   caminhoDefinido() = caminho;
-  // The databases the program shares live in its data folder: the engine's lock folder goes there.
-  fb::setDatabaseFolder(DiretorioPrograma() + QStringLiteral("/DADOS"));
+  // The database the program shares lives in its data folder: the engine's lock folder goes beside it.
+  fb::setSharedDatabase(DiretorioPrograma() + QStringLiteral("/DADOS/DBMOVRA.GDB"));
 }
 
 QString NomeArquivoPrograma() {

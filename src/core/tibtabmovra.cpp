@@ -138,8 +138,6 @@ void TIbTabMovra::esperaAbertura(const QString& motivo, qint64 segundos, bool pr
   if (desiste && desiste()) throw AberturaCancelada(PegaDatabaseName());
 }
 
-QString TIbTabMovra::PegaCaminhoTemporario() { return PegaCaminhoArquivo() + QStringLiteral(".criando"); }
-
 bool TIbTabMovra::ConectaOuCriaBanco(const std::function<void()>& completaNovo) {
   if (!db) throw fb::Error(QStringLiteral("Objeto db está nulo"));
   if (!tr) throw fb::Error(QStringLiteral("Objeto tr está nulo"));
@@ -154,44 +152,49 @@ bool TIbTabMovra::ConectaOuCriaBanco(const std::function<void()>& completaNovo) 
   // The database is created only when it does not exist: any other failure to connect (a wrong
   // password, a damaged file, a stopped server) is reported as it is.
   if (ServidorEhLocal(servidor)) {
+    // The path is resolved once, through its links: every step after (the check, the creation's
+    // lock, the creation, the opening) works on the file it leads to now, so one database reached
+    // from two program folders is created once and opened as one.
+    const QString dado =
+        (diretorio.isEmpty() ? DiretorioPrograma() + QStringLiteral("/DADOS") : diretorio) + QLatin1Char('/') + PegaArquivo();
+    const QString caminho = fb::resolveDatabasePath(dado);
     // Nothing is made in a folder that another user can change: judged before the data folder is
     // made (by the nearest folder that exists).
-    fb::refuseFolderOthersCanWrite((diretorio.isEmpty() ? DiretorioPrograma() + QStringLiteral("/DADOS") : diretorio) +
-                                   QLatin1Char('/') + PegaArquivo());
+    fb::refuseFolderOthersCanWrite(dado, caminho);
+    const QString pasta = QFileInfo(caminho).path();
     bool esperou = false;
-    if (!ExisteArquivo(PegaCaminhoArquivo())) {
+    if (!ExisteArquivo(caminho)) {
       // One program creates the database at a time: another one that starts meanwhile waits for
       // it, then opens what it made, and never touches its file in the making. The lock goes as
       // soon as the new database is whole and open here, before the user is told, so the other
       // program goes on at once.
       bool criou = false;
       {
-        // The folder was made (or said not to be) while the file was looked for.
-        QDir().mkpath(diretorio);
-        exigePastaGravavel();
-        QLockFile trava(PegaCaminhoArquivo() + QStringLiteral(".trava"));
+        QDir().mkpath(pasta);
+        exigePastaGravavel(pasta);
+        QLockFile trava(caminho + QStringLiteral(".trava"));
         // A creation may last longer than any fixed time: the lock is taken over only when the
         // program that holds it no longer runs.
         trava.setStaleLockTime(0);
         esperou = !trava.tryLock(0);
-        if (esperou && trava.error() != QLockFile::LockFailedError) exigePastaGravavel(true);
+        if (esperou && trava.error() != QLockFile::LockFailedError) exigePastaGravavel(pasta, true);
         if (esperou && !aguardaTrava(trava))
           throw fb::Error(QStringLiteral("o banco de dados %1 está sendo criado por outro programa: aguarde que ele "
                                          "termine e abra o banco de dados de novo.")
-                              .arg(PegaCaminhoArquivo()));
-        if (!ExisteArquivo(PegaCaminhoArquivo())) {
-          criaBancoLocal(completaNovo);
+                              .arg(dado));
+        if (!ExisteArquivo(caminho)) {
+          criaBancoLocal(caminho, completaNovo);
           criou = true;
         }
       }
       if (criou) {
-        avisaCriado(PegaCaminhoArquivo());
+        avisaCriado(dado);
         return true;
       }
     }
     // The program that created the database while this one waited holds it while it completes its
     // opening; it may then let it go (a program that only opens it), so the opening tries a while.
-    conecta(PegaDatabaseName(), esperou ? EsperaAberturaMs : 0);
+    conecta(caminho, esperou ? EsperaAberturaMs : 0);
   } else {
     try {
       conecta(PegaDatabaseName());
@@ -274,8 +277,7 @@ fb::Error TIbTabMovra::explica(const fb::Error& e, const QString& nome) const {
   return fb::Error(o + QLatin1Char('\n') + e.text(), e.code());
 }
 
-void TIbTabMovra::exigePastaGravavel(bool falhou) {
-  const QString& pasta = diretorio;
+void TIbTabMovra::exigePastaGravavel(const QString& pasta, bool falhou) {
   QString sistema;
 #ifdef Q_OS_UNIX
   // The system's own answer, which a read-only file system and an immutable folder give to the
@@ -370,8 +372,8 @@ fb::Error falhaNaCriacao(const QString& nome, const std::exception& e) {
 
 }  // namespace
 
-void TIbTabMovra::criaBancoLocal(const std::function<void()>& completa) {
-  const QString final = PegaCaminhoArquivo(), temporario = PegaCaminhoTemporario();
+void TIbTabMovra::criaBancoLocal(const QString& final, const std::function<void()>& completa) {
+  const QString temporario = final + QStringLiteral(".criando");
   try {
     // What an interrupted creation left is never a database: it is built again.
     if (ExisteArquivo(temporario) && !QFile::remove(temporario))
@@ -388,7 +390,7 @@ void TIbTabMovra::criaBancoLocal(const std::function<void()>& completa) {
     sincroniza(temporario);
     if (!QFile::rename(temporario, final))
       throw fb::Error(QStringLiteral("o arquivo %1 não pôde receber o nome %2").arg(temporario, final));
-    sincroniza(PegaDiretorio());
+    sincroniza(QFileInfo(final).path());
   } catch (const std::exception& e) {
     try {
       if (tr->active()) tr->rollback();

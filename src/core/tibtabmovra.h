@@ -51,7 +51,6 @@ class TIbTabMovra {
   // creation leaves no database, and the next opening starts afresh. On a server, where no file
   // can be renamed, a creation that fails drops what it made. Returns true when it created.
   bool ConectaOuCriaBanco(const std::function<void()>& completaNovo = {});
-  QString PegaCaminhoTemporario();  // where a new local database is built
   void CriaTabelasFaltantes();
   void CriaTodasTabelas();
   // Creates the expected table at position ix (its definition must be registered) with its key,
@@ -119,7 +118,7 @@ class TIbTabMovra {
   // Refuses, before any file is made, a creation in a data folder that this program's user
   // cannot write in (or make): what it is, what to do, then the system's text. With falhou (the
   // creation lock could not be made) it refuses whatever the system says of the folder.
-  void exigePastaGravavel(bool falhou = false);
+  void exigePastaGravavel(const QString& pasta, bool falhou = false);
   // What the opening does at every moment of a wait for another program's attachment.
   void esperaAbertura(const QString& motivo, qint64 segundos, bool primeira);
   // Hands texto, its %1 the seconds waited since desde, to aguardando.
@@ -129,7 +128,9 @@ class TIbTabMovra {
   fb::Error explica(const fb::Error& e, const QString& nome) const;
   // The database is held by another program (the embedded engine lets one program at a time open it).
   static bool abertoPorOutro(const fb::Error& e);
-  void criaBancoLocal(const std::function<void()>& completa);
+  // Creates the local database at the resolved path final: built in a file beside it that takes
+  // its name only when whole.
+  void criaBancoLocal(const QString& final, const std::function<void()>& completa);
   void criaBancoRemoto(const std::function<void()>& completa);
   void criaConteudo(const std::function<void()>& completa);
   void avisaCriado(const QString& nome);

@@ -17,6 +17,7 @@
 #include "core/importacoes.h"
 #include "core/sinais.h"
 #include "core/tibtabmovra.h"
+#include "fb/abertura.h"
 #include "fb/motor.h"
 
 namespace {
@@ -83,11 +84,18 @@ std::optional<TrabalhoNoBanco> leTrabalho(const QByteArray& texto) {
 
 QString caminhoDaTrava(const TdmdbMovra& dm) {
   if (!TIbTabMovra::ServidorEhLocal(dm.PegaServidor())) return QString();
-  const QString banco = dm.db.name().isEmpty() ? dm.PegaCaminhoDb() : dm.db.name();
+  // Beside the file itself, however a program names it (a folder or the file reached through a
+  // link): the path the opening resolved, or before one, the path the program's own leads to now.
+  if (!dm.db.path().isEmpty()) return dm.db.path() + QStringLiteral(".importacao");
+  const QString banco = dm.PegaCaminhoDb();
   if (banco.isEmpty()) return QString();
-  // Beside the file itself, however a program names it (a folder reached through a link).
-  const QString real = QFileInfo(banco).canonicalFilePath();
-  return (real.isEmpty() ? banco : real) + QStringLiteral(".importacao");
+  QString real;
+  try {
+    real = fb::resolveDatabasePath(banco);
+  } catch (const fb::Error&) {
+    real = banco;  // the opening refuses it, saying why
+  }
+  return real + QStringLiteral(".importacao");
 }
 
 // The same file for two imports: the same path, or (porNome) the same name whatever the folder.

@@ -5,6 +5,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QStringList>
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <cstdio>
@@ -23,8 +24,6 @@
 
 namespace fb {
 namespace {
-
-QString systemText(int error) { return QString::fromLocal8Bit(std::strerror(error)); }
 
 // Whether a group has members other than this program's user and root: as listed in the group,
 // or users whose own group it is.
@@ -64,9 +63,9 @@ QString whyOthersCanWrite(const struct stat& st) {
   return {};
 }
 
-// The folders from the root down to `folder`, as given and as the system resolves them (the
-// folder a link leads to, and those above it).
-QStringList chainOf(const QString& folder) {
+// The folders from the root down to the database's, as given (lexically: the system follows its
+// links when each is looked at) and as resolved: the folders of both paths.
+QStringList chainOf(const QString& given, const QString& resolved) {
   QStringList chain;
   const auto add = [&chain](const QString& path) {
     QString p = QDir::cleanPath(path);
@@ -76,14 +75,26 @@ QStringList chainOf(const QString& folder) {
       p = QFileInfo(p).path();
     }
   };
-  const QString absolute = QFileInfo(folder).absoluteFilePath();
-  add(absolute);
-  // The nearest folder that exists stands for the ones not made yet.
-  QString existing = absolute;
-  while (!QFileInfo(existing).isDir() && existing != QLatin1String("/")) existing = QFileInfo(existing).path();
-  const QString canonical = QFileInfo(existing).canonicalFilePath();
-  if (!canonical.isEmpty()) add(canonical);
+  add(QFileInfo(QFileInfo(given).absoluteFilePath()).path());
+  add(QFileInfo(resolved).path());
   return chain;
+}
+
+// The most links followed in one path, as the system allows.
+constexpr int kMaxLinks = 40;
+
+Error linkRefusal(const QString& database, const QByteArray& link, const struct stat& st) {
+  char target[4096];
+  const ssize_t n = ::readlink(link.constData(), target, sizeof target);
+  return Error(QStringLiteral("o banco de dados %1 não foi aberto: o caminho dele passa pelo link simbólico %2 (para %3), "
+                              "que pertence ao usuário %4. Esse usuário pode trocar o link a qualquer momento e levar "
+                              "este programa a abrir, criar ou travar outro arquivo que não o banco de dados; por isso o "
+                              "programa não segue links de outros usuários. Abra o banco de dados pelo caminho a que o "
+                              "link leva, ou peça ao administrador que dê o link ao usuário %5 (chown -h %5 \"%2\"), e "
+                              "abra o banco de dados de novo.")
+                   .arg(database, QFile::decodeName(link),
+                        n > 0 ? QFile::decodeName(QByteArray(target, n)) : QStringLiteral("?"), userName(st.st_uid),
+                        userName(::geteuid())));
 }
 
 std::mutex waitMutex;
@@ -133,9 +144,63 @@ Error gateRefusal(const QString& database, const struct stat& st, qint64 waitedM
 
 }  // namespace
 
-void refuseFolderOthersCanWrite(const QString& databaseName) {
+QString resolveDatabasePath(const QString& name) {
+  if (isRemoteName(name)) return name;
+  // The components still to walk, first first; `done` is the path resolved so far ("" is the root).
+  // Taken as the system takes it: a ".." after a link is the parent of where the link leads.
+  const QString absolute = QFileInfo(name).isAbsolute() ? name : QDir::currentPath() + QLatin1Char('/') + name;
+  QList<QByteArray> pending = QFile::encodeName(absolute).split('/');
+  QByteArray done;
+  bool missing = false;  // below a component that does not exist (or cannot be looked at): kept as named
+  int links = 0;
+  while (!pending.isEmpty()) {
+    const QByteArray c = pending.takeFirst();
+    if (c.isEmpty() || c == ".") continue;
+    if (c == "..") {
+      done.truncate(std::max<qsizetype>(0, done.lastIndexOf('/')));
+      continue;
+    }
+    const QByteArray next = done + '/' + c;
+    struct stat st {};
+    if (missing || ::lstat(next.constData(), &st) != 0) {
+      missing = true;
+      done = next;
+      continue;
+    }
+    if (!S_ISLNK(st.st_mode)) {
+      done = next;
+      continue;
+    }
+    if (st.st_uid != ::geteuid() && st.st_uid != 0) throw linkRefusal(name, next, st);
+    char target[4096];
+    const ssize_t n = ::readlink(next.constData(), target, sizeof target);
+    if (n <= 0 || ++links > kMaxLinks) {
+      // A link that cannot be read, or a loop: the engine's opening says what the system says.
+      done = next;
+      missing = true;
+      continue;
+    }
+    const QByteArray to(target, n);
+    if (to.startsWith('/')) done.clear();
+    pending = to.split('/') + pending;
+  }
+  if (done.isEmpty()) done = "/";
+  struct stat st {};
+  if (::stat(done.constData(), &st) == 0 && S_ISREG(st.st_mode) && st.st_nlink > 1)
+    throw Error(QStringLiteral("o banco de dados %1 não foi aberto: o arquivo dele tem %2 nomes (links físicos, como os "
+                               "que ln faz sem -s), e um programa que o abrisse por outro desses nomes se coordenaria com "
+                               "os outros por outra pasta de travas do Firebird: os dois se julgariam sozinhos e "
+                               "corromperiam o banco de dados. Deixe ao arquivo um só nome (apague os outros; para "
+                               "alcançá-lo de outra pasta, um link simbólico, ln -s, serve) e abra o banco de dados de "
+                               "novo.")
+                    .arg(name)
+                    .arg(st.st_nlink));
+  return QFile::decodeName(done);
+}
+
+void refuseFolderOthersCanWrite(const QString& databaseName, const QString& resolved) {
   if (isRemoteName(databaseName)) return;
-  for (const QString& folder : chainOf(QFileInfo(databaseName).absolutePath())) {
+  for (const QString& folder : chainOf(databaseName, resolved)) {
     struct stat st {};
     if (::stat(QFile::encodeName(folder).constData(), &st) != 0 || !S_ISDIR(st.st_mode)) continue;
     const QString why = whyOthersCanWrite(st);

@@ -2,15 +2,19 @@
 // What stands around the opening of a local database: the folders it lies in, which no other user
 // may be able to change, and the gate that lets one program at a time attach to it.
 //
+// A database's path is resolved through its links once, at the start of every opening, creation
+// and drop, and only the resolved path is used after (the folders' check, the gate, the lock
+// folder, the engine, the import lock): so one database has one gate and one lock folder by
+// whatever path it is reached, and nobody can re-point a link between the check and the use.
+//
 // Processes of the machine share a database through the engine's lock table, which lies in a lock
 // folder. Two programs that attach at one moment through two lock tables (another FIREBIRD_LOCK,
 // a table renamed or moved) would each believe itself alone with the database, so every program
 // checks, before it attaches and once attached, who else holds it. Between those two checks it
-// holds the gate: an advisory lock (flock) on a small file beside the database, its path with
-// ".abertura" added, which the system lets go when the process dies, whatever ends it. So two
-// programs never attach to one database at the same moment, whatever their lock folders: the
-// second one attaches only once the first has attached and can be seen. The file exists only
-// while a program holds the gate; the last one out removes it.
+// holds the gate: an advisory lock (flock) on the database's folder itself, which the system lets
+// go when the process dies, whatever ends it, and which leaves nothing behind. So two programs
+// never attach to one database at the same moment, whatever their lock folders: the second one
+// attaches only once the first has attached and can be seen.
 
 #include <QByteArray>
 #include <QString>
@@ -18,14 +22,25 @@
 
 namespace fb {
 
+// The path of the local database `name` with every symbolic link on it followed, as the system
+// follows them now (relative to the working folder; a file or folders not made yet kept as named,
+// below the nearest one that exists). A server's name is returned as it is. Throws Error, in
+// Portuguese, naming it, when a link on the path belongs to another user than this program's or
+// root (who could re-point it at any moment), or when the database's file has more than one name
+// (hard links): a program that opened it by another name would meet other programs through
+// another folder, another gate and another lock table.
+QString resolveDatabasePath(const QString& name);
+
 // Refuses, before anything is opened or made in it, a database whose folder (or a folder above
 // it, up to the root) another user than this program's, or root, can write or hand over: a
 // folder that others or a group of other users can write without the sticky bit, or that another
 // user owns. Such a user could swap the lock folder or a file of the database for a link while the
-// program works and have it (or the engine, as root) write over another's files. Throws Error, in
-// Portuguese, naming the folder, its permissions and owner and what to do. A folder not made yet
-// is judged by the nearest one that exists. Nothing for a database on a server.
-void refuseFolderOthersCanWrite(const QString& databaseName);
+// program works and have it (or the engine, as root) write over another's files. `resolved` is the
+// path resolveDatabasePath gave for `databaseName`: the folders of both are judged, as they are
+// now. Throws Error, in Portuguese, naming the folder, its permissions and owner and what to do.
+// A folder not made yet is judged by the nearest one that exists. Nothing for a database on a
+// server.
+void refuseFolderOthersCanWrite(const QString& databaseName, const QString& resolved);
 
 // Called again and again (about twenty times a second) while an opening waits for the gate, with
 // what it waits for ("outro programa está abrindo o banco de dados: aguarde…") and the whole
@@ -41,7 +56,7 @@ OpeningWait setOpeningWait(OpeningWait wait);
 void setOpeningWaitLimit(int ms);
 int openingWaitLimit();
 
-// The gate of the local database `name`, taken for the object's life: waits while another program
+// The gate of the local database `name` (a resolved path), taken for the object's life: waits while another program
 // holds it (see OpeningWait), up to the limit, and then refuses (Error) naming that program and
 // whether it is stopped. Nothing is taken for a database on a server or one whose folder does not
 // exist.

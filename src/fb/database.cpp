@@ -256,9 +256,11 @@ IAttachment* attachWith(const QString& name, ThrowStatusWrapper* st, IXpbBuilder
 void Database::create(const QString& name, const QString& user, const QString& password, int pageSize,
                       ForcedWrites writes) {
   if (attachment_) detach();
-  refuseFolderOthersCanWrite(name);
-  const OpeningGate gate(name);
-  prepareLockFolder(name);
+  // Resolved once: every step after works on the file the links led to now.
+  const QString path = resolveDatabasePath(name);
+  refuseFolderOthersCanWrite(name, path);
+  const OpeningGate gate(path);
+  prepareLockFolder(path);
   Status st;
   try {
     IXpbBuilder* dpb = makeDpb(&st, user, password);
@@ -270,7 +272,7 @@ void Database::create(const QString& name, const QString& user, const QString& p
       dpb->insertInt(&st, isc_dpb_sql_dialect, kDialect);
       dpb->insertString(&st, isc_dpb_set_db_charset, "WIN1252");
       insertWrites(&st, dpb, writes);
-      attachment_ = master()->getDispatcher()->createDatabase(&st, name.toUtf8().constData(),
+      attachment_ = master()->getDispatcher()->createDatabase(&st, path.toUtf8().constData(),
                                                                dpb->getBufferLength(&st), dpb->getBuffer(&st));
     } catch (...) {
       dpb->dispose();
@@ -278,6 +280,7 @@ void Database::create(const QString& name, const QString& user, const QString& p
     }
     dpb->dispose();
     name_ = name;
+    path_ = path;
   } catch (const FbException& e) {
     raiseConnecting(e);
   }
@@ -285,12 +288,13 @@ void Database::create(const QString& name, const QString& user, const QString& p
 
 void Database::attach(const QString& name, const QString& user, const QString& password, ForcedWrites writes) {
   if (attachment_) detach();
-  refuseFolderOthersCanWrite(name);
+  const QString path = resolveDatabasePath(name);
+  refuseFolderOthersCanWrite(name, path);
   // From the check before attaching to the one after it, no other program attaches.
-  const OpeningGate gate(name);
+  const OpeningGate gate(path);
   // A database whose folder is missing is missing too; the engine would only say that it cannot
   // make its lock folder there.
-  if (!prepareLockFolder(name))
+  if (!prepareLockFolder(path))
     throw DatabaseNotFound(QStringLiteral("o arquivo %1 não existe: a pasta dele não existe.").arg(name), isc_io_error);
   Status st;
   try {
@@ -301,8 +305,9 @@ void Database::attach(const QString& name, const QString& user, const QString& p
       dpb->dispose();
       throw;
     }
-    attachment_ = attachWith(name, &st, dpb);
+    attachment_ = attachWith(path, &st, dpb);
     name_ = name;
+    path_ = path;
   } catch (const FbException& e) {
     if (fileMissing(e.getStatus())) throw DatabaseNotFound(statusText(e.getStatus()), isc_io_error);
     raiseConnecting(e);
@@ -310,13 +315,14 @@ void Database::attach(const QString& name, const QString& user, const QString& p
   // Checked again now that the engine has attached: a program that attached meanwhile through
   // another lock table is seen only now. Nothing was done through this connection yet.
   try {
-    confirmLockTable(name);
+    confirmLockTable(path);
   } catch (...) {
     try {
       detach();
     } catch (const Error&) {
     }
     name_.clear();
+    path_.clear();
     throw;
   }
 }
@@ -342,15 +348,16 @@ void Database::detach() { endAttachment(attachment_, false); }
 void Database::drop() { endAttachment(attachment_, true); }
 
 void Database::drop(const QString& name, const QString& user, const QString& password) {
-  refuseFolderOthersCanWrite(name);
-  const OpeningGate gate(name);
-  prepareLockFolder(name);
+  const QString path = resolveDatabasePath(name);
+  refuseFolderOthersCanWrite(name, path);
+  const OpeningGate gate(path);
+  prepareLockFolder(path);
   Status st;
   try {
-    IAttachment* a = attachWith(name, &st, makeDpb(&st, user, password, false));
+    IAttachment* a = attachWith(path, &st, makeDpb(&st, user, password, false));
     // Nothing is dropped under a program that works on the database through another lock table.
     try {
-      confirmLockTable(name);
+      confirmLockTable(path);
     } catch (const Error&) {
       try {
         a->detach(&st);

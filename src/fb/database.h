@@ -79,7 +79,10 @@ class Database {
   // creation that failed half-way may have left a file that does not know it yet.
   static void drop(const QString& name, const QString& user, const QString& password);
   bool connected() const { return attachment_ != nullptr; }
+  // The name the database was opened by, and (a local one) the path it led to then, every link
+  // followed: what stands beside the database (its import lock) is found by the latter.
   const QString& name() const { return name_; }
+  const QString& path() const { return path_; }
 
   // Names of the tables (no views), trailing blanks removed, in name order.
   QStringList tableNames(Transaction& tr, bool includeSystem = false);
@@ -100,6 +103,7 @@ class Database {
  private:
   Firebird::IAttachment* attachment_ = nullptr;
   QString name_;
+  QString path_;
 };
 
 class Transaction {

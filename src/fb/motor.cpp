@@ -1,5 +1,7 @@
 #include "fb/motor.h"
 
+#include "fb/abertura.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -26,7 +28,7 @@ struct LockState {
   std::mutex mutex;
   Origin origin = Origin::Unset;
   QString folder;           // the lock folder in use
-  QString databaseFolder;   // set by the program before its first connection
+  QString sharedDatabase;   // set by the program before its first connection
 };
 
 LockState& state() {
@@ -452,10 +454,10 @@ void configureEngine() {
   if (!raiz.isEmpty()) setenv("FIREBIRD", raiz.constData(), 0);
 }
 
-void setDatabaseFolder(const QString& folder) {
+void setSharedDatabase(const QString& path) {
   LockState& s = state();
   const std::lock_guard<std::mutex> lock(s.mutex);
-  s.databaseFolder = folder;
+  s.sharedDatabase = path;
 }
 
 QString lockFolder() {
@@ -485,7 +487,10 @@ bool prepareLockFolder(const QString& name) {
   const QString databaseFolder = QFileInfo(name).absolutePath();
   if (!QFileInfo(databaseFolder).isDir()) return false;
   if (s.origin == Origin::Unset && s.folder.isEmpty()) {
-    const QString base = s.databaseFolder.isEmpty() ? databaseFolder : QDir(s.databaseFolder).absolutePath();
+    // Beside the file the program's database leads to, by whatever path it is reached: programs of
+    // two folders whose databases are one file meet in one lock folder.
+    const QString base =
+        s.sharedDatabase.isEmpty() ? databaseFolder : QFileInfo(resolveDatabasePath(s.sharedDatabase)).absolutePath();
     s.folder = QDir::cleanPath(base + QLatin1Char('/') + QLatin1String(kLockFolderName));
     // The engine reads it at its first connection to a local database, which comes next.
     setenv("FIREBIRD_LOCK", QFile::encodeName(s.folder).constData(), 1);

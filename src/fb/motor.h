@@ -34,18 +34,18 @@ QByteArray programEngineRoot();
 // the client reads its configuration, that is before its first call.
 void configureEngine();
 
-// The folder of the databases that this process shares with others (the program's data folder):
-// the lock folder is made in it. Without it, the folder of the first local database opened is
-// taken. It takes effect only before the process's first connection to a local database: the
-// engine reads its lock folder once.
-void setDatabaseFolder(const QString& folder);
+// The database that this process shares with others (the program's own, in its data folder): the
+// lock folder is made beside the file its path leads to at the first connection. Without it, the
+// folder of the first local database opened is taken. It takes effect only before the process's
+// first connection to a local database: the engine reads its lock folder once.
+void setSharedDatabase(const QString& path);
 // The lock folder of this process's engine: FIREBIRD_LOCK from the environment, or the one chosen
 // at the first local connection; empty before that.
 QString lockFolder();
 // Whether a database name reaches a server ("host:path", "host/port:path") rather than a file.
 bool isRemoteName(const QString& name);
 
-// Makes the lock folder ready before a connection to the database `name` (nothing for a server's
+// Makes the lock folder ready before a connection to the database `name`, a resolved path (nothing for a server's
 // database): chooses it at the first one, makes it when missing and checks that it is the user's
 // alone. Throws Error, in Portuguese, when it cannot be used. Returns false, having done nothing,
 // when the database's folder does not exist (so neither can the database).

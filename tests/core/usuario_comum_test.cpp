@@ -586,4 +586,54 @@ TEST(UsuarioComum, AnImportLockFileTheUserCannotWriteIsNamed) {
   EXPECT_EQ(conta(u, pasta + "/DADOS/DBMOVRA.GDB", "SELECT COUNT(*) FROM EFD_ICMS_XTEXTO"), 0);
 }
 
+// Two folders of the program whose databases are one file (the second's a link to the first's)
+// work as two programs of one folder do: one lock folder, one gate and one import lock, all
+// beside the file, so a program of the second folder opens the database while one of the first
+// imports, and its import waits for that one instead of joining through another lock table.
+TEST(UsuarioComum, TwoProgramFoldersWhoseDatabaseIsOneFileWorkAsOneFolder) {
+  const PastaDoUsuario u;
+  const QString prog1 = u.pastaDeDados("prog1"), prog2 = u.pastaDeDados("prog2");
+  const QString efd = bancoComEfd(u, prog1, 200);
+  ASSERT_FALSE(efd.isEmpty());
+  const QString banco = prog1 + "/DADOS/DBMOVRA.GDB";
+  ASSERT_TRUE(QDir().mkpath(prog2 + "/DADOS"));
+  ASSERT_TRUE(QFile::link(banco, prog2 + "/DADOS/DBMOVRA.GDB"));
+  entregaTudo(prog2);
+  ASSERT_TRUE(QFile::copy(efd, prog2 + "/efd-2.txt"));
+  entrega(prog2 + "/efd-2.txt");
+
+  QProcess um, dois;
+  u.inicia(um, IMPORTA_PROGRAMA, {prog1, "efd-icms", efd, "--pausa", "1"});
+  QString textoUm;
+  while (!textoUm.contains("pausado") && um.state() != QProcess::NotRunning) {
+    um.waitForReadyRead(100);
+    textoUm += QString::fromUtf8(um.readAll());
+  }
+  ASSERT_NE(um.state(), QProcess::NotRunning) << textoUm.toStdString();
+  // Opened from the other folder while the first imports.
+  const auto [abriu, textoAbertura] = u.roda(ABRE_BANCO_PROGRAMA, {prog2});
+  EXPECT_EQ(abriu, 0) << textoAbertura.toStdString();
+  // An import from the other folder waits for the first one's end.
+  u.inicia(dois, IMPORTA_PROGRAMA, {prog2, "efd-icms", prog2 + "/efd-2.txt"});
+  QString textoDois;
+  while (!textoDois.contains("aguardando") && dois.state() != QProcess::NotRunning) {
+    dois.waitForReadyRead(100);
+    textoDois += QString::fromUtf8(dois.readAll());
+  }
+  EXPECT_NE(dois.state(), QProcess::NotRunning) << textoDois.toStdString();
+  um.write("\n");
+  ASSERT_TRUE(um.waitForFinished(300000));
+  ASSERT_TRUE(dois.waitForFinished(300000));
+  textoUm += QString::fromUtf8(um.readAll());
+  textoDois += QString::fromUtf8(dois.readAll());
+  EXPECT_EQ(um.exitCode(), 0) << textoUm.toStdString();
+  EXPECT_EQ(dois.exitCode(), 0) << textoDois.toStdString();
+
+  EXPECT_EQ(conta(u, banco, "SELECT COUNT(DISTINCT CODIGO) FROM EFD_I0_0128_IMPORTA WHERE CONTROLE = 1"), 2);
+  // Nothing of the database's made in the second folder: its link alone.
+  EXPECT_EQ(QDir(prog2 + "/DADOS").entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot | QDir::System),
+            QStringList{"DBMOVRA.GDB"});
+  EXPECT_TRUE(QFileInfo(prog2 + "/DADOS/DBMOVRA.GDB").isSymLink());
+}
+
 }  // namespace

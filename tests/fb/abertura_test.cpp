@@ -144,4 +144,116 @@ TEST(Abertura, AFolderThatAnotherUserCanWriteIsRefusedBeforeAnythingIsMadeInIt) 
   }
 }
 
+// A database's path is resolved through its links as the system follows them (a link to a folder,
+// to the file, relative, chained, ".." taken after a link as the system takes it, a file not made
+// yet kept as named) and every step of the opening works on the file it leads to: the gate and
+// the lock folder are those of the folder the file lies in.
+TEST(Abertura, APathIsResolvedThroughItsLinksAndTheOpeningWorksOnTheFileItLeadsTo) {
+  testing_support::TempDir d;
+  const QString real = QFileInfo(d.path()).canonicalFilePath();
+  ASSERT_TRUE(QDir().mkpath(real + "/prog1/DADOS"));
+  ASSERT_TRUE(QDir().mkpath(real + "/prog2/DADOS"));
+  ASSERT_TRUE(QDir().mkpath(real + "/fundo/meio"));
+  const QString banco = real + "/prog1/DADOS/BANCO.GDB";
+  ASSERT_TRUE(QFile::link("../../prog1/DADOS/BANCO.GDB", real + "/prog2/DADOS/BANCO.GDB"));
+  ASSERT_TRUE(QFile::link(real + "/prog1", real + "/atalho"));
+  ASSERT_TRUE(QFile::link("atalho", real + "/atalho2"));
+  ASSERT_TRUE(QFile::link(real + "/fundo/meio", real + "/desvio"));
+  ASSERT_TRUE(QFile::link(real + "/prog1/DADOS/NOVO.GDB", real + "/prog2/DADOS/NOVO.GDB"));
+  const struct {
+    QString dado, resolvido;
+  } casos[] = {
+      {banco, banco},
+      {real + "/prog2/DADOS/BANCO.GDB", banco},
+      {real + "/atalho/DADOS/BANCO.GDB", banco},
+      {real + "/atalho2/DADOS/../DADOS/./BANCO.GDB", banco},
+      // After a link, ".." is the parent of where it leads, as the system takes it.
+      {real + "/desvio/../x.GDB", real + "/fundo/x.GDB"},
+      {real + "/prog2/DADOS/NOVO.GDB", real + "/prog1/DADOS/NOVO.GDB"},
+      {real + "/atalho/NADA/AINDA/B.GDB", real + "/prog1/NADA/AINDA/B.GDB"},
+      {"servidor:/x/y.gdb", "servidor:/x/y.gdb"},
+  };
+  for (const auto& c : casos) EXPECT_EQ(fb::resolveDatabasePath(c.dado), c.resolvido) << c.dado.toStdString();
+
+  // Created and opened through the other folder's link: the file is prog1's, the gate too; nothing
+  // is made in prog2 but what was there.
+  {
+    fb::Database db;
+    db.create(real + "/prog2/DADOS/BANCO.GDB", "SYSDBA", "x");
+    EXPECT_EQ(db.path(), banco);
+    EXPECT_EQ(db.name(), real + "/prog2/DADOS/BANCO.GDB");
+  }
+  EXPECT_TRUE(QFileInfo(banco).isFile() && !QFileInfo(banco).isSymLink());
+  EXPECT_EQ(QDir(real + "/prog2/DADOS").entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot | QDir::System),
+            (QStringList{"BANCO.GDB", "NOVO.GDB"}));
+  {  // While another program attaches by prog1's path, one by prog2's waits at the same gate.
+    PortaoTomado outro(banco);
+    LimiteDeEspera limite(300, nullptr);
+    fb::Database db;
+    EXPECT_THROW(db.attach(real + "/prog2/DADOS/BANCO.GDB", "SYSDBA", "x"), fb::Error);
+    EXPECT_FALSE(db.connected());
+  }
+  fb::Database db;
+  db.attach(real + "/atalho2/DADOS/BANCO.GDB", "SYSDBA", "x");
+  EXPECT_EQ(db.path(), banco);
+}
+
+// A database file with more than one name (a hard link) is refused before it is attached or
+// dropped, saying why; a link on the path that another user owns, who could re-point it at any
+// moment, is refused by name before anything is made (root alone can give a link to another user).
+TEST(Abertura, AFileOfManyNamesAndAnotherUsersLinkAreRefusedBeforeAttaching) {
+  testing_support::TempDir d;
+  const QString banco = d.file("BANCO.GDB"), outro = d.file("OUTRO.GDB");
+  {
+    fb::Database novo;
+    novo.create(banco, "SYSDBA", "x");
+  }
+  ASSERT_EQ(::link(QFile::encodeName(banco).constData(), QFile::encodeName(outro).constData()), 0);
+  for (const QString& nome : {banco, outro}) {
+    fb::Database db;
+    try {
+      db.attach(nome, "SYSDBA", "x");
+      FAIL() << "abriu um arquivo de dois nomes";
+    } catch (const fb::Error& e) {
+      EXPECT_TRUE(e.text().contains(QStringLiteral("o banco de dados %1 não foi aberto: o arquivo dele tem 2 nomes (links "
+                                                   "físicos")
+                                        .arg(nome)))
+          << e.text().toStdString();
+    }
+    EXPECT_FALSE(db.connected());
+    EXPECT_THROW(fb::Database::drop(nome, "SYSDBA", "x"), fb::Error);
+    EXPECT_TRUE(QFileInfo::exists(nome));
+  }
+  ASSERT_TRUE(QFile::remove(outro));
+  {
+    fb::Database db;
+    EXPECT_NO_THROW(db.attach(banco, "SYSDBA", "x"));
+  }
+
+  if (::geteuid() != 0) GTEST_SKIP() << "só o root dá um link a outro usuário";
+  const QString pasta = d.file("dados");
+  ASSERT_TRUE(QDir().mkpath(pasta));
+  const QString link = d.file("link-alheio");
+  ASSERT_TRUE(QFile::link(pasta, link));
+  ASSERT_EQ(::lchown(QFile::encodeName(link).constData(), 65534, 65534), 0);
+  for (int vez = 0; vez < 2; ++vez) {
+    fb::Database db;
+    try {
+      if (vez == 0) db.create(link + "/NOVO.GDB", "SYSDBA", "x");
+      else db.attach(link + "/NOVO.GDB", "SYSDBA", "x");
+      FAIL() << "seguiu o link de outro usuário";
+    } catch (const fb::Error& e) {
+      EXPECT_TRUE(e.text().contains(QStringLiteral("passa pelo link simbólico %1 (para %2), que pertence ao usuário %3")
+                                        .arg(link, pasta, fb::userName(65534))))
+          << e.text().toStdString();
+    }
+  }
+  EXPECT_TRUE(QDir(pasta).isEmpty(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot | QDir::System));
+  // The same link, root's: followed.
+  ASSERT_EQ(::lchown(QFile::encodeName(link).constData(), 0, 0), 0);
+  fb::Database db;
+  EXPECT_NO_THROW(db.create(link + "/NOVO.GDB", "SYSDBA", "x"));
+  EXPECT_EQ(db.path(), QFileInfo(pasta).canonicalFilePath() + "/NOVO.GDB");
+}
+
 }  // namespace
