@@ -164,8 +164,10 @@ namespace {
 // The encoding of the lines the reader hands out (see ArquivoEmUtf8); lidas ends at the line read
 // last, the one that failed when a read error throws. crSozinho, when given, tells whether the
 // file's lines end in a lone CR (more lines end so than in LF or CR LF): only then does a lone CR
-// end a line in the second pass.
-bool decideUtf8(LeitorLinhas& leitor, bool ateRegistro9999, qint64& lidas, bool* crSozinho = nullptr) {
+// end a line in the second pass. porLinha, when given, gets every line read (without its
+// byte-order mark).
+bool decideUtf8(LeitorLinhas& leitor, bool ateRegistro9999, qint64& lidas, bool* crSozinho = nullptr,
+                const std::function<void(qint64, const QByteArray&)>& porLinha = {}) {
   qint64 emUtf8 = 0, invalidas = 0;
   bool bom = false;
   QByteArray bytes;
@@ -174,8 +176,9 @@ bool decideUtf8(LeitorLinhas& leitor, bool ateRegistro9999, qint64& lidas, bool*
     // A byte-order mark says UTF-8 by itself.
     if (lidas == 1 && bytes.startsWith("\xEF\xBB\xBF")) {
       bom = true;
-      if (!crSozinho) break;
+      if (!crSozinho && !porLinha) break;
     }
+    if (porLinha) porLinha(lidas, lidas == 1 && bom ? bytes.mid(3) : bytes);
     if (!bom) {
       // A line whose sequences are Windows-1252 text counts for Windows-1252.
       switch (fb::utf8KindIn1252(bytes.constData(), bytes.size())) {
@@ -413,13 +416,14 @@ void ImportadorArquivo::executa(const QString& caminho, const std::function<QVar
     ~Solta() { trava = nullptr; }
   } solta{trava_};
   if (verifica) verifica();
-  // The first pass decides the encoding; a read error there stops the import as one in the second.
+  // The first pass decides the encoding (and gives the module the lines it asks for); a read error
+  // there stops the import as one in the second.
   {
     LeitorLinhas primeira;
     abre(primeira);
     try {
       bool crSozinho = false;
-      utf8_ = decideUtf8(primeira, !divide, linha_, &crSozinho);
+      utf8_ = decideUtf8(primeira, !divide, linha_, &crSozinho, preLeitura);
       leitor.crSozinhoTerminaLinha(crSozinho);
     } catch (const std::exception& e) {
       falha(QString(), fb::messageOf(e), {});

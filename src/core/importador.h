@@ -170,6 +170,11 @@ class ImportadorArquivo : public AndamentoImportacao {
   // record (skipped). With it, the '|' checks, |9999| and the file's own counts do not apply, and
   // the import is complete once the file is read to its end.
   std::function<bool(LinhaLida&)> divide;
+  // Called in the first pass over the file (the one that decides its encoding, before anything is
+  // stored) with the number and the bytes of every line, a byte-order mark left out: what a module
+  // must know of the whole file before it cuts its first line (how a DMA file of UTF-8 counts its
+  // columns). The file is read as a stream: the module keeps what it needs, not the lines.
+  std::function<void(qint64, const QByteArray&)> preLeitura;
   // The whole import in one transaction: nothing is committed before its end, and a stop rolls
   // back every row the import sent.
   bool umaTransacao = false;
@@ -217,6 +222,7 @@ class ImportadorArquivo : public AndamentoImportacao {
   const QHash<QString, qint64>& NaoPrevistas() const { return naoPrevistas_; }
   // The encoding the file was read in: "UTF-8" or "Windows-1252".
   QString Codificacao() const { return utf8_ ? QStringLiteral("UTF-8") : QStringLiteral("Windows-1252"); }
+  bool EmUtf8() const { return utf8_; }
 
  private:
   // Stops the import: shows and throws the message naming the line (or, when arquivoRecusado and

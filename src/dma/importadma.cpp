@@ -5,6 +5,7 @@
 #include <QFileInfo>
 #include <QMap>
 #include <QTime>
+#include <algorithm>
 
 #include "core/dialogos.h"
 #include "core/dmdbmovra.h"
@@ -16,6 +17,7 @@
 #include "dma/consultasdma.h"
 #include "dma/layoutsdma.h"
 #include "fb/error.h"
+#include "fb/text1252.h"
 
 namespace {
 
@@ -63,9 +65,17 @@ int CriaRegistroImportaDma2(TdmdbMovra& dm, const QString& caminho) {
   return codigo;
 }
 
-bool DivideLinhaDma(LinhaLida& l) {
-  // The end-of-file mark (Ctrl-Z) some programs leave after the last line.
-  while (!l.texto.isEmpty() && l.texto.back() == QChar(0x1A)) l.texto.chop(1);
+namespace {
+
+// The line without the end-of-file mark (Ctrl-Z) some programs leave after the last line.
+void tiraFimDeArquivo(QString& texto) {
+  while (!texto.isEmpty() && texto.back() == QChar(0x1A)) texto.chop(1);
+}
+
+}  // namespace
+
+bool DivideLinhaDma(LinhaLida& l, const ContagemArquivoDma* arquivo, qsizetype* fimDoRegistro) {
+  tiraFimDeArquivo(l.texto);
   bool branca = true;
   // NUL bytes and a CR are no blanks: the driver refuses the line that holds them.
   for (QChar c : l.texto)
@@ -81,16 +91,25 @@ bool DivideLinhaDma(LinhaLida& l) {
   // a field by its column.
   l.inicios.resize(0);
   l.inicios << -1;
+  if (fimDoRegistro) *fimDoRegistro = l.texto.size();
   if (const LayoutDma* layout = LayoutDoTipoDma(tipo))
-    l.campos << CamposLinhaDma(l.texto, *layout, l.emUtf8, &l.inicios).mid(1);
+    l.campos << CamposLinhaDma(l.texto, *layout, l.emUtf8, &l.inicios, arquivo, fimDoRegistro).mid(1);
   else l.inicios << 0;
   return true;
 }
 
-bool TextoAlemDoLeiauteDma(const QString& linha) {
-  const LayoutDma* layout = LayoutDoTipoDma(TipoRegistroDma(linha));
-  if (!layout) return false;
-  for (qsizetype i = FimRegistroDma(*layout); i < linha.size(); ++i)
+void AnotaLinhaDma(ContagemArquivoDma& arquivo, qint64 numero, const QByteArray& bytes) {
+  // Only a line with a byte beyond ASCII can be UTF-8 of more than one byte per character.
+  if (std::all_of(bytes.cbegin(), bytes.cend(), [](char c) { return uchar(c) < 0x80; })) return;
+  fb::Utf8Kind tipo;
+  QString texto = fb::decodeLine(bytes, &tipo);
+  if (tipo != fb::Utf8Kind::Multibyte) return;
+  tiraFimDeArquivo(texto);
+  arquivo.Anota(texto, numero);
+}
+
+bool TextoAlemDoRegistroDma(const QString& linha, qsizetype fimDoRegistro) {
+  for (qsizetype i = fimDoRegistro; i < linha.size(); ++i)
     if (linha[i].unicode() > 32 && linha[i] != QChar(0x1A)) return true;
   return false;
 }
@@ -135,8 +154,14 @@ void ImportadorDma::Importa(const QString& caminho) {
   QList<qint64> primeirasAlem;
   QString ultimoTipo;
   qint64 ultimaLinha = 0;
+  // How a file of UTF-8 counts its columns is told by its lines, before the first is cut.
+  ContagemArquivoDma contagem;
+  importador.preLeitura = [&contagem](qint64 numero, const QByteArray& bytes) {
+    AnotaLinhaDma(contagem, numero, bytes);
+  };
   importador.divide = [&](LinhaLida& l) {
-    if (!DivideLinhaDma(l)) return false;
+    qsizetype fimDoRegistro = 0;
+    if (!DivideLinhaDma(l, importador.EmUtf8() ? &contagem : nullptr, &fimDoRegistro)) return false;
     // A line of a type without layout is kept whole: text pasted into it in UTF-8 (a line of
     // Windows-1252 otherwise) has no columns to be cut at, and is kept as it was written.
     if (!l.emUtf8 && !LayoutDoTipoDma(l.campos[1])) {
@@ -147,7 +172,7 @@ void ImportadorDma::Importa(const QString& caminho) {
     }
     ultimoTipo = l.campos[1];
     ultimaLinha = l.numero;
-    if (TextoAlemDoLeiauteDma(l.texto)) {
+    if (TextoAlemDoRegistroDma(l.texto, fimDoRegistro)) {
       ++alemDoLeiaute[ultimoTipo];
       if (primeirasAlem.size() < 5) primeirasAlem << l.numero;
     }

@@ -15,6 +15,7 @@
 
 #include "core/importador.h"
 
+class ContagemArquivoDma;
 class TdmdbMovra;
 struct LinhaLida;
 struct RegistroImportado;
@@ -50,10 +51,16 @@ int CriaRegistroImportaDma2(TdmdbMovra& dm, const QString& caminho);
 
 // The split of a DMA line for the driver: campos[1] is the record type and campos[2..] the
 // fields of its layout after the type (empty for a type without layout). False for a line that
-// holds no record: blank, or only the end-of-file mark.
-bool DivideLinhaDma(LinhaLida& l);
-// True when the line holds non-blank text past the last field of its type's layout.
-bool TextoAlemDoLeiauteDma(const QString& linha);
+// holds no record: blank, or only the end-of-file mark. A line of UTF-8 with characters of more
+// than one byte is cut as its file counts columns (arquivo, in a file of UTF-8: CamposLinhaDma).
+// fimDoRegistro, when given, gets where the record ends in the line's text (its end for a line of
+// a type without layout).
+bool DivideLinhaDma(LinhaLida& l, const ContagemArquivoDma* arquivo = nullptr, qsizetype* fimDoRegistro = nullptr);
+// Notes what a line of the file (its bytes, as the first pass over the file reads them) tells of
+// how the file counts its columns, when it is UTF-8 with characters of more than one byte.
+void AnotaLinhaDma(ContagemArquivoDma& arquivo, qint64 numero, const QByteArray& bytes);
+// True when the line holds non-blank text after index fimDoRegistro, where its record ends.
+bool TextoAlemDoRegistroDma(const QString& linha, qsizetype fimDoRegistro);
 // Removes the header rows of imports that never completed and hold no row of any DMA table.
 void RemoveImportacoesSemLinhasDma(TdmdbMovra& dm);
 // The register list of the driver: one per stored record type.

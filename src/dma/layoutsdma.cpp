@@ -226,6 +226,8 @@ struct Leitura {
   // the index in the text of that character; -1 when none.
   int partido = -1;
   qsizetype caracterePartido = -1;
+  // The first number, amount or date field that the line's end cuts partway; -1 when none.
+  int cortado = -1;
 
   Leitura(const QString& texto, const LayoutDma& layout, qsizetype fimDoRegistro, bool emBytes) {
     for (qsizetype i = 0; i < texto.size();) {
@@ -241,6 +243,7 @@ struct Leitura {
     }
     if (qsizetype(inicio.size()) == tamanho) inicio.push_back(texto.size());
     for (const CampoDma& c : layout.campos) {
+      if (cortado < 0 && cortadoNoFim(c, tamanho)) cortado = int(campos.size());
       if (c.inicio > tamanho) {
         campos << QString();
         inicios << -1;
@@ -258,7 +261,196 @@ struct Leitura {
       inicios << (partido >= 0 ? -1 : inicio[de]);
     }
   }
+  // Where the record ends in the line's text, in a reading that parts no character.
+  qsizetype fimNoTexto(qsizetype fimDoRegistro, const QString& texto) const {
+    return tamanho > fimDoRegistro ? inicio[size_t(fimDoRegistro)] : texto.size();
+  }
 };
+
+QString nomeContagem(ContagemDma c) {
+  return c == ContagemDma::Caracteres ? QStringLiteral("caracteres") : QStringLiteral("bytes");
+}
+
+// A length in positions of a count: "93 caracteres", "94 bytes".
+QString medida(qsizetype n, ContagemDma c) {
+  return c == ContagemDma::Caracteres ? fb::characters(n) : fb::thousands(n) + QStringLiteral(" bytes");
+}
+
+// The two readings of a line of UTF-8 with characters of more than one byte, and what they tell.
+// A count reads the line when it parts no character, cuts no number, amount or date partway, and
+// the line ends at its record's end or before it with its trailing blanks trimmed (ending in a
+// non-blank). A line tells a count when that count reads it, the other does not, and the two cut
+// it apart.
+struct DuasLeituras {
+  const LayoutDma& layout;
+  const QString& linha;
+  const qsizetype fim;
+  const Leitura caracteres, bytes;
+  bool iguais = false;  // the two cut the same fields
+  bool le[2] = {false, false};
+  std::optional<ContagemDma> diz;
+
+  DuasLeituras(const QString& texto, const LayoutDma& l)
+      : layout(l),
+        linha(texto),
+        fim(FimRegistroDma(l)),
+        caracteres(texto, l, fim, false),
+        bytes(texto, l, fim, true) {
+    iguais = bytes.partido < 0 && bytes.campos == caracteres.campos;
+    const bool aparada = !texto.isEmpty() && texto.back().unicode() > 32;
+    for (ContagemDma c : {ContagemDma::Caracteres, ContagemDma::Bytes}) {
+      const Leitura& r = de(c);
+      le[int(c)] = r.partido < 0 && r.cortado < 0 && (r.tamanho == fim || (r.tamanho < fim && aparada));
+    }
+    for (ContagemDma c : {ContagemDma::Caracteres, ContagemDma::Bytes})
+      if (!iguais && le[int(c)] && !le[1 - int(c)]) diz = c;
+  }
+  const Leitura& de(ContagemDma c) const { return c == ContagemDma::Caracteres ? caracteres : bytes; }
+
+  // The first field the two cut apart.
+  size_t primeiroDiferente() const {
+    size_t i = 0;
+    while (i + 1 < layout.campos.size() && int(i) != bytes.partido &&
+           bytes.campos[qsizetype(i)] == caracteres.campos[qsizetype(i)])
+      ++i;
+    return i;
+  }
+
+  // Where counting bytes parts a character: "o fim do campo cai no meio do caractere "É" (colunas
+  // 61 e 62 em bytes)", the field named when nomeado.
+  QString partidoEmBytes(bool nomeado = true) const {
+    const qsizetype k = bytes.caracterePartido;
+    const int unidades = linha[k].isHighSurrogate() && k + 1 < linha.size() ? 2 : 1;
+    const QString caractere = linha.mid(k, unidades);
+    qsizetype coluna = 1;  // of its first byte
+    while (bytes.inicio[size_t(coluna - 1)] != k) ++coluna;
+    const qsizetype largura = caractere.toUtf8().size();
+    return QStringLiteral("o fim do campo%1 cai no meio do caractere %2 (colunas %3 %4 %5 em bytes), que ficaria "
+                          "partido entre dois campos")
+        .arg(nomeado ? QLatin1Char(' ') + layout.campos[size_t(bytes.partido)].coluna : QString(), fb::quoted(caractere))
+        .arg(coluna)
+        .arg(largura == 2 ? QStringLiteral("e") : QStringLiteral("a"))
+        .arg(coluna + largura - 1);
+  }
+
+  // Why a count cannot read the line.
+  QString porQueNaoLe(ContagemDma c) const {
+    const Leitura& r = de(c);
+    if (r.partido >= 0) return partidoEmBytes();
+    if (r.cortado >= 0) {
+      const CampoDma& campo = layout.campos[size_t(r.cortado)];
+      return QStringLiteral("o fim da linha corta no meio o campo %1 (%2)")
+          .arg(campo.coluna, NomeConversaoDma(campo.conversao));
+    }
+    return QStringLiteral("a linha tem %1, %2 do que as %3 colunas de um registro do tipo %4%5")
+        .arg(medida(r.tamanho, c), r.tamanho > fim ? QStringLiteral("mais") : QStringLiteral("menos"),
+             fb::thousands(fim), layout.tipo,
+             r.tamanho > fim ? QString() : QStringLiteral(", e termina num branco"));
+  }
+
+  // The fields the two counts cut apart, as each reads them, a line for each: "Contando caracteres
+  // (a linha tem 93 caracteres): COD_MUNICIPIO "03310", DMA_CONSOLIDADA vazio."
+  QString leituras() const {
+    QStringList partes;
+    for (ContagemDma c : {ContagemDma::Caracteres, ContagemDma::Bytes}) {
+      const Leitura& r = de(c);
+      QStringList campos;
+      for (size_t i = 0; i < layout.campos.size(); ++i) {
+        if (int(i) == r.partido) {
+          campos << partidoEmBytes();
+          break;
+        }
+        // A field both read alike, before any parted character, is left out.
+        const QString& v = r.campos[qsizetype(i)];
+        if ((bytes.partido < 0 || int(i) < bytes.partido) && bytes.campos[qsizetype(i)] == caracteres.campos[qsizetype(i)])
+          continue;
+        campos << layout.campos[i].coluna + QLatin1Char(' ') + (v.isEmpty() ? QStringLiteral("vazio") : fb::quoted(v));
+      }
+      partes << QStringLiteral("\nContando %1 (a linha tem %2): %3.")
+                    .arg(nomeContagem(c), medida(r.tamanho, c), campos.join(QStringLiteral(", ")));
+    }
+    return partes.join(QString());
+  }
+};
+
+// The lines that tell a count: "mostra a linha 3", "mostram as linhas 3, 8 e 12", "mostram as
+// linhas 3, 8, 12 e mais 4".
+QString linhasQueDizem(const ContagemArquivoDma& arquivo, ContagemDma c) {
+  const QList<qint64>& primeiras = arquivo.Primeiras(c);
+  QStringList numeros;
+  for (qint64 n : primeiras) numeros << QString::number(n);
+  if (arquivo.Linhas(c) == 1) return QStringLiteral("mostra a linha ") + numeros[0];
+  const qint64 outras = arquivo.Linhas(c) - primeiras.size();
+  const QString ultima = outras > 0 ? QStringLiteral("mais ") + fb::thousands(outras) : numeros.takeLast();
+  return QStringLiteral("mostram as linhas %1 e %2").arg(numeros.join(QStringLiteral(", ")), ultima);
+}
+
+QString emUtf8() { return QStringLiteral("a linha está em UTF-8, com caracteres de mais de um byte"); }
+QString corrija() { return QStringLiteral("Corrija a linha para que os seus campos fiquem nas colunas do leiaute"); }
+
+// The reading of a line in a file of UTF-8: the file's count, unless the line tells the other or
+// the file's count parts one of its characters; in a file whose lines tell no count, the line the
+// two counts cut apart is refused, never read by a guess.
+const Leitura& leituraDoArquivo(const DuasLeituras& d, const ContagemArquivoDma& arquivo) {
+  const std::optional<ContagemDma> contagem = arquivo.Contagem();
+  if (contagem && (!d.diz || d.diz == contagem) && d.de(*contagem).partido < 0) return d.de(*contagem);
+  const size_t i = d.primeiroDiferente();
+  const CampoDma& campo = d.layout.campos[i];
+  const QString& valor = d.caracteres.campos[qsizetype(i)];
+  if (!contagem) {
+    const QString como = d.le[0] ? QStringLiteral("pode ser lida contando as suas colunas em caracteres e em bytes, "
+                                                  "com campos diferentes")
+                                 : QStringLiteral("não pode ser lida inteira contando as suas colunas em caracteres "
+                                                  "(%1) nem em bytes (%2)")
+                                       .arg(d.porQueNaoLe(ContagemDma::Caracteres), d.porQueNaoLe(ContagemDma::Bytes));
+    throw recusa(campo, valor,
+                 QStringLiteral("%1, e %2. Nenhuma linha do arquivo diz se as suas colunas contam caracteres ou bytes "
+                                "(diz uma linha que numa das contagens termina no fim do seu registro, ou antes dele "
+                                "com os brancos do fim tirados, e na outra não pode ser lida): a linha não é gravada "
+                                "por palpite. %3.%4")
+                     .arg(emUtf8(), como, corrija(), d.leituras()));
+  }
+  const QString doArquivo = QStringLiteral("%1, e o arquivo conta as suas colunas em %2, como %3. ")
+                                .arg(emUtf8(), nomeContagem(*contagem), linhasQueDizem(arquivo, *contagem));
+  const QString fecho = QStringLiteral(" %1, contadas em %2 como no resto do arquivo.")
+                            .arg(corrija(), nomeContagem(*contagem));
+  // The file's count parts a character of a line that tells no count.
+  if (!d.diz)
+    throw recusa(campo, valor,
+                 doArquivo + QStringLiteral("Contando bytes, %1.").arg(d.partidoEmBytes()) + fecho);
+  throw recusa(campo, valor,
+               doArquivo + QStringLiteral("Contando %1, %2; só contando %3 ela pode ser lida: foi escrita de outro modo "
+                                          "que o resto do arquivo, e os seus campos seriam gravados fora do lugar.")
+                               .arg(nomeContagem(*contagem), d.porQueNaoLe(*contagem), nomeContagem(*d.diz)) +
+                   fecho + d.leituras());
+}
+
+// The reading of a line of UTF-8 in a file of Windows-1252 (pasted from another program): where
+// the two cuts differ, the length of the line, which ends where its record does, tells which. A
+// cut in bytes that parts a character between two fields does not hold, whatever the length; a
+// line that neither cut fits whole is refused rather than stored with its fields moved.
+const Leitura& leituraDaLinha(const DuasLeituras& d) {
+  const bool porCaracteres = d.caracteres.tamanho == d.fim, porBytes = d.bytes.partido < 0 && d.bytes.tamanho == d.fim;
+  if (porBytes && !porCaracteres) return d.bytes;
+  if (porCaracteres) return d.caracteres;
+  if (d.bytes.partido >= 0) {
+    const qsizetype p = d.bytes.partido;
+    throw recusa(d.layout.campos[size_t(p)], d.caracteres.campos[p],
+                 QStringLiteral("%1, e nenhuma das duas contagens das suas colunas põe os seus campos nas colunas do "
+                                "leiaute: contando bytes, %2; contando caracteres, a linha tem %3 e um registro do tipo "
+                                "%4 tem %5, e os campos seriam gravados fora do lugar. %6.")
+                     .arg(emUtf8(), d.partidoEmBytes(false), fb::characters(d.caracteres.tamanho),
+                          d.layout.tipo, fb::thousands(d.fim), corrija()));
+  }
+  const size_t i = d.primeiroDiferente();
+  throw recusa(d.layout.campos[i], d.caracteres.campos[qsizetype(i)],
+               QStringLiteral("%1, e contando as colunas em bytes o campo é %2. A linha tem %3 e %4 bytes, e um registro "
+                              "do tipo %5 tem %6: o tamanho da linha não diz se as colunas contam caracteres ou bytes. "
+                              "%7.")
+                   .arg(emUtf8(), fb::quoted(d.bytes.campos[qsizetype(i)]),
+                        fb::characters(d.caracteres.tamanho), fb::thousands(d.bytes.tamanho), d.layout.tipo,
+                        fb::characters(d.fim), corrija()));
+}
 
 }  // namespace
 
@@ -303,7 +495,27 @@ QString LinhaComTrechosUtf8(const QString& linha) {
   return bytes.isEmpty() ? linha : fb::decodeSequences(bytes);
 }
 
-QStringList CamposLinhaDma(const QString& linha, const LayoutDma& layout, bool emUtf8, QList<qsizetype>* inicios) {
+void ContagemArquivoDma::Anota(const QString& linha, qint64 numero) {
+  const LayoutDma* layout = LayoutDoTipoDma(TipoRegistroDma(linha));
+  if (!layout) return;
+  const DuasLeituras d(linha, *layout);
+  if (!d.diz) return;
+  const int c = int(*d.diz);
+  ++linhas_[c];
+  if (primeiras_[c].size() < 3) primeiras_[c] << numero;
+}
+
+std::optional<ContagemDma> ContagemArquivoDma::Contagem() const {
+  const qint64 caracteres = linhas_[int(ContagemDma::Caracteres)], bytes = linhas_[int(ContagemDma::Bytes)];
+  if (caracteres == 0 && bytes == 0) return std::nullopt;
+  if (caracteres != bytes) return caracteres > bytes ? ContagemDma::Caracteres : ContagemDma::Bytes;
+  return primeiras_[int(ContagemDma::Caracteres)].first() < primeiras_[int(ContagemDma::Bytes)].first()
+             ? ContagemDma::Caracteres
+             : ContagemDma::Bytes;
+}
+
+QStringList CamposLinhaDma(const QString& linha, const LayoutDma& layout, bool emUtf8, QList<qsizetype>* inicios,
+                           const ContagemArquivoDma* arquivo, qsizetype* fimDoRegistro) {
   // A line of one byte per character (every line but one of UTF-8 with characters of more than one
   // byte) is cut at its characters, unless UTF-8 text was pasted into a field.
   if (!emUtf8) {
@@ -315,59 +527,21 @@ QStringList CamposLinhaDma(const QString& linha, const LayoutDma& layout, bool e
       campos << CorteCampoDma(linha, c);
       if (inicios) *inicios << (c.inicio > linha.size() ? -1 : c.inicio - 1);
     }
+    if (fimDoRegistro) *fimDoRegistro = std::min<qsizetype>(FimRegistroDma(layout), linha.size());
     return campos;
   }
-  const qsizetype fim = FimRegistroDma(layout);
-  const Leitura caracteres(linha, layout, fim, false);
-  const Leitura bytes(linha, layout, fim, true);
-  const Leitura* lida = &caracteres;
   // A line of UTF-8 was laid out by a program that counted characters or one that counted bytes:
-  // where the two cuts differ, the length of the line, which ends where its record does, tells
-  // which. A cut in bytes that parts a character between two fields does not hold, whatever the
-  // length; a line that neither cut fits whole is refused rather than stored with its fields moved.
-  if (bytes.partido >= 0 || bytes.campos != caracteres.campos) {
-    const bool porCaracteres = caracteres.tamanho == fim, porBytes = bytes.partido < 0 && bytes.tamanho == fim;
-    if (porBytes && !porCaracteres) lida = &bytes;
-    else if (!porCaracteres) {
-      if (bytes.partido >= 0) {
-        // The first field whose edge, counted in bytes, parts a character.
-        const CampoDma& c = layout.campos[size_t(bytes.partido)];
-        const qsizetype k = bytes.caracterePartido;
-        const int unidades = linha[k].isHighSurrogate() && k + 1 < linha.size() ? 2 : 1;
-        const QString caractere = linha.mid(k, unidades);
-        qsizetype coluna = 1;  // of its first byte
-        while (bytes.inicio[size_t(coluna - 1)] != k) ++coluna;
-        const qsizetype largura = caractere.toUtf8().size();
-        throw recusa(c, caracteres.campos[bytes.partido],
-                     QStringLiteral("a linha está em UTF-8, com caracteres de mais de um byte, e nenhuma das duas "
-                                    "contagens das suas colunas põe os seus campos nas colunas do leiaute: contando "
-                                    "bytes, o fim do campo cai no meio do caractere %1 (colunas %2 %3 %4 em bytes), "
-                                    "que ficaria partido entre dois campos; contando caracteres, a linha tem %5 e um "
-                                    "registro do tipo %6 tem %7, e os campos seriam gravados fora do lugar. Corrija a "
-                                    "linha para que os seus campos fiquem nas colunas do leiaute.")
-                         .arg(fb::quoted(caractere))
-                         .arg(coluna)
-                         .arg(largura == 2 ? QStringLiteral("e") : QStringLiteral("a"))
-                         .arg(coluna + largura - 1)
-                         .arg(fb::characters(caracteres.tamanho), layout.tipo, fb::thousands(fim)));
-      }
-      qsizetype i = 0;
-      while (bytes.campos[i] == caracteres.campos[i]) ++i;
-      const CampoDma& c = layout.campos[size_t(i)];
-      throw recusa(c, caracteres.campos[i],
-                   QStringLiteral("a linha está em UTF-8, com caracteres de mais de um byte, e contando as colunas em "
-                                  "bytes o campo é %1. A linha tem %2 e %3 bytes, e um registro do tipo %4 tem %5: o "
-                                  "tamanho da linha não diz se as colunas contam caracteres ou bytes. Corrija a linha "
-                                  "para que os seus campos fiquem nas colunas do leiaute.")
-                       .arg(fb::quoted(bytes.campos[i]), fb::characters(caracteres.tamanho),
-                            fb::thousands(bytes.tamanho), layout.tipo, fb::characters(fim)));
-    }
+  // where the two cuts differ, the file's lines (or, in a file of Windows-1252, the line's own
+  // length) tell which.
+  const DuasLeituras d(linha, layout);
+  const Leitura& lida = d.iguais ? d.caracteres : arquivo ? leituraDoArquivo(d, *arquivo) : leituraDaLinha(d);
+  if (lida.cortado >= 0) {
+    const qsizetype i = lida.cortado;
+    throw campoCortadoNoFim(layout.campos[size_t(i)], lida.campos[i], lida.tamanho);
   }
-  for (size_t i = 0; i < layout.campos.size(); ++i)
-    if (cortadoNoFim(layout.campos[i], lida->tamanho))
-      throw campoCortadoNoFim(layout.campos[i], lida->campos[qsizetype(i)], lida->tamanho);
-  if (inicios) *inicios += lida->inicios;
-  return lida->campos;
+  if (inicios) *inicios += lida.inicios;
+  if (fimDoRegistro) *fimDoRegistro = lida.fimNoTexto(d.fim, linha);
+  return lida.campos;
 }
 
 QVariant ValorCampoDma(const QString& linha, const CampoDma& c) { return ConverteCampoDma(CorteCampoDma(linha, c), c); }

@@ -9,6 +9,7 @@
 #include <QString>
 #include <QStringList>
 #include <QVariant>
+#include <optional>
 #include <vector>
 
 // How a field becomes the stored value; a blank field is NULL in every one of them.
@@ -48,19 +49,53 @@ int FimRegistroDma(const LayoutDma& layout);
 // The characters of the line from the field's start, as many as its width: shortened where the
 // line ends within it, empty where it ends before it.
 QString CorteCampoDma(const QString& linha, const CampoDma& campo);
+// How the columns of a line of UTF-8 with characters of more than one byte are counted: by its
+// characters (a file re-encoded from Windows-1252) or by the bytes of its UTF-8 form (a program that
+// pads its fields in bytes).
+enum class ContagemDma { Caracteres, Bytes };
+
+// How a file of UTF-8 counts its columns, told by its lines before any is stored: a line tells
+// when, counted one way, it ends where its record does, and the other way it cannot be read (a
+// character parted between two fields, a number, amount or date cut partway, the line longer than
+// its record, or shorter and ending in a blank, so that no trimming of trailing blanks explains
+// it). A line whose trailing blanks were trimmed may end at its record's end counted the other way
+// by chance: it tells nothing. The file counts as most of the telling lines do (as the first of
+// them, on a tie); a file where no line tells has no count.
+class ContagemArquivoDma {
+ public:
+  // Notes what a line read as UTF-8 with characters of more than one byte tells (nothing for a
+  // line of a type without layout, or one both counts cut alike).
+  void Anota(const QString& linha, qint64 numero);
+  // The file's count; none when no line tells it.
+  std::optional<ContagemDma> Contagem() const;
+  // The lines that tell each count: how many, and the first ones.
+  qint64 Linhas(ContagemDma c) const { return linhas_[int(c)]; }
+  const QList<qint64>& Primeiras(ContagemDma c) const { return primeiras_[int(c)]; }
+
+ private:
+  qint64 linhas_[2] = {0, 0};
+  QList<qint64> primeiras_[2];
+};
+
 // The fields of a line whose type has this layout (its type first), cut at the layout's columns.
 // The columns count the line's characters, as in a file of one byte per character. A line read as
 // UTF-8 with characters of more than one byte (emUtf8) may have been laid out by a program that
-// counted its characters or by one that counted the bytes of its UTF-8 form: where the two cuts
-// differ, the line's length (which ends where its record does) tells which holds; a cut in bytes
-// that parts a character between two fields never holds; a line that neither cut fits whole is
-// refused, naming the first field they put apart (the one whose edge parts a character). inicios,
-// when given, gets appended where each field starts in the line's text (-1 past its end). Throws
-// fb::Error naming the column, its columns of the line and the text for that, and for a number, amount or date
-// field that the line's end cuts partway: its value is not the file's (a text field cut short keeps
-// what the line has, and a field that starts past the line's end is empty).
+// counted its characters or by one that counted the bytes of its UTF-8 form. In a file of UTF-8
+// (arquivo: what its lines told), the line is cut the file's way; one that tells the other way, one
+// that the file's way parts a character of, and, in a file that tells no way, one that the two
+// counts cut apart are refused, naming the two readings. A line of UTF-8 in a file of Windows-1252
+// (no arquivo) is cut on its own: where the two cuts differ, the line's length (which ends where
+// its record does) tells which holds; a cut in bytes that parts a character between two fields
+// never holds; a line that neither cut fits whole is refused, naming the first field they put
+// apart (the one whose edge parts a character). inicios, when given, gets appended where each
+// field starts in the line's text (-1 past its end); fimDoRegistro, where the record ends in it
+// (the text after it is past the record's last field). Throws fb::Error naming the column, its
+// columns of the line and the text for that, and for a number, amount or date field that the
+// line's end cuts partway: its value is not the file's (a text field cut short keeps what the line
+// has, and a field that starts past the line's end is empty).
 QStringList CamposLinhaDma(const QString& linha, const LayoutDma& layout, bool emUtf8,
-                           QList<qsizetype>* inicios = nullptr);
+                           QList<qsizetype>* inicios = nullptr, const ContagemArquivoDma* arquivo = nullptr,
+                           qsizetype* fimDoRegistro = nullptr);
 // The stored value of a field already cut from its line (the one conversion of every field).
 // Throws fb::Error naming the column, its columns of the line and the text found when the field
 // cannot be read by its conversion.

@@ -419,8 +419,10 @@ TEST(ImportaDma, ALineOfUtf8IsCutAtTheColumnsItWasLaidOutBy) {
 
 // A type-21 line of UTF-8 whose "É" (C3 89) falls, counted in bytes, across the end of
 // NOME_CONTABILISTA: 96 bytes long, as the record, it is refused, naming its line and that field,
-// in a file of Windows-1252 and in one of UTF-8, and nothing of the file is stored; 96 characters
-// long, it is cut at its characters and stored as written.
+// in a file of Windows-1252, and nothing of the file is stored; in a file of UTF-8 too when,
+// counted in characters, it is short and ends in a blank (no trimming explains it), but ending in
+// a non-blank it is a line whose last blank was trimmed, which only its characters read, and so it
+// is read. 96 characters long, it is cut at its characters and stored as written.
 TEST(ImportaDma, AUtf8LineThatNeitherCountOfItsColumnsFitsWholeIsRefused) {
   const QByteArray inicio = "21202303012345678" "0012345BA";
   const QByteArray nome = QByteArray("MARIA DA SILVA JOS").leftJustified(34, ' ') + "\xC3\x89";
@@ -437,8 +439,14 @@ TEST(ImportaDma, AUtf8LineThatNeitherCountOfItsColumnsFitsWholeIsRefused) {
             QString::fromUtf8(nome) + "\"): a linha está em UTF-8",
         "no meio do caractere \"É\" (colunas 61 e 62 em bytes)", "a linha tem 95 caracteres",
         "nada deste arquivo foi gravado"}},
-      {"96 bytes, em UTF-8", inicio + nome + "RU" + rua + "BA", false, {},
-       {"linha 2 do arquivo recusada: campo NOME_CONTABILISTA (colunas 27 a 61 da linha"}},
+      {"96 bytes, terminando num branco, em UTF-8", inicio + nome + "RU" + rua + "B ", false, {},
+       {"linha 2 do arquivo recusada: campo NOME_CONTABILISTA (colunas 27 a 61 da linha",
+        "não pode ser lida inteira contando as suas colunas em caracteres (a linha tem 95 caracteres, menos do que as "
+        "96 colunas de um registro do tipo 21, e termina num branco) nem em bytes (o fim do campo NOME_CONTABILISTA "
+        "cai no meio do caractere \"É\" (colunas 61 e 62 em bytes)"}},
+      {"96 bytes, em UTF-8", inicio + nome + "RU" + rua + "BA", false,
+       {QString::fromUtf8(nome), "RUR", QString::fromUtf8(rua.mid(1)) + "B", "A"},
+       {}},
       {"96 caracteres", inicio + nome + "RUA" + rua + "BA", true,
        {QString::fromUtf8(nome), "RUA", QString::fromUtf8(rua), "BA"},
        {"lidas em UTF-8 e gravadas como foram escritas: 1 (linha 2)."}},
@@ -464,6 +472,94 @@ TEST(ImportaDma, AUtf8LineThatNeitherCountOfItsColumnsFitsWholeIsRefused) {
     QStringList campos;
     for (const QVariant& v : r[0]) campos << v.toString();
     EXPECT_EQ(campos, c.gravado);
+  }
+}
+
+// A file of UTF-8 is laid out one way, in characters or in bytes, and its lines tell which, a
+// line that tells coming before or after the others: every line is read that way, a line whose
+// trailing blank was trimmed among them (counted the other way, it ends at its record's end by
+// chance), its missing field empty. Where no line tells, a line the two counts cut apart is
+// refused, naming the two readings, and one they cut alike is stored; a line that only the count
+// the file does not use reads is refused. A refused line leaves nothing of its file.
+TEST(ImportaDma, AUtf8FileIsReadAsItsLinesTellItWasLaidOut) {
+  const QString inicio01 = QStringLiteral("01200812123456789NNNN31122008");
+  const QString posto = QString::fromUtf8("POSTO DE COMBUSTIVEIS ÁGUA FRIA LTDA");  // 36 characters, 37 bytes
+  const QString fim01 = QStringLiteral("03310473180022");
+  // 93 characters and 94 bytes, as long as the record in bytes: its last blank trimmed.
+  const QString aparadaEmCaracteres = inicio01 + posto.leftJustified(50) + fim01;
+  const QString aparadaEmBytes = inicio01 + posto.leftJustified(49) + fim01;  // 93 bytes
+  const QString jose = QString::fromUtf8("JOSÉ D'ÁVILA");                       // 12 characters, 14 bytes
+  const QString r00 = QStringLiteral("00DMABA101234567890JOSE DAVILA").leftJustified(54) + "2023";
+  const QString r00EmCaracteres = QStringLiteral("00DMABA101234567890") + jose.leftJustified(35) + "2023";
+  const QString r00EmBytes = QStringLiteral("00DMABA101234567890") + jose.leftJustified(33) + "2023";
+  const QString inicio22 = QStringLiteral("22200812123456789");
+  // PITUAÇU in 16 bytes, and the name of the town padded with blanks: read in characters, the line
+  // would lack a column and end in a blank.
+  const QString r22EmBytes = inicio22 + QString::fromUtf8("PITUAÇU").leftJustified(15) +
+                             QStringLiteral("100").leftJustified(9) + QStringLiteral("07133334444").leftJustified(16) +
+                             QStringLiteral("4000000002740") + QStringLiteral("SALVADOR").leftJustified(30);
+  const QString r22Igual = inicio22 + QStringLiteral("CENTRO").leftJustified(41) + QStringLiteral("4000000002740") +
+                           QString::fromUtf8("CAMAÇARI");
+  const QString r99 = QStringLiteral("9900001");
+  const QStringList colunas01 = {"COD_MUNICIPIO", "COD_ATIV_ECONOMICA", "COD_INSPETORIA", "DMA_CONSOLIDADA"};
+  const QStringList gravado01 = {"03310", "4731800", "22", QString()};
+  struct Caso {
+    const char* oQue;
+    QStringList linhas;
+    QString tabela;
+    QStringList colunas, gravado;  // gravado empty: refused
+    QStringList naMensagem;
+  } casos[] = {
+      {"em caracteres", {r00EmCaracteres, aparadaEmCaracteres, r99}, "DMA_REG01", colunas01, gravado01, {}},
+      {"em bytes", {r00EmBytes, aparadaEmBytes, r99}, "DMA_REG01", colunas01, gravado01, {}},
+      {"em bytes, dito por uma linha depois da aparada", {r00, aparadaEmBytes, r22EmBytes, r99}, "DMA_REG01",
+       colunas01, gravado01, {}},
+      {"nenhuma linha diz, os dois cortes iguais", {r00, r22Igual, r99}, "DMA_REG22", {"END_NOME_MUNIC"},
+       {QString::fromUtf8("CAMAÇARI")}, {}},
+      {"nenhuma linha diz, os dois cortes diferentes",
+       {r00, aparadaEmCaracteres, r99},
+       {},
+       {},
+       {},
+       {"linha 2 do arquivo recusada: campo NOME_CONTRIBUINTE (colunas 30 a 79 da linha, \"" + posto +
+            QString(14, ' ') +
+            "\"): a linha está em UTF-8, com caracteres de mais de um byte, e pode ser lida contando as suas colunas "
+            "em caracteres e em bytes, com campos diferentes. Nenhuma linha do arquivo diz se as suas colunas contam "
+            "caracteres ou bytes",
+        "\nContando caracteres (a linha tem 93 caracteres): NOME_CONTRIBUINTE \"" + posto + QString(14, ' ') +
+            "\", COD_MUNICIPIO \"03310\", COD_ATIV_ECONOMICA \"4731800\", COD_INSPETORIA \"22\", DMA_CONSOLIDADA "
+            "vazio.\nContando bytes (a linha tem 94 bytes): NOME_CONTRIBUINTE \"" + posto + QString(13, ' ') +
+            "\", COD_MUNICIPIO \" 0331\", COD_ATIV_ECONOMICA \"0473180\", COD_INSPETORIA \"02\", DMA_CONSOLIDADA \"2\".",
+        "nada deste arquivo foi gravado"}},
+      {"uma linha que só a outra contagem lê",
+       {r00EmCaracteres, aparadaEmCaracteres + " ", r22EmBytes, r99},
+       {},
+       {},
+       {},
+       {"linha 3 do arquivo recusada: campo END_BAIRRO (colunas 18 a 33 da linha",
+        "o arquivo conta as suas colunas em caracteres, como mostram as linhas 1 e 2. Contando caracteres, a linha "
+        "tem 100 caracteres, menos do que as 101 colunas de um registro do tipo 22, e termina num branco; só "
+        "contando bytes ela pode ser lida",
+        "nada deste arquivo foi gravado"}},
+  };
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(c.oQue);
+    BancoDeTeste b;
+    ImportadorDma imp(b.dm);
+    const QString mensagem =
+        importaDma(imp, b.dir.write("DMA.txt", (c.linhas.join(QStringLiteral("\r\n")) + "\r\n").toUtf8()));
+    for (const QString& parte : c.naMensagem) EXPECT_TRUE(mensagem.contains(parte)) << mensagem.toStdString();
+    if (c.gravado.isEmpty()) {
+      EXPECT_EQ(total(b, "DMA_111_IMPORTA"), 0);
+      continue;
+    }
+    ASSERT_TRUE(imp.Completa) << mensagem.toStdString();
+    const auto r = linhas(b, c.tabela, c.colunas, imp.CodImporta);
+    ASSERT_EQ(r.size(), 1u);
+    QStringList campos;
+    for (const QVariant& v : r[0]) campos << v.toString();
+    EXPECT_EQ(campos, c.gravado);
+    EXPECT_TRUE(r[0].back().isNull() == c.gravado.back().isNull());
   }
 }
 

@@ -5,6 +5,7 @@
 
 #include <QDate>
 #include <QRegularExpression>
+#include <optional>
 
 #include "core/definicoestabelas.h"
 #include "dma/layoutsdma.h"
@@ -173,6 +174,69 @@ TEST(LayoutsDma, AUtf8LineIsCutOnlyByACountThatFitsItWhole) {
       EXPECT_FALSE(c.naRecusa.isEmpty()) << e.text().toStdString();
       for (const QString& parte : c.naRecusa) EXPECT_TRUE(e.text().contains(parte)) << e.text().toStdString();
     }
+  }
+}
+
+// What a line of UTF-8 tells of how its file counts columns: a line that one count reads and the
+// other cannot, the two cutting it apart. A line whose trailing blank was trimmed, ending at its
+// record's end in bytes by chance, tells nothing; a line shorter than its record and ending in a
+// blank was not trimmed, and does not read so. The file counts as most of its telling lines do,
+// as the first of them on a tie.
+TEST(LayoutsDma, AFileCountsItsColumnsAsTheLinesThatOnlyOneCountReadsTell) {
+  const QString inicio01 = QStringLiteral("01200812123456789NNNN31122008");          // 29 columns
+  const QString posto = QString::fromUtf8("POSTO DE COMBUSTIVEIS ÁGUA FRIA LTDA");  // 36 characters, 37 bytes
+  const QString fim01 = QStringLiteral("03310473180022");                          // to column 93 of 94
+  const QString emCaracteres = inicio01 + posto.leftJustified(50) + fim01 + " ";
+  const QString emBytes = inicio01 + posto.leftJustified(49) + fim01 + " ";
+  // A type-21 line whose "É" ends NOME_CONTABILISTA (column 61): counted in bytes, its end parts it.
+  const QString partido = QStringLiteral("212023011234567891234567BA") +
+                          QStringLiteral("MARIA DA SILVA JOS").leftJustified(34) + QString::fromUtf8("É");
+  using C = ContagemDma;
+  struct Caso {
+    const char* oQue;
+    QString linha;
+    std::optional<ContagemDma> diz;
+  } casos[] = {
+      {"inteira em caracteres", emCaracteres, C::Caracteres},
+      {"aparada, do tamanho do registro em bytes", inicio01 + posto.leftJustified(50) + fim01, std::nullopt},
+      {"aparada, mais longa que o registro em bytes",
+       inicio01 + (posto + QString::fromUtf8("É")).leftJustified(50) + fim01, C::Caracteres},
+      {"inteira em bytes, terminando num branco", emBytes, C::Bytes},
+      {"inteira em bytes, terminando em outro caractere", emBytes.trimmed() + "S", std::nullopt},
+      {"registro 00 em bytes: o ano fica cortado contando caracteres",
+       QStringLiteral("00DMABA101234567890") + QString::fromUtf8("JOSÉ D'ÁVILA").leftJustified(33) + "2023", C::Bytes},
+      {"os dois cortes iguais: o acento no último campo, aparada",
+       QStringLiteral("22200812123456789") + QStringLiteral("CENTRO").leftJustified(16) + QString(25, ' ') +
+           QStringLiteral("4000000002740") + QString::fromUtf8("CAMAÇARI"),
+       std::nullopt},
+      {"um caractere partido contando bytes, inteira em caracteres", partido + "RUA" + QString(30, 'X') + "BA",
+       C::Caracteres},
+      {"um caractere partido contando bytes, curta e terminando num branco em caracteres",
+       partido + "RU" + QString(30, 'X') + "B ", std::nullopt},
+  };
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(c.oQue);
+    ContagemArquivoDma arquivo;
+    arquivo.Anota(c.linha, 7);
+    EXPECT_EQ(arquivo.Contagem(), c.diz);
+    if (c.diz) {
+      EXPECT_EQ(arquivo.Primeiras(*c.diz), QList<qint64>{7});
+    }
+  }
+  const struct {
+    std::vector<QString> linhas;
+    std::optional<ContagemDma> contagem;
+  } arquivos[] = {
+      {{}, std::nullopt},
+      {{emBytes, emCaracteres, emCaracteres}, C::Caracteres},
+      {{emBytes, emCaracteres}, C::Bytes},
+      {{emCaracteres, emBytes, emBytes}, C::Bytes},
+  };
+  for (const auto& a : arquivos) {
+    ContagemArquivoDma arquivo;
+    qint64 n = 0;
+    for (const QString& l : a.linhas) arquivo.Anota(l, ++n);
+    EXPECT_EQ(arquivo.Contagem(), a.contagem) << a.linhas.size();
   }
 }
 
