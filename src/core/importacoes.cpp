@@ -100,8 +100,8 @@ QString AvisoImportacaoIncompleta(const ImportacaoAnterior& anterior) {
                             "que ela termine; o arquivo então estará importado.")
           .arg(codigo, anterior.gravadaPor);
     case ImportacaoAnterior::Gravacao::Parada:
-      return QStringLiteral("\nA importação anterior (código %1) está incompleta: o programa que a gravava parou antes "
-                            "do fim, e nenhum programa a grava agora. Exclua-a antes de importar o arquivo de novo.")
+      return QStringLiteral("\nA importação anterior (código %1) está incompleta, e nenhum programa a grava agora. "
+                            "Exclua-a antes de importar o arquivo de novo.")
           .arg(codigo);
     case ImportacaoAnterior::Gravacao::Desconhecida:
       break;

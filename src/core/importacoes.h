@@ -45,8 +45,9 @@ struct ImportacaoAnterior {
   QVariant codigo;  // null when there is none
   bool incompleta = false;
   // For an incomplete import: whether a running program is writing it now (emCurso, with what
-  // that program does as a message says it), or the program that wrote it stopped (parada). On a
-  // database on a server it cannot be known.
+  // that program does as a message says it), or none is (parada: the program that wrote it
+  // stopped, or the file ended before its |9999|; which of the two is not known). On a database on
+  // a server it cannot be known.
   enum class Gravacao { Desconhecida, Parada, EmCurso };
   Gravacao gravacao = Gravacao::Desconhecida;
   QString gravadaPor;
@@ -58,7 +59,7 @@ ImportacaoAnterior ProcuraImportacao(TdmdbMovra& dm, const QString& rotina, cons
                                      const QString& colunaNome, const QString& nomeArquivo);
 // Added to a "já importado" refusal: empty for a complete import; for an incomplete one, a
 // sentence saying so: that a running program is writing it now and the user waits for it, or that
-// the program that wrote it stopped and it must be deleted before the file is imported again.
+// no program writes it now and it must be deleted before the file is imported again.
 QString AvisoImportacaoIncompleta(const ImportacaoAnterior& anterior);
 // The note that closes the message of an import stopped after some of its lines were stored: the
 // partial import stays, and what the user does next depends on whether the module refuses a file

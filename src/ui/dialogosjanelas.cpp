@@ -71,7 +71,11 @@ QWidget* pai() {
 // is. The box's width follows Qt's rule for its boxes (a short text on one line; a longer one
 // wrapped at half the screen, at most 500 pixels, or at its widest word; never past Qt's limit,
 // where the box stops growing and the word wraps); its height is the wrapped text's, up to the
-// screen's, beyond which the text scrolls.
+// screen's, beyond which the text scrolls. The vertical scroll bar shows then only: when the text,
+// wrapped at the widget's whole width, is taller than the widget. Qt's own rule (a bar whenever the
+// text overflows the viewport) has a second steady state at some lengths of the text: a bar that
+// showed while the box was being laid out narrows the viewport, the text wraps to one line more,
+// and that line keeps the bar there, hiding the text's last line in a box sized for the text.
 class TextoDaCaixa : public QTextEdit {
  public:
   TextoDaCaixa(const QString& texto, const QFont& fonte, QWidget* caixa) : QTextEdit(caixa) {
@@ -108,17 +112,38 @@ class TextoDaCaixa : public QTextEdit {
     alturaMaxima_ = std::max(area.height() - 200, 100);
   }
   bool hasHeightForWidth() const override { return true; }
-  int heightForWidth(int largura) const override {
-    std::unique_ptr<QTextDocument> d(document()->clone());
-    d->setTextWidth(largura);
-    return std::min(int(std::ceil(d->size().height())), alturaMaxima_);
-  }
+  int heightForWidth(int largura) const override { return std::min(alturaDoTexto(largura), alturaMaxima_); }
   QSize sizeHint() const override { return QSize(largura_, heightForWidth(largura_)); }
   QSize minimumSizeHint() const override { return sizeHint(); }
 
+ protected:
+  // The widget's own resize (resizeEvent gets the viewport's): the bar is decided before the
+  // viewport is laid out beside it. Another font wraps the text anew.
+  bool event(QEvent* e) override {
+    if (e->type() == QEvent::FontChange) larguraMedida_ = -1;
+    if (e->type() == QEvent::Resize)
+      setVerticalScrollBarPolicy(alturaDoTexto(width()) <= height() ? Qt::ScrollBarAlwaysOff : Qt::ScrollBarAlwaysOn);
+    return QTextEdit::event(e);
+  }
+
  private:
+  // The height of the whole text wrapped at this width, with no scroll bar beside it. The text
+  // does not change: the height at the last width asked (the layout asks the same one many times)
+  // is kept, until the font changes.
+  int alturaDoTexto(int largura) const {
+    if (largura != larguraMedida_) {
+      std::unique_ptr<QTextDocument> d(document()->clone());
+      d->setTextWidth(largura);
+      larguraMedida_ = largura;
+      alturaMedida_ = int(std::ceil(d->size().height()));
+    }
+    return alturaMedida_;
+  }
+
   int largura_ = 0;
   int alturaMaxima_ = 0;
+  mutable int larguraMedida_ = -1;
+  mutable int alturaMedida_ = 0;
 };
 
 // A box of Qt's (its icon, its buttons in Portuguese, Esc and Enter as Qt has them), with the

@@ -247,9 +247,8 @@ TEST(ImportacoesSimultaneas, AnotherFileWaitsAndAStoppedProgramsImportIsToldApar
     Programa outra(b, "efd-icms", z);
     EXPECT_EQ(outra.fim(), 1);
     EXPECT_TRUE(outra.erro().contains(
-        QString::fromUtf8("arquivo EFD-ICMS z.txt já importado\nA importação anterior (código 3) está incompleta: o "
-                          "programa que a gravava parou antes do fim, e nenhum programa a grava agora. Exclua-a antes "
-                          "de importar o arquivo de novo.")))
+        QString::fromUtf8("arquivo EFD-ICMS z.txt já importado\nA importação anterior (código 3) está incompleta, e "
+                          "nenhum programa a grava agora. Exclua-a antes de importar o arquivo de novo.")))
         << outra.erro().toStdString();
   }
   ExcluiImportacaoEfdIcms(b.dm, 3);

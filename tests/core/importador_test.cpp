@@ -641,13 +641,13 @@ TEST(ImportadorArquivo, TheEndMessageNamesWhatTheFileLacksSkipsAndMiscounts) {
     }
   }
   // What an imports list and the duplicate-name refusal say of each: an incomplete import that no
-  // program writes was left by one that stopped; one a running program writes now (it holds the
-  // database's import lock, naming it) is waited for.
+  // program writes (here a file that ends before its |9999|) is deleted first; one a running
+  // program writes now (it holds the database's import lock, naming it) is waited for.
   Modulo m;
   const QString nome = m.importa("|P|a|1|\n").nome;
   EXPECT_EQ(AvisoImportacaoIncompleta(ProcuraImportacao(m.d.b.dm, "teste", "T_CAB", "ARQUIVO_NOME", nome)),
-            QString::fromUtf8("\nA importação anterior (código 1) está incompleta: o programa que a gravava parou antes "
-                              "do fim, e nenhum programa a grava agora. Exclua-a antes de importar o arquivo de novo."));
+            QString::fromUtf8("\nA importação anterior (código 1) está incompleta, e nenhum programa a grava agora. "
+                              "Exclua-a antes de importar o arquivo de novo."));
   const QString completo = m.importa("|P|a|1|\n|9999|2|\n").nome;
   EXPECT_EQ(AvisoImportacaoIncompleta(ProcuraImportacao(m.d.b.dm, "teste", "T_CAB", "ARQUIVO_NOME", completo)), "");
   EXPECT_FALSE(ProcuraImportacao(m.d.b.dm, "teste", "T_CAB", "ARQUIVO_NOME", "outro.txt").existe());

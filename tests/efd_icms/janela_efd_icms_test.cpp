@@ -336,9 +336,8 @@ TEST(JanelaEfdIcms, AStoppedImportSaysWhereAndMustBeDeletedBeforeTheFileComesAga
 
   j.clica("Button10");
   EXPECT_EQ(j.ultimaMensagem(), QString::fromUtf8("arquivo EFD-ICMS efd_02.txt já importado\nA importação anterior "
-                                                  "(código 1) está incompleta: o programa que a gravava parou antes do "
-                                                  "fim, e nenhum programa a grava agora. Exclua-a antes de importar o "
-                                                  "arquivo de novo."));
+                                                  "(código 1) está incompleta, e nenhum programa a grava agora. "
+                                                  "Exclua-a antes de importar o arquivo de novo."));
   j.clica("BitBtn6");
   j.clica("Button28");
   EXPECT_EQ(j.celula("DBGrid28", 0, "SITUACAO"), "INCOMPLETA");  // the list says which imports are partial

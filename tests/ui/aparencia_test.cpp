@@ -7,6 +7,9 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QScreen>
+#include <QScrollBar>
+#include <QTextCursor>
+#include <QTextDocument>
 #include <QTextEdit>
 #include <QLabel>
 #include <QKeyEvent>
@@ -26,6 +29,10 @@
 #include <cstdlib>
 #include <functional>
 
+#include "core/errosarquivo.h"
+#include "core/importacoes.h"
+#include "core/importador.h"
+#include "core/rotinasgerais.h"
 #include "core/sinais.h"
 #include "fb/error.h"
 #include "support/banco_teste.h"
@@ -178,6 +185,127 @@ TEST(Aparencia, ABoxShowsALongFileNameWholeAndCopiesItAsItIs) {
       EXPECT_TRUE(visto);
     }
   }
+}
+
+// Every line of a box's text is in view, with no scroll bar, whatever the lengths of the folder and
+// the name it shows: at some lengths a scroll bar that showed while the box was laid out narrowed
+// the text, which wrapped to one line more and kept the bar, hiding the last line ("…901.t" and
+// no "xt?"). Each of the program's boxes that shows a file, each length of path from 100 to 300
+// characters in three shapes (split between folder and name; a long folder with a validator's name
+// of 175; a long name in a short folder), with and without spaces. Font metrics differ between
+// platforms: run it under X too (xvfb-run -s "-screen 0 1280x1024x24").
+struct CaixaComArquivo {
+  const char* nome;
+  std::function<void(const QString& pasta, const QString& nome)> mostra;
+};
+void PrintTo(const CaixaComArquivo& c, std::ostream* os) { *os << c.nome; }
+
+class TextoInteiroNaCaixa : public testing::TestWithParam<CaixaComArquivo> {};
+
+TEST_P(TextoInteiroNaCaixa, EveryLineShowsWithoutAScrollBar) {
+  PreparaAparencia();
+  DialogosJanelas janelas;
+  struct Instala {
+    Dialogos* anterior;
+    ~Instala() { defineDialogos(anterior); }
+  } instala{defineDialogos(&janelas)};
+  const auto repete = [](const QString& pedaco, int tamanho) {
+    QString t;
+    while (t.size() < tamanho) t += pedaco;
+    return t.left(tamanho);
+  };
+  QStringList escondidas;  // the cases with a line out of view or a bar, with what the box showed
+  for (const QString& pedaco : {QStringLiteral("1234567890"), QStringLiteral("abc defgh ")}) {
+    const auto pasta = [&](int tamanho) { return "/" + repete(pedaco, tamanho - 2) + "/"; };
+    const auto nome = [&](int tamanho) { return repete(pedaco, tamanho - 4) + ".txt"; };
+    for (int tamanho = 100; tamanho <= 300; ++tamanho) {
+      const std::pair<QString, QString> formas[] = {{pasta(tamanho / 2), nome(tamanho - tamanho / 2)},
+                                                    {pasta(tamanho), nome(175)},
+                                                    {pasta(30), nome(tamanho)}};
+      for (const auto& [p, n] : formas) {
+        bool vista = false;
+        testing_support::NaProximaJanelaModal([&](QDialog* d) {
+          vista = true;
+          if (!QTest::qWaitForWindowExposed(d)) return escondidas.append("caixa não exposta");
+          QCoreApplication::processEvents();  // the scroll bars show and hide on a queued call
+          auto* t = d->findChild<QTextEdit*>("TextoDaCaixa");
+          if (!t) return escondidas.append("caixa sem o texto");
+          QTextCursor c(t->document());
+          c.movePosition(QTextCursor::End);
+          const QRect fim = t->cursorRect(c);
+          c.movePosition(QTextCursor::PreviousCharacter);
+          const QRect ultimo(QPoint(t->cursorRect(c).left(), fim.top()), QPoint(fim.left() - 1, fim.bottom()));
+          if (t->verticalScrollBar()->isVisible() || t->document()->size().height() > t->viewport()->height() ||
+              !t->viewport()->rect().contains(ultimo))
+            escondidas.append(QStringLiteral("pasta %1 + nome %2%3: texto %4x%5, documento %6, barra %7")
+                                  .arg(p.size())
+                                  .arg(n.size())
+                                  .arg(pedaco.contains(' ') ? " (com espaços)" : "")
+                                  .arg(t->viewport()->width())
+                                  .arg(t->viewport()->height())
+                                  .arg(t->document()->size().height())
+                                  .arg(t->verticalScrollBar()->isVisible()));
+        });
+        GetParam().mostra(p, n);
+        if (!vista) escondidas.append(QStringLiteral("pasta %1 + nome %2: nenhuma caixa").arg(p.size()).arg(n.size()));
+      }
+    }
+  }
+  EXPECT_EQ(escondidas, QStringList()) << escondidas.join('\n').toStdString();
+}
+
+ImportacaoAnterior IncompletaSemQuemAGrave() {
+  ImportacaoAnterior a;
+  a.codigo = 1;
+  a.incompleta = true;
+  a.gravacao = ImportacaoAnterior::Gravacao::Parada;
+  return a;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Caixas, TextoInteiroNaCaixa,
+    testing::Values(
+        CaixaComArquivo{"PastaENomeAntesDaImportacao", [](const QString& p, const QString& n) { MostraArquivoImportado(p + n); }},
+        CaixaComArquivo{"PerguntaDaDma",
+                        [](const QString& p, const QString& n) { PerguntaSimNao("importa a DMA do texto " + p + n); }},
+        CaixaComArquivo{"RecusaDoNomeLongo",
+                        [](const QString&, const QString& n) {
+                          dialogos().mostraMensagem(
+                              QString("o nome do arquivo tem %1 caracteres, mais do que os 100 que a importação guarda: "
+                                      "dê ao arquivo um nome mais curto e importe-o de novo.\nNome: %2")
+                                  .arg(n.size())
+                                  .arg(n));
+                        }},
+        CaixaComArquivo{"RecusaDoArquivoJaImportado",
+                        [](const QString&, const QString& n) {
+                          dialogos().mostraMensagem("arquivo EFD-ICMS " + n + " já importado" +
+                                                    AvisoImportacaoIncompleta(IncompletaSemQuemAGrave()));
+                        }},
+        CaixaComArquivo{"ErroDoArquivoQueNaoAbre",
+                        [](const QString& p, const QString& n) {
+                          dialogos().mostraExcecao(MensagemArquivoNaoAberto(p + n, "Permission denied"));
+                        }}),
+    [](const testing::TestParamInfo<CaixaComArquivo>& i) { return std::string(i.param.nome); });
+
+// A text taller than the screen scrolls, its bar in view, in a box that stays within the screen.
+TEST(Aparencia, ATextTallerThanTheScreenScrollsWithItsBarShown) {
+  PreparaAparencia();
+  DialogosJanelas dialogos;
+  QStringList linhas;
+  for (int i = 1; i <= 300; ++i) linhas << QStringLiteral("linha %1 do texto").arg(i);
+  bool vista = false;
+  testing_support::NaProximaJanelaModal([&](QDialog* d) {
+    vista = true;
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(d));
+    QCoreApplication::processEvents();
+    auto* t = d->findChild<QTextEdit*>("TextoDaCaixa");
+    ASSERT_NE(t, nullptr);
+    EXPECT_LE(d->height(), d->screen()->availableGeometry().height());
+    EXPECT_TRUE(t->verticalScrollBar()->isVisible());
+    EXPECT_GT(t->verticalScrollBar()->maximum(), 0);
+  });
+  dialogos.mostraMensagem(linhas.join('\n'));
+  EXPECT_TRUE(vista);
 }
 
 // The program's file dialog speaks Portuguese and writes Brazilian dates in an environment whose
