@@ -199,9 +199,8 @@ TEST(Abertura, APathIsResolvedThroughItsLinksAndTheOpeningWorksOnTheFileItLeadsT
 }
 
 // A database file with more than one name (a hard link) is refused before it is attached or
-// dropped, saying why; a link on the path that another user owns, who could re-point it at any
-// moment, is refused by name before anything is made (root alone can give a link to another user).
-TEST(Abertura, AFileOfManyNamesAndAnotherUsersLinkAreRefusedBeforeAttaching) {
+// dropped, saying why.
+TEST(Abertura, AFileOfManyNamesIsRefusedBeforeAttaching) {
   testing_support::TempDir d;
   const QString banco = d.file("BANCO.GDB"), outro = d.file("OUTRO.GDB");
   {
@@ -230,7 +229,13 @@ TEST(Abertura, AFileOfManyNamesAndAnotherUsersLinkAreRefusedBeforeAttaching) {
     EXPECT_NO_THROW(db.attach(banco, "SYSDBA", "x"));
   }
 
+}
+
+// A link on the path that another user owns, who could re-point it at any moment, is refused by
+// name before anything is made (root alone can give a link to another user).
+TEST(Abertura, AnotherUsersLinkOnThePathIsRefusedByName) {
   if (::geteuid() != 0) GTEST_SKIP() << "só o root dá um link a outro usuário";
+  testing_support::TempDir d;
   const QString pasta = d.file("dados");
   ASSERT_TRUE(QDir().mkpath(pasta));
   const QString link = d.file("link-alheio");
