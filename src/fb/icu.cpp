@@ -19,7 +19,13 @@
 // system's dlopen untouched. A process without ICU (none of the programs) is not changed either.
 //
 // The programs export this dlopen (see CMakeLists.txt), so that the engine's calls, and every
-// other library's, reach it; it passes them on to the C library's.
+// other library's, reach it; it passes them on to the C library's by a jump, never a call. The C
+// library takes the library that called dlopen (whose RUNPATH, $ORIGIN and namespace the search of
+// a bare name uses) from the return address it finds: after a jump that is still the caller's,
+// after a call it would be this program's, and every library of the process would lose its own
+// folders. A compiler may make a call of a tail call (it does without optimisation, and with
+// -fno-omit-frame-pointer); so the entry is written in assembly, and the choice of where to go is
+// made in C (dlopenTarget) before the jump.
 #include <dlfcn.h>
 #include <link.h>
 
@@ -76,9 +82,69 @@ __attribute__((noinline)) void* openIcu(const char* file, int mode) {
 
 }  // namespace
 
-extern "C" __attribute__((visibility("default"))) void* dlopen(const char* file, int mode) noexcept {
-  if (file && std::strncmp(file, "libicu", 6) == 0 && !std::strchr(file, '/')) return openIcu(file, mode);
-  // A jump, not a call: the C library takes the caller's folders (its RUNPATH) from the return
-  // address, which stays the caller's.
-  return systemDlopen()(file, mode);
+// Where a dlopen(file, mode) goes: to openIcu for a name of ICU's without a folder, else to the
+// C library's dlopen. Called by the entry below, which then jumps there with the caller's
+// arguments and return address.
+extern "C" __attribute__((visibility("hidden"), used)) void* spedDlopenTarget(const char* file) {
+  if (file && std::strncmp(file, "libicu", 6) == 0 && !std::strchr(file, '/'))
+    return reinterpret_cast<void*>(&openIcu);
+  return reinterpret_cast<void*>(systemDlopen());
 }
+
+#if defined(__x86_64__)
+// The arguments (rdi, rsi) are kept across the call of spedDlopenTarget (pushed, with the stack
+// aligned to 16 bytes for it), then the jump: the return address on the stack is the caller's.
+__asm__(R"(
+    .text
+    .globl dlopen
+    .type dlopen, @function
+    .p2align 4
+dlopen:
+    .cfi_startproc
+    pushq %rdi
+    .cfi_adjust_cfa_offset 8
+    pushq %rsi
+    .cfi_adjust_cfa_offset 8
+    subq $8, %rsp
+    .cfi_adjust_cfa_offset 8
+    call spedDlopenTarget
+    addq $8, %rsp
+    .cfi_adjust_cfa_offset -8
+    popq %rsi
+    .cfi_adjust_cfa_offset -8
+    popq %rdi
+    .cfi_adjust_cfa_offset -8
+    jmp *%rax
+    .cfi_endproc
+    .size dlopen, .-dlopen
+)");
+#elif defined(__aarch64__)
+// The arguments (x0, x1) and the link register (the caller's return address) are kept across the
+// call of spedDlopenTarget, then restored before the jump.
+__asm__(R"(
+    .text
+    .globl dlopen
+    .type dlopen, %function
+    .p2align 4
+dlopen:
+    .cfi_startproc
+    stp x29, x30, [sp, #-32]!
+    .cfi_def_cfa_offset 32
+    .cfi_offset 29, -32
+    .cfi_offset 30, -24
+    mov x29, sp
+    stp x0, x1, [sp, #16]
+    bl spedDlopenTarget
+    mov x16, x0
+    ldp x0, x1, [sp, #16]
+    ldp x29, x30, [sp], #32
+    .cfi_def_cfa_offset 0
+    .cfi_restore 29
+    .cfi_restore 30
+    br x16
+    .cfi_endproc
+    .size dlopen, .-dlopen
+)");
+#else
+#error "dlopen's entry (a jump to the C library's) is written for x86_64 and aarch64 only"
+#endif

@@ -82,4 +82,24 @@ TEST(BuscaDoIcu, OtherNamesGoThroughTheSystemsSearch) {
   if (proprio) dlclose(proprio);
 }
 
+// A library that opens a bare name through its own RUNPATH finds it: the program's dlopen reaches
+// the C library's by a jump, so the C library takes that library, and not the program, as the
+// caller. The same name opened by the program itself is not found: it is in no folder of its own.
+TEST(BuscaDoIcu, ALibraryOpensABareNameThroughItsOwnRunpath) {
+  dlerror();
+  EXPECT_EQ(dlopen("libspedalvo.so", RTLD_NOW | RTLD_NOLOAD), nullptr);
+  EXPECT_EQ(dlopen("libspedalvo.so", RTLD_NOW), nullptr);
+  void* carregador = dlopen(CARREGADOR_DLOPEN, RTLD_NOW);
+  ASSERT_NE(carregador, nullptr) << erroDoSistema();
+  const auto carrega = reinterpret_cast<void* (*)()>(dlsym(carregador, "spedCarregaAlvo"));
+  ASSERT_NE(carrega, nullptr) << erroDoSistema();
+  void* alvo = carrega();
+  ASSERT_NE(alvo, nullptr) << erroDoSistema();
+  const auto resposta = reinterpret_cast<int (*)()>(dlsym(alvo, "spedAlvoResposta"));
+  ASSERT_NE(resposta, nullptr);
+  EXPECT_EQ(resposta(), 42);
+  dlclose(alvo);
+  dlclose(carregador);
+}
+
 }  // namespace
