@@ -56,9 +56,9 @@ OpeningWait setOpeningWait(OpeningWait wait);
 void setOpeningWaitLimit(int ms);
 int openingWaitLimit();
 
-// The gate of the local database `name` (a resolved path), taken for the object's life: waits while another program
-// holds it (see OpeningWait), up to the limit, and then refuses (Error) naming that program and
-// whether it is stopped. Nothing is taken for a database on a server or one whose folder does not
+// The gate of the local database `name` (a resolved path), taken for the object's life: waits
+// while another program holds it (see OpeningWait), up to the limit, and then refuses (Error)
+// naming that program and whether it is stopped. Nothing is taken for a database on a server or one whose folder does not
 // exist.
 class OpeningGate {
  public:
