@@ -70,13 +70,13 @@ bool abreBanco(const QString& pasta, QString* saida = nullptr) {
 // creation of the database (the longest work of the programs here, their start and end included)
 // takes on this machine in this run, beside the same busy processes: the longest one timed so far,
 // and one timed again whenever a wait outlasts the bound, while the program still runs (the machine
-// may have grown busier since). A program that does not end outlasts the bound all the same.
+// may have grown busier since). Before any is timed, the bound is a few seconds: a creation is
+// timed only when a program takes longer than that, so a quick test pays for none. A program
+// that does not end outlasts the bound all the same.
 class Prazo {
  public:
   // Times measured again in one wait, at most.
   static constexpr int kNovasMedidas = 3;
-
-  Prazo() { EXPECT_TRUE(mede()) << "a criação que mede a máquina falhou"; }
 
   // Times a creation of the database in a folder of its own; false when it did not create it.
   bool mede() {
@@ -165,14 +165,17 @@ void confereFim(const Fim& f, int sinal, bool podeTerTerminado) {
   EXPECT_FALSE(f.erro.contains(QStringLiteral("gbak"))) << e;  // no repair advice: nothing is damaged
 }
 
-TEST(SinaisEmProcessos, AtEveryMomentTheProgramEndsAsItDecidesOnABusyMachine) {
+constexpr int kSinais[] = {SIGTERM, SIGINT, SIGHUP};
+constexpr int kVezes = 5;
+
+// The moments of a program's life are three tests, each beside its own busy processes, so that
+// each one's whole time stays well within the test's limit on a machine already loaded.
+
+// At its very start, before the engine: no database is left half made.
+TEST(SinaisEmProcessos, AtItsStartTheProgramEndsAsItDecidesOnABusyMachine) {
   Ocupacao ocupacao(6);
   Prazo prazo;
-  const int sinais[] = {SIGTERM, SIGINT, SIGHUP};
-  constexpr int kVezes = 5;
-
-  // At its very start, before the engine: no database is left half made.
-  for (int sinal : sinais) {
+  for (int sinal : kSinais) {
     for (int i = 0; i < kVezes; ++i) {
       SCOPED_TRACE(std::string("início ") + nomeDoSinal(sinal) + " " + std::to_string(i));
       TempDir pasta;
@@ -184,18 +187,42 @@ TEST(SinaisEmProcessos, AtEveryMomentTheProgramEndsAsItDecidesOnABusyMachine) {
       EXPECT_FALSE(QFile::exists(pasta.path() + "/DADOS/DBMOVRA.GDB.criando"));
     }
   }
+}
 
-  // While the database is created: the creation leaves nothing in its place, and the next opening
-  // creates it.
-  for (int sinal : sinais) {
+// While the database is created: the creation leaves nothing in its place, and the next opening
+// creates it.
+TEST(SinaisEmProcessos, WhileTheDatabaseIsCreatedTheProgramEndsAsItDecidesOnABusyMachine) {
+  Ocupacao ocupacao(6);
+  Prazo prazo;
+  // The next openings, each a whole creation, go on beside the runs that follow (a creation costs
+  // seconds, and many on a busy machine); each one timed tells the bound how busy the machine is.
+  struct Seguinte {
+    std::unique_ptr<TempDir> pasta;
+    std::unique_ptr<QProcess> processo;
+    QElapsedTimer tempo;
+    std::string traco;
+  };
+  std::vector<Seguinte> seguintes;
+  const auto confereSeguinte = [&prazo](Seguinte& s) {
+    SCOPED_TRACE(s.traco + ", a abertura seguinte");
+    const bool terminou = s.processo->waitForFinished(180000);
+    const qint64 ms = s.tempo.elapsed();
+    const QString saida = QString::fromUtf8(s.processo->readAllStandardError());
+    EXPECT_TRUE(terminou && s.processo->exitStatus() == QProcess::NormalExit && s.processo->exitCode() == 0)
+        << saida.toStdString();
+    if (saida.contains(QStringLiteral("DBMOVRA.GDB criado"))) prazo.anota(ms);
+    s.processo.reset();
+  };
+  for (int sinal : kSinais) {
     for (int i = 0; i < kVezes; ++i) {
-      SCOPED_TRACE(std::string("criação ") + nomeDoSinal(sinal) + " " + std::to_string(i));
-      TempDir pasta;
-      { testing_support::ProgramaEm programa(pasta.path()); }  // its configuration file
+      const std::string traco = std::string("criação ") + nomeDoSinal(sinal) + " " + std::to_string(i);
+      SCOPED_TRACE(traco);
+      auto pasta = std::make_unique<TempDir>();
+      { testing_support::ProgramaEm programa(pasta->path()); }  // its configuration file
       QProcess p;
-      p.start(QStringLiteral(ABRE_BANCO_PROGRAMA), {pasta.path()});
+      p.start(QStringLiteral(ABRE_BANCO_PROGRAMA), {pasta->path()});
       ASSERT_TRUE(p.waitForStarted());
-      const QString criando = pasta.path() + "/DADOS/DBMOVRA.GDB.criando";
+      const QString criando = pasta->path() + "/DADOS/DBMOVRA.GDB.criando";
       while (!QFile::exists(criando) && !p.waitForFinished(2)) {
       }
       ASSERT_EQ(p.state(), QProcess::Running) << p.readAllStandardError().toStdString();
@@ -203,27 +230,34 @@ TEST(SinaisEmProcessos, AtEveryMomentTheProgramEndsAsItDecidesOnABusyMachine) {
       confereFim(f, sinal, true);
       EXPECT_FALSE(QFile::exists(criando));
       // Stopped, it leaves no database; a signal after the creation leaves the database made.
-      EXPECT_EQ(QFile::exists(pasta.path() + "/DADOS/DBMOVRA.GDB"), f.erro.contains(QStringLiteral("DBMOVRA.GDB criado")))
+      EXPECT_EQ(QFile::exists(pasta->path() + "/DADOS/DBMOVRA.GDB"), f.erro.contains(QStringLiteral("DBMOVRA.GDB criado")))
           << f.erro.toStdString();
-      // The next opening creates it (tried after every other run: a creation costs seconds), and
-      // a whole creation timed here tells the bound how busy the machine is now.
+      // The next opening creates it (tried after every other run).
+      for (Seguinte& s : seguintes)
+        if (s.processo && s.processo->state() == QProcess::NotRunning) confereSeguinte(s);
       if (i % 2 == 1) {
-        QString saida;
-        QElapsedTimer tempo;
-        tempo.start();
-        EXPECT_TRUE(abreBanco(pasta.path(), &saida)) << saida.toStdString();
-        if (saida.contains(QStringLiteral("DBMOVRA.GDB criado"))) prazo.anota(tempo.elapsed());
+        Seguinte s{std::move(pasta), std::make_unique<QProcess>(), {}, traco};
+        s.tempo.start();
+        s.processo->start(QStringLiteral(ABRE_BANCO_PROGRAMA), {s.pasta->path()});
+        ASSERT_TRUE(s.processo->waitForStarted());
+        seguintes.push_back(std::move(s));
       }
     }
   }
+  for (Seguinte& s : seguintes)
+    if (s.processo) confereSeguinte(s);
+}
 
-  // While an existing database opens, and while a file is imported into it: the import stays
-  // incomplete, and the database opens afterwards.
+// While an existing database opens, and while a file is imported into it: the import stays
+// incomplete, and the database opens afterwards.
+TEST(SinaisEmProcessos, WhileADatabaseOpensOrImportsTheProgramEndsAsItDecidesOnABusyMachine) {
+  Ocupacao ocupacao(6);
+  Prazo prazo;
   BancoDeTeste b;
   b.dm.FechaBancoDeDados();
   const QString arquivo = QStringLiteral(SAMPLES_DIR) + "/efd-contribuicoes/rustsped-efd-data-random-2020-11-v006.txt";
   int completas = 0;
-  for (int sinal : sinais) {
+  for (int sinal : kSinais) {
     for (int i = 0; i < 2 * kVezes; ++i) {
       SCOPED_TRACE(std::string("abertura e importação ") + nomeDoSinal(sinal) + " " + std::to_string(i));
       QProcess p;
