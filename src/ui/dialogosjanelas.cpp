@@ -263,7 +263,12 @@ int DialogosJanelas::escolhe(const QString& texto, const QString& titulo, const 
       escolhido = i;
       caixa.done(QDialog::Accepted);
     });
-    if (i + 1 == botoes.size()) b->setDefault(true);
+    // Only the last button takes Enter and the first focus.
+    b->setAutoDefault(i + 1 == botoes.size());
+    if (i + 1 == botoes.size()) {
+      b->setDefault(true);
+      b->setFocus();
+    }
   }
   grade->addWidget(caixaBotoes, 1, 0, 1, 2);
   grade->setSizeConstraint(QLayout::SetFixedSize);
