@@ -75,6 +75,11 @@ class DialogosDuranteEspera : public Dialogos {
     semEspera([&] { r = d_.perguntaSimNao(t, c); });
     return r;
   }
+  int escolhe(const QString& t, const QString& c, const QStringList& b, const QList<QStringList>& tab) override {
+    int r = int(b.size()) - 1;
+    semEspera([&] { r = d_.escolhe(t, c, b, tab); });
+    return r;
+  }
   void mostraErro(const QString& t) override { semEspera([&] { d_.mostraErro(t); }); }
   void mostraErroSql(const QString& m, const QStringList& l) override { semEspera([&] { d_.mostraErroSql(m, l); }); }
   void mostraExcecao(const QString& t) override { semEspera([&] { d_.mostraExcecao(t); }); }

@@ -38,6 +38,13 @@ Dialogos* atual = nullptr;
 
 }  // namespace
 
+int Dialogos::escolhe(const QString& texto, const QString&, const QStringList& botoes, const QList<QStringList>& tabela) {
+  QString t = texto;
+  for (const QStringList& linha : tabela) t += QLatin1Char('\n') + linha.join(QStringLiteral(" | "));
+  mostraMensagem(t + QStringLiteral("\n(respondido %1: não há janela para perguntar)").arg(botoes.value(botoes.size() - 1)));
+  return int(botoes.size()) - 1;
+}
+
 Dialogos& dialogos() { return atual ? *atual : semJanelas; }
 Dialogos* defineDialogos(Dialogos* d) {
   Dialogos* antes = atual;

@@ -16,6 +16,12 @@ class Dialogos {
   // no answer once a signal ends the program (before the question, or while its box is open): it
   // throws ErroSinal, and the handler stops at the question.
   virtual bool perguntaSimNao(const QString& texto, const QString& titulo) = 0;
+  // A question answered by one of its buttons (botoes: the last one cancels, as Esc and the box's
+  // closing do), with a table under the text when given (its first row the headings, every row of
+  // its length): the index of the button chosen. A seam without boxes shows the text and the table
+  // as a message and answers the last button, so that nothing is done that a user did not choose.
+  virtual int escolhe(const QString& texto, const QString& titulo, const QStringList& botoes,
+                      const QList<QStringList>& tabela = {});
   // A failure the user must act on: a box with the error icon and an OK button (a seam without
   // boxes shows it as a message).
   virtual void mostraErro(const QString& texto) { mostraMensagem(texto); }

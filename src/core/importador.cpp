@@ -164,10 +164,8 @@ namespace {
 // The encoding of the lines the reader hands out (see ArquivoEmUtf8); lidas ends at the line read
 // last, the one that failed when a read error throws. crSozinho, when given, tells whether the
 // file's lines end in a lone CR (more lines end so than in LF or CR LF): only then does a lone CR
-// end a line in the second pass. porLinha, when given, gets every line read (without its
-// byte-order mark).
-bool decideUtf8(LeitorLinhas& leitor, bool ateRegistro9999, qint64& lidas, bool* crSozinho = nullptr,
-                const std::function<void(qint64, const QByteArray&)>& porLinha = {}) {
+// end a line in the passes after it.
+bool decideUtf8(LeitorLinhas& leitor, bool ateRegistro9999, qint64& lidas, bool* crSozinho = nullptr) {
   qint64 emUtf8 = 0, invalidas = 0;
   bool bom = false;
   QByteArray bytes;
@@ -176,9 +174,8 @@ bool decideUtf8(LeitorLinhas& leitor, bool ateRegistro9999, qint64& lidas, bool*
     // A byte-order mark says UTF-8 by itself.
     if (lidas == 1 && bytes.startsWith("\xEF\xBB\xBF")) {
       bom = true;
-      if (!crSozinho && !porLinha) break;
+      if (!crSozinho) break;
     }
-    if (porLinha) porLinha(lidas, lidas == 1 && bom ? bytes.mid(3) : bytes);
     if (!bom) {
       // A line whose sequences are Windows-1252 text counts for Windows-1252.
       switch (fb::utf8KindIn1252(bytes.constData(), bytes.size())) {
@@ -222,6 +219,43 @@ bool ArquivoEmUtf8(const QString& caminho, bool ateRegistro9999) {
   if (!leitor.abre(caminho)) return false;
   qint64 lidas = 0;
   return decideUtf8(leitor, ateRegistro9999, lidas);
+}
+
+namespace {
+
+// The first reading of the file (see LeituraPrevia), the file opened by abre at every pass.
+void lePreviamente(const std::function<void(LeitorLinhas&)>& abre, bool ateRegistro9999, qint64& lidas,
+                   LeituraPrevia& p) {
+  {
+    LeitorLinhas leitor;
+    abre(leitor);
+    p.emUtf8 = decideUtf8(leitor, ateRegistro9999, lidas, &p.crSozinho);
+  }
+  if (!p.porLinha) return;
+  // The lines again, ended and numbered as the import ends and numbers them: a lone CR inside a
+  // line of a file whose lines end in LF leaves it one line.
+  do {
+    LeitorLinhas leitor;
+    abre(leitor);
+    leitor.crSozinhoTerminaLinha(p.crSozinho);
+    QByteArray bytes;
+    lidas = 0;
+    while (++lidas, leitor.proxima(bytes)) {
+      if (lidas == 1 && bytes.startsWith("\xEF\xBB\xBF")) bytes.remove(0, 3);
+      p.porLinha(lidas, bytes);
+    }
+  } while (p.outraVez && p.outraVez());
+}
+
+}  // namespace
+
+void LePreviamente(const QString& caminho, bool ateRegistro9999, LeituraPrevia& p) {
+  qint64 lidas = 0;
+  lePreviamente(
+      [&caminho](LeitorLinhas& l) {
+        if (!l.abre(caminho)) throw fb::Error(l.erro());
+      },
+      ateRegistro9999, lidas, p);
 }
 
 namespace {
@@ -419,12 +453,18 @@ void ImportadorArquivo::executa(const QString& caminho, const std::function<QVar
   // The first pass decides the encoding (and gives the module the lines it asks for); a read error
   // there stops the import as one in the second.
   {
-    LeitorLinhas primeira;
-    abre(primeira);
+    LeituraPrevia previa;
+    // The module reads the lines knowing the file's encoding (EmUtf8).
+    if (preLeitura)
+      previa.porLinha = [this, &previa](qint64 numero, const QByteArray& bytes) {
+        utf8_ = previa.emUtf8;
+        preLeitura(numero, bytes);
+      };
+    previa.outraVez = preReleitura;
     try {
-      bool crSozinho = false;
-      utf8_ = decideUtf8(primeira, !divide, linha_, &crSozinho, preLeitura);
-      leitor.crSozinhoTerminaLinha(crSozinho);
+      lePreviamente(abre, !divide, linha_, previa);
+      utf8_ = previa.emUtf8;
+      leitor.crSozinhoTerminaLinha(previa.crSozinho);
     } catch (const std::exception& e) {
       falha(QString(), fb::messageOf(e), {});
     }

@@ -99,13 +99,41 @@ bool DivideLinhaDma(LinhaLida& l, const ContagemArquivoDma* arquivo, qsizetype* 
 }
 
 void AnotaLinhaDma(ContagemArquivoDma& arquivo, qint64 numero, const QByteArray& bytes) {
-  // Only a line with a byte beyond ASCII can be UTF-8 of more than one byte per character.
-  if (std::all_of(bytes.cbegin(), bytes.cend(), [](char c) { return uchar(c) < 0x80; })) return;
+  // A NUL byte or a CR inside a line refuses it: it tells nothing of the others.
+  if (bytes.contains('\0') || bytes.contains('\r')) return;
   fb::Utf8Kind tipo;
   QString texto = fb::decodeLine(bytes, &tipo);
-  if (tipo != fb::Utf8Kind::Multibyte) return;
+  if (tipo == fb::Utf8Kind::Invalid) return;
   tiraFimDeArquivo(texto);
   arquivo.Anota(texto, numero);
+}
+
+namespace {
+
+// The advice of a refusal of a line right either way, in the window: its question.
+QString comoEscolherNaJanela() {
+  return QStringLiteral("importe-o de novo e responda, quando a importação perguntar, se as suas colunas contam "
+                        "caracteres ou bytes");
+}
+
+// Hands contagem the lines of the first reading of a DMA file when the file is UTF-8 (emUtf8), and
+// all of them once more when it asks.
+void contaNaLeituraPrevia(ContagemArquivoDma& contagem, const std::function<bool()>& emUtf8,
+                          std::function<void(qint64, const QByteArray&)>& porLinha, std::function<bool()>& outraVez) {
+  porLinha = [&contagem, emUtf8](qint64 numero, const QByteArray& bytes) {
+    if (emUtf8()) AnotaLinhaDma(contagem, numero, bytes);
+  };
+  outraVez = [&contagem, emUtf8] { return emUtf8() && contagem.OutraLeitura(); };
+}
+
+}  // namespace
+
+ContagemArquivoDma ContagemDoArquivoDma(const QString& caminho) {
+  ContagemArquivoDma contagem;
+  LeituraPrevia previa;
+  contaNaLeituraPrevia(contagem, [&previa] { return previa.emUtf8; }, previa.porLinha, previa.outraVez);
+  LePreviamente(caminho, false, previa);
+  return previa.emUtf8 ? contagem : ContagemArquivoDma();
 }
 
 bool TextoAlemDoRegistroDma(const QString& linha, qsizetype fimDoRegistro) {
@@ -154,11 +182,13 @@ void ImportadorDma::Importa(const QString& caminho) {
   QList<qint64> primeirasAlem;
   QString ultimoTipo;
   qint64 ultimaLinha = 0;
-  // How a file of UTF-8 counts its columns is told by its lines, before the first is cut.
+  // How a file of UTF-8 counts its columns is told by its lines (or, where they do not, by the
+  // user's answer), before the first is cut.
   ContagemArquivoDma contagem;
-  importador.preLeitura = [&contagem](qint64 numero, const QByteArray& bytes) {
-    AnotaLinhaDma(contagem, numero, bytes);
-  };
+  if (ContagemEscolhida) contagem.Escolhe(*ContagemEscolhida);
+  contagem.ComoEscolher(ComoEscolherContagem.isEmpty() ? comoEscolherNaJanela() : ComoEscolherContagem);
+  contaNaLeituraPrevia(contagem, [&importador] { return importador.EmUtf8(); }, importador.preLeitura,
+                       importador.preReleitura);
   importador.divide = [&](LinhaLida& l) {
     qsizetype fimDoRegistro = 0;
     if (!DivideLinhaDma(l, importador.EmUtf8() ? &contagem : nullptr, &fimDoRegistro)) return false;

@@ -11,11 +11,12 @@
 
 #include <QString>
 #include <functional>
+#include <optional>
 #include <vector>
 
 #include "core/importador.h"
+#include "dma/layoutsdma.h"
 
-class ContagemArquivoDma;
 class TdmdbMovra;
 struct LinhaLida;
 struct RegistroImportado;
@@ -40,6 +41,14 @@ class ImportadorDma : public AndamentoImportacao {
   QString MensagemFinal;
   QString Relatorio;  // the remarks of its end (the lines kept whole, by type); empty when none
 
+  // How the columns of a file of UTF-8 are counted when nothing in it tells (the user's answer);
+  // none: such a file is refused at its first line that the two counts cut apart. A file that
+  // tells its count is read so, whatever this says.
+  std::optional<ContagemDma> ContagemEscolhida;
+  // The advice of that refusal for a file right either way: how the user gives the answer where
+  // the import runs (by default, the window's question).
+  QString ComoEscolherContagem;
+
  private:
   TdmdbMovra& dm_;
 };
@@ -59,6 +68,11 @@ bool DivideLinhaDma(LinhaLida& l, const ContagemArquivoDma* arquivo = nullptr, q
 // Notes what a line of the file (its bytes, as the first pass over the file reads them) tells of
 // how the file counts its columns, when it is UTF-8 with characters of more than one byte.
 void AnotaLinhaDma(ContagemArquivoDma& arquivo, qint64 numero, const QByteArray& bytes);
+// How a DMA file counts its columns, read as its import reads it before storing anything: a file
+// of Windows-1252 tells none (a line of UTF-8 pasted into it is read on its own). Throws fb::Error
+// when the file cannot be opened or read. A window asks the user when Contagem() is none and
+// PrimeiraEmDuasLeituras() is given.
+ContagemArquivoDma ContagemDoArquivoDma(const QString& caminho);
 // True when the line holds non-blank text after index fimDoRegistro, where its record ends.
 bool TextoAlemDoRegistroDma(const QString& linha, qsizetype fimDoRegistro);
 // Removes the header rows of imports that never completed and hold no row of any DMA table.

@@ -348,6 +348,13 @@ struct DuasLeituras {
              r.tamanho > fim ? QString() : QStringLiteral(", e termina num branco"));
   }
 
+  // How the two counts read the line, when neither alone does: both whole, or neither.
+  QString comoLe() const {
+    if (le[0]) return QStringLiteral("pode ser lida contando as suas colunas em caracteres e em bytes, com campos diferentes");
+    return QStringLiteral("não pode ser lida inteira contando as suas colunas em caracteres (%1) nem em bytes (%2)")
+        .arg(porQueNaoLe(ContagemDma::Caracteres), porQueNaoLe(ContagemDma::Bytes));
+  }
+
   // The fields the two counts cut apart, as each reads them, a line for each: "Contando caracteres
   // (a linha tem 93 caracteres): COD_MUNICIPIO "03310", DMA_CONSOLIDADA vazio."
   QString leituras() const {
@@ -373,16 +380,26 @@ struct DuasLeituras {
   }
 };
 
-// The lines that tell a count: "mostra a linha 3", "mostram as linhas 3, 8 e 12", "mostram as
-// linhas 3, 8, 12 e mais 4".
-QString linhasQueDizem(const ContagemArquivoDma& arquivo, ContagemDma c) {
-  const QList<qint64>& primeiras = arquivo.Primeiras(c);
+// Where the file's count comes from: "como mostra a linha 3", "como mostram as linhas 3, 8 e 12",
+// "como mostram as linhas 3, 8, 12 e mais 4", the lines that tell through the others named so, or
+// the user's answer.
+QString deOnde(const ContagemArquivoDma& arquivo, ContagemDma c) {
+  if (arquivo.DeOnde() == ContagemArquivoDma::Origem::Usuario)
+    return QStringLiteral("como foi dito ao importá-lo (nenhuma linha do arquivo o mostra)");
   QStringList numeros;
-  for (qint64 n : primeiras) numeros << QString::number(n);
-  if (arquivo.Linhas(c) == 1) return QStringLiteral("mostra a linha ") + numeros[0];
-  const qint64 outras = arquivo.Linhas(c) - primeiras.size();
-  const QString ultima = outras > 0 ? QStringLiteral("mais ") + fb::thousands(outras) : numeros.takeLast();
-  return QStringLiteral("mostram as linhas %1 e %2").arg(numeros.join(QStringLiteral(", ")), ultima);
+  for (qint64 n : arquivo.Primeiras(c)) numeros << QString::number(n);
+  QString r;
+  if (arquivo.Linhas(c) == 1) {
+    r = QStringLiteral("como mostra a linha ") + numeros[0];
+  } else {
+    const qint64 outras = arquivo.Linhas(c) - numeros.size();
+    const QString ultima = outras > 0 ? QStringLiteral("mais ") + fb::thousands(outras) : numeros.takeLast();
+    r = QStringLiteral("como mostram as linhas %1 e %2").arg(numeros.join(QStringLiteral(", ")), ultima);
+  }
+  if (arquivo.DeOnde() == ContagemArquivoDma::Origem::OutrasLinhas)
+    r += QStringLiteral(", pelo que as outras linhas do mesmo tipo de registro têm nos campos que as duas contagens "
+                        "cortam diferente");
+  return r;
 }
 
 QString emUtf8() { return QStringLiteral("a linha está em UTF-8, com caracteres de mais de um byte"); }
@@ -398,20 +415,21 @@ const Leitura& leituraDoArquivo(const DuasLeituras& d, const ContagemArquivoDma&
   const CampoDma& campo = d.layout.campos[i];
   const QString& valor = d.caracteres.campos[qsizetype(i)];
   if (!contagem) {
-    const QString como = d.le[0] ? QStringLiteral("pode ser lida contando as suas colunas em caracteres e em bytes, "
-                                                  "com campos diferentes")
-                                 : QStringLiteral("não pode ser lida inteira contando as suas colunas em caracteres "
-                                                  "(%1) nem em bytes (%2)")
-                                       .arg(d.porQueNaoLe(ContagemDma::Caracteres), d.porQueNaoLe(ContagemDma::Bytes));
+    // A line both counts read whole may be right: the user can say how the file counts.
+    const QString conselho = d.le[0] && !arquivo.ComoEscolher().isEmpty()
+                                 ? QStringLiteral("Se o arquivo está certo, %1. Se não, %2.")
+                                       .arg(arquivo.ComoEscolher(), corrija().toLower())
+                                 : corrija() + QLatin1Char('.');
     throw recusa(campo, valor,
                  QStringLiteral("%1, e %2. Nenhuma linha do arquivo diz se as suas colunas contam caracteres ou bytes "
                                 "(diz uma linha que numa das contagens termina no fim do seu registro, ou antes dele "
-                                "com os brancos do fim tirados, e na outra não pode ser lida): a linha não é gravada "
-                                "por palpite. %3.%4")
-                     .arg(emUtf8(), como, corrija(), d.leituras()));
+                                "com os brancos do fim tirados, e na outra não pode ser lida), nem o que as outras "
+                                "linhas do mesmo tipo têm nos campos que as duas contagens cortam diferente: a linha "
+                                "não é gravada por palpite. %3%4")
+                     .arg(emUtf8(), d.comoLe(), conselho, d.leituras()));
   }
-  const QString doArquivo = QStringLiteral("%1, e o arquivo conta as suas colunas em %2, como %3. ")
-                                .arg(emUtf8(), nomeContagem(*contagem), linhasQueDizem(arquivo, *contagem));
+  const QString doArquivo = QStringLiteral("%1, e o arquivo conta as suas colunas em %2, %3. ")
+                                .arg(emUtf8(), nomeContagem(*contagem), deOnde(arquivo, *contagem));
   const QString fecho = QStringLiteral(" %1, contadas em %2 como no resto do arquivo.")
                             .arg(corrija(), nomeContagem(*contagem));
   // The file's count parts a character of a line that tells no count.
@@ -425,31 +443,20 @@ const Leitura& leituraDoArquivo(const DuasLeituras& d, const ContagemArquivoDma&
                    fecho + d.leituras());
 }
 
-// The reading of a line of UTF-8 in a file of Windows-1252 (pasted from another program): where
-// the two cuts differ, the length of the line, which ends where its record does, tells which. A
-// cut in bytes that parts a character between two fields does not hold, whatever the length; a
-// line that neither cut fits whole is refused rather than stored with its fields moved.
+// The reading of a line of UTF-8 in a file of Windows-1252 (pasted from another program): the
+// count that alone reads it, as a line tells it in a file of UTF-8; nothing else in the file can
+// tell how the line was written, and its length alone is no sign (a line whose trailing blanks
+// were trimmed ends at its record's end counted the other way by chance). A line the two counts
+// cut apart is refused, naming the two readings, rather than stored with its fields moved.
 const Leitura& leituraDaLinha(const DuasLeituras& d) {
-  const bool porCaracteres = d.caracteres.tamanho == d.fim, porBytes = d.bytes.partido < 0 && d.bytes.tamanho == d.fim;
-  if (porBytes && !porCaracteres) return d.bytes;
-  if (porCaracteres) return d.caracteres;
-  if (d.bytes.partido >= 0) {
-    const qsizetype p = d.bytes.partido;
-    throw recusa(d.layout.campos[size_t(p)], d.caracteres.campos[p],
-                 QStringLiteral("%1, e nenhuma das duas contagens das suas colunas põe os seus campos nas colunas do "
-                                "leiaute: contando bytes, %2; contando caracteres, a linha tem %3 e um registro do tipo "
-                                "%4 tem %5, e os campos seriam gravados fora do lugar. %6.")
-                     .arg(emUtf8(), d.partidoEmBytes(false), fb::characters(d.caracteres.tamanho),
-                          d.layout.tipo, fb::thousands(d.fim), corrija()));
-  }
+  if (d.diz) return d.de(*d.diz);
   const size_t i = d.primeiroDiferente();
   throw recusa(d.layout.campos[i], d.caracteres.campos[qsizetype(i)],
-               QStringLiteral("%1, e contando as colunas em bytes o campo é %2. A linha tem %3 e %4 bytes, e um registro "
-                              "do tipo %5 tem %6: o tamanho da linha não diz se as colunas contam caracteres ou bytes. "
-                              "%7.")
-                   .arg(emUtf8(), fb::quoted(d.bytes.campos[qsizetype(i)]),
-                        fb::characters(d.caracteres.tamanho), fb::thousands(d.bytes.tamanho), d.layout.tipo,
-                        fb::characters(d.fim), corrija()));
+               QStringLiteral("%1, num arquivo em Windows-1252 (texto colado de outro programa), e %2: nada no arquivo "
+                              "diz se as colunas desta linha contam caracteres ou bytes, e a linha não é gravada por "
+                              "palpite. Grave a linha em Windows-1252, como o resto do arquivo, com os seus campos nas "
+                              "colunas do leiaute.%3")
+                   .arg(emUtf8(), d.comoLe(), d.leituras()));
 }
 
 }  // namespace
@@ -495,23 +502,120 @@ QString LinhaComTrechosUtf8(const QString& linha) {
   return bytes.isEmpty() ? linha : fb::decodeSequences(bytes);
 }
 
+namespace {
+
+// A field's value as the lines of a file are set against each other: without its trailing blanks.
+QString semBrancosNoFim(const QString& campo) {
+  qsizetype n = campo.size();
+  while (n > 0 && campo[n - 1].unicode() <= 32) --n;
+  return campo.left(n);
+}
+
+bool ascii(const QString& linha) {
+  for (QChar c : linha)
+    if (c.unicode() >= 0x80) return false;
+  return true;
+}
+
+}  // namespace
+
+ContagemArquivoDma::ContagemArquivoDma() {
+  for (const LayoutDma& l : LayoutsDma()) valores_.emplace_back(l.campos.size());
+}
+
+void ContagemArquivoDma::notaValores(size_t layout, const QStringList& campos) {
+  std::vector<ValorDoCampo>& valores = valores_[layout];
+  for (size_t i = 0; i < valores.size(); ++i) {
+    ValorDoCampo& v = valores[i];
+    if (v.varios) continue;
+    const QString valor = semBrancosNoFim(campos[qsizetype(i)]);
+    if (!v.visto) {
+      v.visto = true;
+      v.valor = valor;
+    } else if (v.valor != valor) {
+      v.varios = true;
+      v.valor.clear();
+    }
+  }
+}
+
 void ContagemArquivoDma::Anota(const QString& linha, qint64 numero) {
   const LayoutDma* layout = LayoutDoTipoDma(TipoRegistroDma(linha));
   if (!layout) return;
+  const size_t indice = size_t(layout - LayoutsDma().data());
+  // A line of ASCII: the two counts read it alike.
+  if (ascii(linha)) {
+    if (leitura_ > 1) return;
+    QStringList campos;
+    for (const CampoDma& c : layout->campos) campos << CorteCampoDma(linha, c);
+    notaValores(indice, campos);
+    return;
+  }
   const DuasLeituras d(linha, *layout);
-  if (!d.diz) return;
-  const int c = int(*d.diz);
-  ++linhas_[c];
-  if (primeiras_[c].size() < 3) primeiras_[c] << numero;
+  const bool dupla = !d.iguais && d.le[0] && d.le[1];
+  if (leitura_ == 1) {
+    if (d.iguais) notaValores(indice, d.caracteres.campos);
+    if (d.diz) {
+      const int c = int(*d.diz);
+      ++linhas_[c];
+      if (primeiras_[c].size() < 3) primeiras_[c] << numero;
+    }
+    if (dupla && !primeiraDupla_) {
+      LinhaEmDuasLeiturasDma l{numero, layout->tipo, d.caracteres.tamanho, d.bytes.tamanho, {}};
+      for (size_t i = 0; i < layout->campos.size(); ++i)
+        if (d.caracteres.campos[qsizetype(i)] != d.bytes.campos[qsizetype(i)])
+          l.campos.push_back({layout->campos[i].coluna, d.caracteres.campos[qsizetype(i)], d.bytes.campos[qsizetype(i)]});
+      primeiraDupla_ = l;
+    }
+    return;
+  }
+  // The second reading: a line read whole both ways, set against what the other lines hold.
+  if (!dupla) return;
+  int votos[2] = {0, 0};
+  for (size_t i = 0; i < layout->campos.size(); ++i) {
+    const ValorDoCampo& v = valores_[indice][i];
+    if (!v.visto || v.varios || v.valor.isEmpty()) continue;
+    const bool porCaracteres = semBrancosNoFim(d.caracteres.campos[qsizetype(i)]) == v.valor;
+    const bool porBytes = semBrancosNoFim(d.bytes.campos[qsizetype(i)]) == v.valor;
+    if (porCaracteres != porBytes) ++votos[porCaracteres ? int(ContagemDma::Caracteres) : int(ContagemDma::Bytes)];
+  }
+  if ((votos[0] > 0) == (votos[1] > 0)) return;
+  const int c = votos[0] > 0 ? 0 : 1;
+  ++pelasOutras_[c];
+  if (primeirasPelasOutras_[c].size() < 3) primeirasPelasOutras_[c] << numero;
+}
+
+bool ContagemArquivoDma::OutraLeitura() {
+  if (leitura_ > 1 || linhas_[0] + linhas_[1] > 0 || !primeiraDupla_) return false;
+  leitura_ = 2;
+  return true;
 }
 
 std::optional<ContagemDma> ContagemArquivoDma::Contagem() const {
   const qint64 caracteres = linhas_[int(ContagemDma::Caracteres)], bytes = linhas_[int(ContagemDma::Bytes)];
-  if (caracteres == 0 && bytes == 0) return std::nullopt;
   if (caracteres != bytes) return caracteres > bytes ? ContagemDma::Caracteres : ContagemDma::Bytes;
-  return primeiras_[int(ContagemDma::Caracteres)].first() < primeiras_[int(ContagemDma::Bytes)].first()
-             ? ContagemDma::Caracteres
-             : ContagemDma::Bytes;
+  if (caracteres > 0)
+    return primeiras_[int(ContagemDma::Caracteres)].first() < primeiras_[int(ContagemDma::Bytes)].first()
+               ? ContagemDma::Caracteres
+               : ContagemDma::Bytes;
+  // Lines told by the others only when they agree.
+  if ((pelasOutras_[0] > 0) != (pelasOutras_[1] > 0))
+    return pelasOutras_[0] > 0 ? ContagemDma::Caracteres : ContagemDma::Bytes;
+  return escolhida_;
+}
+
+ContagemArquivoDma::Origem ContagemArquivoDma::DeOnde() const {
+  if (linhas_[0] + linhas_[1] > 0) return Origem::Linhas;
+  if ((pelasOutras_[0] > 0) != (pelasOutras_[1] > 0)) return Origem::OutrasLinhas;
+  return Origem::Usuario;
+}
+
+qint64 ContagemArquivoDma::Linhas(ContagemDma c) const {
+  return DeOnde() == Origem::OutrasLinhas ? pelasOutras_[int(c)] : linhas_[int(c)];
+}
+
+QList<qint64> ContagemArquivoDma::Primeiras(ContagemDma c) const {
+  return DeOnde() == Origem::OutrasLinhas ? primeirasPelasOutras_[int(c)] : primeiras_[int(c)];
 }
 
 QStringList CamposLinhaDma(const QString& linha, const LayoutDma& layout, bool emUtf8, QList<qsizetype>* inicios,
@@ -531,8 +635,7 @@ QStringList CamposLinhaDma(const QString& linha, const LayoutDma& layout, bool e
     return campos;
   }
   // A line of UTF-8 was laid out by a program that counted characters or one that counted bytes:
-  // where the two cuts differ, the file's lines (or, in a file of Windows-1252, the line's own
-  // length) tell which.
+  // where the two cuts differ, the file tells which (in a file of Windows-1252, the line alone).
   const DuasLeituras d(linha, layout);
   const Leitura& lida = d.iguais ? d.caracteres : arquivo ? leituraDoArquivo(d, *arquivo) : leituraDaLinha(d);
   if (lida.cortado >= 0) {

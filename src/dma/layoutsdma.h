@@ -54,40 +54,96 @@ QString CorteCampoDma(const QString& linha, const CampoDma& campo);
 // pads its fields in bytes).
 enum class ContagemDma { Caracteres, Bytes };
 
-// How a file of UTF-8 counts its columns, told by its lines before any is stored: a line tells
-// when, counted one way, it ends where its record does, and the other way it cannot be read (a
-// character parted between two fields, a number, amount or date cut partway, the line longer than
-// its record, or shorter and ending in a blank, so that no trimming of trailing blanks explains
-// it). A line whose trailing blanks were trimmed may end at its record's end counted the other way
-// by chance: it tells nothing. The file counts as most of the telling lines do (as the first of
-// them, on a tie); a file where no line tells has no count.
+// A field of a line of UTF-8 that the two counts of its columns cut apart, as each cuts it.
+struct CampoEmDuasLeiturasDma {
+  QString coluna, emCaracteres, emBytes;
+};
+// A line of UTF-8 that both counts read whole, with fields apart: what the user is shown when
+// nothing in the file tells which count holds.
+struct LinhaEmDuasLeiturasDma {
+  qint64 numero = 0;
+  QString tipo;
+  qsizetype caracteres = 0, bytes = 0;  // the line's length counted each way
+  QList<CampoEmDuasLeiturasDma> campos;
+};
+
+// How a file of UTF-8 counts its columns, told before any of its lines is stored, in this order:
+// 1. By the lines that tell it by themselves: a line tells when, counted one way, it ends where its
+//    record does, and the other way it cannot be read (a character parted between two fields, a
+//    number, amount or date cut partway, the line longer than its record, or shorter and ending in
+//    a blank, so that no trimming of trailing blanks explains it). A line whose trailing blanks
+//    were trimmed may end at its record's end counted the other way by chance: it tells nothing.
+//    The file counts as most of the telling lines do (as the first of them, on a tie).
+// 2. Where no line tells: by what the file's other lines hold (a DMA file is one contributor's,
+//    and its municipality, activity, inspectorate, state repeat from record to record). A line that
+//    both counts read whole with fields apart tells a count when, at a field they cut apart, every
+//    other line of its record type that both counts read alike (a line of ASCII among them) holds
+//    one same value, not blank (its trailing blanks aside), which that count's cut gives and the
+//    other's does not, and no field of the line points the other way. A field whose other lines
+//    hold different values, or that has no such line, tells nothing. The file counts so when all
+//    the lines that tell so agree; lines that disagree tell nothing.
+// 3. Where neither tells: by the user's answer (Escolhe), never by a guess.
+// The lines are read twice when the second way is needed (OutraLeitura): once for what they tell
+// by themselves and what the lines read alike hold, once to set each line read two ways against
+// that. What is kept is bounded: one value per field of each record type, counts, a few line
+// numbers and the first line read two ways.
 class ContagemArquivoDma {
  public:
-  // Notes what a line read as UTF-8 with characters of more than one byte tells (nothing for a
-  // line of a type without layout, or one both counts cut alike).
+  ContagemArquivoDma();
+  // Notes what a line read as UTF-8 (with characters of more than one byte, or of ASCII) tells.
   void Anota(const QString& linha, qint64 numero);
-  // The file's count; none when no line tells it.
+  // Once every line was noted: true when they must be noted once more (no line tells by itself,
+  // and some line both counts read whole with fields apart).
+  bool OutraLeitura();
+  // The user's answer for a file whose lines tell no count; a count the lines tell comes first.
+  void Escolhe(ContagemDma c) { escolhida_ = c; }
+  // The advice that a refusal gives for a line both counts read whole, the file right either way:
+  // how the user says the count where this import runs ("importe-o de novo e responda …").
+  void ComoEscolher(const QString& frase) { comoEscolher_ = frase; }
+  const QString& ComoEscolher() const { return comoEscolher_; }
+  // The file's count; none when nothing tells it.
   std::optional<ContagemDma> Contagem() const;
-  // The lines that tell each count: how many, and the first ones.
-  qint64 Linhas(ContagemDma c) const { return linhas_[int(c)]; }
-  const QList<qint64>& Primeiras(ContagemDma c) const { return primeiras_[int(c)]; }
+  // What told the count (Contagem() given): the lines themselves, what the other lines hold, or
+  // the user.
+  enum class Origem { Linhas, OutrasLinhas, Usuario };
+  Origem DeOnde() const;
+  // The lines that tell each count (by themselves, or through the other lines when none tells by
+  // itself): how many, and the first ones.
+  qint64 Linhas(ContagemDma c) const;
+  QList<qint64> Primeiras(ContagemDma c) const;
+  // The first line that both counts read whole with fields apart, when there is one.
+  const std::optional<LinhaEmDuasLeiturasDma>& PrimeiraEmDuasLeituras() const { return primeiraDupla_; }
 
  private:
+  // What the lines that both counts read alike hold at a field: one value (its trailing blanks
+  // aside), or several.
+  struct ValorDoCampo {
+    bool visto = false, varios = false;
+    QString valor;
+  };
+  void notaValores(size_t layout, const QStringList& campos);
+  int leitura_ = 1;
   qint64 linhas_[2] = {0, 0};
   QList<qint64> primeiras_[2];
+  qint64 pelasOutras_[2] = {0, 0};
+  QList<qint64> primeirasPelasOutras_[2];
+  std::optional<LinhaEmDuasLeiturasDma> primeiraDupla_;
+  std::vector<std::vector<ValorDoCampo>> valores_;  // by layout (LayoutsDma's order), by field
+  std::optional<ContagemDma> escolhida_;
+  QString comoEscolher_;
 };
 
 // The fields of a line whose type has this layout (its type first), cut at the layout's columns.
 // The columns count the line's characters, as in a file of one byte per character. A line read as
 // UTF-8 with characters of more than one byte (emUtf8) may have been laid out by a program that
 // counted its characters or by one that counted the bytes of its UTF-8 form. In a file of UTF-8
-// (arquivo: what its lines told), the line is cut the file's way; one that tells the other way, one
+// (arquivo: how it counts), the line is cut the file's way; one that tells the other way, one
 // that the file's way parts a character of, and, in a file that tells no way, one that the two
 // counts cut apart are refused, naming the two readings. A line of UTF-8 in a file of Windows-1252
-// (no arquivo) is cut on its own: where the two cuts differ, the line's length (which ends where
-// its record does) tells which holds; a cut in bytes that parts a character between two fields
-// never holds; a line that neither cut fits whole is refused, naming the first field they put
-// apart (the one whose edge parts a character). inicios, when given, gets appended where each
+// (no arquivo: pasted from another program) is read as in a file of UTF-8 that tells no way: by
+// the count that alone reads it (the line tells it by itself), and refused, naming the two
+// readings, where the two cut it apart; never by its length alone. inicios, when given, gets
+// appended where each
 // field starts in the line's text (-1 past its end); fimDoRegistro, where the record ends in it
 // (the text after it is past the record's last field). Throws fb::Error naming the column, its
 // columns of the line and the text for that, and for a number, amount or date field that the

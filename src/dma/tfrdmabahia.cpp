@@ -283,14 +283,63 @@ QString TFrDmaBahia::TentaImportarDma(const QString& caminho) {
   const QString nome = QFileInfo(caminho).fileName();
   if (const QString recusa = RecusaDmaJaImportada(ImportacaoDmaAnterior(*dmdbMovra, nome), nome); !recusa.isEmpty())
     return recusa;
-  const QString observacoes = ImportaArquivoDma(caminho);
-  return QStringLiteral("operação concluída") + (observacoes.isEmpty() ? QString() : QStringLiteral("\n\n") + observacoes);
+  const std::optional<QString> observacoes = ImportaArquivoDma(caminho);
+  if (!observacoes) return QStringLiteral("importação cancelada: nada do arquivo %1 foi gravado.").arg(nome);
+  return QStringLiteral("operação concluída") + (observacoes->isEmpty() ? QString() : QStringLiteral("\n\n") + *observacoes);
 }
 
-QString TFrDmaBahia::ImportaArquivoDma(const QString& caminho) {
+namespace {
+
+// The question for a file of UTF-8 whose lines do not tell how its columns are counted: the first
+// line that both counts read whole, its two readings side by side (the fields they cut apart), and
+// the file's count as the user answers ("Caracteres", "Bytes"); none on "Cancelar".
+std::optional<ContagemDma> PerguntaContagem(const QString& caminho, const LinhaEmDuasLeiturasDma& linha) {
+  const auto citado = [](const QString& v) {
+    return v.isEmpty() ? QStringLiteral("(vazio)") : QLatin1Char('"') + v + QLatin1Char('"');
+  };
+  QList<QStringList> tabela = {
+      {QStringLiteral("Campo"), QStringLiteral("Contando caracteres"), QStringLiteral("Contando bytes")},
+      {QStringLiteral("(a linha tem)"), fb::characters(linha.caracteres), fb::thousands(linha.bytes) + QStringLiteral(" bytes")}};
+  for (const CampoEmDuasLeiturasDma& c : linha.campos) tabela.push_back({c.coluna, citado(c.emCaracteres), citado(c.emBytes)});
+  const QString texto =
+      QStringLiteral("O arquivo %1 está em UTF-8, e nada nele diz se as colunas dos seus campos contam caracteres ou "
+                     "bytes: o programa que o escreveu pode ter completado cada campo com brancos contando um ou "
+                     "outro, e as duas contagens diferem onde há letras acentuadas. A linha %2 (registro do tipo %3) "
+                     "pode ser lida das duas maneiras, com os campos abaixo diferentes.\n\n"
+                     "Como o arquivo conta as suas colunas? Todo ele será lido assim, e uma linha que não caiba nessa "
+                     "contagem será recusada. Cancelar não importa nada.")
+          .arg(QFileInfo(caminho).fileName())
+          .arg(linha.numero)
+          .arg(linha.tipo);
+  switch (dialogos().escolhe(texto, QStringLiteral("Colunas do arquivo DMA"),
+                             {QStringLiteral("Caracteres"), QStringLiteral("Bytes"), QStringLiteral("Cancelar")},
+                             tabela)) {
+    case 0:
+      return ContagemDma::Caracteres;
+    case 1:
+      return ContagemDma::Bytes;
+    default:
+      return std::nullopt;
+  }
+}
+
+}  // namespace
+
+std::optional<QString> TFrDmaBahia::ImportaArquivoDma(const QString& caminho) {
   LabelLinhas->clear();  // a "Não" leaves no count of the import before
   if (!PerguntaSimNao(QStringLiteral("importa a DMA do texto ") + caminho)) return QString();
   ImportadorDma importador(*dmdbMovra);
+  // How a file of UTF-8 counts its columns, read before anything is stored: where nothing in the
+  // file tells, the user does, and the import reads the whole file so.
+  ContagemArquivoDma contagem;
+  {
+    TrabalhoLongo trabalho(this);
+    contagem = ContagemDoArquivoDma(caminho);
+  }
+  if (!contagem.Contagem() && contagem.PrimeiraEmDuasLeituras()) {
+    importador.ContagemEscolhida = PerguntaContagem(caminho, *contagem.PrimeiraEmDuasLeituras());
+    if (!importador.ContagemEscolhida) return std::nullopt;
+  }
   {
     TrabalhoLongo trabalho(this);
     AcompanhaImportacao(trabalho, LabelLinhas, importador);

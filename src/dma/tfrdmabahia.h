@@ -6,6 +6,7 @@
 // catalogue.
 
 #include <QString>
+#include <optional>
 
 #include "ui/janelamodulo.h"
 
@@ -26,9 +27,11 @@ class TFrDmaBahia : public JanelaModulo {
   // "Importar Novo" of a file: the refusal of a file refused before the question, or the import's
   // end as the window tells it ("operação concluída", then its remarks).
   QString TentaImportarDma(const QString& caminho);
-  // Imports one file after the user's confirmation; returns the remarks of its end (the lines
-  // kept whole, by type), empty when there are none or the user declined.
-  QString ImportaArquivoDma(const QString& caminho);
+  // Imports one file after the user's confirmation (and, for a file of UTF-8 whose lines do not
+  // tell how its columns are counted, the user's answer to how they are); returns the remarks of
+  // its end (the lines kept whole, by type), empty when there are none or the user declined, none
+  // when the user cancelled at the question of the columns.
+  std::optional<QString> ImportaArquivoDma(const QString& caminho);
   // The fields of a line of a DMA file, cut as the import cuts them (emUtf8: the line was read as
   // UTF-8, with characters of more than one byte), or a notice for a line of a type without layout.
   void DesmontaLinhaDma(const QString& linha, bool emUtf8 = false);

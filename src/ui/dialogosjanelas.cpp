@@ -2,12 +2,20 @@
 
 #include <QApplication>
 #include <QDesktopServices>
+#include <QDialog>
+#include <QDialogButtonBox>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QFontDatabase>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLayout>
 #include <QMessageBox>
+#include <QPushButton>
 #include <QScreen>
+#include <QScrollBar>
+#include <QStyle>
+#include <QTableWidget>
 #include <QTextDocument>
 #include <QTextEdit>
 #include <QUrl>
@@ -193,6 +201,80 @@ bool DialogosJanelas::perguntaSimNao(const QString& texto, const QString& titulo
                          QMessageBox::No) == QMessageBox::Yes;
   if (const int sinal = SinalRecebido()) semResposta(sinal);
   return sim;
+}
+
+namespace {
+// The table of a question: its first row the headings, the cells in a font of fixed width (the
+// columns of a line's text fall one under the other), as wide and tall as its cells, up to the
+// screen's width, beyond which it scrolls.
+QTableWidget* tabelaDaPergunta(const QList<QStringList>& tabela, QWidget* caixa) {
+  const int colunas = int(tabela.value(0).size());
+  auto* t = new QTableWidget(int(tabela.size()) - 1, colunas, caixa);
+  t->setObjectName(QStringLiteral("TabelaDaPergunta"));
+  t->setHorizontalHeaderLabels(tabela.value(0));
+  t->verticalHeader()->hide();
+  t->setEditTriggers(QAbstractItemView::NoEditTriggers);
+  t->setSelectionMode(QAbstractItemView::NoSelection);
+  t->setFocusPolicy(Qt::NoFocus);
+  t->setWordWrap(false);
+  t->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
+  for (int l = 1; l < tabela.size(); ++l)
+    for (int c = 0; c < colunas; ++c) t->setItem(l - 1, c, new QTableWidgetItem(tabela[l].value(c)));
+  t->resizeColumnsToContents();
+  t->resizeRowsToContents();
+  int largura = 2 * t->frameWidth(), altura = 2 * t->frameWidth() + t->horizontalHeader()->height();
+  for (int c = 0; c < colunas; ++c) largura += t->columnWidth(c);
+  for (int l = 0; l < t->rowCount(); ++l) altura += t->rowHeight(l);
+  const QScreen* tela = caixa->screen() ? caixa->screen() : QGuiApplication::primaryScreen();
+  const QSize area = tela ? tela->availableGeometry().size() : QSize(1024, 768);
+  const int maxima = area.width() - 80;
+  if (largura > maxima) altura += t->horizontalScrollBar()->sizeHint().height();
+  t->setMinimumSize(std::min(largura, maxima), std::min(altura, area.height() / 2));
+  t->setMaximumHeight(altura);
+  t->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+  return t;
+}
+}  // namespace
+
+int DialogosJanelas::escolhe(const QString& texto, const QString& titulo, const QStringList& botoes,
+                             const QList<QStringList>& tabela) {
+  if (terminando(texto)) semResposta(SinalRecebido());
+  QDialog caixa(pai());
+  caixa.setObjectName(QStringLiteral("CaixaDeEscolha"));
+  caixa.setWindowTitle(TituloDeJanela(titulo));
+  auto* grade = new QGridLayout(&caixa);
+  auto* icone = new QLabel(&caixa);
+  const int lado = caixa.style()->pixelMetric(QStyle::PM_MessageBoxIconSize, nullptr, &caixa);
+  icone->setPixmap(caixa.style()->standardIcon(QStyle::SP_MessageBoxQuestion, nullptr, &caixa).pixmap(lado, lado));
+  grade->addWidget(icone, 0, 0, Qt::AlignTop);
+  auto* coluna = new QVBoxLayout;
+  coluna->addWidget(new TextoDaCaixa(texto, caixa.font(), &caixa));
+  if (tabela.size() > 1) coluna->addWidget(tabelaDaPergunta(tabela, &caixa));
+  grade->addLayout(coluna, 0, 1);
+  // The buttons in their order; the last one cancels (Esc, the box's closing) and is the default,
+  // so that Enter chooses nothing by itself.
+  auto* caixaBotoes = new QDialogButtonBox(&caixa);
+  int escolhido = int(botoes.size()) - 1;
+  for (int i = 0; i < botoes.size(); ++i) {
+    QPushButton* b = caixaBotoes->addButton(botoes[i], i + 1 == botoes.size() ? QDialogButtonBox::RejectRole
+                                                                              : QDialogButtonBox::AcceptRole);
+    b->setObjectName(QStringLiteral("Botao%1").arg(i));
+    QObject::connect(b, &QPushButton::clicked, &caixa, [&caixa, &escolhido, i] {
+      escolhido = i;
+      caixa.done(QDialog::Accepted);
+    });
+    // Only the last button takes Enter and the first focus.
+    b->setAutoDefault(i + 1 == botoes.size());
+    if (i + 1 == botoes.size()) {
+      b->setDefault(true);
+      b->setFocus();
+    }
+  }
+  grade->addWidget(caixaBotoes, 1, 0, 1, 2);
+  grade->setSizeConstraint(QLayout::SetFixedSize);
+  if (caixa.exec() != QDialog::Accepted) escolhido = int(botoes.size()) - 1;
+  if (const int sinal = SinalRecebido()) semResposta(sinal);
+  return escolhido;
 }
 
 void DialogosJanelas::mostraErro(const QString& texto) {

@@ -33,6 +33,8 @@ class DialogosJanelas : public Dialogos {
  public:
   void mostraMensagem(const QString& texto) override;
   bool perguntaSimNao(const QString& texto, const QString& titulo) override;
+  int escolhe(const QString& texto, const QString& titulo, const QStringList& botoes,
+              const QList<QStringList>& tabela) override;
   void mostraErro(const QString& texto) override;
   void mostraErroSql(const QString& mensagem, const QStringList& linhas) override;
   void mostraExcecao(const QString& texto) override;

@@ -350,9 +350,9 @@ TEST(ImportaDma, EachValueAsTheFileHasItAndOnlyDmaFiles) {
 // A field wholly past the line's end is NULL and a text cut short keeps what
 // the line has.
 // A line of UTF-8 in a DMA file of Windows-1252 (its first line's "Ç"), here a second type 01
-// record, is cut at the columns it was laid out by, whether its writer counted characters or
-// bytes: its length, which ends where its record does, tells which, and a line whose length tells
-// neither is refused. Its text is stored as written, and the end remarks name it. A line whose
+// record, is cut by the count of its columns that alone reads it whole, and its text is stored as
+// written and named in the end remarks; where both counts read it with fields apart (its length
+// alone tells nothing), or neither does, it is refused, naming both readings. A line whose
 // name was pasted in UTF-8 while another field stays Windows-1252 tells neither: it is refused,
 // naming the field.
 TEST(ImportaDma, ALineOfUtf8IsCutAtTheColumnsItWasLaidOutBy) {
@@ -365,6 +365,7 @@ TEST(ImportaDma, ALineOfUtf8IsCutAtTheColumnsItWasLaidOutBy) {
     QString gravado;
     QStringList naMensagem;
     bool muda1252 = false;  // DMA_MUDA_CONDICAO (column 21) holds "Ç" in Windows-1252
+    bool aparada = false;   // DMA_CONSOLIDADA blank, and trimmed
   } casos[] = {
       {"caracteres, com outro campo em Windows-1252", 34, "", {},
        {"linha 2 do arquivo recusada: campo NOME_CONTRIBUINTE (colunas 30 a 79 da linha, \"" + escrito +
@@ -381,12 +382,35 @@ TEST(ImportaDma, ALineOfUtf8IsCutAtTheColumnsItWasLaidOutBy) {
       {"caracteres", 34, "", escrito + QString(34, ' '),
        {"Linhas escritas em UTF-8 num arquivo em Windows-1252 (texto colado de outro programa, por exemplo), lidas "
         "em UTF-8 e gravadas como foram escritas: 1 (linha 2)."}},
-      {"bytes", 33, "", escrito + QString(33, ' '), {"gravadas como foram escritas: 1 (linha 2)."}},
+      // As long as the record in bytes, and in characters a line whose last character was trimmed:
+      // nothing in the file tells which count holds.
+      {"bytes, ou caracteres aparada", 33, "", {},
+       {"linha 2 do arquivo recusada: campo NOME_CONTRIBUINTE (colunas 30 a 79 da linha, \"" + escrito +
+            QString(33, ' ') + "0\"): a linha está em UTF-8, com caracteres de mais de um byte, num arquivo em "
+            "Windows-1252 (texto colado de outro programa), e pode ser lida contando as suas colunas em caracteres e "
+            "em bytes, com campos diferentes",
+        "\nContando caracteres (a linha tem 93 caracteres): NOME_CONTRIBUINTE \"" + escrito + QString(33, ' ') +
+            "0\", COD_MUNICIPIO \"27404\", COD_ATIV_ECONOMICA \"7113020\", COD_INSPETORIA \"7N\", DMA_CONSOLIDADA "
+            "vazio.\nContando bytes (a linha tem 94 bytes): NOME_CONTRIBUINTE \"" + escrito + QString(33, ' ') +
+            "\", COD_MUNICIPIO \"02740\", COD_ATIV_ECONOMICA \"4711302\", COD_INSPETORIA \"07\", DMA_CONSOLIDADA "
+            "\"N\".",
+        "nada deste arquivo foi gravado"}},
+      // Laid out in characters with DMA_CONSOLIDADA's blank trimmed: as long as the record in bytes.
+      {"caracteres, aparada", 34, "", {},
+       {"linha 2 do arquivo recusada: campo NOME_CONTRIBUINTE",
+        "\nContando caracteres (a linha tem 93 caracteres): NOME_CONTRIBUINTE \"" + escrito + QString(34, ' ') +
+            "\", COD_MUNICIPIO \"02740\", COD_ATIV_ECONOMICA \"4711302\", COD_INSPETORIA \"07\", DMA_CONSOLIDADA "
+            "vazio.\nContando bytes (a linha tem 94 bytes): NOME_CONTRIBUINTE \"" + escrito +
+            QString(33, ' ') + "\", COD_MUNICIPIO \" 0274\", COD_ATIV_ECONOMICA \"0471130\", COD_INSPETORIA \"20\", "
+            "DMA_CONSOLIDADA \"7\".",
+        "nada deste arquivo foi gravado"},
+       false, true},
       {"nenhum dos dois", 33, "XY", {},
        {"linha 2 do arquivo recusada: campo NOME_CONTRIBUINTE (colunas 30 a 79 da linha, \"" + escrito +
             QString(33, ' ') + "0\"): a linha está em UTF-8",
-        "contando as colunas em bytes o campo é \"" + escrito + QString(33, ' ') + "\"",
-        "A linha tem 95 caracteres e 96 bytes, e um registro do tipo 01 tem 94 caracteres",
+        "não pode ser lida inteira contando as suas colunas em caracteres (a linha tem 95 caracteres, mais do que as "
+        "94 colunas de um registro do tipo 01) nem em bytes (a linha tem 96 bytes, mais do que as 94 colunas",
+        "\nContando bytes (a linha tem 96 bytes): NOME_CONTRIBUINTE \"" + escrito + QString(33, ' ') + "\"",
         "nada deste arquivo foi gravado"}},
   };
   for (const Caso& c : casos) {
@@ -397,6 +421,7 @@ TEST(ImportaDma, ALineOfUtf8IsCutAtTheColumnsItWasLaidOutBy) {
       QByteArray utf8 = l[0];
       utf8.replace(29, 50, nome + QByteArray(c.brancos, ' '));
       if (c.muda1252) utf8[20] = '\xC7';
+      if (c.aparada) utf8.chop(1);
       l.insert(1, utf8 + c.fim);
     });
     ImportadorDma imp(b.dm);
@@ -418,11 +443,11 @@ TEST(ImportaDma, ALineOfUtf8IsCutAtTheColumnsItWasLaidOutBy) {
 }
 
 // A type-21 line of UTF-8 whose "É" (C3 89) falls, counted in bytes, across the end of
-// NOME_CONTABILISTA: 96 bytes long, as the record, it is refused, naming its line and that field,
-// in a file of Windows-1252, and nothing of the file is stored; in a file of UTF-8 too when,
-// counted in characters, it is short and ends in a blank (no trimming explains it), but ending in
-// a non-blank it is a line whose last blank was trimmed, which only its characters read, and so it
-// is read. 96 characters long, it is cut at its characters and stored as written.
+// NOME_CONTABILISTA: 96 bytes long, as the record, and counted in characters short and ending in a
+// blank (no trimming explains it), it is refused, naming its line and that field, and nothing of
+// the file is stored, in a file of UTF-8 as in one of Windows-1252; ending in a non-blank it is a
+// line whose last blank was trimmed, which only its characters read, and so it is read. 96
+// characters long, it is cut at its characters and stored as written.
 TEST(ImportaDma, AUtf8LineThatNeitherCountOfItsColumnsFitsWholeIsRefused) {
   const QByteArray inicio = "21202303012345678" "0012345BA";
   const QByteArray nome = QByteArray("MARIA DA SILVA JOS").leftJustified(34, ' ') + "\xC3\x89";
@@ -434,7 +459,10 @@ TEST(ImportaDma, AUtf8LineThatNeitherCountOfItsColumnsFitsWholeIsRefused) {
     QStringList gravado;  // NOME_CONTABILISTA, END_TIPO_LOG, END_NOME_LOG, END_UF; empty: refused
     QStringList naMensagem;
   } casos[] = {
-      {"96 bytes, em Windows-1252", inicio + nome + "RU" + rua + "BA", true, {},
+      {"96 bytes, em Windows-1252", inicio + nome + "RU" + rua + "BA", true,
+       {QString::fromUtf8(nome), "RUR", QString::fromUtf8(rua.mid(1)) + "B", "A"},
+       {"lidas em UTF-8 e gravadas como foram escritas: 1 (linha 2)."}},
+      {"96 bytes, terminando num branco, em Windows-1252", inicio + nome + "RU" + rua + "B ", true, {},
        {"linha 2 do arquivo recusada: campo NOME_CONTABILISTA (colunas 27 a 61 da linha, \"" +
             QString::fromUtf8(nome) + "\"): a linha está em UTF-8",
         "no meio do caractere \"É\" (colunas 61 e 62 em bytes)", "a linha tem 95 caracteres",
@@ -501,15 +529,60 @@ TEST(ImportaDma, AUtf8FileIsReadAsItsLinesTellItWasLaidOut) {
   const QString r22Igual = inicio22 + QStringLiteral("CENTRO").leftJustified(41) + QStringLiteral("4000000002740") +
                            QString::fromUtf8("CAMAÇARI");
   const QString r99 = QStringLiteral("9900001");
+  // Laid out in bytes with DMA_CONSOLIDADA filled, and a type-21 line that ends in END_UF: counted
+  // in characters, lines whose last blanks were trimmed. Lines of ASCII of their types beside them.
+  const QString emBytes01 = inicio01 + posto.leftJustified(49) + fim01 + "N";
+  const QString ascii01 = inicio01 + QStringLiteral("POSTO AGUA FRIA LTDA").leftJustified(50) + fim01 + "N";
+  const QString inicio21 = QStringLiteral("212008121234567890012345BA");
+  const QString emBytes21 =
+      inicio21 + jose.leftJustified(33) + "RUA" + QString::fromUtf8("PRAÇA DA SÉ").leftJustified(28) + "BA";
+  const QString ascii21 = inicio21 + QStringLiteral("JOSE DAVILA").leftJustified(35) + "RUA" +
+                          QStringLiteral("PRACA DA SE").leftJustified(30) + "BA";
+  // "É" across the end of NOME_CONTABILISTA counted in bytes; in characters short, ending in a blank.
+  const QString partido21 = inicio21 + QStringLiteral("MARIA DA SILVA JOS").leftJustified(34) + QString::fromUtf8("É") +
+                            "RU" + QStringLiteral("RUA DA AGUA").leftJustified(30) + "B ";
   const QStringList colunas01 = {"COD_MUNICIPIO", "COD_ATIV_ECONOMICA", "COD_INSPETORIA", "DMA_CONSOLIDADA"};
   const QStringList gravado01 = {"03310", "4731800", "22", QString()};
+  const QStringList gravado01N = {"03310", "4731800", "22", "N"};
+  using C = ContagemDma;
   struct Caso {
     const char* oQue;
     QStringList linhas;
     QString tabela;
-    QStringList colunas, gravado;  // gravado empty: refused
+    QStringList colunas, gravado;  // gravado empty: refused; else the last row of the table
     QStringList naMensagem;
+    std::optional<ContagemDma> escolhida = std::nullopt;  // the user's answer
   } casos[] = {
+      {"em bytes, dito pelas outras linhas do tipo", {r00, ascii01, emBytes01, ascii21, emBytes21, r99}, "DMA_REG21",
+       {"NOME_CONTABILISTA", "END_NOME_LOG", "END_UF"},
+       {jose.leftJustified(33), QString::fromUtf8("PRAÇA DA SÉ").leftJustified(28), "BA"}, {}},
+      {"em bytes, dito pelas outras linhas do tipo, o registro 01", {r00, ascii01, emBytes01, ascii21, emBytes21, r99},
+       "DMA_REG01", colunas01, gravado01N, {}},
+      {"em caracteres, dito pelas outras linhas do tipo", {r00, ascii01, aparadaEmCaracteres, r99}, "DMA_REG01",
+       colunas01, gravado01, {}},
+      {"escolhido: bytes", {r00, aparadaEmBytes, r99}, "DMA_REG01", colunas01, gravado01, {}, C::Bytes},
+      {"escolhido: caracteres", {r00, aparadaEmCaracteres, r99}, "DMA_REG01", colunas01, gravado01, {}, C::Caracteres},
+      {"escolhido, mas o arquivo diz", {r00EmCaracteres, aparadaEmCaracteres, r99}, "DMA_REG01", colunas01, gravado01,
+       {}, C::Bytes},
+      {"escolhido: bytes, e uma linha que não cabe em bytes",
+       {r00, aparadaEmBytes, partido21, r99},
+       {},
+       {},
+       {},
+       {"linha 3 do arquivo recusada: campo NOME_CONTABILISTA (colunas 27 a 61 da linha",
+        "o arquivo conta as suas colunas em bytes, como foi dito ao importá-lo (nenhuma linha do arquivo o mostra). "
+        "Contando bytes, o fim do campo NOME_CONTABILISTA cai no meio do caractere",
+        "nada deste arquivo foi gravado"},
+       C::Bytes},
+      // A lone CR inside a line of a file whose lines end in CR LF leaves it one line: the lines
+      // that tell are named by their numbers.
+      {"com um CR dentro de uma linha",
+       {r00EmCaracteres, r22EmBytes, "07 X\rY", aparadaEmCaracteres + " ", r99},
+       {},
+       {},
+       {},
+       {"linha 2 do arquivo recusada: campo END_BAIRRO (colunas 18 a 33 da linha",
+        "o arquivo conta as suas colunas em caracteres, como mostram as linhas 1 e 4."}},
       {"em caracteres", {r00EmCaracteres, aparadaEmCaracteres, r99}, "DMA_REG01", colunas01, gravado01, {}},
       {"em bytes", {r00EmBytes, aparadaEmBytes, r99}, "DMA_REG01", colunas01, gravado01, {}},
       {"em bytes, dito por uma linha depois da aparada", {r00, aparadaEmBytes, r22EmBytes, r99}, "DMA_REG01",
@@ -531,6 +604,17 @@ TEST(ImportaDma, AUtf8FileIsReadAsItsLinesTellItWasLaidOut) {
             "vazio.\nContando bytes (a linha tem 94 bytes): NOME_CONTRIBUINTE \"" + posto + QString(13, ' ') +
             "\", COD_MUNICIPIO \" 0331\", COD_ATIV_ECONOMICA \"0473180\", COD_INSPETORIA \"02\", DMA_CONSOLIDADA \"2\".",
         "nada deste arquivo foi gravado"}},
+      // The advice names the way to say the count, for a file right either way.
+      {"nenhuma linha diz, nem as outras do tipo",
+       {r00, ascii01, emBytes01, aparadaEmCaracteres, r99},
+       {},
+       {},
+       {},
+       {"linha 3 do arquivo recusada: campo NOME_CONTRIBUINTE",
+        "Nenhuma linha do arquivo diz se as suas colunas contam caracteres ou bytes",
+        "a linha não é gravada por palpite. Se o arquivo está certo, importe-o de novo e responda, quando a importação "
+        "perguntar, se as suas colunas contam caracteres ou bytes. Se não, corrija a linha para que os seus campos "
+        "fiquem nas colunas do leiaute.\nContando caracteres"}},
       {"uma linha que só a outra contagem lê",
        {r00EmCaracteres, aparadaEmCaracteres + " ", r22EmBytes, r99},
        {},
@@ -546,6 +630,7 @@ TEST(ImportaDma, AUtf8FileIsReadAsItsLinesTellItWasLaidOut) {
     SCOPED_TRACE(c.oQue);
     BancoDeTeste b;
     ImportadorDma imp(b.dm);
+    imp.ContagemEscolhida = c.escolhida;
     const QString mensagem =
         importaDma(imp, b.dir.write("DMA.txt", (c.linhas.join(QStringLiteral("\r\n")) + "\r\n").toUtf8()));
     for (const QString& parte : c.naMensagem) EXPECT_TRUE(mensagem.contains(parte)) << mensagem.toStdString();
@@ -555,11 +640,11 @@ TEST(ImportaDma, AUtf8FileIsReadAsItsLinesTellItWasLaidOut) {
     }
     ASSERT_TRUE(imp.Completa) << mensagem.toStdString();
     const auto r = linhas(b, c.tabela, c.colunas, imp.CodImporta);
-    ASSERT_EQ(r.size(), 1u);
+    ASSERT_FALSE(r.empty());
     QStringList campos;
-    for (const QVariant& v : r[0]) campos << v.toString();
+    for (const QVariant& v : r.back()) campos << v.toString();
     EXPECT_EQ(campos, c.gravado);
-    EXPECT_TRUE(r[0].back().isNull() == c.gravado.back().isNull());
+    EXPECT_TRUE(r.back().back().isNull() == c.gravado.back().isNull());
   }
 }
 

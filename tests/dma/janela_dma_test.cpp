@@ -17,6 +17,7 @@
 #include "dma/tfrcadastros.h"
 #include "dma/tfrdmabahia.h"
 #include "dma/tfrdmabaregistros.h"
+#include "support/consultas_teste.h"
 #include "support/janela_teste.h"
 #include "support/modal.h"
 
@@ -133,11 +134,12 @@ TEST(JanelaDma, ImportsAFileOnceByItsNameAndShowsItsTextAndFields) {
   j.esc();
   EXPECT_EQ(j.w->PageControlTab6->currentWidget()->objectName(), "TabSheet6_1");
   // A line of UTF-8 among lines of Windows-1252 shows as written, and its fields as the import cuts
-  // them (here laid out by a program that counted its bytes). So does a line whose name is UTF-8
+  // them (here laid out by a program that counted its bytes, which alone reads it whole). So does a line whose name is UTF-8
   // and whose DMA_MUDA_CONDICAO is "Ç" in Windows-1252; its fields, which the import refuses to cut,
   // give the import's refusal.
   QByteArray utf8 = fb::toWin1252(regs[1].linha());
   utf8.replace(29, 50, "COM\xC3\x89RCIO D'OESTE" + QByteArray(33, ' '));
+  utf8[93] = ' ';  // DMA_CONSOLIDADA blank: counted in characters, the line would end in a blank
   QByteArray misto = utf8;
   misto[20] = '\xC7';
   QString mistoEscrito = QString::fromUtf8(utf8);
@@ -161,6 +163,63 @@ TEST(JanelaDma, ImportsAFileOnceByItsNameAndShowsItsTextAndFields) {
   j.clica("BitBtn6");
   EXPECT_EQ(j.pagina(), "TabSheet1");
   EXPECT_EQ(j.consultasEmUso(), 0);
+}
+
+// A file of UTF-8 laid out in bytes whose accented lines, a type-01 record with DMA_CONSOLIDADA
+// filled and a type-21 one ending in END_UF, both counts read whole with fields apart, and no
+// other line of their types to tell: before anything is stored the window shows the two readings
+// of the first such line side by side and asks how the file counts its columns. "Cancelar" stores
+// nothing; "Bytes" and "Caracteres" read the whole file so. A file whose lines tell is not asked.
+TEST(JanelaDma, AFileThatDoesNotTellHowItCountsItsColumnsIsAskedBeforeAnythingIsStored) {
+  JanelaDma j;
+  j.clica("Button12");
+  const QString posto = QString::fromUtf8("POSTO DE COMBUSTIVEIS ÁGUA FRIA LTDA");  // 36 characters, 37 bytes
+  const QString jose = QString::fromUtf8("JOSÉ D'ÁVILA");                          // 12 characters, 14 bytes
+  const QString r00 = QStringLiteral("00DMABA101234567890JOSE DAVILA").leftJustified(54) + "2023";
+  const QString r01 = QStringLiteral("01200812123456789NNNN31122008") + posto.leftJustified(49) + "03310473180022N";
+  const QString r21 = QStringLiteral("212008121234567890012345BA") + jose.leftJustified(33) + "RUA" +
+                      QString::fromUtf8("PRAÇA DA SÉ").leftJustified(28) + "BA";
+  const QByteArray arquivo = (QStringList{r00, r01, r21, "9900001"}.join("\r\n") + "\r\n").toUtf8();
+  const QString colunas = "SELECT COD_MUNICIPIO || '|' || COD_INSPETORIA || '|' || DMA_CONSOLIDADA FROM DMA_REG01 "
+                          "WHERE COD_DMAIMP = (SELECT MAX(CODIGO) FROM DMA_111_IMPORTA)";
+
+  j.b.dialogos.escolhas.push_back(2);
+  j.importa(j.b.dir.write("DMA_BYTES.txt", arquivo));
+  ASSERT_EQ(j.b.dialogos.escolhasFeitas.size(), 1);
+  EXPECT_TRUE(j.b.dialogos.escolhasFeitas[0].startsWith(
+      "O arquivo DMA_BYTES.txt está em UTF-8, e nada nele diz se as colunas dos seus campos contam caracteres ou "
+      "bytes"))
+      << j.b.dialogos.escolhasFeitas[0].toStdString();
+  EXPECT_TRUE(j.b.dialogos.escolhasFeitas[0].contains("A linha 2 (registro do tipo 01) pode ser lida das duas maneiras"));
+  EXPECT_EQ(j.b.dialogos.botoesEscolhas[0], QStringList({"Caracteres", "Bytes", "Cancelar"}));
+  const QList<QStringList> tabela = j.b.dialogos.tabelasEscolhas[0];
+  ASSERT_GE(tabela.size(), 3);
+  EXPECT_EQ(tabela[0], QStringList({"Campo", "Contando caracteres", "Contando bytes"}));
+  EXPECT_EQ(tabela[1], QStringList({"(a linha tem)", "93 caracteres", "94 bytes"}));
+  EXPECT_TRUE(tabela.contains(QStringList({"COD_MUNICIPIO", "\"33104\"", "\"03310\""})));
+  EXPECT_TRUE(tabela.contains(QStringList({"DMA_CONSOLIDADA", "(vazio)", "\"N\""})));
+  EXPECT_EQ(j.ultimaMensagem(), "importação cancelada: nada do arquivo DMA_BYTES.txt foi gravado.");
+  EXPECT_EQ(j.b.conta("SELECT COUNT(*) FROM DMA_111_IMPORTA"), 0);
+
+  j.b.dialogos.escolhas.push_back(1);
+  j.importa(j.b.dir.file("DMA_BYTES.txt"));
+  EXPECT_TRUE(j.ultimaMensagem().startsWith("operação concluída")) << j.ultimaMensagem().toStdString();
+  EXPECT_EQ(testing_support::texto(j.b, colunas), "03310|22|N");
+  EXPECT_EQ(testing_support::texto(j.b, "SELECT NOME_CONTABILISTA || END_UF FROM DMA_REG21"), jose.leftJustified(33) + "BA");
+
+  // Counted in characters as the user says: the fields of that reading.
+  j.b.dialogos.escolhas.push_back(0);
+  j.importa(j.b.dir.write("DMA_CARACTERES.txt", arquivo));
+  EXPECT_EQ(j.b.dialogos.escolhasFeitas.size(), 3);
+  EXPECT_EQ(testing_support::texto(j.b, colunas), QString());  // DMA_CONSOLIDADA past the line's end: NULL
+  EXPECT_EQ(j.b.conta("SELECT COUNT(*) FROM DMA_REG01 WHERE COD_MUNICIPIO = '33104' AND COD_INSPETORIA = '2N'"), 1);
+
+  // A line of type 00 that only its bytes read tells the file's count: no question.
+  const QString r00EmBytes = QStringLiteral("00DMABA101234567890") + jose.leftJustified(33) + "2023";
+  j.importa(j.b.dir.write("DMA_DIZ.txt", (QStringList{r00EmBytes, r01, r21, "9900001"}.join("\r\n")).toUtf8()));
+  EXPECT_EQ(j.b.dialogos.escolhasFeitas.size(), 3);
+  EXPECT_EQ(testing_support::texto(j.b, colunas), "03310|22|N");
+  EXPECT_EQ(j.b.conta("SELECT COUNT(*) FROM DMA_111_IMPORTA"), 3);
 }
 
 TEST(JanelaDma, RegisterGridsConsultationsAndTheirExports) {

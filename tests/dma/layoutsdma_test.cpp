@@ -111,53 +111,67 @@ TEST(LayoutsDma, FieldsAreCutAndConvertedAsTheFileSays) {
   }
 }
 
-// A type-21 line of UTF-8 whose characters of more than one byte put the two counts of its columns
-// apart: the cut in bytes holds when the line is as long as the record in bytes and parts no
-// character between two fields, the cut in characters when the line is as long as the record in
-// characters; a line that neither fits whole is refused, naming the field whose end parts a
-// character, and no value is read from a column it does not hold.
-TEST(LayoutsDma, AUtf8LineIsCutOnlyByACountThatFitsItWhole) {
+// A type-21 line of UTF-8 cut on its own (pasted into a file of Windows-1252), whose characters of
+// more than one byte put the two counts of its columns apart: it is cut by the count that alone
+// reads it whole (the other parts a character between two fields, or leaves the line longer than
+// its record, or shorter and ending in a blank); where both read it whole, or neither does, it is
+// refused, naming both readings, never cut by its length alone.
+TEST(LayoutsDma, AUtf8LineIsCutOnlyByTheCountThatAloneReadsIt) {
   const QString inicio = QStringLiteral("21202301123456789") + QStringLiteral("1234567BA");  // 26 columns
   const QString nome34 = QStringLiteral("MARIA DA SILVA JOS").leftJustified(34);
   const QString rua = QStringLiteral("RUA DA AGUA").leftJustified(30);
+  const QString jose = QString::fromUtf8("JOSÉ");
   struct Caso {
     const char* oQue;
     QString linha;
     QStringList campos;    // NOME_CONTABILISTA, END_TIPO_LOG, END_NOME_LOG, END_UF; empty when refused
     QStringList naRecusa;
   } casos[] = {
-      // 96 bytes, as the record, but "É" (C3 89) across the end of NOME_CONTABILISTA; 95 characters.
-      {"É partido, tamanho em bytes", inicio + nome34 + QString::fromUtf8("É") + "RU" + rua + "BA",
+      // 96 bytes, as the record, but "É" (C3 89) across the end of NOME_CONTABILISTA; 95 characters,
+      // ending in a non-blank: a line whose last blank was trimmed, read so.
+      {"É partido em bytes, aparada em caracteres", inicio + nome34 + QString::fromUtf8("É") + "RU" + rua + "BA",
+       {nome34 + QString::fromUtf8("É"), "RUR", rua.mid(1) + "B", "A"},
+       {}},
+      {"É partido em bytes, curta e terminando num branco em caracteres",
+       inicio + nome34 + QString::fromUtf8("É") + "RU" + rua + "B ",
        {},
        {"campo NOME_CONTABILISTA (colunas 27 a 61 da linha, \"" + nome34 + QString::fromUtf8("É") + "\")",
-        QString::fromUtf8("o fim do campo cai no meio do caractere \"É\" (colunas 61 e 62 em bytes), que ficaria "
-                          "partido entre dois campos; contando caracteres, a linha tem 95 caracteres e um registro do "
-                          "tipo 21 tem 96")}},
-      {"→ partido, tamanho em bytes", inicio + nome34 + QString::fromUtf8("→") + "A" + rua + "BA",
+        "num arquivo em Windows-1252 (texto colado de outro programa), e não pode ser lida inteira contando as suas "
+        "colunas em caracteres (a linha tem 95 caracteres, menos do que as 96 colunas de um registro do tipo 21, e "
+        "termina num branco) nem em bytes (o fim do campo NOME_CONTABILISTA cai no meio do caractere \"É\" (colunas "
+        "61 e 62 em bytes)",
+        "Grave a linha em Windows-1252, como o resto do arquivo, com os seus campos nas colunas do leiaute."}},
+      {"É partido, longa demais nas duas", inicio + nome34 + QString::fromUtf8("É") + "RUA" + rua + "BAX",
        {},
-       {"campo NOME_CONTABILISTA", QString::fromUtf8("no meio do caractere \"→\" (colunas 61 a 63 em bytes)"),
-        "a linha tem 94 caracteres"}},
-      {"É partido, tamanho de nenhum dos dois", inicio + nome34 + QString::fromUtf8("É") + "RUA" + rua + "BAX",
-       {},
-       {"campo NOME_CONTABILISTA", "a linha tem 97 caracteres e um registro do tipo 21 tem 96"}},
-      // The same character parted in bytes, the line as long as the record in characters.
-      {"É partido, tamanho em caracteres", inicio + nome34 + QString::fromUtf8("É") + "RUA" + rua + "BA",
+       {"campo NOME_CONTABILISTA", "a linha tem 97 caracteres, mais do que as 96 colunas"}},
+      {"É partido em bytes, inteira em caracteres", inicio + nome34 + QString::fromUtf8("É") + "RUA" + rua + "BA",
        {nome34 + QString::fromUtf8("É"), "RUA", rua, "BA"},
        {}},
-      {"emoji partido, tamanho em caracteres", inicio + nome34 + QString::fromUtf8("😀") + "RUA" + rua + "BA",
+      {"emoji partido em bytes, inteira em caracteres", inicio + nome34 + QString::fromUtf8("😀") + "RUA" + rua + "BA",
        {nome34 + QString::fromUtf8("😀"), "RUA", rua, "BA"},
        {}},
-      // Nothing parted: the length tells the count.
-      {"em bytes", inicio + QString::fromUtf8("JOSÉ").leftJustified(34) + "RUA" + rua + "BA",
-       {QString::fromUtf8("JOSÉ").leftJustified(34), "RUA", rua, "BA"},
+      {"inteira em bytes, terminando num branco", inicio + jose.leftJustified(34) + "RUA" + rua + "B ",
+       {jose.leftJustified(34), "RUA", rua, "B "},
        {}},
-      {"em caracteres", inicio + QString::fromUtf8("JOSÉ").leftJustified(35) + "RUA" + rua + "BA",
-       {QString::fromUtf8("JOSÉ").leftJustified(35), "RUA", rua, "BA"},
+      {"inteira em caracteres", inicio + jose.leftJustified(35) + "RUA" + rua + "BA",
+       {jose.leftJustified(35), "RUA", rua, "BA"},
        {}},
-      {"nenhum dos dois", inicio + QString::fromUtf8("JOSÉ").leftJustified(35) + "RUA" + rua + "BAXY",
+      // As long as the record in bytes, and in characters a line whose last blank was trimmed: its
+      // length alone does not tell.
+      {"inteira em bytes, aparada em caracteres", inicio + jose.leftJustified(34) + "RUA" + rua + "BA",
        {},
-       {"campo NOME_CONTABILISTA", "contando as colunas em bytes o campo é",
-        "A linha tem 98 caracteres e 99 bytes, e um registro do tipo 21 tem 96 caracteres"}},
+       {"campo NOME_CONTABILISTA (colunas 27 a 61 da linha, \"" + jose.leftJustified(34) + "R\")",
+        "e pode ser lida contando as suas colunas em caracteres e em bytes, com campos diferentes: nada no arquivo "
+        "diz se as colunas desta linha contam caracteres ou bytes, e a linha não é gravada por palpite.",
+        "\nContando caracteres (a linha tem 95 caracteres): NOME_CONTABILISTA \"" + jose.leftJustified(34) +
+            "R\", END_TIPO_LOG \"UAR\", END_NOME_LOG \"" + rua.mid(1) + "B\", END_UF \"A\".\nContando bytes (a "
+            "linha tem 96 bytes): NOME_CONTABILISTA \"" + jose.leftJustified(34) + "\", END_TIPO_LOG \"RUA\", "
+            "END_NOME_LOG \"" + rua + "\", END_UF \"BA\"."}},
+      {"nenhum dos dois", inicio + jose.leftJustified(35) + "RUA" + rua + "BAXY",
+       {},
+       {"campo NOME_CONTABILISTA", "não pode ser lida inteira contando as suas colunas em caracteres (a linha tem 98 "
+                                   "caracteres, mais do que as 96 colunas",
+        "nem em bytes (a linha tem 99 bytes"}},
   };
   const LayoutDma& layout = *LayoutDoTipoDma("21");
   for (const Caso& c : casos) {
@@ -237,6 +251,72 @@ TEST(LayoutsDma, AFileCountsItsColumnsAsTheLinesThatOnlyOneCountReadsTell) {
     qint64 n = 0;
     for (const QString& l : a.linhas) arquivo.Anota(l, ++n);
     EXPECT_EQ(arquivo.Contagem(), a.contagem) << a.linhas.size();
+  }
+}
+
+// Where no line tells by itself, a line both counts read whole with fields apart is set against the
+// file's other lines of its type that both read alike: where they all hold one value at a field,
+// which one count's cut gives and the other's does not, the file counts so; lines that disagree,
+// or fields whose values vary, tell nothing, and the file then counts as the user says. A line
+// that tells by itself comes first, and the lines are then not read again.
+TEST(LayoutsDma, WhereNoLineTellsTheOtherLinesOfItsTypeMayAndOtherwiseTheUser) {
+  const QString inicio01 = QStringLiteral("01200812123456789NNNN31122008");
+  const QString posto = QString::fromUtf8("POSTO DE COMBUSTIVEIS ÁGUA FRIA LTDA");  // 36 characters, 37 bytes
+  const QString fim01 = QStringLiteral("03310473180022");
+  // Laid out in bytes, DMA_CONSOLIDADA filled: counted in characters, a line whose last blank was
+  // trimmed. Laid out in characters, DMA_CONSOLIDADA's blank trimmed: as long as the record in bytes.
+  const QString emBytes = inicio01 + posto.leftJustified(49) + fim01 + "N";
+  const QString emCaracteres = inicio01 + posto.leftJustified(50) + fim01;
+  const QString ascii = inicio01 + QStringLiteral("POSTO AGUA FRIA LTDA").leftJustified(50) + fim01 + "N";
+  const QString outroAscii = inicio01 + QStringLiteral("OUTRO").leftJustified(50) + "99999" + "1111111" + "11" + "S";
+  const QString inteiraEmCaracteres = emCaracteres + " ";
+  using C = ContagemDma;
+  using O = ContagemArquivoDma::Origem;
+  const struct {
+    const char* oQue;
+    std::vector<QString> linhas;
+    std::optional<ContagemDma> contagem;
+    O origem;
+    QList<qint64> primeiras;
+    bool releu;
+  } arquivos[] = {
+      {"em bytes, com uma linha de ASCII", {ascii, emBytes}, C::Bytes, O::OutrasLinhas, {2}, true},
+      {"em caracteres, a linha de ASCII depois", {emCaracteres, ascii, emCaracteres}, C::Caracteres, O::OutrasLinhas,
+       {1, 3}, true},
+      {"valores diferentes nas outras linhas", {ascii, outroAscii, emBytes}, std::nullopt, O::Usuario, {}, true},
+      {"sem outra linha do tipo", {emBytes}, std::nullopt, O::Usuario, {}, true},
+      {"linhas que discordam", {ascii, emBytes, emCaracteres}, std::nullopt, O::Usuario, {}, true},
+      {"uma linha que diz por si", {ascii, emBytes, inteiraEmCaracteres}, C::Caracteres, O::Linhas, {3}, false},
+  };
+  for (const auto& a : arquivos) {
+    SCOPED_TRACE(a.oQue);
+    for (bool escolhe : {false, true}) {
+      ContagemArquivoDma arquivo;
+      if (escolhe) arquivo.Escolhe(C::Bytes);
+      int leituras = 0;
+      do {
+        ++leituras;
+        qint64 n = 0;
+        for (const QString& l : a.linhas) arquivo.Anota(l, ++n);
+      } while (arquivo.OutraLeitura());
+      EXPECT_EQ(leituras, a.releu ? 2 : 1);
+      if (!a.contagem) {
+        // Only the user tells: the first line read two ways is what the question shows.
+        EXPECT_EQ(arquivo.Contagem(), escolhe ? std::optional(C::Bytes) : std::nullopt);
+        ASSERT_TRUE(arquivo.PrimeiraEmDuasLeituras());
+        const LinhaEmDuasLeiturasDma& l = *arquivo.PrimeiraEmDuasLeituras();
+        EXPECT_EQ(l.tipo, "01");
+        EXPECT_EQ(l.caracteres, 93);
+        EXPECT_EQ(l.bytes, 94);
+        ASSERT_FALSE(l.campos.isEmpty());
+        EXPECT_EQ(l.campos.first().coluna, "NOME_CONTRIBUINTE");
+        EXPECT_EQ(l.campos.last().coluna, "DMA_CONSOLIDADA");
+        continue;
+      }
+      EXPECT_EQ(arquivo.Contagem(), a.contagem);
+      EXPECT_EQ(arquivo.DeOnde(), a.origem);
+      EXPECT_EQ(arquivo.Primeiras(*a.contagem), a.primeiras);
+    }
   }
 }
 

@@ -9,10 +9,14 @@
 // With --pausa N,M,... it stops when its line counter first reaches each of those counts (1: the
 // counter's first call, a tenth of a second into the lines), prints "pausado N" and goes on when a
 // line comes on its standard input: a test holds it at a moment of its choice.
+// With --colunas caracteres|bytes after a DMA file, a file of UTF-8 whose lines do not tell how
+// its columns are counted is read so (the window asks it); without it, such a file is refused,
+// and the refusal names the option.
 #include <QCoreApplication>
 #include <QFileInfo>
 #include <cstdio>
 #include <deque>
+#include <optional>
 
 #include "core/dmdbmovra.h"
 #include "core/programa.h"
@@ -29,6 +33,7 @@
 namespace {
 
 std::deque<qint64> pausas;
+std::optional<ContagemDma> colunas;
 
 void pausaSeChegou(qint64 linhas) {
   bool pausou = false;
@@ -49,6 +54,9 @@ bool importa(TdmdbMovra& dm, const QString& arquivo) {
   Importador importador(dm);
   importador.aoContar = pausaSeChegou;
   if constexpr (std::is_same_v<Importador, ImportadorDma>) {
+    importador.ContagemEscolhida = colunas;
+    importador.ComoEscolherContagem = QStringLiteral(
+        "diga como ele conta as suas colunas com --colunas caracteres ou --colunas bytes depois do nome do arquivo");
     importador.Importa(arquivo);
     std::fprintf(stderr, "%s\n", qPrintable(importador.MensagemFinal));
   } else {
@@ -69,10 +77,17 @@ int main(int argc, char** argv) {
     for (const QString& n : args[i + 1].split(',')) pausas.push_back(n.toLongLong());
     args.remove(i, 2);
   }
+  if (const qsizetype i = args.indexOf("--colunas"); i == 4 && i + 1 < args.size() && args[2] == "dma") {
+    if (args[i + 1] == "caracteres") colunas = ContagemDma::Caracteres;
+    else if (args[i + 1] == "bytes") colunas = ContagemDma::Bytes;
+    else args << "?";  // the usage below
+    args.remove(i, 2);
+  }
   for (qsizetype i : {1, 3})
     if (i < args.size()) args[i] = QFileInfo(args[i]).absoluteFilePath();
   if (args.size() != 4) {
-    std::fprintf(stderr, "uso: sped-importa PASTA ecd|ecf|efd-icms|efd-contrib|dma ARQUIVO [--pausa N,M,...]\n");
+    std::fprintf(stderr, "uso: sped-importa PASTA ecd|ecf|efd-icms|efd-contrib|dma ARQUIVO [--colunas caracteres|bytes] "
+                         "[--pausa N,M,...]\n");
     return 2;
   }
   DialogosNaSaida dialogosNaSaida;

@@ -28,6 +28,21 @@ struct DialogosGravados : Dialogos {
     respostas.pop_front();
     return r;
   }
+  // The questions with buttons: their text, buttons and table; answered from escolhas (the last
+  // button, which cancels, when it is empty).
+  QStringList escolhasFeitas;
+  QList<QStringList> botoesEscolhas;
+  QList<QList<QStringList>> tabelasEscolhas;
+  std::deque<int> escolhas;
+  int escolhe(const QString& t, const QString&, const QStringList& botoes, const QList<QStringList>& tabela) override {
+    escolhasFeitas << t;
+    botoesEscolhas << botoes;
+    tabelasEscolhas << tabela;
+    if (escolhas.empty()) return int(botoes.size()) - 1;
+    const int r = escolhas.front();
+    escolhas.pop_front();
+    return r;
+  }
   void mostraErro(const QString& t) override { erros << t; }
   void mostraErroSql(const QString& m, const QStringList& l) override {
     errosSql << m;

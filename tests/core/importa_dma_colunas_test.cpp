@@ -1,0 +1,55 @@
+// The command-line import of a DMA file of UTF-8 whose lines do not tell how its columns are
+// counted: refused without --colunas, the refusal naming the option; read as it says with it.
+#include <gtest/gtest.h>
+
+#include <QProcess>
+
+#include "support/banco_teste.h"
+
+using testing_support::BancoDeTeste;
+
+namespace {
+
+TEST(ImportaDmaPelaLinhaDeComando, TheColumnsOptionSaysHowAFileThatDoesNotTellCountsThem) {
+  // Laid out in bytes: a type-01 record with DMA_CONSOLIDADA filled, a type-21 one ending in
+  // END_UF; counted in characters, lines whose last blanks were trimmed.
+  const QString posto = QString::fromUtf8("POSTO DE COMBUSTIVEIS ÁGUA FRIA LTDA");
+  const QString r00 = QStringLiteral("00DMABA101234567890JOSE DAVILA").leftJustified(54) + "2023";
+  const QString r01 = QStringLiteral("01200812123456789NNNN31122008") + posto.leftJustified(49) + "03310473180022N";
+  const QString r21 = QStringLiteral("212008121234567890012345BA") + QString::fromUtf8("JOSÉ D'ÁVILA").leftJustified(33) +
+                      "RUA" + QString::fromUtf8("PRAÇA DA SÉ").leftJustified(28) + "BA";
+  const QByteArray arquivo = (QStringList{r00, r01, r21, "9900001"}.join("\r\n") + "\r\n").toUtf8();
+  struct Caso {
+    const char* oQue;
+    QStringList opcoes;
+    int saida;
+    QStringList naSaida;
+    qint64 gravadas;  // type-01 rows with the file's own fields
+  } casos[] = {
+      {"sem a opção", {}, 1,
+       {"linha 2 do arquivo recusada: campo NOME_CONTRIBUINTE",
+        "Se o arquivo está certo, diga como ele conta as suas colunas com --colunas caracteres ou --colunas bytes "
+        "depois do nome do arquivo. Se não, corrija a linha",
+        "nada deste arquivo foi gravado"},
+       0},
+      {"uma contagem que não existe", {"--colunas", "linhas"}, 2, {"uso: sped-importa"}, 0},
+      {"em bytes", {"--colunas", "bytes"}, 0, {"ok. Arquivo lido."}, 1},
+  };
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(c.oQue);
+    BancoDeTeste b;
+    QProcess importa;
+    importa.setProcessChannelMode(QProcess::MergedChannels);
+    importa.start(QStringLiteral(IMPORTA_PROGRAMA),
+                  QStringList{b.dir.path(), "dma", b.dir.write("DMA.txt", arquivo)} + c.opcoes);
+    ASSERT_TRUE(importa.waitForFinished(120000));
+    const QString saida = QString::fromUtf8(importa.readAll());
+    EXPECT_EQ(importa.exitCode(), c.saida) << saida.toStdString();
+    for (const QString& parte : c.naSaida) EXPECT_TRUE(saida.contains(parte)) << saida.toStdString();
+    EXPECT_EQ(b.contaAgora("SELECT COUNT(*) FROM DMA_REG01 WHERE COD_MUNICIPIO = '03310' AND DMA_CONSOLIDADA = 'N'"),
+              c.gravadas);
+    EXPECT_EQ(b.contaAgora("SELECT COUNT(*) FROM DMA_REG21 WHERE END_UF = 'BA'"), c.gravadas);
+  }
+}
+
+}  // namespace
