@@ -128,12 +128,13 @@ void contaNaLeituraPrevia(ContagemArquivoDma& contagem, const std::function<bool
 
 }  // namespace
 
-ContagemArquivoDma ContagemDoArquivoDma(const QString& caminho) {
+std::optional<ContagemArquivoDma> ContagemDoArquivoDma(const QString& caminho) {
   ContagemArquivoDma contagem;
   LeituraPrevia previa;
   contaNaLeituraPrevia(contagem, [&previa] { return previa.emUtf8; }, previa.porLinha, previa.outraVez);
   LePreviamente(caminho, false, previa);
-  return previa.emUtf8 ? contagem : ContagemArquivoDma();
+  if (!previa.emUtf8) return std::nullopt;
+  return contagem;
 }
 
 bool TextoAlemDoRegistroDma(const QString& linha, qsizetype fimDoRegistro) {

@@ -68,11 +68,11 @@ bool DivideLinhaDma(LinhaLida& l, const ContagemArquivoDma* arquivo = nullptr, q
 // Notes what a line of the file (its bytes, as the first pass over the file reads them) tells of
 // how the file counts its columns, when it is UTF-8 with characters of more than one byte.
 void AnotaLinhaDma(ContagemArquivoDma& arquivo, qint64 numero, const QByteArray& bytes);
-// How a DMA file counts its columns, read as its import reads it before storing anything: a file
-// of Windows-1252 tells none (a line of UTF-8 pasted into it is read on its own). Throws fb::Error
-// when the file cannot be opened or read. A window asks the user when Contagem() is none and
-// PrimeiraEmDuasLeituras() is given.
-ContagemArquivoDma ContagemDoArquivoDma(const QString& caminho);
+// How a DMA file of UTF-8 counts its columns, read as its import reads it before storing anything;
+// none for a file of Windows-1252 (a line of UTF-8 pasted into it is read on its own). Throws
+// fb::Error when the file cannot be opened or read. A window asks the user when Contagem() is none
+// and PrimeiraEmDuasLeituras() is given.
+std::optional<ContagemArquivoDma> ContagemDoArquivoDma(const QString& caminho);
 // True when the line holds non-blank text after index fimDoRegistro, where its record ends.
 bool TextoAlemDoRegistroDma(const QString& linha, qsizetype fimDoRegistro);
 // Removes the header rows of imports that never completed and hold no row of any DMA table.

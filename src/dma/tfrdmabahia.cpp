@@ -331,13 +331,13 @@ std::optional<QString> TFrDmaBahia::ImportaArquivoDma(const QString& caminho) {
   ImportadorDma importador(*dmdbMovra);
   // How a file of UTF-8 counts its columns, read before anything is stored: where nothing in the
   // file tells, the user does, and the import reads the whole file so.
-  ContagemArquivoDma contagem;
+  std::optional<ContagemArquivoDma> contagem;
   {
     TrabalhoLongo trabalho(this);
     contagem = ContagemDoArquivoDma(caminho);
   }
-  if (!contagem.Contagem() && contagem.PrimeiraEmDuasLeituras()) {
-    importador.ContagemEscolhida = PerguntaContagem(caminho, *contagem.PrimeiraEmDuasLeituras());
+  if (contagem && !contagem->Contagem() && contagem->PrimeiraEmDuasLeituras()) {
+    importador.ContagemEscolhida = PerguntaContagem(caminho, *contagem->PrimeiraEmDuasLeituras());
     if (!importador.ContagemEscolhida) return std::nullopt;
   }
   {
@@ -362,6 +362,7 @@ void TFrDmaBahia::Button13Click() {
   LeitorLinhas leitor;
   if (!leitor.abre(caminho)) throw fb::Error(leitor.erro());
   ListBox3->clear();
+  contagemDoTexto_ = ContagemDoArquivoDma(caminho);
   QByteArray bytes;
   while (leitor.proxima(bytes)) {
     auto* item = new QListWidgetItem(fb::decodeSequences(bytes), ListBox3);
@@ -388,8 +389,9 @@ void TFrDmaBahia::DesmontaLinhaDma(const QString& linha, bool emUtf8) {
     dialogos().mostraMensagem(QStringLiteral("falta desmontar o regiastro abaixo:\n\n") + linha);
     return;
   }
-  // The fields as the import cuts them.
-  const QStringList campos = CamposLinhaDma(linha, *layout, emUtf8);
+  // The fields as the import cuts them: a line of a file of UTF-8 as the file counts its columns.
+  const QStringList campos =
+      CamposLinhaDma(linha, *layout, emUtf8, nullptr, contagemDoTexto_ ? &*contagemDoTexto_ : nullptr);
   QStringList posicoes;
   for (const CampoDma& c : layout->campos)
     posicoes << NumeroComZerosEsquerda(c.inicio, 3) + QStringLiteral(" --> ") + NumeroComZerosEsquerda(c.largura, 3);

@@ -8,6 +8,7 @@
 #include <QString>
 #include <optional>
 
+#include "dma/layoutsdma.h"
 #include "ui/janelamodulo.h"
 
 class QGroupBox;
@@ -97,6 +98,9 @@ class TFrDmaBahia : public JanelaModulo {
 
  private:
   void mostra(QWidget* pagina, QStackedWidget* interno = nullptr, QWidget* paginaInterna = nullptr);
+
+  // How the file whose text the window shows counts its columns, when it is UTF-8.
+  std::optional<ContagemArquivoDma> contagemDoTexto_;
 };
 
 extern TFrDmaBahia* FrDmaBahia;

@@ -106,7 +106,9 @@ TEST(TextoWindows1252, TwoBytesThatReadAsUtf8AreStoredAsWrittenInEveryModule) {
       q.open();
       ASSERT_TRUE(q.fetch());
       EXPECT_EQ(q.value(0).toString(), kParesLidos);
-      if (comOutro) EXPECT_EQ(q.value(1).toString(), QString::fromUtf8("RUA DA ÁGUA"));
+      if (comOutro) {
+        EXPECT_EQ(q.value(1).toString(), QString::fromUtf8("RUA DA ÁGUA"));
+      }
     }
     // Three bytes or four that read as a character Windows-1252 lacks are UTF-8 text that cannot
     // be stored: the line is refused by its column.

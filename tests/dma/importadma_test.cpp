@@ -694,7 +694,9 @@ TEST(ImportaDma, WindowsTextThatReadsAsTwoBytesOfUtf8IsStoredAsWritten) {
     ASSERT_TRUE(imp.Completa) << mensagem.toStdString();
     EXPECT_FALSE(mensagem.contains("UTF-8")) << mensagem.toStdString();
     EXPECT_EQ(testing_support::texto(b, "SELECT NOME_CONTRIBUINTE FROM DMA_REG01"), escrito);
-    if (c.outroAcento) EXPECT_EQ(testing_support::texto(b, "SELECT DMA_MUDA_CONDICAO FROM DMA_REG01"), QString::fromUtf8("Ç"));
+    if (c.outroAcento) {
+      EXPECT_EQ(testing_support::texto(b, "SELECT DMA_MUDA_CONDICAO FROM DMA_REG01"), QString::fromUtf8("Ç"));
+    }
     if (!c.inteira.isEmpty()) {
       QStringList guardadas;
       for (const auto& r : linhas(b, "DMA_112_NAOPREVISTO", {"TEXTO_LINHA"}, imp.CodImporta)) guardadas << r[0].toString();

@@ -220,6 +220,17 @@ TEST(JanelaDma, AFileThatDoesNotTellHowItCountsItsColumnsIsAskedBeforeAnythingIs
   EXPECT_EQ(j.b.dialogos.escolhasFeitas.size(), 3);
   EXPECT_EQ(testing_support::texto(j.b, colunas), "03310|22|N");
   EXPECT_EQ(j.b.conta("SELECT COUNT(*) FROM DMA_111_IMPORTA"), 3);
+
+  // The text of that file shows each line's fields as the import cut them: counted in bytes, as
+  // the file says, though the type-01 line alone would read both ways.
+  j.b.dialogos.arquivos.push_back(j.b.dir.file("DMA_DIZ.txt"));
+  j.clica("BitBtn6");
+  j.clica("Button13");
+  const qsizetype excecoes = j.b.dialogos.excecoes.size();
+  j.duploCliqueItem("ListBox3", r01);
+  EXPECT_EQ(j.b.dialogos.excecoes.size(), excecoes);
+  EXPECT_TRUE(j.ultimaMensagem().endsWith(posto.leftJustified(49) + "\r\n03310\r\n4731800\r\n22\r\nN\r\n"))
+      << j.ultimaMensagem().toStdString();
 }
 
 TEST(JanelaDma, RegisterGridsConsultationsAndTheirExports) {

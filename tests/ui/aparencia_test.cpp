@@ -176,7 +176,9 @@ TEST(Aparencia, ABoxShowsALongFileNameWholeAndCopiesItAsItIs) {
         EXPECT_LE(t->document()->size().width(), t->viewport()->width());
         EXPECT_LE(t->document()->size().height(), t->viewport()->height());
         // A short text stays on one line.
-        if (texto.size() < 40) EXPECT_LT(t->document()->size().height(), 2 * t->fontMetrics().lineSpacing());
+        if (texto.size() < 40) {
+          EXPECT_LT(t->document()->size().height(), 2 * t->fontMetrics().lineSpacing());
+        }
         t->selectAll();
         t->copy();
         EXPECT_EQ(QGuiApplication::clipboard()->text(), texto);
