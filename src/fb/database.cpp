@@ -256,11 +256,12 @@ IAttachment* attachWith(const QString& name, ThrowStatusWrapper* st, IXpbBuilder
 void Database::create(const QString& name, const QString& user, const QString& password, int pageSize,
                       ForcedWrites writes) {
   if (attachment_) detach();
-  // Resolved once: every step after works on the file the links led to now.
-  const QString path = resolveDatabasePath(name);
+  // Resolved once: every step after works on the file the links led to now. The engine makes the
+  // file without following what stands at its name (it never overwrites).
+  const QString path = resolveDatabasePath(name, MissingName::FileMade);
   refuseFolderOthersCanWrite(name, path);
   const OpeningGate gate(path);
-  prepareLockFolder(path);
+  prepareLockFolder(name, path);
   Status st;
   try {
     IXpbBuilder* dpb = makeDpb(&st, user, password);
@@ -294,7 +295,7 @@ void Database::attach(const QString& name, const QString& user, const QString& p
   const OpeningGate gate(path);
   // A database whose folder is missing is missing too; the engine would only say that it cannot
   // make its lock folder there.
-  if (!prepareLockFolder(path))
+  if (!prepareLockFolder(name, path))
     throw DatabaseNotFound(QStringLiteral("o arquivo %1 não existe: a pasta dele não existe.").arg(name), isc_io_error);
   Status st;
   try {
@@ -351,7 +352,7 @@ void Database::drop(const QString& name, const QString& user, const QString& pas
   const QString path = resolveDatabasePath(name);
   refuseFolderOthersCanWrite(name, path);
   const OpeningGate gate(path);
-  prepareLockFolder(path);
+  prepareLockFolder(name, path);
   Status st;
   try {
     IAttachment* a = attachWith(path, &st, makeDpb(&st, user, password, false));

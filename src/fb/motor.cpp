@@ -27,8 +27,7 @@ enum class Origin { Unset, Environment, Chosen };
 struct LockState {
   std::mutex mutex;
   Origin origin = Origin::Unset;
-  QString folder;           // the lock folder in use
-  QString sharedDatabase;   // set by the program before its first connection
+  QString folder;  // the lock folder in use
 };
 
 LockState& state() {
@@ -454,12 +453,6 @@ void configureEngine() {
   if (!raiz.isEmpty()) setenv("FIREBIRD", raiz.constData(), 0);
 }
 
-void setSharedDatabase(const QString& path) {
-  LockState& s = state();
-  const std::lock_guard<std::mutex> lock(s.mutex);
-  s.sharedDatabase = path;
-}
-
 QString lockFolder() {
   LockState& s = state();
   const std::lock_guard<std::mutex> lock(s.mutex);
@@ -476,29 +469,55 @@ bool isRemoteName(const QString& name) {
   return !before.startsWith(QLatin1Char('/')) && before.count(QLatin1Char('/')) <= 1;
 }
 
-bool prepareLockFolder(const QString& name) {
-  if (isRemoteName(name)) return true;
+QString lockFolderOf(const QString& resolved) {
+  return QDir::cleanPath(QFileInfo(resolved).absolutePath() + QLatin1Char('/') + QLatin1String(kLockFolderName));
+}
+
+namespace {
+// The refusal of refuseAnotherLockFolder, under the state's lock.
+void refuseAnotherLockFolder(const LockState& s, const QString& name, const QString& resolved) {
+  if (s.origin != Origin::Chosen || isRemoteName(name)) return;
+  const QString needed = lockFolderOf(resolved);
+  if (needed == s.folder) return;
+  throw Error(QStringLiteral("o banco de dados %1 não foi aberto: este programa já trabalha pela pasta de travas do "
+                             "Firebird %2, escolhida quando ele abriu um banco de dados pela primeira vez, e o Firebird "
+                             "usa uma só pasta de travas em cada programa aberto. A pasta de travas deste banco de "
+                             "dados é outra, %3, ao lado do arquivo a que o caminho dele leva agora (%4): "
+                             "aberto por este programa, ele se coordenaria com os outros programas que o abrem por "
+                             "outra tabela de travas, e eles se julgariam sozinhos e corromperiam o banco de dados. "
+                             "Feche este programa e abra-o de novo para abrir este banco de dados.")
+                  .arg(name, s.folder, needed, resolved));
+}
+}  // namespace
+
+void refuseAnotherLockFolder(const QString& name, const QString& resolved) {
+  LockState& s = state();
+  const std::lock_guard<std::mutex> lock(s.mutex);
+  refuseAnotherLockFolder(s, name, resolved);
+}
+
+bool prepareLockFolder(const QString& name, const QString& resolved) {
+  if (isRemoteName(resolved)) return true;
   LockState& s = state();
   const std::lock_guard<std::mutex> lock(s.mutex);
   if (s.origin == Origin::Unset && qEnvironmentVariableIsSet("FIREBIRD_LOCK")) {
     s.origin = Origin::Environment;
     s.folder = qEnvironmentVariable("FIREBIRD_LOCK");
   }
-  const QString databaseFolder = QFileInfo(name).absolutePath();
+  const QString databaseFolder = QFileInfo(resolved).absolutePath();
   if (!QFileInfo(databaseFolder).isDir()) return false;
-  if (s.origin == Origin::Unset && s.folder.isEmpty()) {
-    // Beside the file the program's database leads to, by whatever path it is reached: programs of
-    // two folders whose databases are one file meet in one lock folder.
-    const QString base =
-        s.sharedDatabase.isEmpty() ? databaseFolder : QFileInfo(resolveDatabasePath(s.sharedDatabase)).absolutePath();
-    s.folder = QDir::cleanPath(base + QLatin1Char('/') + QLatin1String(kLockFolderName));
+  refuseAnotherLockFolder(s, name, resolved);
+  if (s.origin == Origin::Unset) {
+    // Beside the file the database's path leads to, by whatever path it is reached (the opening's
+    // own resolution): programs of two folders whose databases are one file meet in one lock folder.
+    s.folder = lockFolderOf(resolved);
     // The engine reads it at its first connection to a local database, which comes next.
     setenv("FIREBIRD_LOCK", QFile::encodeName(s.folder).constData(), 1);
     s.origin = Origin::Chosen;
   }
   // Checked at every connection: a folder removed meanwhile is made again, one swapped is refused.
-  if (s.origin == Origin::Chosen) makeSafe(s.folder, name);
-  refuseAnotherLockTable(name, s.folder);
+  if (s.origin == Origin::Chosen) makeSafe(s.folder, resolved);
+  refuseAnotherLockTable(resolved, s.folder);
   return true;
 }
 
