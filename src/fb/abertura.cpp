@@ -129,6 +129,9 @@ Error linkRefusal(const QString& database, const QByteArray& link, const QByteAr
                         userName(::geteuid())));
 }
 
+// A folder's path as a message shows it ("" is the root).
+QString folderName(const QByteArray& path) { return path.isEmpty() ? QStringLiteral("/") : QFile::decodeName(path); }
+
 // The refusal of a path on which `missing` is not in the folder `folder`, where other users can
 // add names (`who`): one of them could make it at any moment, a link to a file or folder of theirs.
 QString missingNameRefusal(const QString& database, bool creating, const QByteArray& missing, const QByteArray& folder,
@@ -140,7 +143,7 @@ QString missingNameRefusal(const QString& database, bool creating, const QByteAr
                         "não usa esse nome. Guarde o banco de dados numa pasta que só o usuário %7 possa alterar e "
                         "abra-o de novo.")
       .arg(database, creating ? QStringLiteral("criado") : QStringLiteral("aberto"),
-           QFile::decodeName(folder + '/' + missing), QFile::decodeName(folder.isEmpty() ? QByteArray("/") : folder),
+           QFile::decodeName(folder + '/' + missing), folderName(folder),
            who, creating ? QStringLiteral("criar") : QStringLiteral("abrir ou apagar"), userName(::geteuid()));
 }
 
@@ -242,7 +245,7 @@ QString resolveDatabasePath(const QString& name, MissingName missingName) {
     if (::fstat(walk.fd(), &st) != 0) return st;
     const QString why = whyOthersCanWrite(st);
     if (!why.isEmpty()) {
-      const QString folder = QFile::decodeName(walk.path().isEmpty() ? QByteArray("/") : walk.path());
+      const QString folder = folderName(walk.path());
       throw folderRefusal(name, folder, folder, st, why);
     }
     return st;
@@ -305,7 +308,7 @@ QString resolveDatabasePath(const QString& name, MissingName missingName) {
                                  "tinha posto ali %4. O programa não segue esse nome. Guarde o banco de dados numa pasta "
                                  "que só o usuário %6 possa alterar e abra-o de novo.")
                       .arg(name, QFile::decodeName(next),
-                           QFile::decodeName(walk.path().isEmpty() ? QByteArray("/") : walk.path()),
+                           folderName(walk.path()),
                            S_ISLNK(st.st_mode)  ? QStringLiteral("um link simbólico")
                            : S_ISDIR(st.st_mode) ? QStringLiteral("uma pasta")
                                                  : QStringLiteral("um arquivo"),

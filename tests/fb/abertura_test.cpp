@@ -176,20 +176,20 @@ TEST(Abertura, EveryFolderTheResolutionWalksThroughIsJudgedAndTheAdviceActsOnThe
     uid_t donoAlvo;
     const char* recusada;  // "guarda", "alvo", or "" when the path is fine
     const char* porque;
+    bool soRoot = false;  // only root gives a folder to another user (nobody) or group (nogroup)
   };
   const Caso casos[] = {
       {"guarda só do usuário", 0755, eu, meuGrupo, 0755, eu, "", ""},
       {"guarda pegajosa e aberta", 01777, eu, meuGrupo, 0755, eu, "", ""},
       {"guarda aberta a todos", 0777, eu, meuGrupo, 0755, eu, "guarda", "qualquer usuário pode gravar nela"},
-      {"guarda de outro usuário", 0755, kNobody, kNogroup, 0755, eu, "guarda", "pertence ao usuário nobody"},
-      {"guarda de um grupo com outros", 0775, eu, kNogroup, 0755, eu, "guarda", "os usuários do grupo nogroup"},
+      {"guarda de outro usuário", 0755, kNobody, kNogroup, 0755, eu, "guarda", "pertence ao usuário nobody", true},
+      {"guarda de um grupo com outros", 0775, eu, kNogroup, 0755, eu, "guarda", "os usuários do grupo nogroup", true},
       {"alvo aberto a todos", 0755, eu, meuGrupo, 0757, eu, "alvo", "qualquer usuário pode gravar nela"},
-      {"alvo de outro usuário", 0755, eu, meuGrupo, 0755, kNobody, "alvo", "pertence ao usuário nobody"},
+      {"alvo de outro usuário", 0755, eu, meuGrupo, 0755, kNobody, "alvo", "pertence ao usuário nobody", true},
   };
   for (const Caso& c : casos) {
     SCOPED_TRACE(c.nome);
-    const bool deOutro = c.donoGuarda != eu || c.donoAlvo != eu || c.grupoGuarda != meuGrupo;
-    if (deOutro && eu != 0) continue;  // only root gives a folder to another user or group
+    if (c.soRoot && eu != 0) continue;
     testing_support::TempDir d;
     const QString base = QFileInfo(d.path()).canonicalFilePath();
     const QString guarda = base + "/guarda", alvo = base + "/alvo", dados = base + "/prog/DADOS";
