@@ -83,15 +83,15 @@ Error folderRefusal(const QString& databaseName, const QString& folder, const QS
                              "\"%3\") e tire dos outros a permissão de gravar nela (chmod go-w \"%3\")")
                   .arg(userName(st.st_uid), userName(::geteuid()), real)
             : QStringLiteral("Tire dos outros a permissão de gravar nela (chmod go-w \"%1\")").arg(real);
-  const QString named = real == folder ? folder : QStringLiteral("%1 (%2, a que o link leva)").arg(folder, real);
-  return Error(QStringLiteral("o banco de dados %1 não foi aberto: a pasta %2 (permissões %3, do usuário %4, grupo %5) pode "
-                              "ser alterada por outros usuários: %6. "
+  const QString through = real == folder ? QString() : QStringLiteral(", a que o caminho %1 leva,").arg(folder);
+  return Error(QStringLiteral("o banco de dados %1 não foi aberto: a pasta %2 (permissões %3, do usuário %4, grupo %5)%8 "
+                              "pode ser alterada por outros usuários: %6. "
                               "Quem pode gravar na pasta do banco de dados, ou numa pasta acima dela, pode trocar os "
                               "arquivos dele e as travas do Firebird por links e fazer este programa corromper o banco de "
                               "dados ou gravar sobre arquivos de outros; por isso o programa não abre nem cria nada ali. "
                               "%7 e abra o banco de dados de novo.")
-                   .arg(databaseName, named, QString::number(st.st_mode & 07777, 8), userName(st.st_uid),
-                        groupName(st.st_gid), why, fix));
+                   .arg(databaseName, real, QString::number(st.st_mode & 07777, 8), userName(st.st_uid),
+                        groupName(st.st_gid), why, fix, through));
 }
 
 // The folders from the root down to the database's, as given (lexically: the system follows its

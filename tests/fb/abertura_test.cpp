@@ -210,8 +210,8 @@ TEST(Abertura, EveryFolderTheResolutionWalksThroughIsJudgedAndTheAdviceActsOnThe
       continue;
     }
     const bool peloLink = QString::fromLatin1(c.recusada) == "alvo";
-    const QString nomeada = peloLink ? dados + " (" + alvo + ", a que o link leva)" : guarda;
     const QString real = peloLink ? alvo : guarda;
+    const QString peloCaminho = peloLink ? QStringLiteral(", a que o caminho %1 leva, pode").arg(dados) : QString();
     const bool deOutroUsuario = (peloLink ? c.donoAlvo : c.donoGuarda) != eu;
     for (int vez = 0; vez < 3; ++vez) {
       try {
@@ -223,9 +223,12 @@ TEST(Abertura, EveryFolderTheResolutionWalksThroughIsJudgedAndTheAdviceActsOnThe
         FAIL() << "dita como inexistente: " << e.text().toStdString();
       } catch (const fb::Error& e) {
         const QString t = e.text();
-        // A creation finds its name missing in the folder itself: named as the walk found it.
-        EXPECT_TRUE(t.contains(QStringLiteral("a pasta %1 (permissões").arg(vez == 1 ? real : nomeada)))
-            << t.toStdString();
+        EXPECT_TRUE(t.contains(QStringLiteral("a pasta %1 (permissões").arg(real))) << t.toStdString();
+        // A creation finds its name missing in the folder itself, as the walk found it; the others
+        // find the folder as the path names it too.
+        if (vez != 1) {
+          EXPECT_TRUE(t.contains(peloCaminho)) << t.toStdString();
+        }
         EXPECT_TRUE(t.contains(QString::fromUtf8(c.porque))) << t.toStdString();
         EXPECT_TRUE(t.contains(QStringLiteral("chmod go-w \"%1\"").arg(real))) << t.toStdString();
         if (deOutroUsuario) {
