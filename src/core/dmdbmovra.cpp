@@ -169,6 +169,8 @@ void TdmdbMovra::PreencheVarMovra() const {
   VarMovra.LimpaDados();
   VarMovra.Diretorio = DiretorioPrograma() + QStringLiteral("/DADOS");
   VarMovra.Arquivo = QStringLiteral("DBMOVRA.GDB");
+  // The engine's lock folder goes beside the program's database, whatever it opens first.
+  fb::setSharedDatabase(VarMovra.Diretorio + QLatin1Char('/') + VarMovra.Arquivo);
   VarMovra.Servidor = PegaServidor();
   VarMovra.Usuario = PegaUsuario();
   VarMovra.Senha = PegaSenha();

@@ -1,5 +1,7 @@
 #include "core/programa.h"
 
+#include "fb/motor.h"
+
 #include <QCoreApplication>
 #include <QDateTime>
 #include <QDir>
@@ -50,6 +52,8 @@ QString CaminhoPrograma() {
 
 void DefineCaminhoPrograma(const QString& caminho) {
   caminhoDefinido() = caminho;
+  // The database the program shares lives in its data folder: the engine's lock folder goes beside it.
+  fb::setSharedDatabase(DiretorioPrograma() + QStringLiteral("/DADOS/DBMOVRA.GDB"));
 }
 
 QString NomeArquivoPrograma() {

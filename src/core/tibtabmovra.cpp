@@ -164,8 +164,9 @@ bool TIbTabMovra::ConectaOuCriaBanco(const std::function<void()>& completaNovo) 
     // Nothing is made in a folder that another user can change: judged before the data folder is
     // made (by the nearest folder that exists).
     fb::refuseFolderOthersCanWrite(dado, caminho);
-    // Nor through another lock folder than the one this program's engine already works through.
-    fb::refuseAnotherLockFolder(dado, caminho);
+    // Its lock folder is the one beside the file it leads to now: chosen here at the program's
+    // first opening, and an opening that needs another than the one chosen then is refused.
+    fb::useLockFolderOf(dado, caminho);
     const QString pasta = QFileInfo(caminho).path();
     bool esperou = false;
     if (!ExisteArquivo(caminho)) {

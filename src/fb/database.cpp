@@ -261,7 +261,7 @@ void Database::create(const QString& name, const QString& user, const QString& p
   const QString path = resolveDatabasePath(name, MissingName::FileMade);
   refuseFolderOthersCanWrite(name, path);
   const OpeningGate gate(path);
-  prepareLockFolder(name, path);
+  prepareLockFolder(path);
   Status st;
   try {
     IXpbBuilder* dpb = makeDpb(&st, user, password);
@@ -295,7 +295,7 @@ void Database::attach(const QString& name, const QString& user, const QString& p
   const OpeningGate gate(path);
   // A database whose folder is missing is missing too; the engine would only say that it cannot
   // make its lock folder there.
-  if (!prepareLockFolder(name, path))
+  if (!prepareLockFolder(path))
     throw DatabaseNotFound(QStringLiteral("o arquivo %1 não existe: a pasta dele não existe.").arg(name), isc_io_error);
   Status st;
   try {
@@ -352,7 +352,7 @@ void Database::drop(const QString& name, const QString& user, const QString& pas
   const QString path = resolveDatabasePath(name);
   refuseFolderOthersCanWrite(name, path);
   const OpeningGate gate(path);
-  prepareLockFolder(name, path);
+  prepareLockFolder(path);
   Status st;
   try {
     IAttachment* a = attachWith(path, &st, makeDpb(&st, user, password, false));

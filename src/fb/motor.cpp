@@ -27,7 +27,9 @@ enum class Origin { Unset, Environment, Chosen };
 struct LockState {
   std::mutex mutex;
   Origin origin = Origin::Unset;
-  QString folder;  // the lock folder in use
+  QString folder;          // the lock folder in use
+  bool connected = false;  // a connection went through it: the engine keeps it for the process
+  QString sharedDatabase;  // set by the program before its first connection
 };
 
 LockState& state() {
@@ -453,6 +455,12 @@ void configureEngine() {
   if (!raiz.isEmpty()) setenv("FIREBIRD", raiz.constData(), 0);
 }
 
+void setSharedDatabase(const QString& path) {
+  LockState& s = state();
+  const std::lock_guard<std::mutex> lock(s.mutex);
+  s.sharedDatabase = path;
+}
+
 QString lockFolder() {
   LockState& s = state();
   const std::lock_guard<std::mutex> lock(s.mutex);
@@ -469,16 +477,39 @@ bool isRemoteName(const QString& name) {
   return !before.startsWith(QLatin1Char('/')) && before.count(QLatin1Char('/')) <= 1;
 }
 
-QString lockFolderOf(const QString& resolved) {
-  return QDir::cleanPath(QFileInfo(resolved).absolutePath() + QLatin1Char('/') + QLatin1String(kLockFolderName));
+namespace {
+// The lock folder in the folder of the databases.
+QString lockFolderIn(const QString& folder) {
+  return QDir::cleanPath(folder + QLatin1Char('/') + QLatin1String(kLockFolderName));
 }
 
-namespace {
-// The refusal of refuseAnotherLockFolder, under the state's lock.
-void refuseAnotherLockFolder(const LockState& s, const QString& name, const QString& resolved) {
-  if (s.origin != Origin::Chosen || isRemoteName(name)) return;
+// Takes FIREBIRD_LOCK from the environment when the process has no lock folder yet.
+void takeEnvironment(LockState& s) {
+  if (s.origin != Origin::Unset || !qEnvironmentVariableIsSet("FIREBIRD_LOCK")) return;
+  s.origin = Origin::Environment;
+  s.folder = qEnvironmentVariable("FIREBIRD_LOCK");
+}
+
+// Makes `folder` the process's lock folder: the engine reads it at its first connection to a local
+// database, which comes next.
+void choose(LockState& s, const QString& folder) {
+  s.folder = folder;
+  setenv("FIREBIRD_LOCK", QFile::encodeName(s.folder).constData(), 1);
+  s.origin = Origin::Chosen;
+}
+}  // namespace
+
+QString lockFolderOf(const QString& resolved) { return lockFolderIn(QFileInfo(resolved).absolutePath()); }
+
+void useLockFolderOf(const QString& name, const QString& resolved) {
+  if (isRemoteName(resolved)) return;
+  LockState& s = state();
+  const std::lock_guard<std::mutex> lock(s.mutex);
+  takeEnvironment(s);
   const QString needed = lockFolderOf(resolved);
-  if (needed == s.folder) return;
+  // Chosen by an opening that never connected (it failed before): the engine has read none yet.
+  if (s.origin == Origin::Unset || (s.origin == Origin::Chosen && !s.connected)) choose(s, needed);
+  if (s.origin != Origin::Chosen || needed == s.folder) return;
   throw Error(QStringLiteral("o banco de dados %1 não foi aberto: este programa já trabalha pela pasta de travas do "
                              "Firebird %2, escolhida quando ele abriu um banco de dados pela primeira vez, e o Firebird "
                              "usa uma só pasta de travas em cada programa aberto. A pasta de travas deste banco de "
@@ -488,33 +519,28 @@ void refuseAnotherLockFolder(const LockState& s, const QString& name, const QStr
                              "Feche este programa e abra-o de novo para abrir este banco de dados.")
                   .arg(name, s.folder, needed, resolved));
 }
-}  // namespace
 
-void refuseAnotherLockFolder(const QString& name, const QString& resolved) {
-  LockState& s = state();
-  const std::lock_guard<std::mutex> lock(s.mutex);
-  refuseAnotherLockFolder(s, name, resolved);
-}
-
-bool prepareLockFolder(const QString& name, const QString& resolved) {
+bool prepareLockFolder(const QString& resolved) {
   if (isRemoteName(resolved)) return true;
   LockState& s = state();
   const std::lock_guard<std::mutex> lock(s.mutex);
-  if (s.origin == Origin::Unset && qEnvironmentVariableIsSet("FIREBIRD_LOCK")) {
-    s.origin = Origin::Environment;
-    s.folder = qEnvironmentVariable("FIREBIRD_LOCK");
-  }
+  takeEnvironment(s);
   const QString databaseFolder = QFileInfo(resolved).absolutePath();
   if (!QFileInfo(databaseFolder).isDir()) return false;
-  refuseAnotherLockFolder(s, name, resolved);
   if (s.origin == Origin::Unset) {
-    // Beside the file the database's path leads to, by whatever path it is reached (the opening's
-    // own resolution): programs of two folders whose databases are one file meet in one lock folder.
-    s.folder = lockFolderOf(resolved);
-    // The engine reads it at its first connection to a local database, which comes next.
-    setenv("FIREBIRD_LOCK", QFile::encodeName(s.folder).constData(), 1);
-    s.origin = Origin::Chosen;
+    // A database other than the shared one, opened first: the lock folder still goes beside the
+    // file the shared database's path leads to now (its own opening checks it again), else beside
+    // this one.
+    QString base = databaseFolder;
+    if (!s.sharedDatabase.isEmpty()) {
+      try {
+        base = QFileInfo(resolveDatabasePath(s.sharedDatabase, MissingName::FileMade)).absolutePath();
+      } catch (const Error&) {
+      }
+    }
+    choose(s, lockFolderIn(base));
   }
+  s.connected = true;
   // Checked at every connection: a folder removed meanwhile is made again, one swapped is refused.
   if (s.origin == Origin::Chosen) makeSafe(s.folder, resolved);
   refuseAnotherLockTable(resolved, s.folder);

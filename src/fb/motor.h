@@ -34,28 +34,33 @@ QByteArray programEngineRoot();
 // the client reads its configuration, that is before its first call.
 void configureEngine();
 
+// The database that this process shares with others (the program's own, in its data folder, as
+// the program names it). The lock folder goes beside the file its opening resolves it to (see
+// useLockFolderOf); when another local database is opened first (a scratch database), beside the
+// file its path leads to at that moment.
+void setSharedDatabase(const QString& path);
 // The lock folder that the local database at `resolved` (a resolved path) needs: the one beside
 // its file, where every program that opens it meets.
 QString lockFolderOf(const QString& resolved);
-// Refuses an opening of the local database `name`, resolved to `resolved`, whose lock folder is
-// another than the one this process's engine already works through (chosen at its first
-// connection: the engine takes one lock folder per process): through that folder, it would meet
-// the other programs of the database through another lock table. Throws Error, in Portuguese,
-// naming both folders. Nothing when the lock folder comes from FIREBIRD_LOCK, or none is chosen yet.
-void refuseAnotherLockFolder(const QString& name, const QString& resolved);
+// At the opening of the shared database `name`, resolved by that opening to `resolved`: chooses its
+// lock folder (lockFolderOf) when the process has none yet, and refuses the opening when the
+// process's engine already works through another (chosen at its first connection: the engine takes
+// one lock folder per process), since through that one it would meet the other programs of the
+// database through another lock table. Throws Error, in Portuguese, naming both folders. Nothing
+// when the lock folder comes from FIREBIRD_LOCK.
+void useLockFolderOf(const QString& name, const QString& resolved);
 // The lock folder of this process's engine: FIREBIRD_LOCK from the environment, or the one chosen
 // at the first local connection; empty before that.
 QString lockFolder();
 // Whether a database name reaches a server ("host:path", "host/port:path") rather than a file.
 bool isRemoteName(const QString& name);
 
-// Makes the lock folder ready before a connection to the local database `name`, resolved to
-// `resolved` (nothing for a server's database): chooses it at the first one (beside the file, see
-// lockFolderOf), refuses a database that needs another (refuseAnotherLockFolder), makes it when
-// missing and checks that it is the user's alone. Throws Error, in Portuguese, when it cannot be
-// used. Returns false, having done nothing, when the database's folder does not exist (so neither
-// can the database).
-bool prepareLockFolder(const QString& name, const QString& resolved);
+// Makes the lock folder ready before a connection to the local database `resolved` (a resolved
+// path; nothing for a server's database): chooses it at the first one when no opening of the
+// shared database chose it (see setSharedDatabase), makes it when missing and checks that it is
+// the user's alone. Throws Error, in Portuguese, when it cannot be used. Returns false, having
+// done nothing, when the database's folder does not exist (so neither can the database).
+bool prepareLockFolder(const QString& resolved);
 
 // Checks again, once this process has attached to the local database `name`, that no other process
 // it can see works on it through another lock table (one that attached meanwhile without the
