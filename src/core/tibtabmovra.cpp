@@ -3,7 +3,6 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
-#include <QLockFile>
 #include <QHash>
 #include <QRegularExpression>
 #include <QSet>
@@ -15,11 +14,14 @@
 
 #ifdef Q_OS_UNIX
 #include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
 #endif
 
 #include "core/causafalha.h"
 #include "fb/abertura.h"
+#include "fb/motor.h"
 #include "core/definicoestabelas.h"
 #include "core/dialogos.h"
 #include "core/programa.h"
@@ -157,10 +159,14 @@ bool TIbTabMovra::ConectaOuCriaBanco(const std::function<void()>& completaNovo) 
     // from two program folders is created once and opened as one.
     const QString dado =
         (diretorio.isEmpty() ? DiretorioPrograma() + QStringLiteral("/DADOS") : diretorio) + QLatin1Char('/') + PegaArquivo();
-    const QString caminho = fb::resolveDatabasePath(dado);
+    // A folder missing where another user could make it first is made here, the program's own.
+    const QString caminho = fb::resolveDatabasePath(dado, fb::MissingName::FoldersMade);
     // Nothing is made in a folder that another user can change: judged before the data folder is
     // made (by the nearest folder that exists).
     fb::refuseFolderOthersCanWrite(dado, caminho);
+    // Its lock folder is the one beside the file it leads to now: chosen here at the program's
+    // first opening, and an opening that needs another than the one chosen then is refused.
+    fb::useLockFolderOf(dado, caminho);
     const QString pasta = QFileInfo(caminho).path();
     bool esperou = false;
     if (!ExisteArquivo(caminho)) {
@@ -172,12 +178,9 @@ bool TIbTabMovra::ConectaOuCriaBanco(const std::function<void()>& completaNovo) 
       {
         QDir().mkpath(pasta);
         exigePastaGravavel(pasta);
-        QLockFile trava(caminho + QStringLiteral(".trava"));
-        // A creation may last longer than any fixed time: the lock is taken over only when the
-        // program that holds it no longer runs.
-        trava.setStaleLockTime(0);
-        esperou = !trava.tryLock(0);
-        if (esperou && trava.error() != QLockFile::LockFailedError) exigePastaGravavel(pasta, true);
+        TravaDeCriacao trava(caminho + QStringLiteral(".trava"));
+        esperou = !trava.toma();
+        if (esperou && trava.falhou()) exigePastaGravavel(pasta, true);
         if (esperou && !aguardaTrava(trava))
           throw fb::Error(QStringLiteral("o banco de dados %1 está sendo criado por outro programa: aguarde que ele "
                                          "termine e abra o banco de dados de novo.")
@@ -298,14 +301,75 @@ void TIbTabMovra::avisaEspera(const QString& texto, const QElapsedTimer& desde) 
   if (aguardando) aguardando(texto.arg(desde.elapsed() / 1000));
 }
 
-bool TIbTabMovra::aguardaTrava(QLockFile& trava) {
+TravaDeCriacao::TravaDeCriacao(const QString& caminho) : caminho_(caminho) {}
+
+TravaDeCriacao::~TravaDeCriacao() {
+  if (fd_ < 0) return;
+  // Removed while still held, so that a program that waits on this file finds, once it has it,
+  // that the name no longer leads to it, and takes the name's new file.
+  if (tomada_) ::unlink(QFile::encodeName(caminho_).constData());
+  ::close(fd_);
+}
+
+bool TravaDeCriacao::toma() {
+  if (tomada_) return true;
+  erro_ = 0;
+  const QByteArray nome = QFile::encodeName(caminho_);
+  for (;;) {
+    if (fd_ < 0) {
+      fd_ = ::open(nome.constData(), O_RDONLY | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, 0666);
+      if (fd_ < 0) {
+        if (errno != ELOOP) {
+          erro_ = errno;
+          return false;
+        }
+        throw fb::Error(QStringLiteral("o arquivo %1, que reserva a criação do banco de dados para um programa por vez, "
+                                       "é um link simbólico, e não o arquivo do programa: o programa não o segue, para "
+                                       "não criar nem travar através dele um arquivo que não é seu. Apague o link (rm "
+                                       "\"%1\") e abra o banco de dados de novo.")
+                            .arg(caminho_));
+      }
+      struct stat st {};
+      if (::fstat(fd_, &st) != 0 || !S_ISREG(st.st_mode) || (st.st_uid != ::geteuid() && st.st_uid != 0)) {
+        ::close(fd_);
+        fd_ = -1;
+        throw fb::Error(QStringLiteral("o arquivo %1, que reserva a criação do banco de dados para um programa por vez, "
+                                       "não é um arquivo do usuário %2 (%3): o programa não o usa, para que outro "
+                                       "usuário não possa travar ou desviar a criação. Apague-o e abra o banco de dados "
+                                       "de novo.")
+                            .arg(caminho_, fb::userName(::geteuid()),
+                                 S_ISREG(st.st_mode) ? QStringLiteral("é do usuário %1").arg(fb::userName(st.st_uid))
+                                                     : QStringLiteral("não é um arquivo comum")));
+      }
+    }
+    if (::flock(fd_, LOCK_EX | LOCK_NB) != 0) {
+      if (errno == EINTR) continue;
+      if (errno != EWOULDBLOCK) erro_ = errno;
+      return false;
+    }
+    // Held: the lock is the name's while the name still leads to this file (the program that held
+    // it before removes it as it lets it go).
+    struct stat aberto {}, agora {};
+    if (::fstat(fd_, &aberto) == 0 && ::lstat(nome.constData(), &agora) == 0 && aberto.st_dev == agora.st_dev &&
+        aberto.st_ino == agora.st_ino) {
+      tomada_ = true;
+      return true;
+    }
+    ::close(fd_);
+    fd_ = -1;
+  }
+}
+
+bool TIbTabMovra::aguardaTrava(TravaDeCriacao& trava) {
   QElapsedTimer espera;
   espera.start();
   for (;;) {
     avisaEspera(QStringLiteral("outro programa está criando o banco de dados: aguarde… (%1 s)"), espera);
     const qint64 falta = EsperaCriacaoMs - espera.elapsed();
     if (falta <= 0) return false;
-    if (trava.tryLock(int(std::min<qint64>(falta, PassoEsperaMs)))) return true;
+    QThread::msleep(std::min<qint64>(falta, PassoEsperaMs));
+    if (trava.toma()) return true;
+    if (trava.falhou()) exigePastaGravavel(QFileInfo(trava.caminho()).path(), true);
   }
 }
 
@@ -388,8 +452,11 @@ void TIbTabMovra::criaBancoLocal(const QString& final, const std::function<void(
     db->attach(temporario, usuario, senha, fb::ForcedWrites::On);
     db->detach();
     sincroniza(temporario);
-    if (!QFile::rename(temporario, final))
-      throw fb::Error(QStringLiteral("o arquivo %1 não pôde receber o nome %2").arg(temporario, final));
+    // The name is given by the system's rename, which never follows what stands at it (a copy
+    // would write through a link put there).
+    if (::rename(QFile::encodeName(temporario).constData(), QFile::encodeName(final).constData()) != 0)
+      throw fb::Error(QStringLiteral("o arquivo %1 não pôde receber o nome %2: %3")
+                          .arg(temporario, final, QString::fromLocal8Bit(std::strerror(errno))));
     sincroniza(QFileInfo(final).path());
   } catch (const std::exception& e) {
     try {

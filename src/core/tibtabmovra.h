@@ -10,7 +10,31 @@
 #include "fb/database.h"
 
 class QElapsedTimer;
-class QLockFile;
+
+// The lock that lets one program at a time create a database: its file (the database's name and
+// ".trava") locked by flock, which the system lets go when the program ends, whatever ends it, so
+// a creation that lasts long is never taken over while its program runs. The file is opened
+// without following a link that stands at its name and only when it is this user's (or root's);
+// the lock holds while the name still leads to the file locked. Letting it go removes the file.
+class TravaDeCriacao {
+ public:
+  explicit TravaDeCriacao(const QString& caminho);
+  ~TravaDeCriacao();
+  TravaDeCriacao(const TravaDeCriacao&) = delete;
+  TravaDeCriacao& operator=(const TravaDeCriacao&) = delete;
+  // Takes the lock when no other program holds it; false when one does, or when the file cannot
+  // be made (falhou). Throws fb::Error, in Portuguese, when what stands at the name is not the
+  // user's file (a link, another user's file, a folder).
+  bool toma();
+  bool falhou() const { return erro_ != 0; }
+  const QString& caminho() const { return caminho_; }
+
+ private:
+  QString caminho_;
+  int fd_ = -1;
+  bool tomada_ = false;
+  int erro_ = 0;
+};
 
 // An opening that the user left while it waited for another program: nothing was opened.
 class AberturaCancelada : public fb::Error {
@@ -114,7 +138,7 @@ class TIbTabMovra {
   // esperaOutroMs.
   void conecta(const QString& nome, int esperaOutroMs = 0);
   // Waits up to EsperaCriacaoMs for the creation lock, saying so; false when it stayed taken.
-  bool aguardaTrava(QLockFile& trava);
+  bool aguardaTrava(TravaDeCriacao& trava);
   // Refuses, before any file is made, a creation in a data folder that this program's user
   // cannot write in (or make): what it is, what to do, then the system's text. With falhou (the
   // creation lock could not be made) it refuses whatever the system says of the folder.

@@ -13,12 +13,15 @@
 #include <fcntl.h>
 #include <grp.h>
 #include <mutex>
+#include <utility>
+#include <vector>
 #include <pwd.h>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
 #include <unistd.h>
 
+#include "fb/database.h"
 #include "fb/error.h"
 #include "fb/motor.h"
 
@@ -50,6 +53,15 @@ QString groupName(gid_t gid) {
   return QString::number(gid);
 }
 
+// Who else than this program's user (or root) can add names to a folder, as a sentence; empty
+// when nobody can.
+QString othersWhoCanAdd(const struct stat& st) {
+  if (st.st_mode & S_IWOTH) return QStringLiteral("qualquer usuário pode gravar nela");
+  if ((st.st_mode & S_IWGRP) && groupHasOthers(st.st_gid))
+    return QStringLiteral("os usuários do grupo %1 podem gravar nela").arg(groupName(st.st_gid));
+  return {};
+}
+
 // Why another user than this program's (or root) can change what a folder holds; empty when none
 // can. A sticky folder (/tmp) lets others add their own entries, but not remove or rename another's.
 QString whyOthersCanWrite(const struct stat& st) {
@@ -57,10 +69,29 @@ QString whyOthersCanWrite(const struct stat& st) {
   if (st.st_uid != me && st.st_uid != 0)
     return QStringLiteral("ela pertence ao usuário %1, que pode mudar o que ela guarda").arg(userName(st.st_uid));
   if (st.st_mode & S_ISVTX) return {};
-  if (st.st_mode & S_IWOTH) return QStringLiteral("qualquer usuário pode gravar nela");
-  if ((st.st_mode & S_IWGRP) && groupHasOthers(st.st_gid))
-    return QStringLiteral("os usuários do grupo %1 podem gravar nela").arg(groupName(st.st_gid));
-  return {};
+  return othersWhoCanAdd(st);
+}
+
+// The refusal of a database whose folder (or one above it) another user can change: `folder` as
+// the path names it, `real` the folder itself (where a link on the path leads), on which the
+// advice acts: chown and chmod follow a link, and would act on what it leads to.
+Error folderRefusal(const QString& databaseName, const QString& folder, const QString& real, const struct stat& st,
+                    const QString& why) {
+  const bool owner = st.st_uid != ::geteuid() && st.st_uid != 0;
+  const QString fix =
+      owner ? QStringLiteral("Abra-o como o usuário %1, ou peça ao administrador que dê a pasta ao usuário %2 (chown %2 "
+                             "\"%3\") e tire dos outros a permissão de gravar nela (chmod go-w \"%3\")")
+                  .arg(userName(st.st_uid), userName(::geteuid()), real)
+            : QStringLiteral("Tire dos outros a permissão de gravar nela (chmod go-w \"%1\")").arg(real);
+  const QString through = real == folder ? QString() : QStringLiteral(", a que o caminho %1 leva,").arg(folder);
+  return Error(QStringLiteral("o banco de dados %1 não foi aberto: a pasta %2 (permissões %3, do usuário %4, grupo %5)%8 "
+                              "pode ser alterada por outros usuários: %6. "
+                              "Quem pode gravar na pasta do banco de dados, ou numa pasta acima dela, pode trocar os "
+                              "arquivos dele e as travas do Firebird por links e fazer este programa corromper o banco de "
+                              "dados ou gravar sobre arquivos de outros; por isso o programa não abre nem cria nada ali. "
+                              "%7 e abra o banco de dados de novo.")
+                   .arg(databaseName, real, QString::number(st.st_mode & 07777, 8), userName(st.st_uid),
+                        groupName(st.st_gid), why, fix, through));
 }
 
 // The folders from the root down to the database's, as given (lexically: the system follows its
@@ -80,12 +111,13 @@ QStringList chainOf(const QString& given, const QString& resolved) {
   return chain;
 }
 
+// The engine's code for a file it cannot open (isc_io_error), which a missing database carries.
+constexpr long kIoError = 335544344L;
+
 // The most links followed in one path, as the system allows.
 constexpr int kMaxLinks = 40;
 
-Error linkRefusal(const QString& database, const QByteArray& link, const struct stat& st) {
-  char target[4096];
-  const ssize_t n = ::readlink(link.constData(), target, sizeof target);
+Error linkRefusal(const QString& database, const QByteArray& link, const QByteArray& target, const struct stat& st) {
   return Error(QStringLiteral("o banco de dados %1 não foi aberto: o caminho dele passa pelo link simbólico %2 (para %3), "
                               "que pertence ao usuário %4. Esse usuário pode trocar o link a qualquer momento e levar "
                               "este programa a abrir, criar ou travar outro arquivo que não o banco de dados; por isso o "
@@ -93,9 +125,58 @@ Error linkRefusal(const QString& database, const QByteArray& link, const struct 
                               "link leva, ou peça ao administrador que dê o link ao usuário %5 (chown -h %5 \"%2\"), e "
                               "abra o banco de dados de novo.")
                    .arg(database, QFile::decodeName(link),
-                        n > 0 ? QFile::decodeName(QByteArray(target, n)) : QStringLiteral("?"), userName(st.st_uid),
+                        target.isEmpty() ? QStringLiteral("?") : QFile::decodeName(target), userName(st.st_uid),
                         userName(::geteuid())));
 }
+
+// A folder's path as a message shows it ("" is the root).
+QString folderName(const QByteArray& path) { return path.isEmpty() ? QStringLiteral("/") : QFile::decodeName(path); }
+
+// The refusal of a path on which `missing` is not in the folder `folder`, where other users can
+// add names (`who`): one of them could make it at any moment, a link to a file or folder of theirs.
+QString missingNameRefusal(const QString& database, bool creating, const QByteArray& missing, const QByteArray& folder,
+                           const QString& who) {
+  return QStringLiteral("o banco de dados %1 não foi %2: %3 não existe, e a pasta %4 deixa outros usuários criarem "
+                        "nomes nela (%5; o bit pegajoso dela só os impede de apagar ou trocar o que é de outros). "
+                        "Qualquer um deles poderia criar %3 num instante, como um link para um arquivo ou uma pasta "
+                        "sua, e levar este programa a %6 outro arquivo que não o banco de dados; por isso o programa "
+                        "não usa esse nome. Guarde o banco de dados numa pasta que só o usuário %7 possa alterar e "
+                        "abra-o de novo.")
+      .arg(database, creating ? QStringLiteral("criado") : QStringLiteral("aberto"),
+           QFile::decodeName(folder + '/' + missing), folderName(folder),
+           who, creating ? QStringLiteral("criar") : QStringLiteral("abrir ou apagar"), userName(::geteuid()));
+}
+
+// The folders a resolution walks, each held open as it was found (O_PATH): from the root down to
+// the one it is in. A ".." goes back to the folder walked before, never looked up again.
+class Walk {
+ public:
+  Walk() { push(::open("/", O_PATH | O_DIRECTORY | O_CLOEXEC), {}); }
+  ~Walk() {
+    for (const Folder& f : folders_) ::close(f.fd);
+  }
+  Walk(const Walk&) = delete;
+  Walk& operator=(const Walk&) = delete;
+  bool ok() const { return !folders_.empty() && folders_.back().fd >= 0; }
+  int fd() const { return folders_.back().fd; }
+  const QByteArray& path() const { return folders_.back().path; }  // "" for the root
+  void push(int fd, const QByteArray& path) { folders_.push_back({fd, path}); }
+  void up() {
+    if (folders_.size() <= 1) return;
+    ::close(folders_.back().fd);
+    folders_.pop_back();
+  }
+  void toRoot() {
+    while (folders_.size() > 1) up();
+  }
+
+ private:
+  struct Folder {
+    int fd;
+    QByteArray path;
+  };
+  std::vector<Folder> folders_;
+};
 
 std::mutex waitMutex;
 OpeningWait waitFunction;
@@ -144,49 +225,126 @@ Error gateRefusal(const QString& database, const struct stat& st, qint64 waitedM
 
 }  // namespace
 
-QString resolveDatabasePath(const QString& name) {
+QString resolveDatabasePath(const QString& name, MissingName missingName) {
   if (isRemoteName(name)) return name;
   // The components still to walk, first first; `done` is the path resolved so far ("" is the root).
   // Taken as the system takes it: a ".." after a link is the parent of where the link leads.
   const QString absolute = QFileInfo(name).isAbsolute() ? name : QDir::currentPath() + QLatin1Char('/') + name;
   QList<QByteArray> pending = QFile::encodeName(absolute).split('/');
+  Walk walk;
+  if (!walk.ok()) return QDir::cleanPath(absolute);
   QByteArray done;
-  bool missing = false;  // below a component that does not exist (or cannot be looked at): kept as named
-  int links = 0;
+  bool missing = false;  // below a name that does not exist (or cannot be looked at): kept as named
+  bool isFile = false;   // `done` names a file (not a folder): `file` is what it is
+  struct stat file {};
+  int links = 0, made = 0;
+  bool mustBeOurs = false;  // the next name is one the program has just made
+  // The folder walked last, judged by the folder rule: no other user may change what it holds.
+  const auto judged = [&name, &walk] {
+    struct stat st {};
+    if (::fstat(walk.fd(), &st) != 0) return st;
+    const QString why = whyOthersCanWrite(st);
+    if (!why.isEmpty()) {
+      const QString folder = folderName(walk.path());
+      throw folderRefusal(name, folder, folder, st, why);
+    }
+    return st;
+  };
   while (!pending.isEmpty()) {
     const QByteArray c = pending.takeFirst();
     if (c.isEmpty() || c == ".") continue;
+    if (missing || isFile) {
+      missing = true;
+      if (c == "..") done.truncate(std::max<qsizetype>(0, done.lastIndexOf('/')));
+      else done += '/' + c;
+      continue;
+    }
     if (c == "..") {
-      done.truncate(std::max<qsizetype>(0, done.lastIndexOf('/')));
+      walk.up();
+      done = walk.path();
       continue;
     }
-    const QByteArray next = done + '/' + c;
+    const QByteArray next = walk.path() + '/' + c;
+    const int fd = ::openat(walk.fd(), c.constData(), O_PATH | O_NOFOLLOW | O_CLOEXEC);
+    if (fd < 0) {
+      const int error = errno;
+      done = next;
+      missing = true;
+      // A name that cannot be looked at: the engine's opening says what the system says.
+      if (error != ENOENT) continue;
+      const struct stat here = judged();
+      const QString who = (here.st_mode & S_ISVTX) ? othersWhoCanAdd(here) : QString();
+      if (who.isEmpty()) continue;
+      // The file is made by the engine, and by the program's creation, without following what
+      // stands at its name; a folder, by this program, here.
+      const bool last = std::all_of(pending.cbegin(), pending.cend(),
+                                    [](const QByteArray& p) { return p.isEmpty() || p == "."; });
+      if (last && missingName != MissingName::Refused) continue;
+      if (missingName != MissingName::FoldersMade || ++made > 3) {
+        const QString text = missingNameRefusal(name, missingName != MissingName::Refused, c, walk.path(), who);
+        if (missingName == MissingName::Refused) throw DatabaseNotFound(text, kIoError);
+        throw Error(text);
+      }
+      // Made without following anything that stands there, then looked at again: it must be this
+      // user's folder (another user may have made the name first).
+      if (::mkdirat(walk.fd(), c.constData(), 0755) != 0 && errno != EEXIST) continue;
+      pending.prepend(c);
+      done = walk.path();
+      missing = false;
+      mustBeOurs = true;
+      continue;
+    }
     struct stat st {};
-    if (missing || ::lstat(next.constData(), &st) != 0) {
-      missing = true;
-      done = next;
-      continue;
-    }
-    if (!S_ISLNK(st.st_mode)) {
-      done = next;
-      continue;
-    }
-    if (st.st_uid != ::geteuid() && st.st_uid != 0) throw linkRefusal(name, next, st);
-    char target[4096];
-    const ssize_t n = ::readlink(next.constData(), target, sizeof target);
-    if (n <= 0 || ++links > kMaxLinks) {
-      // A link that cannot be read, or a loop: the engine's opening says what the system says.
+    if (::fstat(fd, &st) != 0) {
+      ::close(fd);
       done = next;
       missing = true;
       continue;
     }
-    const QByteArray to(target, n);
-    if (to.startsWith('/')) done.clear();
-    pending = to.split('/') + pending;
+    if (std::exchange(mustBeOurs, false) && !(S_ISDIR(st.st_mode) && st.st_uid == ::geteuid())) {
+      ::close(fd);
+      throw Error(QStringLiteral("o banco de dados %1 não foi aberto: %2 não existia na pasta %3, onde outros usuários "
+                                 "podem criar nomes, e quando o programa foi criá-la como pasta sua o usuário %5 já "
+                                 "tinha posto ali %4. O programa não segue esse nome. Guarde o banco de dados numa pasta "
+                                 "que só o usuário %6 possa alterar e abra-o de novo.")
+                      .arg(name, QFile::decodeName(next),
+                           folderName(walk.path()),
+                           S_ISLNK(st.st_mode)  ? QStringLiteral("um link simbólico")
+                           : S_ISDIR(st.st_mode) ? QStringLiteral("uma pasta")
+                                                 : QStringLiteral("um arquivo"),
+                           userName(st.st_uid), userName(::geteuid())));
+    }
+    if (S_ISLNK(st.st_mode)) {
+      char target[4096];
+      const ssize_t n = ::readlinkat(fd, "", target, sizeof target);
+      ::close(fd);
+      const QByteArray to = n > 0 ? QByteArray(target, n) : QByteArray();
+      // The folder that holds it, then the link itself: nobody else may re-point it.
+      judged();
+      if (st.st_uid != ::geteuid() && st.st_uid != 0) throw linkRefusal(name, next, to, st);
+      if (n <= 0 || ++links > kMaxLinks) {
+        // A link that cannot be read, or a loop: the engine's opening says what the system says.
+        done = next;
+        missing = true;
+        continue;
+      }
+      if (to.startsWith('/')) walk.toRoot();
+      done = walk.path();
+      pending = to.split('/') + pending;
+      continue;
+    }
+    if (S_ISDIR(st.st_mode)) {
+      walk.push(fd, next);
+      done = next;
+      continue;
+    }
+    ::close(fd);
+    done = next;
+    file = st;
+    isFile = true;
   }
   if (done.isEmpty()) done = "/";
-  struct stat st {};
-  if (::stat(done.constData(), &st) == 0 && S_ISREG(st.st_mode) && st.st_nlink > 1)
+  if (isFile && !missing && S_ISREG(file.st_mode) && file.st_nlink > 1)
     throw Error(QStringLiteral("o banco de dados %1 não foi aberto: o arquivo dele tem %2 nomes (links físicos, como os "
                                "que ln faz sem -s), e um programa que o abrisse por outro desses nomes se coordenaria com "
                                "os outros por outra pasta de travas do Firebird: os dois se julgariam sozinhos e "
@@ -194,7 +352,7 @@ QString resolveDatabasePath(const QString& name) {
                                "alcançá-lo de outra pasta, um link simbólico, ln -s, serve) e abra o banco de dados de "
                                "novo.")
                     .arg(name)
-                    .arg(st.st_nlink));
+                    .arg(file.st_nlink));
   return QFile::decodeName(done);
 }
 
@@ -205,20 +363,9 @@ void refuseFolderOthersCanWrite(const QString& databaseName, const QString& reso
     if (::stat(QFile::encodeName(folder).constData(), &st) != 0 || !S_ISDIR(st.st_mode)) continue;
     const QString why = whyOthersCanWrite(st);
     if (why.isEmpty()) continue;
-    const bool owner = st.st_uid != ::geteuid() && st.st_uid != 0;
-    const QString fix =
-        owner ? QStringLiteral("Abra-o como o usuário %1, ou peça ao administrador que dê a pasta ao usuário %2 (chown %2 "
-                               "\"%3\") e tire dos outros a permissão de gravar nela (chmod go-w \"%3\")")
-                    .arg(userName(st.st_uid), userName(::geteuid()), folder)
-              : QStringLiteral("Tire dos outros a permissão de gravar nela (chmod go-w \"%1\")").arg(folder);
-    throw Error(QStringLiteral("o banco de dados %1 não foi aberto: a pasta %2 (permissões %3, do usuário %4, grupo %5) pode ser alterada por "
-                               "outros usuários: %6. "
-                               "Quem pode gravar na pasta do banco de dados, ou numa pasta acima dela, pode trocar os "
-                               "arquivos dele e as travas do Firebird por links e fazer este programa corromper o banco de "
-                               "dados ou gravar sobre arquivos de outros; por isso o programa não abre nem cria nada ali. "
-                               "%7 e abra o banco de dados de novo.")
-                    .arg(databaseName, folder, QString::number(st.st_mode & 07777, 8), userName(st.st_uid),
-                         groupName(st.st_gid), why, fix));
+    // The folder as the path names it lexically may be reached through a link.
+    const QString real = QFileInfo(folder).canonicalFilePath();
+    throw folderRefusal(databaseName, folder, real.isEmpty() ? folder : real, st, why);
   }
 }
 

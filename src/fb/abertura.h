@@ -22,14 +22,34 @@
 
 namespace fb {
 
+// What a resolution does with a name it finds missing in a folder where other users can add
+// names (a sticky folder that they can write, as /tmp): one of them could make it a moment later,
+// a link to a file or folder of theirs, and the program would follow it by its path.
+enum class MissingName {
+  // An opening or a drop: the database is said not to exist (DatabaseNotFound); nothing is made.
+  Refused,
+  // A creation by the engine, which makes the file itself without following what stands at its
+  // name: the file may be missing, a folder above it may not.
+  FileMade,
+  // The program's opening or creation: a missing folder is made here, by the program, in a way
+  // that never follows what stands there, and looked at again (this user's, a folder); the file
+  // is left to the creation.
+  FoldersMade,
+};
+
 // The path of the local database `name` with every symbolic link on it followed, as the system
 // follows them now (relative to the working folder; a file or folders not made yet kept as named,
-// below the nearest one that exists). A server's name is returned as it is. Throws Error, in
-// Portuguese, naming it, when a link on the path belongs to another user than this program's or
-// root (who could re-point it at any moment), or when the database's file has more than one name
-// (hard links): a program that opened it by another name would meet other programs through
-// another folder, another gate and another lock table.
-QString resolveDatabasePath(const QString& name);
+// below the nearest one that exists). A server's name is returned as it is. The path is walked
+// one name at a time through the folders themselves (each held open as it was found), and a link
+// is read through what was looked at: nothing is looked up again by its path between a check and
+// its use. Throws Error, in Portuguese, naming it, when a link on the path belongs to another
+// user than this program's or root (who could re-point it at any moment), when a folder that
+// holds a link it follows, or in which a name is missing, can be changed by another user (see
+// refuseFolderOthersCanWrite), when a name is missing where another user could make it (see
+// MissingName), or when the database's file has more than one name (hard links): a program that
+// opened it by another name would meet other programs through another folder, another gate and
+// another lock table.
+QString resolveDatabasePath(const QString& name, MissingName missing = MissingName::Refused);
 
 // Refuses, before anything is opened or made in it, a database whose folder (or a folder above
 // it, up to the root) another user than this program's, or root, can write or hand over: a
@@ -37,7 +57,9 @@ QString resolveDatabasePath(const QString& name);
 // user owns. Such a user could swap the lock folder or a file of the database for a link while the
 // program works and have it (or the engine, as root) write over another's files. `resolved` is the
 // path resolveDatabasePath gave for `databaseName`: the folders of both are judged, as they are
-// now. Throws Error, in Portuguese, naming the folder, its permissions and owner and what to do.
+// now. Throws Error, in Portuguese, naming the folder, its permissions and owner and what to do
+// (on the folder itself: for one reached through a link, the folder the link leads to, since
+// chown and chmod follow the link).
 // A folder not made yet is judged by the nearest one that exists. Nothing for a database on a
 // server.
 void refuseFolderOthersCanWrite(const QString& databaseName, const QString& resolved);

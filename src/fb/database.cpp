@@ -256,8 +256,9 @@ IAttachment* attachWith(const QString& name, ThrowStatusWrapper* st, IXpbBuilder
 void Database::create(const QString& name, const QString& user, const QString& password, int pageSize,
                       ForcedWrites writes) {
   if (attachment_) detach();
-  // Resolved once: every step after works on the file the links led to now.
-  const QString path = resolveDatabasePath(name);
+  // Resolved once: every step after works on the file the links led to now. The engine makes the
+  // file without following what stands at its name (it never overwrites).
+  const QString path = resolveDatabasePath(name, MissingName::FileMade);
   refuseFolderOthersCanWrite(name, path);
   const OpeningGate gate(path);
   prepareLockFolder(path);

@@ -27,8 +27,9 @@ enum class Origin { Unset, Environment, Chosen };
 struct LockState {
   std::mutex mutex;
   Origin origin = Origin::Unset;
-  QString folder;           // the lock folder in use
-  QString sharedDatabase;   // set by the program before its first connection
+  QString folder;          // the lock folder in use
+  bool connected = false;  // a connection went through it: the engine keeps it for the process
+  QString sharedDatabase;  // set by the program before its first connection
 };
 
 LockState& state() {
@@ -476,29 +477,73 @@ bool isRemoteName(const QString& name) {
   return !before.startsWith(QLatin1Char('/')) && before.count(QLatin1Char('/')) <= 1;
 }
 
-bool prepareLockFolder(const QString& name) {
-  if (isRemoteName(name)) return true;
+namespace {
+// The lock folder in the folder of the databases.
+QString lockFolderIn(const QString& folder) {
+  return QDir::cleanPath(folder + QLatin1Char('/') + QLatin1String(kLockFolderName));
+}
+
+// Takes FIREBIRD_LOCK from the environment when the process has no lock folder yet.
+void takeEnvironment(LockState& s) {
+  if (s.origin != Origin::Unset || !qEnvironmentVariableIsSet("FIREBIRD_LOCK")) return;
+  s.origin = Origin::Environment;
+  s.folder = qEnvironmentVariable("FIREBIRD_LOCK");
+}
+
+// Makes `folder` the process's lock folder: the engine reads it at its first connection to a local
+// database, which comes next.
+void choose(LockState& s, const QString& folder) {
+  s.folder = folder;
+  setenv("FIREBIRD_LOCK", QFile::encodeName(s.folder).constData(), 1);
+  s.origin = Origin::Chosen;
+}
+}  // namespace
+
+QString lockFolderOf(const QString& resolved) { return lockFolderIn(QFileInfo(resolved).absolutePath()); }
+
+void useLockFolderOf(const QString& name, const QString& resolved) {
+  if (isRemoteName(resolved)) return;
   LockState& s = state();
   const std::lock_guard<std::mutex> lock(s.mutex);
-  if (s.origin == Origin::Unset && qEnvironmentVariableIsSet("FIREBIRD_LOCK")) {
-    s.origin = Origin::Environment;
-    s.folder = qEnvironmentVariable("FIREBIRD_LOCK");
-  }
-  const QString databaseFolder = QFileInfo(name).absolutePath();
+  takeEnvironment(s);
+  const QString needed = lockFolderOf(resolved);
+  // Chosen by an opening that never connected (it failed before): the engine has read none yet.
+  if (s.origin == Origin::Unset || (s.origin == Origin::Chosen && !s.connected)) choose(s, needed);
+  if (s.origin != Origin::Chosen || needed == s.folder) return;
+  throw Error(QStringLiteral("o banco de dados %1 não foi aberto: este programa já trabalha pela pasta de travas do "
+                             "Firebird %2, escolhida quando ele abriu um banco de dados pela primeira vez, e o Firebird "
+                             "usa uma só pasta de travas em cada programa aberto. A pasta de travas deste banco de "
+                             "dados é outra, %3, ao lado do arquivo a que o caminho dele leva agora (%4): "
+                             "aberto por este programa, ele se coordenaria com os outros programas que o abrem por "
+                             "outra tabela de travas, e eles se julgariam sozinhos e corromperiam o banco de dados. "
+                             "Feche este programa e abra-o de novo para abrir este banco de dados.")
+                  .arg(name, s.folder, needed, resolved));
+}
+
+bool prepareLockFolder(const QString& resolved) {
+  if (isRemoteName(resolved)) return true;
+  LockState& s = state();
+  const std::lock_guard<std::mutex> lock(s.mutex);
+  takeEnvironment(s);
+  const QString databaseFolder = QFileInfo(resolved).absolutePath();
   if (!QFileInfo(databaseFolder).isDir()) return false;
-  if (s.origin == Origin::Unset && s.folder.isEmpty()) {
-    // Beside the file the program's database leads to, by whatever path it is reached: programs of
-    // two folders whose databases are one file meet in one lock folder.
-    const QString base =
-        s.sharedDatabase.isEmpty() ? databaseFolder : QFileInfo(resolveDatabasePath(s.sharedDatabase)).absolutePath();
-    s.folder = QDir::cleanPath(base + QLatin1Char('/') + QLatin1String(kLockFolderName));
-    // The engine reads it at its first connection to a local database, which comes next.
-    setenv("FIREBIRD_LOCK", QFile::encodeName(s.folder).constData(), 1);
-    s.origin = Origin::Chosen;
+  if (s.origin == Origin::Unset) {
+    // A database other than the shared one, opened first: the lock folder still goes beside the
+    // file the shared database's path leads to now (its own opening checks it again), else beside
+    // this one.
+    QString base = databaseFolder;
+    if (!s.sharedDatabase.isEmpty()) {
+      try {
+        base = QFileInfo(resolveDatabasePath(s.sharedDatabase, MissingName::FileMade)).absolutePath();
+      } catch (const Error&) {
+      }
+    }
+    choose(s, lockFolderIn(base));
   }
+  s.connected = true;
   // Checked at every connection: a folder removed meanwhile is made again, one swapped is refused.
-  if (s.origin == Origin::Chosen) makeSafe(s.folder, name);
-  refuseAnotherLockTable(name, s.folder);
+  if (s.origin == Origin::Chosen) makeSafe(s.folder, resolved);
+  refuseAnotherLockTable(resolved, s.folder);
   return true;
 }
 

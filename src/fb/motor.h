@@ -34,22 +34,33 @@ QByteArray programEngineRoot();
 // the client reads its configuration, that is before its first call.
 void configureEngine();
 
-// The database that this process shares with others (the program's own, in its data folder): the
-// lock folder is made beside the file its path leads to at the first connection. Without it, the
-// folder of the first local database opened is taken. It takes effect only before the process's
-// first connection to a local database: the engine reads its lock folder once.
+// The database that this process shares with others (the program's own, in its data folder, as
+// the program names it). The lock folder goes beside the file its opening resolves it to (see
+// useLockFolderOf); when another local database is opened first (a scratch database), beside the
+// file its path leads to at that moment.
 void setSharedDatabase(const QString& path);
+// The lock folder that the local database at `resolved` (a resolved path) needs: the one beside
+// its file, where every program that opens it meets.
+QString lockFolderOf(const QString& resolved);
+// At the opening of the shared database `name`, resolved by that opening to `resolved`: chooses its
+// lock folder (lockFolderOf) when the process has none yet, and refuses the opening when the
+// process's engine already works through another (chosen at its first connection: the engine takes
+// one lock folder per process), since through that one it would meet the other programs of the
+// database through another lock table. Throws Error, in Portuguese, naming both folders. Nothing
+// when the lock folder comes from FIREBIRD_LOCK.
+void useLockFolderOf(const QString& name, const QString& resolved);
 // The lock folder of this process's engine: FIREBIRD_LOCK from the environment, or the one chosen
 // at the first local connection; empty before that.
 QString lockFolder();
 // Whether a database name reaches a server ("host:path", "host/port:path") rather than a file.
 bool isRemoteName(const QString& name);
 
-// Makes the lock folder ready before a connection to the database `name`, a resolved path (nothing for a server's
-// database): chooses it at the first one, makes it when missing and checks that it is the user's
-// alone. Throws Error, in Portuguese, when it cannot be used. Returns false, having done nothing,
-// when the database's folder does not exist (so neither can the database).
-bool prepareLockFolder(const QString& name);
+// Makes the lock folder ready before a connection to the local database `resolved` (a resolved
+// path; nothing for a server's database): chooses it at the first one when no opening of the
+// shared database chose it (see setSharedDatabase), makes it when missing and checks that it is
+// the user's alone. Throws Error, in Portuguese, when it cannot be used. Returns false, having
+// done nothing, when the database's folder does not exist (so neither can the database).
+bool prepareLockFolder(const QString& resolved);
 
 // Checks again, once this process has attached to the local database `name`, that no other process
 // it can see works on it through another lock table (one that attached meanwhile without the

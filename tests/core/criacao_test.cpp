@@ -7,6 +7,7 @@
 #include <QElapsedTimer>
 #include <QLockFile>
 #include <QFile>
+#include <QFileInfo>
 #include <QMap>
 #include <QProcess>
 #include <QThread>
@@ -292,6 +293,28 @@ TEST(CriacaoDoBanco, AnOpeningThatCannotWaitForAnotherCreationSaysSoAndTouchesNo
   EXPECT_TRUE(d.erros[0].contains("está sendo criado por outro programa")) << d.erros[0].toStdString();
   EXPECT_EQ(testing_support::readFile(final + ".criando"), "do outro programa");
   EXPECT_FALSE(QFile::exists(final));
+}
+
+// A link standing at the name of the creation's lock is never followed: the opening refuses it,
+// naming it, and makes nothing where it leads.
+TEST(CriacaoDoBanco, ALinkAtTheCreationsLockIsRefusedByNameAndNothingIsMadeWhereItLeads) {
+  TempDir pasta, outra;
+  ProgramaEm programa(pasta.path());
+  ASSERT_TRUE(QDir().mkpath(pasta.path() + "/DADOS"));
+  const QString trava = pasta.path() + "/DADOS/DBMOVRA.GDB.trava";
+  ASSERT_TRUE(QFile::link(outra.file("alheio"), trava));
+  DialogosGravados d;
+  TdmdbMovra dm;
+  dm.PreencheVarMovra();
+  EXPECT_FALSE(dm.AbreBancoDeDados());
+  ASSERT_EQ(d.erros.size(), 1);
+  EXPECT_TRUE(d.erros[0].contains(QStringLiteral("o arquivo %1, que reserva a criação do banco de dados para um programa "
+                                                 "por vez, é um link simbólico")
+                                      .arg(trava)))
+      << d.erros[0].toStdString();
+  EXPECT_FALSE(QFileInfo::exists(outra.file("alheio")));
+  EXPECT_EQ(QDir(pasta.path() + "/DADOS").entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot | QDir::System),
+            QStringList{"DBMOVRA.GDB.trava"});
 }
 
 // The creation lock goes as soon as the new database is whole: when the user is told that it was

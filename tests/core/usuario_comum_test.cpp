@@ -636,4 +636,45 @@ TEST(UsuarioComum, TwoProgramFoldersWhoseDatabaseIsOneFileWorkAsOneFolder) {
   EXPECT_TRUE(QFileInfo(prog2 + "/DADOS/DBMOVRA.GDB").isSymLink());
 }
 
+// The engine works through one lock folder per program, chosen at its first opening. An opening
+// again, in the same program, of a database whose path now leads to another folder (its DADOS
+// re-pointed) needs that folder's lock folder: it is refused, saying so, and nothing is made there.
+TEST(UsuarioComum, ASecondOpeningThatNeedsAnotherLockFolderIsRefusedSayingSo) {
+  const PastaDoUsuario u;
+  const QString prog = u.pastaDeDados("prog");
+  const QString t1 = u.raiz.file("t1/DADOS"), t2 = u.raiz.file("t2/DADOS");
+  ASSERT_TRUE(QDir().mkpath(t1) && QDir().mkpath(t2));
+  ASSERT_TRUE(QFile::link(t1, prog + "/DADOS"));
+  entregaTudo(u.raiz.path());
+  QProcess p;
+  u.inicia(p, ABRE_BANCO_PROGRAMA, {prog, "--de-novo"});
+  QString texto;
+  while (!texto.contains("aberto") && p.state() != QProcess::NotRunning) {
+    p.waitForReadyRead(100);
+    texto += QString::fromUtf8(p.readAll());
+  }
+  ASSERT_NE(p.state(), QProcess::NotRunning) << texto.toStdString();
+  // Re-pointed to a folder whose database another program made.
+  ASSERT_TRUE(QFile::copy(t1 + "/DBMOVRA.GDB", t2 + "/DBMOVRA.GDB"));
+  ASSERT_TRUE(QFile::remove(prog + "/DADOS") && QFile::link(t2, prog + "/DADOS"));
+  entregaTudo(u.raiz.path());
+  p.write("\n");
+  ASSERT_TRUE(p.waitForFinished(300000));
+  texto += QString::fromUtf8(p.readAll());
+  EXPECT_EQ(p.exitCode(), 1) << texto.toStdString();
+  EXPECT_TRUE(texto.contains(QStringLiteral("o banco de dados %1/DADOS/DBMOVRA.GDB não foi aberto: este programa já "
+                                            "trabalha pela pasta de travas do Firebird %2/travas-firebird, escolhida "
+                                            "quando ele abriu um banco de dados pela primeira vez")
+                                 .arg(prog, t1)))
+      << texto.toStdString();
+  EXPECT_TRUE(texto.contains(QStringLiteral("A pasta de travas deste banco de dados é outra, %1/travas-firebird, ao lado "
+                                            "do arquivo a que o caminho dele leva agora (%1/DBMOVRA.GDB)")
+                                 .arg(t2)))
+      << texto.toStdString();
+  EXPECT_TRUE(texto.contains("Feche este programa e abra-o de novo para abrir este banco de dados.")) << texto.toStdString();
+  EXPECT_FALSE(texto.contains("movida")) << texto.toStdString();
+  EXPECT_EQ(QDir(t2).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot | QDir::System),
+            QStringList{"DBMOVRA.GDB"});
+}
+
 }  // namespace

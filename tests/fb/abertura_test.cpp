@@ -6,6 +6,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <fcntl.h>
+#include <grp.h>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -141,6 +142,190 @@ TEST(Abertura, AFolderThatAnotherUserCanWriteIsRefusedBeforeAnythingIsMadeInIt) 
       }
     }
     EXPECT_TRUE(QDir(pasta).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot).isEmpty());
+  }
+}
+
+constexpr uid_t kNobody = 65534;
+constexpr gid_t kNogroup = 65534;
+
+// A folder's owner, group and mode, as root alone can give another user's.
+void daA(const QString& pasta, uid_t dono, gid_t grupo, mode_t modo) {
+  const QByteArray p = QFile::encodeName(pasta);
+  if ((dono != ::geteuid() || grupo != ::getegid()) && ::lchown(p.constData(), dono, grupo) != 0) ADD_FAILURE() << "chown";
+  if (::chmod(p.constData(), modo) != 0) ADD_FAILURE() << "chmod";
+}
+
+QStringList conteudo(const QString& pasta) {
+  return QDir(pasta).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot | QDir::System);
+}
+
+// Every folder the resolution walks through is judged by the folder rule: one that holds a link it
+// follows (here `guarda`, reached only through the links: prog/DADOS -> ../guarda/R -> ../alvo),
+// as well as the folders of the path as given and resolved. A refusal names the folder itself; for
+// one reached through a link (prog/DADOS), the folder the link leads to too, on which chown and
+// chmod are advised (they follow the link). Nothing is made behind a refused path.
+TEST(Abertura, EveryFolderTheResolutionWalksThroughIsJudgedAndTheAdviceActsOnTheRealFolder) {
+  const uid_t eu = ::geteuid();
+  const gid_t meuGrupo = ::getegid();
+  struct Caso {
+    const char* nome;
+    mode_t guarda;
+    uid_t donoGuarda;
+    gid_t grupoGuarda;
+    mode_t alvo;
+    uid_t donoAlvo;
+    const char* recusada;  // "guarda", "alvo", or "" when the path is fine
+    const char* porque;
+    bool soRoot = false;  // only root gives a folder to another user (nobody) or group (nogroup)
+  };
+  const Caso casos[] = {
+      {"guarda só do usuário", 0755, eu, meuGrupo, 0755, eu, "", ""},
+      {"guarda pegajosa e aberta", 01777, eu, meuGrupo, 0755, eu, "", ""},
+      {"guarda aberta a todos", 0777, eu, meuGrupo, 0755, eu, "guarda", "qualquer usuário pode gravar nela"},
+      {"guarda de outro usuário", 0755, kNobody, kNogroup, 0755, eu, "guarda", "pertence ao usuário nobody", true},
+      {"guarda de um grupo com outros", 0775, eu, kNogroup, 0755, eu, "guarda", "os usuários do grupo nogroup", true},
+      {"alvo aberto a todos", 0755, eu, meuGrupo, 0757, eu, "alvo", "qualquer usuário pode gravar nela"},
+      {"alvo de outro usuário", 0755, eu, meuGrupo, 0755, kNobody, "alvo", "pertence ao usuário nobody", true},
+  };
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(c.nome);
+    if (c.soRoot && eu != 0) continue;
+    testing_support::TempDir d;
+    const QString base = QFileInfo(d.path()).canonicalFilePath();
+    const QString guarda = base + "/guarda", alvo = base + "/alvo", dados = base + "/prog/DADOS";
+    ASSERT_TRUE(QDir().mkpath(guarda) && QDir().mkpath(alvo) && QDir().mkpath(base + "/prog"));
+    ASSERT_TRUE(QFile::link("../guarda/R", dados));
+    ASSERT_TRUE(QFile::link("../alvo", guarda + "/R"));
+    const QString banco = dados + "/BANCO.GDB";
+    {
+      fb::Database novo;
+      novo.create(alvo + "/BANCO.GDB", "SYSDBA", "x");
+    }
+    daA(guarda, c.donoGuarda, c.grupoGuarda, c.guarda);
+    daA(alvo, c.donoAlvo, c.donoAlvo == eu ? meuGrupo : kNogroup, c.alvo);
+    fb::Database db;
+    if (!*c.recusada) {
+      EXPECT_NO_THROW(db.attach(banco, "SYSDBA", "x"));
+      EXPECT_EQ(db.path(), alvo + "/BANCO.GDB");
+      continue;
+    }
+    const bool peloLink = QString::fromLatin1(c.recusada) == "alvo";
+    const QString real = peloLink ? alvo : guarda;
+    const QString peloCaminho = peloLink ? QStringLiteral(", a que o caminho %1 leva, pode").arg(dados) : QString();
+    const bool deOutroUsuario = (peloLink ? c.donoAlvo : c.donoGuarda) != eu;
+    for (int vez = 0; vez < 3; ++vez) {
+      try {
+        if (vez == 0) db.attach(banco, "SYSDBA", "x");
+        else if (vez == 1) db.create(dados + "/NOVO.GDB", "SYSDBA", "x");
+        else fb::Database::drop(banco, "SYSDBA", "x");
+        FAIL() << "aceita";
+      } catch (const fb::DatabaseNotFound& e) {
+        FAIL() << "dita como inexistente: " << e.text().toStdString();
+      } catch (const fb::Error& e) {
+        const QString t = e.text();
+        EXPECT_TRUE(t.contains(QStringLiteral("a pasta %1 (permissões").arg(real))) << t.toStdString();
+        // A creation finds its name missing in the folder itself, as the walk found it; the others
+        // find the folder as the path names it too.
+        if (vez != 1) {
+          EXPECT_TRUE(t.contains(peloCaminho)) << t.toStdString();
+        }
+        EXPECT_TRUE(t.contains(QString::fromUtf8(c.porque))) << t.toStdString();
+        EXPECT_TRUE(t.contains(QStringLiteral("chmod go-w \"%1\"").arg(real))) << t.toStdString();
+        if (deOutroUsuario) {
+          EXPECT_TRUE(t.contains(QStringLiteral("chown root \"%1\"").arg(real))) << t.toStdString();
+        }
+      }
+    }
+    EXPECT_EQ(conteudo(alvo), QStringList{"BANCO.GDB"});
+  }
+}
+
+// A name missing in a folder where other users can add names (sticky, and others or a group with
+// other users can write it: /tmp, root:G 1775) could be made by one of them a moment later, a link
+// to a folder of theirs. An opening or a drop says the database does not exist; a creation by the
+// engine makes the file itself (never over what stands there) but no folder above it; the program's
+// opening makes the folder itself, its own, or refuses what another user put there first. A folder
+// only the user can write keeps the name as it is, for the opening to say it is missing.
+TEST(Abertura, ANameMissingWhereOthersCouldMakeItIsMadeByTheProgramOrRefused) {
+  const uid_t eu = ::geteuid();
+  struct Caso {
+    const char* nome;
+    mode_t modo;
+    gid_t grupo;  // 0: the user's own
+    bool outrosCriam;
+    const char* porque;
+  };
+  const Caso casos[] = {
+      {"pegajosa aberta a todos", 01777, 0, true, "qualquer usuário pode gravar nela"},
+      {"pegajosa de um grupo com outros", 01775, kNogroup, true, "os usuários do grupo nogroup podem gravar nela"},
+      {"só do usuário", 0755, 0, false, ""},
+  };
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(c.nome);
+    if (c.grupo && eu != 0) continue;  // only root gives a folder to another group
+    testing_support::TempDir d;
+    const QString comum = QFileInfo(d.path()).canonicalFilePath() + "/comum";
+    ASSERT_TRUE(QDir().mkpath(comum));
+    daA(comum, eu, c.grupo ? c.grupo : ::getegid(), c.modo);
+    const QString pasta = comum + "/L", banco = pasta + "/BANCO.GDB";
+
+    fb::Database db;
+    try {  // An opening: the database does not exist, and nothing is made.
+      db.attach(banco, "SYSDBA", "x");
+      FAIL() << "abriu";
+    } catch (const fb::DatabaseNotFound& e) {
+      if (c.outrosCriam) {
+        EXPECT_TRUE(e.text().contains(QStringLiteral("%1 não existe, e a pasta %2 deixa outros usuários criarem nomes "
+                                                     "nela (%3")
+                                          .arg(pasta, comum, QString::fromUtf8(c.porque))))
+            << e.text().toStdString();
+      }
+    }
+    if (c.outrosCriam) {
+      try {  // The engine's creation: a missing folder above the file is refused.
+        db.create(banco, "SYSDBA", "x");
+        FAIL() << "criou";
+      } catch (const fb::DatabaseNotFound&) {
+        FAIL() << "dita como inexistente";
+      } catch (const fb::Error& e) {
+        EXPECT_TRUE(e.text().contains(QStringLiteral("o banco de dados %1 não foi criado: %2 não existe").arg(banco, pasta)))
+            << e.text().toStdString();
+      }
+      // A file missing there: not opened, but created by the engine.
+      EXPECT_THROW(db.attach(comum + "/B.GDB", "SYSDBA", "x"), fb::DatabaseNotFound);
+      EXPECT_NO_THROW(db.create(comum + "/B.GDB", "SYSDBA", "x"));
+      db.detach();
+    }
+    EXPECT_FALSE(QFileInfo::exists(pasta));
+
+    // The program's opening: made, the user's own folder (not a link), where others could make it.
+    EXPECT_EQ(fb::resolveDatabasePath(banco, fb::MissingName::FoldersMade), banco);
+    struct stat st {};
+    if (!c.outrosCriam) {
+      EXPECT_FALSE(QFileInfo::exists(pasta));
+      continue;
+    }
+    ASSERT_EQ(::lstat(QFile::encodeName(pasta).constData(), &st), 0);
+    EXPECT_TRUE(S_ISDIR(st.st_mode));
+    EXPECT_EQ(st.st_uid, eu);
+    EXPECT_EQ(st.st_mode & 022, 0u);
+    if (eu != 0) continue;
+    // Made first by another user, as a link to a folder of theirs: refused by name, nothing made.
+    ASSERT_TRUE(QDir(pasta).removeRecursively());
+    const QString deles = d.file("deles");
+    ASSERT_TRUE(QDir().mkpath(deles));
+    daA(deles, kNobody, kNogroup, 0755);
+    ASSERT_TRUE(QFile::link(deles, pasta));
+    ASSERT_EQ(::lchown(QFile::encodeName(pasta).constData(), kNobody, kNogroup), 0);
+    try {
+      fb::resolveDatabasePath(banco, fb::MissingName::FoldersMade);
+      FAIL() << "seguiu o link de outro usuário";
+    } catch (const fb::Error& e) {
+      EXPECT_TRUE(e.text().contains(QStringLiteral("passa pelo link simbólico %1 (para %2), que pertence ao usuário nobody")
+                                        .arg(pasta, deles)))
+          << e.text().toStdString();
+    }
+    EXPECT_TRUE(conteudo(deles).isEmpty());
   }
 }
 
