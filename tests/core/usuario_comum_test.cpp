@@ -460,7 +460,9 @@ TEST(UsuarioComum, TwoProgramsStartedTogetherThroughTwoLockFoldersNeverBothGoOn)
     int ok = 0;
     for (int i = 0; i < 2; ++i) {
       QProcess& p = programas[i];
-      if (p.state() != QProcess::NotRunning) ASSERT_TRUE(p.waitForFinished(300000));
+      if (p.state() != QProcess::NotRunning) {
+        ASSERT_TRUE(p.waitForFinished(300000));
+      }
       textos[i] += QString::fromUtf8(p.readAll());
       if (p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0) {
         ++ok;
