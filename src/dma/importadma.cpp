@@ -137,12 +137,6 @@ std::optional<ContagemArquivoDma> ContagemDoArquivoDma(const QString& caminho) {
   return contagem;
 }
 
-bool TextoAlemDoRegistroDma(const QString& linha, qsizetype fimDoRegistro) {
-  for (qsizetype i = fimDoRegistro; i < linha.size(); ++i)
-    if (linha[i].unicode() > 32 && linha[i] != QChar(0x1A)) return true;
-  return false;
-}
-
 void RemoveImportacoesSemLinhasDma(TdmdbMovra& dm) {
   // Only an import that never completed and holds no row of any table: one that a kill stopped
   // before its end, in a version that committed the header row apart.

@@ -73,8 +73,6 @@ void AnotaLinhaDma(ContagemArquivoDma& arquivo, qint64 numero, const QByteArray&
 // fb::Error when the file cannot be opened or read. A window asks the user when Contagem() is none
 // and PrimeiraEmDuasLeituras() is given.
 std::optional<ContagemArquivoDma> ContagemDoArquivoDma(const QString& caminho);
-// True when the line holds non-blank text after index fimDoRegistro, where its record ends.
-bool TextoAlemDoRegistroDma(const QString& linha, qsizetype fimDoRegistro);
 // Removes the header rows of imports that never completed and hold no row of any DMA table.
 void RemoveImportacoesSemLinhasDma(TdmdbMovra& dm);
 // The register list of the driver: one per stored record type.

@@ -171,12 +171,30 @@ bool inteiro(QStringView t) {
 
 // The field's text is quoted with the characters a message cannot show (a control byte) as marks,
 // named by their codes and columns as a NUL byte and a CR are.
-fb::Error recusa(const CampoDma& c, const QString& campo, const QString& motivo) {
+// named: the column of a character the reason names itself, left out of that list.
+fb::Error recusa(const CampoDma& c, const QString& campo, const QString& motivo, qsizetype nomeado = -1) {
   return fb::Error(QStringLiteral("campo %1 (colunas %2 a %3 da linha, %4%5): %6")
                        .arg(c.coluna)
                        .arg(c.inicio)
                        .arg(c.fim())
-                       .arg(fb::quoted(campo), fb::invisibleInLine(campo, c.inicio), motivo));
+                       .arg(fb::quoted(campo), fb::invisibleInLine(campo, c.inicio, nomeado), motivo));
+}
+
+// A control character (a TAB among them) in a number, amount or date field refuses it wherever it
+// stands: taken as a blank at the field's edge, it would leave a value of fewer digits than the
+// file's ("00000009502" and Ctrl-T read as 95.02).
+void recusaControleNoNumero(const CampoDma& c, const QString& campo) {
+  for (qsizetype i = 0; i < campo.size(); ++i) {
+    const char16_t u = campo[i].unicode();
+    if (u >= 0x20 && u != 0x7F && (u < 0x80 || u >= 0xA0)) continue;
+    throw recusa(c, campo,
+                 QStringLiteral("%1 na coluna %2 da linha, num campo de %3, que só tem algarismos e brancos: o valor "
+                                "não é o do arquivo. Tire o caractere do campo.")
+                     .arg(fb::invisibleName(u))
+                     .arg(c.inicio + i)
+                     .arg(NomeConversaoDma(c.conversao)),
+                 c.inicio + i);
+  }
 }
 
 }  // namespace
@@ -193,6 +211,12 @@ int FimRegistroDma(const LayoutDma& layout) {
   int fim = 0;
   for (const CampoDma& c : layout.campos) fim = std::max(fim, c.fim());
   return fim;
+}
+
+bool TextoAlemDoRegistroDma(const QString& linha, qsizetype fimDoRegistro) {
+  for (qsizetype i = fimDoRegistro; i < linha.size(); ++i)
+    if (linha[i].unicode() > 32 && linha[i] != QChar(0x1A)) return true;
+  return false;
 }
 
 QString CorteCampoDma(const QString& linha, const CampoDma& campo) {
@@ -278,9 +302,10 @@ QString medida(qsizetype n, ContagemDma c) {
 
 // The two readings of a line of UTF-8 with characters of more than one byte, and what they tell.
 // A count reads the line when it parts no character, cuts no number, amount or date partway, and
-// the line ends at its record's end or before it with its trailing blanks trimmed (ending in a
-// non-blank). A line tells a count when that count reads it, the other does not, and the two cut
-// it apart.
+// the line ends at its record's end, after it with only blanks past it (padding, as the import
+// reads them), or before it with its trailing blanks trimmed (ending in a non-blank). A line
+// tells a count when that count reads it, the other does not, and the two cut it apart: a line
+// padded past its record, which both counts then read whole, tells nothing by itself.
 struct DuasLeituras {
   const LayoutDma& layout;
   const QString& linha;
@@ -300,7 +325,9 @@ struct DuasLeituras {
     const bool aparada = !texto.isEmpty() && texto.back().unicode() > 32;
     for (ContagemDma c : {ContagemDma::Caracteres, ContagemDma::Bytes}) {
       const Leitura& r = de(c);
-      le[int(c)] = r.partido < 0 && r.cortado < 0 && (r.tamanho == fim || (r.tamanho < fim && aparada));
+      le[int(c)] = r.partido < 0 && r.cortado < 0 &&
+                   (r.tamanho == fim || (r.tamanho < fim && aparada) ||
+                    (r.tamanho > fim && !TextoAlemDoRegistroDma(texto, r.fimNoTexto(fim, texto))));
     }
     for (ContagemDma c : {ContagemDma::Caracteres, ContagemDma::Bytes})
       if (!iguais && le[int(c)] && !le[1 - int(c)]) diz = c;
@@ -345,7 +372,8 @@ struct DuasLeituras {
     return QStringLiteral("a linha tem %1, %2 do que as %3 colunas de um registro do tipo %4%5")
         .arg(medida(r.tamanho, c), r.tamanho > fim ? QStringLiteral("mais") : QStringLiteral("menos"),
              fb::thousands(fim), layout.tipo,
-             r.tamanho > fim ? QString() : QStringLiteral(", e termina num branco"));
+             r.tamanho > fim ? QStringLiteral(", com texto que não é branco depois delas")
+                             : QStringLiteral(", e termina num branco"));
   }
 
   // How the two counts read the line, when neither alone does: both whole, or neither.
@@ -385,7 +413,7 @@ struct DuasLeituras {
 // the user's answer.
 QString deOnde(const ContagemArquivoDma& arquivo, ContagemDma c) {
   if (arquivo.DeOnde() == ContagemArquivoDma::Origem::Usuario)
-    return QStringLiteral("como foi dito ao importá-lo (nenhuma linha do arquivo o mostra)");
+    return QStringLiteral("como foi dito ao importá-lo");
   QStringList numeros;
   for (qint64 n : arquivo.Primeiras(c)) numeros << QString::number(n);
   QString r;
@@ -430,16 +458,23 @@ const Leitura& leituraDoArquivo(const DuasLeituras& d, const ContagemArquivoDma&
   }
   const QString doArquivo = QStringLiteral("%1, e o arquivo conta as suas colunas em %2, %3. ")
                                 .arg(emUtf8(), nomeContagem(*contagem), deOnde(arquivo, *contagem));
-  const QString fecho = QStringLiteral(" %1, contadas em %2 como no resto do arquivo.")
-                            .arg(corrija(), nomeContagem(*contagem));
+  // A count the user gave is how the file is read, and the line that does not fit it is refused,
+  // never read the other way in silence: the user may have answered wrong.
+  const bool dito = arquivo.DeOnde() == ContagemArquivoDma::Origem::Usuario;
+  const QString outra = nomeContagem(*contagem == ContagemDma::Caracteres ? ContagemDma::Bytes : ContagemDma::Caracteres);
+  const QString fecho =
+      dito ? QStringLiteral(" %1, contadas em %2, ou, se o arquivo as conta em %3, importe-o de novo dizendo isso.")
+                 .arg(corrija(), nomeContagem(*contagem), outra)
+           : QStringLiteral(" %1, contadas em %2 como no resto do arquivo.").arg(corrija(), nomeContagem(*contagem));
   // The file's count parts a character of a line that tells no count.
   if (!d.diz)
     throw recusa(campo, valor,
                  doArquivo + QStringLiteral("Contando bytes, %1.").arg(d.partidoEmBytes()) + fecho);
   throw recusa(campo, valor,
                doArquivo + QStringLiteral("Contando %1, %2; só contando %3 ela pode ser lida: foi escrita de outro modo "
-                                          "que o resto do arquivo, e os seus campos seriam gravados fora do lugar.")
-                               .arg(nomeContagem(*contagem), d.porQueNaoLe(*contagem), nomeContagem(*d.diz)) +
+                                          "que %4, e os seus campos seriam gravados fora do lugar.")
+                               .arg(nomeContagem(*contagem), d.porQueNaoLe(*contagem), nomeContagem(*d.diz),
+                                    dito ? QStringLiteral("o dito") : QStringLiteral("o resto do arquivo")) +
                    fecho + d.leituras());
 }
 
@@ -569,29 +604,36 @@ void ContagemArquivoDma::Anota(const QString& linha, qint64 numero) {
     }
     return;
   }
-  // The second reading: a line read whole both ways, set against what the other lines hold.
+  // The second reading: a line read whole both ways, set against what the other lines hold. A
+  // count is told only where it fits the line throughout: at every field that the two counts cut
+  // apart and where the other lines hold one value (blank too), its cut gives that value, and at
+  // one of them at least a value that is not blank. A line that neither count fits so (another
+  // contributor's, another month's codes) tells nothing, whatever one field holds by chance.
   if (!dupla) return;
-  int votos[2] = {0, 0};
+  bool cabe[2] = {true, true}, algum = false;
   for (size_t i = 0; i < layout->campos.size(); ++i) {
     const ValorDoCampo& v = valores_[indice][i];
-    if (!v.visto || v.varios || v.valor.isEmpty()) continue;
-    const bool porCaracteres = semBrancosNoFim(d.caracteres.campos[qsizetype(i)]) == v.valor;
-    const bool porBytes = semBrancosNoFim(d.bytes.campos[qsizetype(i)]) == v.valor;
-    if (porCaracteres != porBytes) ++votos[porCaracteres ? int(ContagemDma::Caracteres) : int(ContagemDma::Bytes)];
+    const QString emCaracteres = semBrancosNoFim(d.caracteres.campos[qsizetype(i)]);
+    const QString emBytes = semBrancosNoFim(d.bytes.campos[qsizetype(i)]);
+    if (!v.visto || v.varios || emCaracteres == emBytes) continue;
+    cabe[int(ContagemDma::Caracteres)] &= emCaracteres == v.valor;
+    cabe[int(ContagemDma::Bytes)] &= emBytes == v.valor;
+    algum |= !v.valor.isEmpty();
   }
-  if ((votos[0] > 0) == (votos[1] > 0)) return;
-  const int c = votos[0] > 0 ? 0 : 1;
+  if (!algum || cabe[0] == cabe[1]) return;
+  const int c = cabe[0] ? 0 : 1;
   ++pelasOutras_[c];
   if (primeirasPelasOutras_[c].size() < 3) primeirasPelasOutras_[c] << numero;
 }
 
 bool ContagemArquivoDma::OutraLeitura() {
-  if (leitura_ > 1 || linhas_[0] + linhas_[1] > 0 || !primeiraDupla_) return false;
+  if (escolhida_ || leitura_ > 1 || linhas_[0] + linhas_[1] > 0 || !primeiraDupla_) return false;
   leitura_ = 2;
   return true;
 }
 
 std::optional<ContagemDma> ContagemArquivoDma::Contagem() const {
+  if (escolhida_) return escolhida_;
   const qint64 caracteres = linhas_[int(ContagemDma::Caracteres)], bytes = linhas_[int(ContagemDma::Bytes)];
   if (caracteres != bytes) return caracteres > bytes ? ContagemDma::Caracteres : ContagemDma::Bytes;
   if (caracteres > 0)
@@ -601,10 +643,11 @@ std::optional<ContagemDma> ContagemArquivoDma::Contagem() const {
   // Lines told by the others only when they agree.
   if ((pelasOutras_[0] > 0) != (pelasOutras_[1] > 0))
     return pelasOutras_[0] > 0 ? ContagemDma::Caracteres : ContagemDma::Bytes;
-  return escolhida_;
+  return std::nullopt;
 }
 
 ContagemArquivoDma::Origem ContagemArquivoDma::DeOnde() const {
+  if (escolhida_) return Origem::Usuario;
   if (linhas_[0] + linhas_[1] > 0) return Origem::Linhas;
   if ((pelasOutras_[0] > 0) != (pelasOutras_[1] > 0)) return Origem::OutrasLinhas;
   return Origem::Usuario;
@@ -650,6 +693,7 @@ QStringList CamposLinhaDma(const QString& linha, const LayoutDma& layout, bool e
 QVariant ValorCampoDma(const QString& linha, const CampoDma& c) { return ConverteCampoDma(CorteCampoDma(linha, c), c); }
 
 QVariant ConverteCampoDma(const QString& campo, const CampoDma& c) {
+  if (c.conversao != ConversaoDma::Texto) recusaControleNoNumero(c, campo);
   if (branco(campo)) return QVariant();
   switch (c.conversao) {
     case ConversaoDma::Texto:

@@ -46,6 +46,9 @@ inline QString TipoRegistroDma(const QString& linha) { return linha.left(2); }
 QString LinhaComTrechosUtf8(const QString& linha);
 // The last column of a record of the layout (its last field's end).
 int FimRegistroDma(const LayoutDma& layout);
+// True when the line holds non-blank text after index fimDoRegistro, where its record ends: blanks
+// past a record are padding.
+bool TextoAlemDoRegistroDma(const QString& linha, qsizetype fimDoRegistro);
 // The characters of the line from the field's start, as many as its width: shortened where the
 // line ends within it, empty where it ends before it.
 QString CorteCampoDma(const QString& linha, const CampoDma& campo);
@@ -67,22 +70,27 @@ struct LinhaEmDuasLeiturasDma {
   QList<CampoEmDuasLeiturasDma> campos;
 };
 
-// How a file of UTF-8 counts its columns, told before any of its lines is stored, in this order:
+// How a file of UTF-8 counts its columns, told before any of its lines is stored. A count the user
+// gives (Escolhe: an option, or the answer to the window's question) is how the file is read, and a
+// line that does not fit it is refused, never read the other way. Otherwise, in this order:
 // 1. By the lines that tell it by themselves: a line tells when, counted one way, it ends where its
-//    record does, and the other way it cannot be read (a character parted between two fields, a
-//    number, amount or date cut partway, the line longer than its record, or shorter and ending in
-//    a blank, so that no trimming of trailing blanks explains it). A line whose trailing blanks
-//    were trimmed may end at its record's end counted the other way by chance: it tells nothing.
-//    The file counts as most of the telling lines do (as the first of them, on a tie).
-// 2. Where no line tells: by what the file's other lines hold (a DMA file is one contributor's,
-//    and its municipality, activity, inspectorate, state repeat from record to record). A line that
-//    both counts read whole with fields apart tells a count when, at a field they cut apart, every
-//    other line of its record type that both counts read alike (a line of ASCII among them) holds
-//    one same value, not blank (its trailing blanks aside), which that count's cut gives and the
-//    other's does not, and no field of the line points the other way. A field whose other lines
-//    hold different values, or that has no such line, tells nothing. The file counts so when all
-//    the lines that tell so agree; lines that disagree tell nothing.
-// 3. Where neither tells: by the user's answer (Escolhe), never by a guess.
+//    record does (blanks past it are padding), and the other way it cannot be read (a character
+//    parted between two fields, a number, amount or date cut partway, text that is not blank past
+//    its record, or the line shorter and ending in a blank, so that no trimming of trailing blanks
+//    explains it). A line whose trailing blanks were trimmed may end at its record's end counted
+//    the other way by chance, and a line padded with blanks past its record reads whole both ways:
+//    they tell nothing. The file counts as most of the telling lines do (as the first of them, on
+//    a tie).
+// 2. Where no line tells: by what the file's other lines hold (a DMA file is mostly one
+//    contributor's, and its municipality, activity, inspectorate, state repeat from record to
+//    record). A line that both counts read whole with fields apart tells a count when that count
+//    fits it throughout: at every field that the two cut apart (their trailing blanks aside) and
+//    where every other line of its record type that both counts read alike (a line of ASCII among
+//    them) holds one same value, that count's cut gives it, and at one such field at least the
+//    value is not blank. A line that neither count fits so (another contributor's, another
+//    month's codes) tells nothing, whatever one of its fields holds by chance. The file counts so
+//    when all the lines that tell so agree; lines that disagree tell nothing.
+// 3. Where neither tells: by the user's answer, never by a guess.
 // The lines are read twice when the second way is needed (OutraLeitura): once for what they tell
 // by themselves and what the lines read alike hold, once to set each line read two ways against
 // that. What is kept is bounded: one value per field of each record type, counts, a few line
@@ -95,7 +103,7 @@ class ContagemArquivoDma {
   // Once every line was noted: true when they must be noted once more (no line tells by itself,
   // and some line both counts read whole with fields apart).
   bool OutraLeitura();
-  // The user's answer for a file whose lines tell no count; a count the lines tell comes first.
+  // The count the user gives: the file is read so, whatever its lines tell.
   void Escolhe(ContagemDma c) { escolhida_ = c; }
   // The advice that a refusal gives for a line both counts read whole, the file right either way:
   // how the user says the count where this import runs ("importe-o de novo e responda …").

@@ -140,6 +140,8 @@ QString invisibleName(char32_t c) {
       return QStringLiteral("um CR (retorno de carro, código 13)");
     case '\n':
       return QStringLiteral("um LF (fim de linha, código 10)");
+    case '\t':
+      return QStringLiteral("uma tabulação (TAB, código 9)");
     case 0x1B:
       return QStringLiteral("um caractere de controle de código 27 (Esc)");
     case 0x7F:

@@ -1,5 +1,7 @@
 // The command-line import of a DMA file of UTF-8 whose lines do not tell how its columns are
-// counted: refused without --colunas, the refusal naming the option; read as it says with it.
+// counted: refused without --colunas, the refusal naming the option; read as it says with it. A
+// count given is how the file is read even where its lines tell the other: the line that does not
+// fit it is refused, never read the other way.
 #include <gtest/gtest.h>
 
 #include <QProcess>
@@ -18,22 +20,37 @@ TEST(ImportaDmaPelaLinhaDeComando, TheColumnsOptionSaysHowAFileThatDoesNotTellCo
   const QString r01 = QStringLiteral("01200812123456789NNNN31122008") + posto.leftJustified(49) + "03310473180022N";
   const QString r21 = QStringLiteral("212008121234567890012345BA") + QString::fromUtf8("JOSÉ D'ÁVILA").leftJustified(33) +
                       "RUA" + QString::fromUtf8("PRAÇA DA SÉ").leftJustified(28) + "BA";
+  // PITUAÇU in 16 bytes and the town padded: counted in characters, one column short, ending in a
+  // blank. It tells bytes.
+  const QString r22 = QStringLiteral("22200812123456789") + QString::fromUtf8("PITUAÇU").leftJustified(15) +
+                      QStringLiteral("100").leftJustified(9) + QStringLiteral("07133334444").leftJustified(16) +
+                      QStringLiteral("4000000002740") + QStringLiteral("SALVADOR").leftJustified(30);
   const QByteArray arquivo = (QStringList{r00, r01, r21, "9900001"}.join("\r\n") + "\r\n").toUtf8();
+  const QByteArray diz = (QStringList{r00, r01, r21, r22, "9900001"}.join("\r\n") + "\r\n").toUtf8();
   struct Caso {
     const char* oQue;
+    QByteArray arquivo;
     QStringList opcoes;
     int saida;
     QStringList naSaida;
     qint64 gravadas;  // type-01 rows with the file's own fields
   } casos[] = {
-      {"sem a opção", {}, 1,
+      {"sem a opção", arquivo, {}, 1,
        {"linha 2 do arquivo recusada: campo NOME_CONTRIBUINTE",
         "Se o arquivo está certo, diga como ele conta as suas colunas com --colunas caracteres ou --colunas bytes "
         "depois do nome do arquivo. Se não, corrija a linha",
         "nada deste arquivo foi gravado"},
        0},
-      {"uma contagem que não existe", {"--colunas", "linhas"}, 2, {"uso: sped-importa"}, 0},
-      {"em bytes", {"--colunas", "bytes"}, 0, {"ok. Arquivo lido."}, 1},
+      {"uma contagem que não existe", arquivo, {"--colunas", "linhas"}, 2, {"uso: sped-importa"}, 0},
+      {"em bytes", arquivo, {"--colunas", "bytes"}, 0, {"ok. Arquivo lido."}, 1},
+      {"dito pelo arquivo", diz, {}, 0, {"ok. Arquivo lido."}, 1},
+      {"em caracteres, o arquivo dizendo bytes", diz, {"--colunas", "caracteres"}, 1,
+       {"linha 4 do arquivo recusada: campo END_BAIRRO",
+        "o arquivo conta as suas colunas em caracteres, como foi dito ao importá-lo. Contando caracteres, a linha tem "
+        "100 caracteres, menos do que as 101 colunas de um registro do tipo 22, e termina num branco; só contando "
+        "bytes ela pode ser lida",
+        "\nContando bytes (a linha tem 101 bytes)", "nada deste arquivo foi gravado"},
+       0},
   };
   for (const Caso& c : casos) {
     SCOPED_TRACE(c.oQue);
@@ -41,7 +58,7 @@ TEST(ImportaDmaPelaLinhaDeComando, TheColumnsOptionSaysHowAFileThatDoesNotTellCo
     QProcess importa;
     importa.setProcessChannelMode(QProcess::MergedChannels);
     importa.start(QStringLiteral(IMPORTA_PROGRAMA),
-                  QStringList{b.dir.path(), "dma", b.dir.write("DMA.txt", arquivo)} + c.opcoes);
+                  QStringList{b.dir.path(), "dma", b.dir.write("DMA.txt", c.arquivo)} + c.opcoes);
     ASSERT_TRUE(importa.waitForFinished(120000));
     const QString saida = QString::fromUtf8(importa.readAll());
     EXPECT_EQ(importa.exitCode(), c.saida) << saida.toStdString();

@@ -113,9 +113,13 @@ TEST(ImportaDma, ALineThatCannotBeStoredLeavesNothingOfItsFile) {
   semAno.campos[1].texto = "    ";  // ANOREF is required
   std::vector<Registro> comAnoEmBranco = bons;
   comAnoEmBranco[1] = semAno;
+  // An amount whose last character is a control byte (Ctrl-T) after eleven digits: no blank.
+  std::vector<Registro> comControle = bons;
+  comControle[2].campos[8].texto = QStringLiteral("00000009502\x14");
   const Caso casos[] = {
       {"valor com letra", registros, "linha 4 do arquivo recusada"},
       {"ano em branco", comAnoEmBranco, "linha 2 do arquivo recusada"},
+      {"valor com um caractere de controle no fim", comControle, "código 20 (Ctrl-T)"},
   };
   for (const Caso& c : casos) {
     SCOPED_TRACE(c.oQue);
@@ -131,7 +135,7 @@ TEST(ImportaDma, ALineThatCannotBeStoredLeavesNothingOfItsFile) {
     EXPECT_EQ(total(b, "DMA_111_IMPORTA"), 0);
     for (const QString& t : TabelasImportacaoDma()) EXPECT_EQ(total(b, t), 0) << t.toStdString();
   }
-  ASSERT_EQ(b.dialogos.errosSql.size(), 2);
+  ASSERT_EQ(b.dialogos.errosSql.size(), 3);
   EXPECT_TRUE(b.dialogos.errosSql[0].contains("VLR_BASECALC")) << b.dialogos.errosSql[0].toStdString();
 
   // Mended, the file of the same name is imported.
@@ -279,8 +283,8 @@ TEST(ImportaDma, EachValueAsTheFileHasItAndOnlyDmaFiles) {
        false},
       // A character a message cannot show is named by its code and column.
       {"valor com Ctrl-Z", arquivoB([](auto& l) { l[1][25] = '\x1A'; }),
-       {"linha 2 do arquivo recusada: campo VLR_CONTABIL (colunas 22 a 33 da linha, \"0000[código 26]1100000\", com "
-        "um caractere de controle de código 26 (Ctrl-Z) na coluna 26 da linha): não é um valor"},
+       {"linha 2 do arquivo recusada: campo VLR_CONTABIL (colunas 22 a 33 da linha, \"0000[código 26]1100000\"): um "
+        "caractere de controle de código 26 (Ctrl-Z) na coluna 26 da linha, num campo de valor"},
        false},
       // A line kept whole with Windows-1252 text that reads as two bytes of UTF-8 (É® reads ɮ) and a
       // character of UTF-8 that Windows-1252 lacks (→): refused for that character, at its column.
@@ -409,7 +413,8 @@ TEST(ImportaDma, ALineOfUtf8IsCutAtTheColumnsItWasLaidOutBy) {
        {"linha 2 do arquivo recusada: campo NOME_CONTRIBUINTE (colunas 30 a 79 da linha, \"" + escrito +
             QString(33, ' ') + "0\"): a linha está em UTF-8",
         "não pode ser lida inteira contando as suas colunas em caracteres (a linha tem 95 caracteres, mais do que as "
-        "94 colunas de um registro do tipo 01) nem em bytes (a linha tem 96 bytes, mais do que as 94 colunas",
+        "94 colunas de um registro do tipo 01, com texto que não é branco depois delas) nem em bytes (a linha tem 96 "
+        "bytes, mais do que as 94 colunas",
         "\nContando bytes (a linha tem 96 bytes): NOME_CONTRIBUINTE \"" + escrito + QString(33, ' ') + "\"",
         "nada deste arquivo foi gravado"}},
   };
@@ -532,12 +537,23 @@ TEST(ImportaDma, AUtf8FileIsReadAsItsLinesTellItWasLaidOut) {
   // Laid out in bytes with DMA_CONSOLIDADA filled, and a type-21 line that ends in END_UF: counted
   // in characters, lines whose last blanks were trimmed. Lines of ASCII of their types beside them.
   const QString emBytes01 = inicio01 + posto.leftJustified(49) + fim01 + "N";
+  // Lines of ASCII of their types beside them, the names (and streets) spelled two ways: counted
+  // in characters, a name laid out in bytes takes a character of the field after it, and matches
+  // neither spelling.
   const QString ascii01 = inicio01 + QStringLiteral("POSTO AGUA FRIA LTDA").leftJustified(50) + fim01 + "N";
+  const QString outroNome01 = inicio01 + QStringLiteral("POSTO AGUA FRIA").leftJustified(50) + fim01 + "N";
+  const QString ascii01Branco = inicio01 + QStringLiteral("POSTO AGUA FRIA LTDA").leftJustified(50) + fim01 + " ";
+  // Another contributor's line, laid out in characters with its last blank trimmed: counted in
+  // bytes, its COD_INSPETORIA reads the others' "22" by chance ("5611202" and "21").
+  const QString outraEmpresa01 =
+      inicio01 + QString::fromUtf8("MERCADINHO SÃO BENTO").leftJustified(50) + "02919" + "5611202" + "21";
   const QString inicio21 = QStringLiteral("212008121234567890012345BA");
   const QString emBytes21 =
       inicio21 + jose.leftJustified(33) + "RUA" + QString::fromUtf8("PRAÇA DA SÉ").leftJustified(28) + "BA";
   const QString ascii21 = inicio21 + QStringLiteral("JOSE DAVILA").leftJustified(35) + "RUA" +
                           QStringLiteral("PRACA DA SE").leftJustified(30) + "BA";
+  const QString outro21 = inicio21 + QStringLiteral("JOSE DE AVILA").leftJustified(35) + "RUA" +
+                          QStringLiteral("PRACA DA SE 2").leftJustified(30) + "BA";
   // "É" across the end of NOME_CONTABILISTA counted in bytes; in characters short, ending in a blank.
   const QString partido21 = inicio21 + QStringLiteral("MARIA DA SILVA JOS").leftJustified(34) + QString::fromUtf8("É") +
                             "RU" + QStringLiteral("RUA DA AGUA").leftJustified(30) + "B ";
@@ -553,31 +569,77 @@ TEST(ImportaDma, AUtf8FileIsReadAsItsLinesTellItWasLaidOut) {
     QStringList naMensagem;
     std::optional<ContagemDma> escolhida = std::nullopt;  // the user's answer
   } casos[] = {
-      {"em bytes, dito pelas outras linhas do tipo", {r00, ascii01, emBytes01, ascii21, emBytes21, r99}, "DMA_REG21",
+      {"em bytes, dito pelas outras linhas do tipo",
+       {r00, ascii01, outroNome01, emBytes01, ascii21, outro21, emBytes21, r99},
+       "DMA_REG21",
        {"NOME_CONTABILISTA", "END_NOME_LOG", "END_UF"},
-       {jose.leftJustified(33), QString::fromUtf8("PRAÇA DA SÉ").leftJustified(28), "BA"}, {}},
-      {"em bytes, dito pelas outras linhas do tipo, o registro 01", {r00, ascii01, emBytes01, ascii21, emBytes21, r99},
-       "DMA_REG01", colunas01, gravado01N, {}},
-      {"em caracteres, dito pelas outras linhas do tipo", {r00, ascii01, aparadaEmCaracteres, r99}, "DMA_REG01",
+       {jose.leftJustified(33), QString::fromUtf8("PRAÇA DA SÉ").leftJustified(28), "BA"},
+       {}},
+      {"em bytes, dito pelas outras linhas do tipo, o registro 01",
+       {r00, ascii01, outroNome01, emBytes01, ascii21, outro21, emBytes21, r99},
+       "DMA_REG01",
+       colunas01,
+       gravado01N,
+       {}},
+      {"em caracteres, dito pelas outras linhas do tipo", {r00, ascii01Branco, aparadaEmCaracteres, r99}, "DMA_REG01",
        colunas01, gravado01, {}},
+      // Padded past their records, the lines laid out in bytes read whole both ways: the file does
+      // not tell, and is read as the user says.
+      {"em bytes, um branco além de cada registro",
+       {r00 + " ", emBytes01 + " ", r99 + " "},
+       {},
+       {},
+       {},
+       {"linha 2 do arquivo recusada: campo NOME_CONTRIBUINTE",
+        "pode ser lida contando as suas colunas em caracteres e em bytes, com campos diferentes. Nenhuma linha do "
+        "arquivo diz",
+        "nada deste arquivo foi gravado"}},
+      {"em bytes, um branco além de cada registro, escolhido: bytes", {r00 + " ", emBytes01 + " ", r99 + " "},
+       "DMA_REG01", colunas01, gravado01N, {}, C::Bytes},
+      {"em bytes, preenchidas até 120 colunas, escolhido: bytes",
+       {r00.leftJustified(120), emBytes01.leftJustified(120), r99.leftJustified(120)}, "DMA_REG01", colunas01,
+       gravado01N, {}, C::Bytes},
+      // One of its codes matches the others' by chance counted in bytes: no count fits it throughout.
+      {"em caracteres, a linha de outra empresa",
+       {r00, ascii01, outroNome01, outraEmpresa01, r99},
+       {},
+       {},
+       {},
+       {"linha 4 do arquivo recusada: campo NOME_CONTRIBUINTE", "nem o que as outras linhas do mesmo tipo têm",
+        "nada deste arquivo foi gravado"}},
+      {"em caracteres, a linha de outra empresa, escolhido: caracteres",
+       {r00, ascii01, outroNome01, outraEmpresa01, r99}, "DMA_REG01", colunas01,
+       {"02919", "5611202", "21", QString()}, {}, C::Caracteres},
       {"escolhido: bytes", {r00, aparadaEmBytes, r99}, "DMA_REG01", colunas01, gravado01, {}, C::Bytes},
       {"escolhido: caracteres", {r00, aparadaEmCaracteres, r99}, "DMA_REG01", colunas01, gravado01, {}, C::Caracteres},
-      {"escolhido, mas o arquivo diz", {r00EmCaracteres, aparadaEmCaracteres, r99}, "DMA_REG01", colunas01, gravado01,
-       {}, C::Bytes},
+      // The user's count is how the file is read: a line laid out the other way is refused.
+      {"escolhido, mas o arquivo diz outra contagem",
+       {r00EmCaracteres, aparadaEmCaracteres, r99},
+       {},
+       {},
+       {},
+       {"linha 1 do arquivo recusada: campo NOME_RESPONS",
+        "o arquivo conta as suas colunas em bytes, como foi dito ao importá-lo. Contando bytes, a linha tem 60 bytes, "
+        "mais do que as 58 colunas de um registro do tipo 00, com texto que não é branco depois delas; só contando "
+        "caracteres ela pode ser lida: foi escrita de outro modo que o dito",
+        "contadas em bytes, ou, se o arquivo as conta em caracteres, importe-o de novo dizendo isso.\nContando "
+        "caracteres",
+        "nada deste arquivo foi gravado"},
+       C::Bytes},
       {"escolhido: bytes, e uma linha que não cabe em bytes",
        {r00, aparadaEmBytes, partido21, r99},
        {},
        {},
        {},
        {"linha 3 do arquivo recusada: campo NOME_CONTABILISTA (colunas 27 a 61 da linha",
-        "o arquivo conta as suas colunas em bytes, como foi dito ao importá-lo (nenhuma linha do arquivo o mostra). "
-        "Contando bytes, o fim do campo NOME_CONTABILISTA cai no meio do caractere",
+        "o arquivo conta as suas colunas em bytes, como foi dito ao importá-lo. Contando bytes, o fim do campo "
+        "NOME_CONTABILISTA cai no meio do caractere",
         "nada deste arquivo foi gravado"},
        C::Bytes},
       // A lone CR inside a line of a file whose lines end in CR LF leaves it one line: the lines
       // that tell are named by their numbers.
       {"com um CR dentro de uma linha",
-       {r00EmCaracteres, r22EmBytes, "07 X\rY", aparadaEmCaracteres + " ", r99},
+       {r00EmCaracteres, r22EmBytes, "07 X\rY", aparadaEmCaracteres + "N", r99},
        {},
        {},
        {},
@@ -616,7 +678,7 @@ TEST(ImportaDma, AUtf8FileIsReadAsItsLinesTellItWasLaidOut) {
         "perguntar, se as suas colunas contam caracteres ou bytes. Se não, corrija a linha para que os seus campos "
         "fiquem nas colunas do leiaute.\nContando caracteres"}},
       {"uma linha que só a outra contagem lê",
-       {r00EmCaracteres, aparadaEmCaracteres + " ", r22EmBytes, r99},
+       {r00EmCaracteres, aparadaEmCaracteres + "N", r22EmBytes, r99},
        {},
        {},
        {},

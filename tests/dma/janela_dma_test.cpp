@@ -231,6 +231,15 @@ TEST(JanelaDma, AFileThatDoesNotTellHowItCountsItsColumnsIsAskedBeforeAnythingIs
   EXPECT_EQ(j.b.dialogos.excecoes.size(), excecoes);
   EXPECT_TRUE(j.ultimaMensagem().endsWith(posto.leftJustified(49) + "\r\n03310\r\n4731800\r\n22\r\nN\r\n"))
       << j.ultimaMensagem().toStdString();
+
+  // Every line padded with a blank past its record: the type-01 line reads whole both ways, and
+  // tells nothing. The user is asked, and the answer holds.
+  j.clica("BitBtn6");
+  j.b.dialogos.escolhas.push_back(1);
+  j.importa(j.b.dir.write("DMA_PREENCHIDO.txt", (QStringList{r00 + " ", r01 + " ", "9900001 "}.join("\r\n")).toUtf8()));
+  EXPECT_EQ(j.b.dialogos.escolhasFeitas.size(), 4);
+  EXPECT_TRUE(j.ultimaMensagem().startsWith("operação concluída")) << j.ultimaMensagem().toStdString();
+  EXPECT_EQ(testing_support::texto(j.b, colunas), "03310|22|N");
 }
 
 TEST(JanelaDma, RegisterGridsConsultationsAndTheirExports) {

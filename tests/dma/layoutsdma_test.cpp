@@ -167,11 +167,31 @@ TEST(LayoutsDma, AUtf8LineIsCutOnlyByTheCountThatAloneReadsIt) {
             "R\", END_TIPO_LOG \"UAR\", END_NOME_LOG \"" + rua.mid(1) + "B\", END_UF \"A\".\nContando bytes (a "
             "linha tem 96 bytes): NOME_CONTABILISTA \"" + jose.leftJustified(34) + "\", END_TIPO_LOG \"RUA\", "
             "END_NOME_LOG \"" + rua + "\", END_UF \"BA\"."}},
+      // Laid out in bytes with as many blanks after the record as the line has bytes more than
+      // characters: as long as the record in characters, and both counts read it whole, the blanks
+      // past the record being padding. It tells nothing.
+      {"inteira em bytes, um branco além do registro", inicio + jose.leftJustified(34) + "RUA" + rua + "BA ",
+       {},
+       {"e pode ser lida contando as suas colunas em caracteres e em bytes, com campos diferentes: nada no arquivo",
+        "\nContando caracteres (a linha tem 96 caracteres): NOME_CONTABILISTA \"" + jose.leftJustified(34) +
+            "R\", END_TIPO_LOG \"UAR\", END_NOME_LOG \"" + rua.mid(1) + "B\", END_UF \"A \".\nContando bytes (a "
+            "linha tem 97 bytes): NOME_CONTABILISTA \"" + jose.leftJustified(34) + "\", END_TIPO_LOG \"RUA\", "
+            "END_NOME_LOG \"" + rua + "\", END_UF \"BA\"."}},
+      {"inteira em bytes, preenchida até 120 colunas",
+       (inicio + jose.leftJustified(34) + "RUA" + rua + "BA").leftJustified(120),
+       {},
+       {"e pode ser lida contando as suas colunas em caracteres e em bytes, com campos diferentes"}},
+      // Laid out in characters and padded: counted in bytes, the record ends before its last
+      // character, which is not a blank.
+      {"inteira em caracteres, preenchida", inicio + jose.leftJustified(35) + "RUA" + rua + "BA    ",
+       {jose.leftJustified(35), "RUA", rua, "BA"},
+       {}},
       {"nenhum dos dois", inicio + jose.leftJustified(35) + "RUA" + rua + "BAXY",
        {},
        {"campo NOME_CONTABILISTA", "não pode ser lida inteira contando as suas colunas em caracteres (a linha tem 98 "
                                    "caracteres, mais do que as 96 colunas",
-        "nem em bytes (a linha tem 99 bytes"}},
+        "nem em bytes (a linha tem 99 bytes, mais do que as 96 colunas de um registro do tipo 21, com texto que não é "
+        "branco depois delas)"}},
   };
   const LayoutDma& layout = *LayoutDoTipoDma("21");
   for (const Caso& c : casos) {
@@ -194,13 +214,16 @@ TEST(LayoutsDma, AUtf8LineIsCutOnlyByTheCountThatAloneReadsIt) {
 // What a line of UTF-8 tells of how its file counts columns: a line that one count reads and the
 // other cannot, the two cutting it apart. A line whose trailing blank was trimmed, ending at its
 // record's end in bytes by chance, tells nothing; a line shorter than its record and ending in a
-// blank was not trimmed, and does not read so. The file counts as most of its telling lines do,
-// as the first of them on a tie.
+// blank was not trimmed, and does not read so; a line with blanks past its record, which both
+// counts read whole, tells nothing. The file counts as most of its telling lines do, as the first
+// of them on a tie.
 TEST(LayoutsDma, AFileCountsItsColumnsAsTheLinesThatOnlyOneCountReadsTell) {
   const QString inicio01 = QStringLiteral("01200812123456789NNNN31122008");          // 29 columns
   const QString posto = QString::fromUtf8("POSTO DE COMBUSTIVEIS ÁGUA FRIA LTDA");  // 36 characters, 37 bytes
   const QString fim01 = QStringLiteral("03310473180022");                          // to column 93 of 94
-  const QString emCaracteres = inicio01 + posto.leftJustified(50) + fim01 + " ";
+  // Counted in bytes, a line laid out in characters ends past the record with its last character,
+  // which tells only when it is no blank (a blank there would be padding).
+  const QString emCaracteres = inicio01 + posto.leftJustified(50) + fim01 + "N";
   const QString emBytes = inicio01 + posto.leftJustified(49) + fim01 + " ";
   // A type-21 line whose "É" ends NOME_CONTABILISTA (column 61): counted in bytes, its end parts it.
   const QString partido = QStringLiteral("212023011234567891234567BA") +
@@ -217,6 +240,10 @@ TEST(LayoutsDma, AFileCountsItsColumnsAsTheLinesThatOnlyOneCountReadsTell) {
        inicio01 + (posto + QString::fromUtf8("É")).leftJustified(50) + fim01, C::Caracteres},
       {"inteira em bytes, terminando num branco", emBytes, C::Bytes},
       {"inteira em bytes, terminando em outro caractere", emBytes.trimmed() + "S", std::nullopt},
+      {"em bytes, um branco além do registro", emBytes + " ", std::nullopt},
+      {"em bytes, preenchida até 120 colunas", emBytes.leftJustified(120), std::nullopt},
+      {"em caracteres, preenchida até 120 colunas", emCaracteres.leftJustified(120), C::Caracteres},
+      {"em caracteres, terminando num branco", inicio01 + posto.leftJustified(50) + fim01 + " ", std::nullopt},
       {"registro 00 em bytes: o ano fica cortado contando caracteres",
        QStringLiteral("00DMABA101234567890") + QString::fromUtf8("JOSÉ D'ÁVILA").leftJustified(33) + "2023", C::Bytes},
       {"os dois cortes iguais: o acento no último campo, aparada",
@@ -255,10 +282,11 @@ TEST(LayoutsDma, AFileCountsItsColumnsAsTheLinesThatOnlyOneCountReadsTell) {
 }
 
 // Where no line tells by itself, a line both counts read whole with fields apart is set against the
-// file's other lines of its type that both read alike: where they all hold one value at a field,
-// which one count's cut gives and the other's does not, the file counts so; lines that disagree,
-// or fields whose values vary, tell nothing, and the file then counts as the user says. A line
-// that tells by itself comes first, and the lines are then not read again.
+// file's other lines of its type that both read alike: a count is told when its cut gives, at every
+// field that the two cut apart and where those lines all hold one value, that value. A line that
+// neither count fits so (another contributor's, its own name at the field the counts cut apart)
+// tells nothing, however many of its fields one count's cut matches by chance; so do lines that
+// disagree. The file then counts as the user says, and a count the user gives comes before all.
 TEST(LayoutsDma, WhereNoLineTellsTheOtherLinesOfItsTypeMayAndOtherwiseTheUser) {
   const QString inicio01 = QStringLiteral("01200812123456789NNNN31122008");
   const QString posto = QString::fromUtf8("POSTO DE COMBUSTIVEIS ÁGUA FRIA LTDA");  // 36 characters, 37 bytes
@@ -267,9 +295,18 @@ TEST(LayoutsDma, WhereNoLineTellsTheOtherLinesOfItsTypeMayAndOtherwiseTheUser) {
   // trimmed. Laid out in characters, DMA_CONSOLIDADA's blank trimmed: as long as the record in bytes.
   const QString emBytes = inicio01 + posto.leftJustified(49) + fim01 + "N";
   const QString emCaracteres = inicio01 + posto.leftJustified(50) + fim01;
-  const QString ascii = inicio01 + QStringLiteral("POSTO AGUA FRIA LTDA").leftJustified(50) + fim01 + "N";
-  const QString outroAscii = inicio01 + QStringLiteral("OUTRO").leftJustified(50) + "99999" + "1111111" + "11" + "S";
-  const QString inteiraEmCaracteres = emCaracteres + " ";
+  const auto ascii = [&](const char* nome, const QString& codigos, const char* consolidada) {
+    return inicio01 + QString::fromLatin1(nome).leftJustified(50) + codigos + consolidada;
+  };
+  const QString asciiN = ascii("POSTO AGUA FRIA LTDA", fim01, "N");
+  const QString asciiBranco = ascii("POSTO AGUA FRIA LTDA", fim01, " ");
+  const QString outroNomeN = ascii("POSTO AGUA FRIA", fim01, "N");
+  const QString outroAscii = ascii("OUTRO", "99999111111111", "S");
+  // Another contributor's line, laid out in characters with its last blank trimmed: counted in
+  // bytes, its COD_INSPETORIA reads "22", the others' own, by chance ("5611202" and "21").
+  const QString outraEmpresa = inicio01 + QString::fromUtf8("MERCADINHO SÃO BENTO").leftJustified(50) + "02919" +
+                               "5611202" + "21";
+  const QString inteiraEmCaracteres = emCaracteres + "N";
   using C = ContagemDma;
   using O = ContagemArquivoDma::Origem;
   const struct {
@@ -280,13 +317,22 @@ TEST(LayoutsDma, WhereNoLineTellsTheOtherLinesOfItsTypeMayAndOtherwiseTheUser) {
     QList<qint64> primeiras;
     bool releu;
   } arquivos[] = {
-      {"em bytes, com uma linha de ASCII", {ascii, emBytes}, C::Bytes, O::OutrasLinhas, {2}, true},
-      {"em caracteres, a linha de ASCII depois", {emCaracteres, ascii, emCaracteres}, C::Caracteres, O::OutrasLinhas,
-       {1, 3}, true},
-      {"valores diferentes nas outras linhas", {ascii, outroAscii, emBytes}, std::nullopt, O::Usuario, {}, true},
+      // Two spellings of the name among the lines of ASCII: the name tells nothing, the codes do.
+      {"em bytes, com linhas de ASCII", {asciiN, outroNomeN, emBytes}, C::Bytes, O::OutrasLinhas, {3}, true},
+      {"em caracteres, a linha de ASCII depois", {emCaracteres, asciiBranco, emCaracteres}, C::Caracteres,
+       O::OutrasLinhas, {1, 3}, true},
+      // Counted in characters, the name of the line laid out in bytes takes a digit of the code
+      // after it: neither count gives the name the line of ASCII holds.
+      {"em bytes, o nome de uma linha de ASCII sem o acento", {asciiN, emBytes}, std::nullopt, O::Usuario, {}, true},
+      // Its last field left blank where the others hold "N": not the others' in characters either.
+      {"em caracteres, um campo diferente do das outras", {asciiN, emCaracteres}, std::nullopt, O::Usuario, {}, true},
+      {"outra empresa", {asciiN, outroNomeN, outraEmpresa}, std::nullopt, O::Usuario, {}, true},
+      {"valores diferentes nas outras linhas", {asciiN, outroAscii, emBytes}, std::nullopt, O::Usuario, {}, true},
       {"sem outra linha do tipo", {emBytes}, std::nullopt, O::Usuario, {}, true},
-      {"linhas que discordam", {ascii, emBytes, emCaracteres}, std::nullopt, O::Usuario, {}, true},
-      {"uma linha que diz por si", {ascii, emBytes, inteiraEmCaracteres}, C::Caracteres, O::Linhas, {3}, false},
+      // DMA_CONSOLIDADA varies among the lines of ASCII: each line fits one count at the codes.
+      {"linhas que discordam", {asciiN, asciiBranco, outroNomeN, emBytes, emCaracteres}, std::nullopt, O::Usuario, {},
+       true},
+      {"uma linha que diz por si", {asciiN, emBytes, inteiraEmCaracteres}, C::Caracteres, O::Linhas, {3}, false},
   };
   for (const auto& a : arquivos) {
     SCOPED_TRACE(a.oQue);
@@ -299,10 +345,17 @@ TEST(LayoutsDma, WhereNoLineTellsTheOtherLinesOfItsTypeMayAndOtherwiseTheUser) {
         qint64 n = 0;
         for (const QString& l : a.linhas) arquivo.Anota(l, ++n);
       } while (arquivo.OutraLeitura());
+      if (escolhe) {
+        // The user's count is how the file is read, whatever its lines tell, and they are read once.
+        EXPECT_EQ(arquivo.Contagem(), C::Bytes);
+        EXPECT_EQ(arquivo.DeOnde(), O::Usuario);
+        EXPECT_EQ(leituras, 1);
+        continue;
+      }
       EXPECT_EQ(leituras, a.releu ? 2 : 1);
+      EXPECT_EQ(arquivo.Contagem(), a.contagem);
       if (!a.contagem) {
         // Only the user tells: the first line read two ways is what the question shows.
-        EXPECT_EQ(arquivo.Contagem(), escolhe ? std::optional(C::Bytes) : std::nullopt);
         ASSERT_TRUE(arquivo.PrimeiraEmDuasLeituras());
         const LinhaEmDuasLeiturasDma& l = *arquivo.PrimeiraEmDuasLeituras();
         EXPECT_EQ(l.tipo, "01");
@@ -313,11 +366,48 @@ TEST(LayoutsDma, WhereNoLineTellsTheOtherLinesOfItsTypeMayAndOtherwiseTheUser) {
         EXPECT_EQ(l.campos.last().coluna, "DMA_CONSOLIDADA");
         continue;
       }
-      EXPECT_EQ(arquivo.Contagem(), a.contagem);
       EXPECT_EQ(arquivo.DeOnde(), a.origem);
       EXPECT_EQ(arquivo.Primeiras(*a.contagem), a.primeiras);
     }
   }
+}
+
+// A control character in a number, amount or date field refuses it wherever it stands, a TAB too:
+// at the field's edge it is no blank ("00000009502" and Ctrl-T is not 95.02), and a field of
+// blanks and control characters is not an empty one. The character is named once, by its code
+// and column.
+TEST(LayoutsDma, AControlCharacterAnywhereInANumberAmountOrDateRefusesIt) {
+  using K = ConversaoDma;
+  struct Caso {
+    K conversao;
+    int largura;
+    QString campo;
+    const char* naRecusa;
+  } casos[] = {
+      {K::Valor, 12, QStringLiteral("00000009502\x14"),
+       "um caractere de controle de código 20 (Ctrl-T) na coluna 14 da linha, num campo de valor com duas decimais "
+       "implícitas, que só tem algarismos e brancos: o valor não é o do arquivo."},
+      {K::Valor, 12, QStringLiteral("\x14" "00000009502"), "código 20 (Ctrl-T) na coluna 3 da linha"},
+      {K::Numero, 4, QStringLiteral("202\x10"), "código 16 (Ctrl-P) na coluna 6 da linha, num campo de número inteiro"},
+      {K::Valor, 12, QStringLiteral("00000009502\t"), "uma tabulação (TAB, código 9) na coluna 14 da linha"},
+      {K::Numero, 4, QStringLiteral(" \x01  "), "código 1 (Ctrl-A) na coluna 4 da linha"},
+      {K::Data, 8, QStringLiteral("\t\t\t\t\t\t\t\t"), "uma tabulação (TAB, código 9) na coluna 3 da linha, num campo de data"},
+      {K::Data, 8, QStringLiteral("3112202\u0085"), "um caractere de controle U+0085 na coluna 10 da linha"},
+  };
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(c.naRecusa);
+    try {
+      ValorCampoDma(QStringLiteral("ab") + c.campo, CampoDma{QStringLiteral("X"), 3, c.largura, c.conversao});
+      ADD_FAILURE() << "aceito";
+    } catch (const fb::Error& e) {
+      EXPECT_TRUE(e.text().startsWith(QStringLiteral("campo X (colunas 3 a "))) << e.text().toStdString();
+      EXPECT_TRUE(e.text().contains(QString::fromUtf8(c.naRecusa))) << e.text().toStdString();
+      EXPECT_EQ(e.text().count(QStringLiteral(" na coluna ")), 1) << e.text().toStdString();
+    }
+  }
+  // Blanks around a number are still blanks, and a text field keeps what it has.
+  EXPECT_EQ(ValorCampoDma(QStringLiteral("ab 12 "), CampoDma{QStringLiteral("X"), 3, 4, K::Numero}), QVariant(12));
+  EXPECT_EQ(ValorCampoDma(QStringLiteral("ab    "), CampoDma{QStringLiteral("X"), 3, 4, K::Valor}), QVariant());
 }
 
 // A character a message cannot show (a control byte, U+FEFF) in a refused field is quoted by its
@@ -329,13 +419,16 @@ TEST(LayoutsDma, ACharacterAMessageCannotShowIsNamedByItsCodeAndColumn) {
     const char* naRecusa;
   } casos[] = {
       {ConversaoDma::Numero, QStringLiteral("ab20\x1A" "3"),
-       "campo X (colunas 3 a 6 da linha, \"20[código 26]3\", com um caractere de controle de código 26 (Ctrl-Z) na "
-       "coluna 5 da linha): não é um número inteiro"},
+       "campo X (colunas 3 a 6 da linha, \"20[código 26]3\"): um caractere de controle de código 26 (Ctrl-Z) na "
+       "coluna 5 da linha, num campo de número inteiro"},
       {ConversaoDma::Valor, QStringLiteral("ab\uFEFF12\x7F"),
        "(colunas 3 a 6 da linha, \"[U+FEFF]12[código 127]\", com um caractere invisível U+FEFF (marca de ordem de "
-       "bytes) na coluna 3 e um caractere de controle de código 127 (Del) na coluna 6 da linha): não é um valor"},
+       "bytes) na coluna 3 da linha): um caractere de controle de código 127 (Del) na coluna 6 da linha"},
+      {ConversaoDma::Valor, QStringLiteral("ab\uFEFF123"),
+       "(colunas 3 a 6 da linha, \"[U+FEFF]123\", com um caractere invisível U+FEFF (marca de ordem de bytes) na "
+       "coluna 3 da linha): não é um valor"},
       {ConversaoDma::Data, QStringLiteral("ab0101") + QChar(0) + QStringLiteral("023"),
-       "\"0101[NUL]023\", com um byte nulo (código 0) na coluna 7 da linha"},
+       "\"0101[NUL]023\"): um byte nulo (código 0) na coluna 7 da linha"},
   };
   for (const Caso& c : casos) {
     try {
