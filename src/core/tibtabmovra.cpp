@@ -24,6 +24,7 @@
 #include "fb/motor.h"
 #include "core/definicoestabelas.h"
 #include "core/dialogos.h"
+#include "core/errosarquivo.h"
 #include "core/programa.h"
 #include "core/rotinasfirebird.h"
 #include "core/sinais.h"
@@ -284,11 +285,16 @@ void TIbTabMovra::exigePastaGravavel(const QString& pasta, bool falhou) {
   QString sistema;
 #ifdef Q_OS_UNIX
   // The system's own answer, which a read-only file system and an immutable folder give to the
-  // superuser too.
-  if (::access(QFile::encodeName(pasta).constData(), W_OK | X_OK) != 0) sistema = QString::fromLocal8Bit(std::strerror(errno));
+  // superuser too, said in Portuguese whatever the system's language (a missing folder: where it
+  // cannot be made).
+  if (::access(QFile::encodeName(pasta).constData(), W_OK | X_OK) != 0) {
+    sistema = MotivoArquivoNaoGravado(pasta + QLatin1Char('/') + PegaArquivo(),
+                                      QString::fromLocal8Bit(std::strerror(errno)), true);
+    sistema[0] = sistema[0].toUpper();
+  }
 #endif
   if (sistema.isEmpty() && !falhou) return;
-  if (sistema.isEmpty()) sistema = QStringLiteral("o arquivo de trava não pôde ser criado");
+  if (sistema.isEmpty()) sistema = QStringLiteral("O arquivo de trava não pôde ser criado.");
   throw fb::Error(QStringLiteral("o banco de dados %1 não pode ser criado: o usuário deste programa não pode gravar na "
                                  "pasta %2 (a pasta não existe e não pode ser criada, ou ela ou o disco onde está só "
                                  "permite leitura). Dê a esse usuário permissão de gravação nessa pasta (ou copie a "

@@ -72,17 +72,30 @@ QString whyOthersCanWrite(const struct stat& st) {
   return othersWhoCanAdd(st);
 }
 
+// Whether a folder is the home of the user `uid` (as the user database says), whom it stays with.
+bool isHomeOf(const QString& folder, uid_t uid) {
+  const passwd* p = ::getpwuid(uid);
+  if (!p || !p->pw_dir || !*p->pw_dir) return false;
+  const QString home = QFileInfo(QFile::decodeName(p->pw_dir)).canonicalFilePath();
+  return !home.isEmpty() && home == QFileInfo(folder).canonicalFilePath();
+}
+
 // The refusal of a database whose folder (or one above it) another user can change: `folder` as
 // the path names it, `real` the folder itself (where a link on the path leads), on which the
 // advice acts: chown and chmod follow a link, and would act on what it leads to.
 Error folderRefusal(const QString& databaseName, const QString& folder, const QString& real, const struct stat& st,
                     const QString& why) {
   const bool owner = st.st_uid != ::geteuid() && st.st_uid != 0;
+  // Another user's home stays theirs: never advised to be handed over.
   const QString fix =
-      owner ? QStringLiteral("Abra-o como o usuário %1, ou peça ao administrador que dê a pasta ao usuário %2 (chown %2 "
-                             "\"%3\") e tire dos outros a permissão de gravar nela (chmod go-w \"%3\")")
-                  .arg(userName(st.st_uid), userName(::geteuid()), real)
-            : QStringLiteral("Tire dos outros a permissão de gravar nela (chmod go-w \"%1\")").arg(real);
+      owner && isHomeOf(real, st.st_uid)
+          ? QStringLiteral("Ela é a pasta pessoal do usuário %1, e continua dele: abra o banco de dados como o usuário "
+                           "%1; ou copie a pasta do programa para uma pasta do usuário %2")
+                .arg(userName(st.st_uid), userName(::geteuid()))
+      : owner ? QStringLiteral("Abra-o como o usuário %1, ou peça ao administrador que dê a pasta ao usuário %2 (chown %2 "
+                               "\"%3\") e tire dos outros a permissão de gravar nela (chmod go-w \"%3\")")
+                    .arg(userName(st.st_uid), userName(::geteuid()), real)
+              : QStringLiteral("Tire dos outros a permissão de gravar nela (chmod go-w \"%1\")").arg(real);
   const QString through = real == folder ? QString() : QStringLiteral(", a que o caminho %1 leva,").arg(folder);
   return Error(QStringLiteral("o banco de dados %1 não foi aberto: a pasta %2 (permissões %3, do usuário %4, grupo %5)%8 "
                               "pode ser alterada por outros usuários: %6. "
@@ -145,6 +158,47 @@ QString missingNameRefusal(const QString& database, bool creating, const QByteAr
       .arg(database, creating ? QStringLiteral("criado") : QStringLiteral("aberto"),
            QFile::decodeName(folder + '/' + missing), folderName(folder),
            who, creating ? QStringLiteral("criar") : QStringLiteral("abrir ou apagar"), userName(::geteuid()));
+}
+
+// The refusal of a database whose file lies (or would be made) in the folder `folder`, a sticky one
+// where other users can add names (`who`): a data folder is one user's. Another could put there,
+// before this program, the database, its lock folder or a link of theirs (the sticky bit only
+// keeps them from removing or renaming what is not theirs), read what the program stores in it and
+// change it at any moment. The advice is a folder of the user's own made there: the folder itself
+// is shared by design (/tmp), never to be closed to the others.
+Error sharedFolderRefusal(const QString& database, const QByteArray& folder, const struct stat& st, const QString& who) {
+  const QString me = userName(::geteuid()), real = folderName(folder);
+  // The folder as the path names it, when a link leads there (DADOS a link to /tmp).
+  const QString given = QFileInfo(QFileInfo(database).absoluteFilePath()).path();
+  const QString through = given != real && QFileInfo(given).canonicalFilePath() == real
+                              ? QStringLiteral(", a que o caminho %1 leva").arg(given)
+                              : QString();
+  return Error(QStringLiteral("o banco de dados %1 não foi aberto: a pasta %2 (permissões %3, do usuário %4, grupo %5)%9, "
+                              "onde fica o arquivo dele, deixa outros usuários criarem nomes nela: %6 (o bit pegajoso "
+                              "dela só os impede de apagar ou renomear o que é de outros). A pasta de um banco de dados "
+                              "é de um só usuário: qualquer um desses poderia pôr ali, antes deste programa, um banco de "
+                              "dados, uma pasta de travas ou um link seu, ler o que este programa importa e mudá-lo a "
+                              "qualquer momento; por isso o programa não abre nem cria nada ali. Faça nela uma pasta só "
+                              "do usuário %7 (mkdir -m 700 \"%8\"), ponha nela o banco de dados e faça o caminho dele "
+                              "(o link DADOS, por exemplo) levar a ela, ou use uma pasta do programa que só esse usuário "
+                              "possa alterar; depois abra o banco de dados de novo.")
+                   .arg(database, real, QString::number(st.st_mode & 07777, 8), userName(st.st_uid),
+                        groupName(st.st_gid), who, me, folderName(folder + "/dados-" + QFile::encodeName(me)), through));
+}
+
+// The refusal of a database whose file (`file`, as the walk found it: st) belongs to another user
+// than this program's, root or not: its owner can read it and change it at any moment, while the
+// program works on it too.
+Error ownerRefusal(const QString& database, const QByteArray& file, const struct stat& st) {
+  const QString path = QFile::decodeName(file);
+  return Error(QStringLiteral("o banco de dados %1 não foi aberto: o arquivo dele, %2, pertence ao usuário %3, e não ao "
+                              "usuário %4, que abre o banco de dados. O dono do arquivo pode lê-lo e mudá-lo a qualquer "
+                              "momento, mesmo enquanto este programa o usa, e veria tudo o que fosse importado nele; "
+                              "por isso o programa não abre o banco de dados de outro usuário. Abra-o como o usuário %3; "
+                              "ou, se ele deve ser do usuário %4, ponha no lugar dele uma cópia desse usuário, com "
+                              "nenhum programa aberto nele (cp \"%2\" \"%2.copia\" && mv \"%2.copia\" \"%2\"), e abra "
+                              "o banco de dados de novo.")
+                   .arg(database, path, userName(st.st_uid), userName(::geteuid())));
 }
 
 // The folders a resolution walks, each held open as it was found (O_PATH): from the root down to
@@ -239,6 +293,8 @@ QString resolveDatabasePath(const QString& name, MissingName missingName) {
   struct stat file {};
   int links = 0, made = 0;
   bool mustBeOurs = false;  // the next name is one the program has just made
+  // The folder walked last holds the path's last name (the database's file, found or not).
+  bool inFilesFolder = false;
   // The folder walked last, judged by the folder rule: no other user may change what it holds.
   const auto judged = [&name, &walk] {
     struct stat st {};
@@ -262,8 +318,11 @@ QString resolveDatabasePath(const QString& name, MissingName missingName) {
     if (c == "..") {
       walk.up();
       done = walk.path();
+      inFilesFolder = false;
       continue;
     }
+    inFilesFolder =
+        std::all_of(pending.cbegin(), pending.cend(), [](const QByteArray& p) { return p.isEmpty() || p == "."; });
     const QByteArray next = walk.path() + '/' + c;
     const int fd = ::openat(walk.fd(), c.constData(), O_PATH | O_NOFOLLOW | O_CLOEXEC);
     if (fd < 0) {
@@ -274,12 +333,9 @@ QString resolveDatabasePath(const QString& name, MissingName missingName) {
       if (error != ENOENT) continue;
       const struct stat here = judged();
       const QString who = (here.st_mode & S_ISVTX) ? othersWhoCanAdd(here) : QString();
-      if (who.isEmpty()) continue;
-      // The file is made by the engine, and by the program's creation, without following what
-      // stands at its name; a folder, by this program, here.
-      const bool last = std::all_of(pending.cbegin(), pending.cend(),
-                                    [](const QByteArray& p) { return p.isEmpty() || p == "."; });
-      if (last && missingName != MissingName::Refused) continue;
+      // The file's own folder is judged once the walk ends, as the database's.
+      if (who.isEmpty() || inFilesFolder) continue;
+      // A folder above the file: made by this program, here, or refused.
       if (missingName != MissingName::FoldersMade || ++made > 3) {
         const QString text = missingNameRefusal(name, missingName != MissingName::Refused, c, walk.path(), who);
         if (missingName == MissingName::Refused) throw DatabaseNotFound(text, kIoError);
@@ -336,6 +392,7 @@ QString resolveDatabasePath(const QString& name, MissingName missingName) {
     if (S_ISDIR(st.st_mode)) {
       walk.push(fd, next);
       done = next;
+      inFilesFolder = false;
       continue;
     }
     ::close(fd);
@@ -344,6 +401,17 @@ QString resolveDatabasePath(const QString& name, MissingName missingName) {
     isFile = true;
   }
   if (done.isEmpty()) done = "/";
+  struct stat here {};
+  if (inFilesFolder && ::fstat(walk.fd(), &here) == 0 && whyOthersCanWrite(here).isEmpty()) {
+    // The folder that holds the database's file, or where it would be made, is one user's: others
+    // may not add names to it, sticky bit or not. (One that others can change otherwise is refused
+    // by the folder rule, which names it as the path reaches it.)
+    const QString who = othersWhoCanAdd(here);
+    if (!who.isEmpty()) throw sharedFolderRefusal(name, walk.path(), here, who);
+  }
+  // Judged by what the walk found at the name, never looked up again: a file of another user, root
+  // or not, is theirs to read and change at any moment.
+  if (isFile && !missing && file.st_uid != ::geteuid()) throw ownerRefusal(name, done, file);
   if (isFile && !missing && S_ISREG(file.st_mode) && file.st_nlink > 1)
     throw Error(QStringLiteral("o banco de dados %1 não foi aberto: o arquivo dele tem %2 nomes (links físicos, como os "
                                "que ln faz sem -s), e um programa que o abrisse por outro desses nomes se coordenaria com "

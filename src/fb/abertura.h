@@ -22,14 +22,14 @@
 
 namespace fb {
 
-// What a resolution does with a name it finds missing in a folder where other users can add
-// names (a sticky folder that they can write, as /tmp): one of them could make it a moment later,
-// a link to a file or folder of theirs, and the program would follow it by its path.
+// What a resolution does with a folder above the database's file that it finds missing in a
+// folder where other users can add names (a sticky folder that they can write, as /tmp): one of
+// them could make it a moment later, a link to a folder of theirs, and the program would follow it
+// by its path. (The file's own folder is never such a folder: see resolveDatabasePath.)
 enum class MissingName {
   // An opening or a drop: the database is said not to exist (DatabaseNotFound); nothing is made.
   Refused,
-  // A creation by the engine, which makes the file itself without following what stands at its
-  // name: the file may be missing, a folder above it may not.
+  // A creation by the engine, which makes the file but no folder: refused as a creation (Error).
   FileMade,
   // The program's opening or creation: a missing folder is made here, by the program, in a way
   // that never follows what stands there, and looked at again (this user's, a folder); the file
@@ -45,10 +45,13 @@ enum class MissingName {
 // its use. Throws Error, in Portuguese, naming it, when a link on the path belongs to another
 // user than this program's or root (who could re-point it at any moment), when a folder that
 // holds a link it follows, or in which a name is missing, can be changed by another user (see
-// refuseFolderOthersCanWrite), when a name is missing where another user could make it (see
-// MissingName), or when the database's file has more than one name (hard links): a program that
-// opened it by another name would meet other programs through another folder, another gate and
-// another lock table.
+// refuseFolderOthersCanWrite), when a folder is missing where another user could make it (see
+// MissingName), when other users can add names to the folder that holds the database's file (or
+// where it would be made), sticky bit or not, when that file belongs to another user than this
+// program's (root or not: judged by what the walk found, not looked up again), or when it has more
+// than one name (hard links): a program that opened it by another name would meet other programs
+// through another folder, another gate and another lock table. Sticky folders above the file's
+// own (a program folder under /tmp) are fine.
 QString resolveDatabasePath(const QString& name, MissingName missing = MissingName::Refused);
 
 // Refuses, before anything is opened or made in it, a database whose folder (or a folder above

@@ -113,17 +113,11 @@ void makeSafe(const QString& folder, const QString& database) {
   // Made again by the engine of a program of root's (given to the engine's account, open to its
   // group): root's own folder.
   const bool remadeForRoot = st.st_uid != ::geteuid() && madeByTheUser(st.st_uid);
+  // A database of another user is refused before (by its opening's resolution): the database here
+  // is the user's own, or not made yet.
   if (st.st_uid != ::geteuid() && !remadeForRoot) {
     const QString folderOwner = userName(st.st_uid);
     const QString databaseOwner = ownerOf(database);
-    if (databaseOwner == folderOwner)
-      throw Error(lockFolderIntro(folder) +
-                  QStringLiteral("pertence ao usuário %1, como o próprio banco de dados %2: este banco de dados é usado "
-                                 "por ele, e os programas de dois usuários não podem compartilhar essas travas sem que "
-                                 "um possa corromper o banco do outro. Abra o banco de dados como o usuário %1; ou, "
-                                 "quando nenhum programa dele o tiver aberto, peça a ele (ou ao administrador) que apague "
-                                 "essa pasta, e o programa a cria de novo para o usuário %3.")
-                      .arg(folderOwner, database, me));
     throw Error(lockFolderIntro(folder) +
                 QStringLiteral("pertence ao usuário %1, mas o banco de dados %2 %3: a pasta não foi feita por um "
                                "programa deste usuário para ele, e os programas de dois usuários não podem compartilhar "

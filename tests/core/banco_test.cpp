@@ -161,8 +161,22 @@ TEST(AbreBancoDeDados, ADatabaseThatCannotBeWrittenIsToldSo) {
 }
 
 // A data folder where the database cannot be created (read-only, or missing under a read-only
-// program folder) is named at once: no wait for another program's creation, no file left.
+// program folder) is named at once: no wait for another program's creation, no file left. Its
+// cause is said in Portuguese, whatever the system's language: for DADOS a link to a folder missing
+// where no folder can be made, where it cannot be made.
 TEST(AbreBancoDeDados, ADataFolderWhereTheDatabaseCannotBeCreatedIsNamed) {
+  {
+    BancoDeTeste b(false, false);
+    ASSERT_TRUE(QFile::link("/sys/nao-existe/DADOS", b.dir.path() + "/DADOS"));
+    EXPECT_FALSE(b.abre());
+    ASSERT_EQ(b.dialogos.erros.size(), 1);
+    const QString& e = b.dialogos.erros[0];
+    EXPECT_TRUE(e.contains(" não pode ser criado: o usuário deste programa não pode gravar na pasta /sys/nao-existe/DADOS "
+                           "(a pasta não existe e não pode ser criada"))
+        << e.toStdString();
+    EXPECT_TRUE(e.contains("\nA pasta /sys/nao-existe/DADOS não existe e não pode ser criada: ")) << e.toStdString();
+    EXPECT_FALSE(e.contains("No such file")) << e.toStdString();
+  }
   for (const bool existe : {true, false}) {
     SCOPED_TRACE(existe ? "DADOS só de leitura" : "sem DADOS, pasta do programa só de leitura");
     BancoDeTeste b(false, false);
@@ -187,7 +201,7 @@ TEST(AbreBancoDeDados, ADataFolderWhereTheDatabaseCannotBeCreatedIsNamed) {
         "usuário permissão de gravação nessa pasta (ou copie a pasta do programa para um lugar onde ele possa gravar) e "
         "abra o banco de dados de novo.\n";
     EXPECT_TRUE(b.dialogos.erros[0].startsWith(esperado)) << b.dialogos.erros[0].toStdString();
-    EXPECT_GT(b.dialogos.erros[0].size(), esperado.size());  // the system's text follows
+    EXPECT_GT(b.dialogos.erros[0].size(), esperado.size());  // the system's cause follows
     // At most the folder's own refusal before: nothing said to be created.
     EXPECT_LE(b.dialogos.mensagens.size(), 1) << b.dialogos.mensagens.join('\n').toStdString();
     for (const QString& m : b.dialogos.mensagens) EXPECT_EQ(m, "diretorio DADOS não pode ser criado");

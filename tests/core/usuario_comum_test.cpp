@@ -225,13 +225,6 @@ TEST(UsuarioComum, ALockFolderNotTheUsersAloneIsRefusedAndTheEnvironmentsIsKept)
          ::chmod(QFile::encodeName(t).constData(), 0700);
        },
        nullptr, 1, "pertence ao usuário root, mas o banco de dados"},
-      {"de outro usuário, como o banco de dados",
-       [](const QString& t) {
-         QDir().mkpath(t);
-         ::chmod(QFile::encodeName(t).constData(), 0700);
-         QFile(QFileInfo(t).absolutePath() + "/DBMOVRA.GDB").open(QIODevice::WriteOnly);
-       },
-       nullptr, 1, "pertence ao usuário root, como o próprio banco de dados"},
       // As the engine makes it again when it was removed under a running program: the user's own
       // folder, holding only the user's files, is closed again.
       {"aberta ao grupo pelo Firebird",
@@ -287,6 +280,64 @@ TEST(UsuarioComum, ALockFolderNotTheUsersAloneIsRefusedAndTheEnvironmentsIsKept)
     } else if (c.codigo == 0) {
       EXPECT_EQ(permissoes(travas), 0700u);
     }
+  }
+}
+
+// A data folder is one user's, and so is the database: the program refuses, opening or importing,
+// and before anything is made, a DADOS to which other users can add names (sticky or not: here a
+// link to a sticky folder open to all, holding the user's own database) and a database file of
+// another user (root's in the user's own DADOS, with the lock folder root's programs left), naming
+// them.
+TEST(UsuarioComum, ADataFolderOthersCanAddNamesToOrADatabaseOfAnotherUserIsRefused) {
+  const PastaDoUsuario u;
+  struct Caso {
+    const char* nome;
+    bool comum;  // DADOS a link to a sticky folder open to all; else the user's own, holding root's database
+    const char* diz;  // %1: the folder that holds the file
+  };
+  const Caso casos[] = {
+      {"DADOS um link para uma pasta pegajosa e aberta", true,
+       "a pasta %1 (permissões 1777, do usuário %2, grupo %3), a que o caminho %4/DADOS leva, onde fica o arquivo "
+       "dele, deixa outros usuários criarem nomes nela"},
+      {"banco de dados do root", false, "o arquivo dele, %1/DBMOVRA.GDB, pertence ao usuário root, e não ao usuário %2"},
+  };
+  for (const Caso& c : casos) {
+    if (!c.comum && !comoRoot()) continue;  // no other user to own the file
+    SCOPED_TRACE(c.nome);
+    const QString pasta = u.pastaDeDados(QString::fromUtf8(c.nome).replace(' ', '-'));
+    const QString efd = geraEfd(pasta, 50);
+    ASSERT_FALSE(efd.isEmpty());
+    // A database the user made, where the file's folder is to be.
+    const auto [criou, textoCriacao] = u.roda(ABRE_BANCO_PROGRAMA, {pasta});
+    ASSERT_EQ(criou, 0) << textoCriacao.toStdString();
+    QString real = pasta + "/DADOS";
+    if (c.comum) {
+      real = u.raiz.file("comum");
+      ASSERT_TRUE(QDir().mkpath(real));
+      ASSERT_TRUE(QFile::rename(pasta + "/DADOS/DBMOVRA.GDB", real + "/DBMOVRA.GDB"));
+      ASSERT_TRUE(QDir(pasta + "/DADOS").removeRecursively());
+      ASSERT_TRUE(QFile::link(real, pasta + "/DADOS"));
+      entregaTudo(u.raiz.path());
+      ASSERT_EQ(::chmod(QFile::encodeName(real).constData(), 01777), 0);
+    } else {
+      const QString travas = real + "/" + fb::kLockFolderName;
+      ASSERT_TRUE(QDir(travas).removeRecursively() && QDir().mkdir(travas));
+      ::chmod(QFile::encodeName(travas).constData(), 0700);
+      for (const QString& f : {real + "/DBMOVRA.GDB", travas}) {
+        ASSERT_EQ(::lchown(QFile::encodeName(f).constData(), 0, 0), 0);
+      }
+    }
+    const QStringList antes = QDir(real).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot | QDir::System);
+    const QString diz = c.comum ? QString::fromUtf8(c.diz).arg(real, fb::userName(usuarioComum()),
+                                                               QFileInfo(real).group(), pasta)
+                                : QString::fromUtf8(c.diz).arg(real, fb::userName(usuarioComum()));
+    for (const auto& [programa, args] : {std::pair{ABRE_BANCO_PROGRAMA, QStringList{pasta}},
+                                         std::pair{IMPORTA_PROGRAMA, QStringList{pasta, "efd-icms", efd}}}) {
+      const auto [codigo, texto] = u.roda(programa, args);
+      EXPECT_EQ(codigo, 1) << texto.toStdString();
+      EXPECT_TRUE(texto.contains(diz)) << texto.toStdString();
+    }
+    EXPECT_EQ(QDir(real).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot | QDir::System), antes);
   }
 }
 

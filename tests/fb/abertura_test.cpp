@@ -7,6 +7,7 @@
 #include <QFileInfo>
 #include <fcntl.h>
 #include <grp.h>
+#include <pwd.h>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -97,8 +98,9 @@ TEST(Abertura, AnOpeningWaitsForTheGateRefusesByNameAfterTheLimitAndCanBeLeft) {
 }
 
 // A folder of the database, or one above it, that another user can write (without the sticky
-// bit) is refused before anything is made in it, naming it, its permissions and what to do; one
-// that only its user (or root) can write, or a sticky one above, is fine.
+// bit; the database's own folder, with it too) is refused before anything is made in it, naming
+// it, its permissions and what to do; one that only its user (or root) can write, or a sticky one
+// above, is fine.
 TEST(Abertura, AFolderThatAnotherUserCanWriteIsRefusedBeforeAnythingIsMadeInIt) {
   struct Caso {
     const char* nome;
@@ -111,7 +113,7 @@ TEST(Abertura, AFolderThatAnotherUserCanWriteIsRefusedBeforeAnythingIsMadeInIt) 
       {"aberta a todos", 0700, 0777, "pasta"},
       {"outros gravam", 0755, 0757, "pasta"},
       {"aberta acima", 0777, 0700, "acima"},
-      {"pegajosa e aberta", 0700, 01777, ""},
+      {"pegajosa e aberta", 0700, 01777, "pasta"},
   };
   for (const Caso& c : casos) {
     SCOPED_TRACE(c.nome);
@@ -138,7 +140,11 @@ TEST(Abertura, AFolderThatAnotherUserCanWriteIsRefusedBeforeAnythingIsMadeInIt) 
         EXPECT_TRUE(e.text().contains(QStringLiteral("a pasta %1 (permissões %2, do usuário %3")
                                           .arg(nomeada, QString::number(modo, 8), fb::userName(::geteuid()))))
             << e.text().toStdString();
-        EXPECT_TRUE(e.text().contains(QStringLiteral("chmod go-w \"%1\"").arg(nomeada))) << e.text().toStdString();
+        // A sticky folder is shared by design: a folder of the user's own is made in it instead.
+        const QString conselho = (modo & S_ISVTX) ? QStringLiteral("mkdir -m 700 \"%1/dados-%2\"")
+                                                        .arg(nomeada, fb::userName(::geteuid()))
+                                                  : QStringLiteral("chmod go-w \"%1\"").arg(nomeada);
+        EXPECT_TRUE(e.text().contains(conselho)) << e.text().toStdString();
       }
     }
     EXPECT_TRUE(QDir(pasta).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot).isEmpty());
@@ -240,12 +246,13 @@ TEST(Abertura, EveryFolderTheResolutionWalksThroughIsJudgedAndTheAdviceActsOnThe
   }
 }
 
-// A name missing in a folder where other users can add names (sticky, and others or a group with
+// A folder missing in a folder where other users can add names (sticky, and others or a group with
 // other users can write it: /tmp, root:G 1775) could be made by one of them a moment later, a link
 // to a folder of theirs. An opening or a drop says the database does not exist; a creation by the
-// engine makes the file itself (never over what stands there) but no folder above it; the program's
-// opening makes the folder itself, its own, or refuses what another user put there first. A folder
-// only the user can write keeps the name as it is, for the opening to say it is missing.
+// engine makes no folder; the program's opening makes the folder itself, its own, or refuses what
+// another user put there first. The file itself is never made there: such a folder is no
+// database's. A folder only the user can write keeps the name as it is, for the opening to say it
+// is missing.
 TEST(Abertura, ANameMissingWhereOthersCouldMakeItIsMadeByTheProgramOrRefused) {
   const uid_t eu = ::geteuid();
   struct Caso {
@@ -291,10 +298,19 @@ TEST(Abertura, ANameMissingWhereOthersCouldMakeItIsMadeByTheProgramOrRefused) {
         EXPECT_TRUE(e.text().contains(QStringLiteral("o banco de dados %1 não foi criado: %2 não existe").arg(banco, pasta)))
             << e.text().toStdString();
       }
-      // A file missing there: not opened, but created by the engine.
-      EXPECT_THROW(db.attach(comum + "/B.GDB", "SYSDBA", "x"), fb::DatabaseNotFound);
-      EXPECT_NO_THROW(db.create(comum + "/B.GDB", "SYSDBA", "x"));
-      db.detach();
+      // A file missing there: neither opened nor created, its folder named.
+      for (const bool cria : {false, true}) {
+        try {
+          if (cria) db.create(comum + "/B.GDB", "SYSDBA", "x");
+          else db.attach(comum + "/B.GDB", "SYSDBA", "x");
+          ADD_FAILURE() << "aceita";
+        } catch (const fb::DatabaseNotFound& e) {
+          ADD_FAILURE() << "dita como inexistente: " << e.text().toStdString();
+        } catch (const fb::Error& e) {
+          EXPECT_TRUE(e.text().contains(QStringLiteral("a pasta %1 (permissões").arg(comum))) << e.text().toStdString();
+        }
+      }
+      EXPECT_FALSE(QFileInfo::exists(comum + "/B.GDB"));
     }
     EXPECT_FALSE(QFileInfo::exists(pasta));
 
@@ -326,6 +342,128 @@ TEST(Abertura, ANameMissingWhereOthersCouldMakeItIsMadeByTheProgramOrRefused) {
           << e.text().toStdString();
     }
     EXPECT_TRUE(conteudo(deles).isEmpty());
+  }
+}
+
+// A data folder is one user's: the folder that holds the database's file, where its links lead, is
+// refused when other users can add names to it, sticky bit or not, naming it and advising a folder
+// of the user's own made in it; a database file of another user is refused, for root too, naming
+// its owner. Both before the engine attaches: nothing is made beside the file. A sticky folder
+// above the program's folder (as /tmp) is fine.
+TEST(Abertura, TheFolderThatHoldsTheFileIsOneUsersAndSoIsTheFile) {
+  const uid_t eu = ::geteuid();
+  struct Caso {
+    const char* nome;
+    bool dadosLink;  // prog/DADOS a link to `comum`; else prog lies in `comum`, its DADOS a folder
+    mode_t comum, dados;
+    gid_t grupoComum;     // 0: the user's own
+    bool arquivoDeOutro;  // the database's file given to nobody (root alone can)
+    const char* recusa;   // "pasta" (the file's folder), "arquivo" (the file), "" (opened)
+    bool soRoot = false;
+  };
+  const Caso casos[] = {
+      {"DADOS pegajosa e aberta, com o arquivo de outro usuário", false, 0755, 01777, 0, true, "pasta"},
+      {"DADOS um link para uma pasta pegajosa e aberta", true, 01777, 0, 0, false, "pasta"},
+      {"DADOS um link para uma pasta pegajosa de um grupo com outros", true, 01775, 0, kNogroup, false, "pasta", true},
+      {"arquivo de outro usuário em DADOS só do usuário", false, 0755, 0755, 0, true, "arquivo", true},
+      {"pasta do programa numa pasta pegajosa e aberta", false, 01777, 0755, 0, false, ""},
+  };
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(c.nome);
+    if (c.soRoot && eu != 0) continue;
+    testing_support::TempDir d;
+    const QString base = QFileInfo(d.path()).canonicalFilePath(), comum = base + "/comum";
+    const QString prog = c.dadosLink ? base + "/prog" : comum + "/prog";
+    const QString real = c.dadosLink ? comum : prog + "/DADOS", banco = prog + "/DADOS/BANCO.GDB";
+    ASSERT_TRUE(QDir().mkpath(comum) && QDir().mkpath(prog));
+    if (c.dadosLink) {
+      ASSERT_TRUE(QFile::link(comum, prog + "/DADOS"));
+    } else {
+      ASSERT_TRUE(QDir().mkpath(real));
+      daA(real, eu, ::getegid(), c.dados);
+    }
+    daA(comum, eu, c.grupoComum ? c.grupoComum : ::getegid(), c.comum);
+    fb::Database db;
+    if (!*c.recusa) {
+      EXPECT_NO_THROW(db.create(banco, "SYSDBA", "x"));
+      db.detach();
+      EXPECT_NO_THROW(db.attach(banco, "SYSDBA", "x"));
+      continue;
+    }
+    const QString arquivo = real + "/BANCO.GDB";
+    {
+      QFile f(arquivo);
+      ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    }
+    if (c.arquivoDeOutro && eu == 0) {
+      ASSERT_EQ(::lchown(QFile::encodeName(arquivo).constData(), kNobody, kNogroup), 0);
+    }
+    const bool pasta = QString::fromLatin1(c.recusa) == "pasta";
+    const mode_t modo = c.dadosLink ? c.comum : c.dados;
+    for (int vez = 0; vez < 4; ++vez) {
+      try {
+        if (vez == 0) db.attach(banco, "SYSDBA", "x");
+        else if (vez == 1) db.create(banco, "SYSDBA", "x");
+        else if (vez == 2) fb::Database::drop(banco, "SYSDBA", "x");
+        else fb::resolveDatabasePath(banco, fb::MissingName::FoldersMade);  // the program's opening
+        ADD_FAILURE() << "aceita, vez " << vez;
+      } catch (const fb::DatabaseNotFound& e) {
+        ADD_FAILURE() << "dita como inexistente: " << e.text().toStdString();
+      } catch (const fb::Error& e) {
+        const QString t = e.text();
+        if (pasta) {
+          EXPECT_TRUE(t.contains(QStringLiteral("a pasta %1 (permissões %2, do usuário %3")
+                                     .arg(real, QString::number(modo, 8), fb::userName(eu))))
+              << t.toStdString();
+          // Reached through the link DADOS: named as the path names it too.
+          const QString peloLink = c.dadosLink ? QStringLiteral(", a que o caminho %1/DADOS leva").arg(prog) : QString();
+          EXPECT_TRUE(t.contains(peloLink + ", onde fica o arquivo dele, deixa outros usuários criarem nomes nela"))
+              << t.toStdString();
+          EXPECT_TRUE(t.contains(QStringLiteral("mkdir -m 700 \"%1/dados-%2\"").arg(real, fb::userName(eu))))
+              << t.toStdString();
+        } else {
+          EXPECT_TRUE(t.contains(QStringLiteral("o arquivo dele, %1, pertence ao usuário %2, e não ao usuário %3")
+                                     .arg(arquivo, fb::userName(kNobody), fb::userName(eu))))
+              << t.toStdString();
+        }
+      }
+    }
+    EXPECT_FALSE(db.connected());
+    EXPECT_EQ(conteudo(real), QStringList{"BANCO.GDB"});
+  }
+}
+
+// A folder of another user that is that user's home stays theirs: the refusal of a database in it
+// advises opening it as that user, or copying the program's folder to one of this user's, never
+// handing the home over (chown).
+TEST(Abertura, AnotherUsersHomeIsNeverAdvisedToBeHandedOver) {
+  QString casa, dono;
+  ::setpwent();
+  while (const passwd* p = ::getpwent()) {
+    struct stat st {};
+    if (p->pw_uid == 0 || p->pw_uid == ::geteuid() || !p->pw_dir || ::stat(p->pw_dir, &st) != 0 ||
+        !S_ISDIR(st.st_mode) || st.st_uid != p->pw_uid)
+      continue;
+    casa = QFileInfo(QFile::decodeName(p->pw_dir)).canonicalFilePath();
+    dono = QString::fromLocal8Bit(p->pw_name);
+    break;
+  }
+  ::endpwent();
+  if (casa.isEmpty()) GTEST_SKIP() << "nenhum outro usuário tem uma pasta pessoal sua";
+  fb::Database db;
+  try {
+    db.attach(casa + "/BANCO.GDB", "SYSDBA", "x");
+    FAIL() << "aceita";
+  } catch (const fb::DatabaseNotFound& e) {
+    FAIL() << "dita como inexistente: " << e.text().toStdString();
+  } catch (const fb::Error& e) {
+    const QString t = e.text();
+    EXPECT_TRUE(t.contains(QStringLiteral("a pasta %1 (permissões").arg(casa))) << t.toStdString();
+    EXPECT_TRUE(t.contains(QStringLiteral("Ela é a pasta pessoal do usuário %1, e continua dele: abra o banco de dados "
+                                          "como o usuário %1; ou copie a pasta do programa para uma pasta do usuário %2")
+                               .arg(dono, fb::userName(::geteuid()))))
+        << t.toStdString();
+    EXPECT_FALSE(t.contains("chown")) << t.toStdString();
   }
 }
 
