@@ -575,6 +575,8 @@ void ContagemArquivoDma::notaValores(size_t layout, const QStringList& campos) {
 }
 
 void ContagemArquivoDma::Anota(const QString& linha, qint64 numero) {
+  // The count the user gave is the file's: nothing its lines tell would change it.
+  if (escolhida_) return;
   const LayoutDma* layout = LayoutDoTipoDma(TipoRegistroDma(linha));
   if (!layout) return;
   const size_t indice = size_t(layout - LayoutsDma().data());
@@ -613,9 +615,10 @@ void ContagemArquivoDma::Anota(const QString& linha, qint64 numero) {
   bool cabe[2] = {true, true}, algum = false;
   for (size_t i = 0; i < layout->campos.size(); ++i) {
     const ValorDoCampo& v = valores_[indice][i];
+    if (!v.visto || v.varios) continue;
     const QString emCaracteres = semBrancosNoFim(d.caracteres.campos[qsizetype(i)]);
     const QString emBytes = semBrancosNoFim(d.bytes.campos[qsizetype(i)]);
-    if (!v.visto || v.varios || emCaracteres == emBytes) continue;
+    if (emCaracteres == emBytes) continue;
     cabe[int(ContagemDma::Caracteres)] &= emCaracteres == v.valor;
     cabe[int(ContagemDma::Bytes)] &= emBytes == v.valor;
     algum |= !v.valor.isEmpty();

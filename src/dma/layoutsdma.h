@@ -98,7 +98,8 @@ struct LinhaEmDuasLeiturasDma {
 class ContagemArquivoDma {
  public:
   ContagemArquivoDma();
-  // Notes what a line read as UTF-8 (with characters of more than one byte, or of ASCII) tells.
+  // Notes what a line read as UTF-8 (with characters of more than one byte, or of ASCII) tells;
+  // nothing once the user gave the count.
   void Anota(const QString& linha, qint64 numero);
   // Once every line was noted: true when they must be noted once more (no line tells by itself,
   // and some line both counts read whole with fields apart).

@@ -6,6 +6,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <fcntl.h>
+#include <functional>
 #include <grp.h>
 #include <pwd.h>
 #include <sys/file.h>
@@ -18,6 +19,20 @@
 #include "support/test_support.h"
 
 namespace {
+
+// The text of the refusal that `abre` throws (fb::Error); a failure when it goes through, or says
+// the database does not exist.
+QString recusaDe(const std::function<void()>& abre) {
+  try {
+    abre();
+    ADD_FAILURE() << "aceita";
+  } catch (const fb::DatabaseNotFound& e) {
+    ADD_FAILURE() << "dita como inexistente: " << e.text().toStdString();
+  } catch (const fb::Error& e) {
+    return e.text();
+  }
+  return QString();
+}
 
 // The gate of a database taken as another program takes it: an opening of its own of the folder.
 struct PortaoTomado {
@@ -130,22 +145,18 @@ TEST(Abertura, AFolderThatAnotherUserCanWriteIsRefusedBeforeAnythingIsMadeInIt) 
     const QString nomeada = QString::fromLatin1(c.recusada) == "pasta" ? pasta : acima;
     const mode_t modo = QString::fromLatin1(c.recusada) == "pasta" ? c.pasta : c.acima;
     for (int vez = 0; vez < 2; ++vez) {
-      try {
+      const QString t = recusaDe([&] {
         if (vez == 0) db.create(banco, "SYSDBA", "x");
         else db.attach(banco, "SYSDBA", "x");
-        FAIL() << "aceita";
-      } catch (const fb::DatabaseNotFound&) {
-        FAIL() << "dita como inexistente";
-      } catch (const fb::Error& e) {
-        EXPECT_TRUE(e.text().contains(QStringLiteral("a pasta %1 (permissões %2, do usuário %3")
-                                          .arg(nomeada, QString::number(modo, 8), fb::userName(::geteuid()))))
-            << e.text().toStdString();
-        // A sticky folder is shared by design: a folder of the user's own is made in it instead.
-        const QString conselho = (modo & S_ISVTX) ? QStringLiteral("mkdir -m 700 \"%1/dados-%2\"")
-                                                        .arg(nomeada, fb::userName(::geteuid()))
-                                                  : QStringLiteral("chmod go-w \"%1\"").arg(nomeada);
-        EXPECT_TRUE(e.text().contains(conselho)) << e.text().toStdString();
-      }
+      });
+      EXPECT_TRUE(t.contains(QStringLiteral("a pasta %1 (permissões %2, do usuário %3")
+                                 .arg(nomeada, QString::number(modo, 8), fb::userName(::geteuid()))))
+          << t.toStdString();
+      // A sticky folder is shared by design: a folder of the user's own is made in it instead.
+      const QString conselho = (modo & S_ISVTX) ? QStringLiteral("mkdir -m 700 \"%1/dados-%2\"")
+                                                      .arg(nomeada, fb::userName(::geteuid()))
+                                                : QStringLiteral("chmod go-w \"%1\"").arg(nomeada);
+      EXPECT_TRUE(t.contains(conselho)) << t.toStdString();
     }
     EXPECT_TRUE(QDir(pasta).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot).isEmpty());
   }
@@ -220,26 +231,21 @@ TEST(Abertura, EveryFolderTheResolutionWalksThroughIsJudgedAndTheAdviceActsOnThe
     const QString peloCaminho = peloLink ? QStringLiteral(", a que o caminho %1 leva, pode").arg(dados) : QString();
     const bool deOutroUsuario = (peloLink ? c.donoAlvo : c.donoGuarda) != eu;
     for (int vez = 0; vez < 3; ++vez) {
-      try {
+      const QString t = recusaDe([&] {
         if (vez == 0) db.attach(banco, "SYSDBA", "x");
         else if (vez == 1) db.create(dados + "/NOVO.GDB", "SYSDBA", "x");
         else fb::Database::drop(banco, "SYSDBA", "x");
-        FAIL() << "aceita";
-      } catch (const fb::DatabaseNotFound& e) {
-        FAIL() << "dita como inexistente: " << e.text().toStdString();
-      } catch (const fb::Error& e) {
-        const QString t = e.text();
-        EXPECT_TRUE(t.contains(QStringLiteral("a pasta %1 (permissões").arg(real))) << t.toStdString();
-        // A creation finds its name missing in the folder itself, as the walk found it; the others
-        // find the folder as the path names it too.
-        if (vez != 1) {
-          EXPECT_TRUE(t.contains(peloCaminho)) << t.toStdString();
-        }
-        EXPECT_TRUE(t.contains(QString::fromUtf8(c.porque))) << t.toStdString();
-        EXPECT_TRUE(t.contains(QStringLiteral("chmod go-w \"%1\"").arg(real))) << t.toStdString();
-        if (deOutroUsuario) {
-          EXPECT_TRUE(t.contains(QStringLiteral("chown root \"%1\"").arg(real))) << t.toStdString();
-        }
+      });
+      EXPECT_TRUE(t.contains(QStringLiteral("a pasta %1 (permissões").arg(real))) << t.toStdString();
+      // A creation finds its name missing in the folder itself, as the walk found it; the others
+      // find the folder as the path names it too.
+      if (vez != 1) {
+        EXPECT_TRUE(t.contains(peloCaminho)) << t.toStdString();
+      }
+      EXPECT_TRUE(t.contains(QString::fromUtf8(c.porque))) << t.toStdString();
+      EXPECT_TRUE(t.contains(QStringLiteral("chmod go-w \"%1\"").arg(real))) << t.toStdString();
+      if (deOutroUsuario) {
+        EXPECT_TRUE(t.contains(QStringLiteral("chown root \"%1\"").arg(real))) << t.toStdString();
       }
     }
     EXPECT_EQ(conteudo(alvo), QStringList{"BANCO.GDB"});
@@ -289,26 +295,17 @@ TEST(Abertura, ANameMissingWhereOthersCouldMakeItIsMadeByTheProgramOrRefused) {
       }
     }
     if (c.outrosCriam) {
-      try {  // The engine's creation: a missing folder above the file is refused.
-        db.create(banco, "SYSDBA", "x");
-        FAIL() << "criou";
-      } catch (const fb::DatabaseNotFound&) {
-        FAIL() << "dita como inexistente";
-      } catch (const fb::Error& e) {
-        EXPECT_TRUE(e.text().contains(QStringLiteral("o banco de dados %1 não foi criado: %2 não existe").arg(banco, pasta)))
-            << e.text().toStdString();
-      }
+      // The engine's creation: a missing folder above the file is refused.
+      const QString criacao = recusaDe([&] { db.create(banco, "SYSDBA", "x"); });
+      EXPECT_TRUE(criacao.contains(QStringLiteral("o banco de dados %1 não foi criado: %2 não existe").arg(banco, pasta)))
+          << criacao.toStdString();
       // A file missing there: neither opened nor created, its folder named.
       for (const bool cria : {false, true}) {
-        try {
+        const QString t = recusaDe([&] {
           if (cria) db.create(comum + "/B.GDB", "SYSDBA", "x");
           else db.attach(comum + "/B.GDB", "SYSDBA", "x");
-          ADD_FAILURE() << "aceita";
-        } catch (const fb::DatabaseNotFound& e) {
-          ADD_FAILURE() << "dita como inexistente: " << e.text().toStdString();
-        } catch (const fb::Error& e) {
-          EXPECT_TRUE(e.text().contains(QStringLiteral("a pasta %1 (permissões").arg(comum))) << e.text().toStdString();
-        }
+        });
+        EXPECT_TRUE(t.contains(QStringLiteral("a pasta %1 (permissões").arg(comum))) << t.toStdString();
       }
       EXPECT_FALSE(QFileInfo::exists(comum + "/B.GDB"));
     }
@@ -401,31 +398,27 @@ TEST(Abertura, TheFolderThatHoldsTheFileIsOneUsersAndSoIsTheFile) {
     const bool pasta = QString::fromLatin1(c.recusa) == "pasta";
     const mode_t modo = c.dadosLink ? c.comum : c.dados;
     for (int vez = 0; vez < 4; ++vez) {
-      try {
+      SCOPED_TRACE(vez);
+      const QString t = recusaDe([&] {
         if (vez == 0) db.attach(banco, "SYSDBA", "x");
         else if (vez == 1) db.create(banco, "SYSDBA", "x");
         else if (vez == 2) fb::Database::drop(banco, "SYSDBA", "x");
         else fb::resolveDatabasePath(banco, fb::MissingName::FoldersMade);  // the program's opening
-        ADD_FAILURE() << "aceita, vez " << vez;
-      } catch (const fb::DatabaseNotFound& e) {
-        ADD_FAILURE() << "dita como inexistente: " << e.text().toStdString();
-      } catch (const fb::Error& e) {
-        const QString t = e.text();
-        if (pasta) {
-          EXPECT_TRUE(t.contains(QStringLiteral("a pasta %1 (permissões %2, do usuário %3")
-                                     .arg(real, QString::number(modo, 8), fb::userName(eu))))
-              << t.toStdString();
-          // Reached through the link DADOS: named as the path names it too.
-          const QString peloLink = c.dadosLink ? QStringLiteral(", a que o caminho %1/DADOS leva").arg(prog) : QString();
-          EXPECT_TRUE(t.contains(peloLink + ", onde fica o arquivo dele, deixa outros usuários criarem nomes nela"))
-              << t.toStdString();
-          EXPECT_TRUE(t.contains(QStringLiteral("mkdir -m 700 \"%1/dados-%2\"").arg(real, fb::userName(eu))))
-              << t.toStdString();
-        } else {
-          EXPECT_TRUE(t.contains(QStringLiteral("o arquivo dele, %1, pertence ao usuário %2, e não ao usuário %3")
-                                     .arg(arquivo, fb::userName(kNobody), fb::userName(eu))))
-              << t.toStdString();
-        }
+      });
+      if (pasta) {
+        EXPECT_TRUE(t.contains(QStringLiteral("a pasta %1 (permissões %2, do usuário %3")
+                                   .arg(real, QString::number(modo, 8), fb::userName(eu))))
+            << t.toStdString();
+        // Reached through the link DADOS: named as the path names it too.
+        const QString peloLink = c.dadosLink ? QStringLiteral(", a que o caminho %1/DADOS leva").arg(prog) : QString();
+        EXPECT_TRUE(t.contains(peloLink + ", onde fica o arquivo dele, deixa outros usuários criarem nomes nela"))
+            << t.toStdString();
+        EXPECT_TRUE(t.contains(QStringLiteral("mkdir -m 700 \"%1/dados-%2\"").arg(real, fb::userName(eu))))
+            << t.toStdString();
+      } else {
+        EXPECT_TRUE(t.contains(QStringLiteral("o arquivo dele, %1, pertence ao usuário %2, e não ao usuário %3")
+                                   .arg(arquivo, fb::userName(kNobody), fb::userName(eu))))
+            << t.toStdString();
       }
     }
     EXPECT_FALSE(db.connected());
@@ -451,20 +444,15 @@ TEST(Abertura, AnotherUsersHomeIsNeverAdvisedToBeHandedOver) {
   ::endpwent();
   if (casa.isEmpty()) GTEST_SKIP() << "nenhum outro usuário tem uma pasta pessoal sua";
   fb::Database db;
-  try {
+  const QString t = recusaDe([&] {
     db.attach(casa + "/BANCO.GDB", "SYSDBA", "x");
-    FAIL() << "aceita";
-  } catch (const fb::DatabaseNotFound& e) {
-    FAIL() << "dita como inexistente: " << e.text().toStdString();
-  } catch (const fb::Error& e) {
-    const QString t = e.text();
-    EXPECT_TRUE(t.contains(QStringLiteral("a pasta %1 (permissões").arg(casa))) << t.toStdString();
-    EXPECT_TRUE(t.contains(QStringLiteral("Ela é a pasta pessoal do usuário %1, e continua dele: abra o banco de dados "
-                                          "como o usuário %1; ou copie a pasta do programa para uma pasta do usuário %2")
-                               .arg(dono, fb::userName(::geteuid()))))
-        << t.toStdString();
-    EXPECT_FALSE(t.contains("chown")) << t.toStdString();
-  }
+  });
+  EXPECT_TRUE(t.contains(QStringLiteral("a pasta %1 (permissões").arg(casa))) << t.toStdString();
+  EXPECT_TRUE(t.contains(QStringLiteral("Ela é a pasta pessoal do usuário %1, e continua dele: abra o banco de dados "
+                                        "como o usuário %1; ou copie a pasta do programa para uma pasta do usuário %2")
+                             .arg(dono, fb::userName(::geteuid()))))
+      << t.toStdString();
+  EXPECT_FALSE(t.contains("chown")) << t.toStdString();
 }
 
 // A database's path is resolved through its links as the system follows them (a link to a folder,
