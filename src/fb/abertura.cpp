@@ -9,6 +9,7 @@
 #include <atomic>
 #include <cerrno>
 #include <cstdio>
+#include <cstdint>
 #include <cstring>
 #include <fcntl.h>
 #include <grp.h>
@@ -19,6 +20,7 @@
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
+#include <sys/xattr.h>
 #include <unistd.h>
 
 #include "fb/database.h"
@@ -48,54 +50,170 @@ bool groupHasOthers(gid_t gid) {
   return others;
 }
 
+// A POSIX ACL as the kernel keeps it in a file's extended attribute: a version word (2), then
+// entries of a tag, permissions (r 4, w 2, x 1) and a user's or group's id, little-endian.
+struct AclEntry {
+  std::uint16_t tag = 0, perm = 0;
+  std::uint32_t id = 0;
+};
+enum : std::uint16_t { kAclUserObj = 0x01, kAclUser = 0x02, kAclGroupObj = 0x04, kAclGroup = 0x08, kAclMask = 0x10,
+                       kAclOther = 0x20 };
+
+// The ACL (access or default) of what `fd` holds; none when it has none or its file system keeps
+// none. Read through /proc/self/fd, which leads to the very file the descriptor holds (an O_PATH
+// descriptor cannot be read with fgetxattr).
+std::vector<AclEntry> aclOf(int fd, bool defaults) {
+  const QByteArray path = "/proc/self/fd/" + QByteArray::number(fd);
+  const char* name = defaults ? "system.posix_acl_default" : "system.posix_acl_access";
+  QByteArray raw;
+  for (int tries = 0; tries < 3; ++tries) {
+    const ssize_t size = ::getxattr(path.constData(), name, nullptr, 0);
+    if (size <= 0) return {};  // none (ENODATA), or no ACLs on this file system (ENOTSUP)
+    raw.resize(size);
+    const ssize_t n = ::getxattr(path.constData(), name, raw.data(), size_t(raw.size()));
+    if (n >= 0) {
+      raw.truncate(n);
+      break;
+    }
+    if (errno != ERANGE) return {};
+    raw.clear();
+  }
+  const auto word = [&raw](qsizetype at, int bytes) {
+    std::uint32_t v = 0;
+    for (int i = bytes - 1; i >= 0; --i) v = v << 8 | std::uint8_t(raw[at + i]);
+    return v;
+  };
+  std::vector<AclEntry> entries;
+  if (raw.size() < 4 || word(0, 4) != 2) return entries;
+  for (qsizetype at = 4; at + 8 <= raw.size(); at += 8)
+    entries.push_back({std::uint16_t(word(at, 2)), std::uint16_t(word(at + 2, 2)), word(at + 4, 4)});
+  return entries;
+}
+
+QString permText(unsigned perm) {
+  return QString(QLatin1Char(perm & 4 ? 'r' : '-')) + QLatin1Char(perm & 2 ? 'w' : '-') + QLatin1Char(perm & 1 ? 'x' : '-');
+}
+
 QString groupName(gid_t gid) {
   if (const group* g = ::getgrgid(gid)) return QString::fromLocal8Bit(g->gr_name);
   return QString::number(gid);
 }
 
+}  // namespace
+
+QList<AclGrant> aclGrantsToOthers(int fd, bool defaults, bool writeOnly) {
+  const std::vector<AclEntry> entries = aclOf(fd, defaults);
+  unsigned mask = 7;
+  for (const AclEntry& e : entries)
+    if (e.tag == kAclMask) mask = e.perm & 7;
+  const uid_t me = ::geteuid();
+  QList<AclGrant> grants;
+  for (const AclEntry& e : entries) {
+    const unsigned effective = e.perm & mask;
+    if (writeOnly ? !(effective & 2) : !effective) continue;
+    QString who;
+    if (e.tag == kAclUser && e.id != me && e.id != 0) who = QStringLiteral("u:") + userName(e.id);
+    else if (e.tag == kAclGroup && groupHasOthers(e.id)) who = QStringLiteral("g:") + groupName(e.id);
+    if (who.isEmpty()) continue;
+    QString text = who + QLatin1Char(':') + permText(e.perm & 7);
+    if (effective != (e.perm & 7u)) text += QStringLiteral(" (efetivas: %1)").arg(permText(effective));
+    grants.append({who, text});
+  }
+  return grants;
+}
+
+QString aclGrantsText(const QList<AclGrant>& grants) {
+  QStringList t;
+  for (const AclGrant& g : grants) t << g.text;
+  return t.join(QStringLiteral(", "));
+}
+
+QString aclGrantsSpec(const QList<AclGrant>& grants) {
+  QStringList t;
+  for (const AclGrant& g : grants) t << g.who;
+  return t.join(QLatin1Char(','));
+}
+
+namespace {
+
 // Who else than this program's user (or root) can add names to a folder, as a sentence; empty
-// when nobody can.
-QString othersWhoCanAdd(const struct stat& st) {
+// when nobody can. With an ACL, the mode's group bits show its mask: the folder's group gets what
+// its own entry gives within that mask (read through `fd`, the folder's descriptor, when given).
+QString othersWhoCanAdd(const struct stat& st, int fd = -1) {
   if (st.st_mode & S_IWOTH) return QStringLiteral("qualquer usuário pode gravar nela");
-  if ((st.st_mode & S_IWGRP) && groupHasOthers(st.st_gid))
+  bool groupWrites = st.st_mode & S_IWGRP;
+  if (groupWrites && fd >= 0)
+    for (const AclEntry& e : aclOf(fd, false))
+      if (e.tag == kAclGroupObj) groupWrites = e.perm & 2;
+  if (groupWrites && groupHasOthers(st.st_gid))
     return QStringLiteral("os usuários do grupo %1 podem gravar nela").arg(groupName(st.st_gid));
   return {};
 }
 
 // Why another user than this program's (or root) can change what a folder holds; empty when none
 // can. A sticky folder (/tmp) lets others add their own entries, but not remove or rename another's.
-QString whyOthersCanWrite(const struct stat& st) {
+QString whyOthersCanWrite(const struct stat& st, int fd = -1) {
   const uid_t me = ::geteuid();
   if (st.st_uid != me && st.st_uid != 0)
     return QStringLiteral("ela pertence ao usuário %1, que pode mudar o que ela guarda").arg(userName(st.st_uid));
   if (st.st_mode & S_ISVTX) return {};
-  return othersWhoCanAdd(st);
+  return othersWhoCanAdd(st, fd);
 }
 
-// Whether a folder is the home of the user `uid` (as the user database says), whom it stays with.
-bool isHomeOf(const QString& folder, uid_t uid) {
-  const passwd* p = ::getpwuid(uid);
-  if (!p || !p->pw_dir || !*p->pw_dir) return false;
-  const QString home = QFileInfo(QFile::decodeName(p->pw_dir)).canonicalFilePath();
-  return !home.isEmpty() && home == QFileInfo(folder).canonicalFilePath();
+// The user other than this program's whose home (as the user database says) holds `path`: the
+// home itself, or a folder or file in it, all of which stay theirs. The deepest such home wins;
+// a home of "/" holds nothing. Empty when none; `home` is set to that home.
+QString homeHolderOf(const QString& path, QString* home = nullptr) {
+  const QString canonical = QFileInfo(path).canonicalFilePath();
+  const QString p = canonical.isEmpty() ? QDir::cleanPath(QFileInfo(path).absoluteFilePath()) : canonical;
+  QString holder, found;
+  ::setpwent();
+  while (const passwd* u = ::getpwent()) {
+    if (u->pw_uid == ::geteuid() || !u->pw_dir || !*u->pw_dir) continue;
+    const QString h = QFileInfo(QFile::decodeName(u->pw_dir)).canonicalFilePath();
+    if (h.isEmpty() || h == QLatin1String("/") || h.size() <= found.size()) continue;
+    if (p == h || p.startsWith(h + QLatin1Char('/'))) {
+      found = h;
+      holder = QString::fromLocal8Bit(u->pw_name);
+    }
+  }
+  ::endpwent();
+  if (home) *home = found;
+  return holder;
+}
+
+// What a refusal advises for what lies in another user's home (a program folder, a sub-folder, the
+// database's file): it stays theirs, never to be handed over nor replaced in place.
+QString homeAdvice(const QString& path, const QString& what) {
+  QString home;
+  const QString holder = homeHolderOf(path, &home);
+  if (holder.isEmpty()) return {};
+  const QString where = QFileInfo(path).canonicalFilePath() == home
+                            ? QStringLiteral("%1 é a pasta pessoal do usuário %2").arg(what, holder)
+                            : QStringLiteral("%1 fica na pasta pessoal do usuário %2 (%3)").arg(what, holder, home);
+  return QStringLiteral("%1, e continua dele: abra o banco de dados como o usuário %2; ou copie a pasta do programa "
+                        "para uma pasta do usuário %3")
+      .arg(where, holder, userName(::geteuid()));
 }
 
 // The refusal of a database whose folder (or one above it) another user can change: `folder` as
 // the path names it, `real` the folder itself (where a link on the path leads), on which the
 // advice acts: chown and chmod follow a link, and would act on what it leads to.
 Error folderRefusal(const QString& databaseName, const QString& folder, const QString& real, const struct stat& st,
-                    const QString& why) {
+                    const QString& why, QString fix = QString()) {
   const bool owner = st.st_uid != ::geteuid() && st.st_uid != 0;
-  // Another user's home stays theirs: never advised to be handed over.
-  const QString fix =
-      owner && isHomeOf(real, st.st_uid)
-          ? QStringLiteral("Ela é a pasta pessoal do usuário %1, e continua dele: abra o banco de dados como o usuário "
-                           "%1; ou copie a pasta do programa para uma pasta do usuário %2")
-                .arg(userName(st.st_uid), userName(::geteuid()))
-      : owner ? QStringLiteral("Abra-o como o usuário %1, ou peça ao administrador que dê a pasta ao usuário %2 (chown %2 "
-                               "\"%3\") e tire dos outros a permissão de gravar nela (chmod go-w \"%3\")")
-                    .arg(userName(st.st_uid), userName(::geteuid()), real)
-              : QStringLiteral("Tire dos outros a permissão de gravar nela (chmod go-w \"%1\")").arg(real);
+  // What lies in another user's home stays theirs: never advised to be handed over.
+  const QString home = owner ? homeAdvice(real, QStringLiteral("Ela")) : QString();
+  if (!fix.isEmpty()) {
+  } else if (!home.isEmpty()) {
+    fix = home;
+  } else if (owner) {
+    fix = QStringLiteral("Abra-o como o usuário %1, ou peça ao administrador que dê a pasta ao usuário %2 (chown %2 "
+                         "\"%3\") e tire dos outros a permissão de gravar nela (chmod go-w \"%3\")")
+              .arg(userName(st.st_uid), userName(::geteuid()), real);
+  } else {
+    fix = QStringLiteral("Tire dos outros a permissão de gravar nela (chmod go-w \"%1\")").arg(real);
+  }
   const QString through = real == folder ? QString() : QStringLiteral(", a que o caminho %1 leva,").arg(folder);
   return Error(QStringLiteral("o banco de dados %1 não foi aberto: a pasta %2 (permissões %3, do usuário %4, grupo %5)%8 "
                               "pode ser alterada por outros usuários: %6. "
@@ -150,7 +268,7 @@ QString folderName(const QByteArray& path) { return path.isEmpty() ? QStringLite
 QString missingNameRefusal(const QString& database, bool creating, const QByteArray& missing, const QByteArray& folder,
                            const QString& who) {
   return QStringLiteral("o banco de dados %1 não foi %2: %3 não existe, e a pasta %4 deixa outros usuários criarem "
-                        "nomes nela (%5; o bit pegajoso dela só os impede de apagar ou trocar o que é de outros). "
+                        "nomes nela (%5; o sticky bit dela só os impede de apagar ou trocar o que é de outros). "
                         "Qualquer um deles poderia criar %3 num instante, como um link para um arquivo ou uma pasta "
                         "sua, e levar este programa a %6 outro arquivo que não o banco de dados; por isso o programa "
                         "não usa esse nome. Guarde o banco de dados numa pasta que só o usuário %7 possa alterar e "
@@ -160,30 +278,136 @@ QString missingNameRefusal(const QString& database, bool creating, const QByteAr
            who, creating ? QStringLiteral("criar") : QStringLiteral("abrir ou apagar"), userName(::geteuid()));
 }
 
-// The refusal of a database whose file lies (or would be made) in the folder `folder`, a sticky one
-// where other users can add names (`who`): a data folder is one user's. Another could put there,
-// before this program, the database, its lock folder or a link of theirs (the sticky bit only
-// keeps them from removing or renaming what is not theirs), read what the program stores in it and
-// change it at any moment. The advice is a folder of the user's own made there: the folder itself
-// is shared by design (/tmp), never to be closed to the others.
-Error sharedFolderRefusal(const QString& database, const QByteArray& folder, const struct stat& st, const QString& who) {
-  const QString me = userName(::geteuid()), real = folderName(folder);
+// What the refusal of a database file of another user (`path`, st) advises: open it as its owner,
+// or put in its place a copy of this user's; in another user's home, open it as that user or copy
+// the program's folder to a folder of this user's (what lies there stays theirs).
+QString ownerAdvice(const QString& path, const struct stat& st) {
+  const QString home = homeAdvice(path, QStringLiteral("O arquivo"));
+  if (!home.isEmpty()) return home;
+  return QStringLiteral("Abra-o como o usuário %1; ou, se ele deve ser do usuário %2, ponha no lugar dele uma cópia "
+                        "desse usuário, com nenhum programa aberto nele (cp \"%3\" \"%3.copia\" && mv \"%3.copia\" "
+                        "\"%3\")")
+      .arg(userName(st.st_uid), userName(::geteuid()), path);
+}
+
+// Whether a folder is one the system shares by design among its users (/tmp and the like): never
+// to be closed to them.
+bool sharedBySystem(const QString& folder) {
+  static const QStringList shared{QStringLiteral("/tmp"), QStringLiteral("/var/tmp"), QStringLiteral("/dev/shm"),
+                                  QStringLiteral("/run/shm"), QStringLiteral("/run/lock"), QStringLiteral("/var/lock")};
+  const QString c = QFileInfo(folder).canonicalFilePath();
+  for (const QString& f : shared)
+    if (c == f || c == QFileInfo(f).canonicalFilePath()) return true;
+  return c == QFileInfo(QDir::tempPath()).canonicalFilePath();
+}
+
+// The ACL's grants as the reason a message gives, and the advice that takes them out.
+QString aclWhy(const QList<AclGrant>& grants) {
+  return QStringLiteral("a ACL dela (lista de controle de acesso) dá a outros usuários a permissão de gravar nela: %1")
+      .arg(aclGrantsText(grants));
+}
+QString aclFix(const QString& path, const QList<AclGrant>& grants, uid_t owner) {
+  const QString fix = QStringLiteral("tire essas entradas da ACL (setfacl -x %1 \"%2\"; ou setfacl -b \"%2\", que "
+                                     "tira a ACL toda)")
+                          .arg(aclGrantsSpec(grants), path);
+  if (owner == ::geteuid()) return fix;
+  return QStringLiteral("peça ao usuário %1, dono dela, que %2").arg(userName(owner), fix);
+}
+QString capitalized(QString s) {
+  if (!s.isEmpty()) s[0] = s[0].toUpper();
+  return s;
+}
+
+// What the walk found at the database's name: whether a file is there, and what it is.
+struct FileFound {
+  bool exists = false;
+  QByteArray path;
+  struct stat st {};
+};
+
+// The refusal of a database whose file lies (or would be made) in the folder `folder`, where other
+// users can add names (`who`, by the mode's bits; `writers`, by its ACL), sticky or not: a data
+// folder is one user's. Another could put there, before this program, the database, its lock folder
+// or a link of theirs (the sticky bit only keeps them from removing or renaming what is not theirs),
+// read what the program stores in it and change it at any moment. A real folder of the user's own
+// (not a link to it, nor a folder the system shares, as /tmp) is to be closed to the others; in a
+// folder shared by design, a folder of the user's own is made. A file of another user there is named
+// at once: closing the folder would not let the program open it.
+Error sharedFolderRefusal(const QString& database, const QByteArray& folder, const struct stat& st, const QString& who,
+                          const QList<AclGrant>& writers, const FileFound& file) {
+  const uid_t me = ::geteuid();
+  const QString myName = userName(me), real = folderName(folder);
   // The folder as the path names it, when a link leads there (DADOS a link to /tmp).
   const QString given = QFileInfo(QFileInfo(database).absoluteFilePath()).path();
+  const bool throughLink = QFileInfo(given).isSymLink();
   const QString through = given != real && QFileInfo(given).canonicalFilePath() == real
                               ? QStringLiteral(", a que o caminho %1 leva").arg(given)
                               : QString();
-  return Error(QStringLiteral("o banco de dados %1 não foi aberto: a pasta %2 (permissões %3, do usuário %4, grupo %5)%9, "
-                              "onde fica o arquivo dele, deixa outros usuários criarem nomes nela: %6 (o bit pegajoso "
-                              "dela só os impede de apagar ou renomear o que é de outros). A pasta de um banco de dados "
-                              "é de um só usuário: qualquer um desses poderia pôr ali, antes deste programa, um banco de "
-                              "dados, uma pasta de travas ou um link seu, ler o que este programa importa e mudá-lo a "
-                              "qualquer momento; por isso o programa não abre nem cria nada ali. Faça nela uma pasta só "
-                              "do usuário %7 (mkdir -m 700 \"%8\"), ponha nela o banco de dados e faça o caminho dele "
-                              "(o link DADOS, por exemplo) levar a ela, ou use uma pasta do programa que só esse usuário "
-                              "possa alterar; depois abra o banco de dados de novo.")
+  QStringList whys;
+  if (!who.isEmpty()) whys << who;
+  if (!writers.isEmpty()) whys << aclWhy(writers);
+  QString fix;
+  if (who.isEmpty()) {
+    fix = capitalized(aclFix(real, writers, st.st_uid));
+  } else if (st.st_uid == me && !throughLink && !sharedBySystem(real)) {
+    fix = QStringLiteral("Feche-a aos outros usuários (chmod 700 \"%1\"%2)")
+              .arg(real, writers.isEmpty() ? QString() : QStringLiteral(" e setfacl -b \"%1\"").arg(real));
+  } else {
+    fix = QStringLiteral("Faça nela uma pasta só do usuário %1 (mkdir -m 700 \"%2\"), ponha nela o banco de dados e %3, "
+                         "ou use uma pasta do programa que só esse usuário possa alterar")
+              .arg(myName, folderName(folder + "/dados-" + QFile::encodeName(myName)),
+                   throughLink ? QStringLiteral("faça o link %1 levar a ela").arg(given)
+                               : QStringLiteral("faça o caminho dele levar a ela (um link DADOS na pasta do programa, "
+                                                "por exemplo)"));
+  }
+  QString alsoFile;
+  if (file.exists && file.st.st_uid != me)
+    alsoFile = QStringLiteral(" O arquivo dele, %1, também não é do usuário %2, mas do usuário %3, e o programa não abre "
+                              "o banco de dados de outro usuário mesmo numa pasta fechada aos outros: %4.")
+                   .arg(QFile::decodeName(file.path), myName, userName(file.st.st_uid),
+                        ownerAdvice(QFile::decodeName(file.path), file.st));
+  return Error(QStringLiteral("o banco de dados %1 não foi aberto: a pasta %2 (permissões %3, do usuário %4, grupo %5)%8, "
+                              "%9, deixa outros usuários criarem nomes nela: %6 (o sticky bit só os impede de apagar ou "
+                              "renomear o que é de outros). A pasta de um banco de dados é de um só usuário: qualquer um "
+                              "desses poderia pôr ali, antes deste programa, um banco de dados, uma pasta de travas ou um "
+                              "link seu, ler o que este programa importa e mudá-lo a qualquer momento; por isso o "
+                              "programa não abre nem cria nada ali. %7; depois abra o banco de dados de novo.")
                    .arg(database, real, QString::number(st.st_mode & 07777, 8), userName(st.st_uid),
-                        groupName(st.st_gid), who, me, folderName(folder + "/dados-" + QFile::encodeName(me)), through));
+                        groupName(st.st_gid), whys.join(QStringLiteral("; ")), fix, through,
+                        file.exists ? QStringLiteral("onde fica o arquivo dele")
+                                    : QStringLiteral("onde o arquivo dele seria criado")) +
+               alsoFile);
+}
+
+// The refusal of a database whose folder `folder` (st) has a default ACL that gives other users
+// access (`grants`) to what is made in it: the database's file, its lock folder and the program's
+// folders made there would inherit it. `where` says what the folder is to the database.
+Error defaultAclRefusal(const QString& database, const QByteArray& folder, const struct stat& st, const QString& where,
+                        const QList<AclGrant>& grants) {
+  const QString real = folderName(folder);
+  QString fix = QStringLiteral("tire essas entradas da ACL padrão dela (setfacl -d -x %1 \"%2\"; ou setfacl -k \"%2\", "
+                               "que tira a ACL padrão toda)")
+                    .arg(aclGrantsSpec(grants), real);
+  if (st.st_uid != ::geteuid()) fix = QStringLiteral("peça ao usuário %1, dono dela, que %2").arg(userName(st.st_uid), fix);
+  return Error(QStringLiteral("o banco de dados %1 não foi aberto: a pasta %2 (permissões %3, do usuário %4, grupo %5), "
+                              "%6, tem uma ACL padrão (default) que dá a outros usuários acesso ao que for criado nela: "
+                              "%7. O arquivo do banco de dados, a pasta de travas do Firebird e as pastas que o programa "
+                              "criasse ali herdariam essas entradas, e esses usuários poderiam ler e mudar o banco de "
+                              "dados; por isso o programa não abre nem cria nada ali. %8 e abra o banco de dados de novo.")
+                   .arg(database, real, QString::number(st.st_mode & 07777, 8), userName(st.st_uid),
+                        groupName(st.st_gid), where, aclGrantsText(grants), capitalized(fix)));
+}
+
+// The refusal of a database whose file, the user's own, has an ACL that gives other users access.
+Error fileAclRefusal(const QString& database, const QByteArray& file, const QList<AclGrant>& grants) {
+  const QString path = QFile::decodeName(file);
+  return Error(QStringLiteral("o banco de dados %1 não foi aberto: o arquivo dele, %2, tem uma ACL (lista de controle de "
+                              "acesso) que dá a outros usuários acesso a ele: %3. Esses usuários poderiam ler tudo o que "
+                              "fosse importado nele e mudá-lo a qualquer momento, mesmo enquanto este programa o usa; o "
+                              "arquivo de um banco de dados é só do usuário dele. Tire essas entradas da ACL do arquivo "
+                              "(setfacl -x %4 \"%2\"; ou setfacl -b \"%2\", que tira a ACL toda) e abra o banco de "
+                              "dados de novo.")
+                   .arg(database, path, aclGrantsText(grants), aclGrantsSpec(grants)));
 }
 
 // The refusal of a database whose file (`file`, as the walk found it: st) belongs to another user
@@ -194,11 +418,9 @@ Error ownerRefusal(const QString& database, const QByteArray& file, const struct
   return Error(QStringLiteral("o banco de dados %1 não foi aberto: o arquivo dele, %2, pertence ao usuário %3, e não ao "
                               "usuário %4, que abre o banco de dados. O dono do arquivo pode lê-lo e mudá-lo a qualquer "
                               "momento, mesmo enquanto este programa o usa, e veria tudo o que fosse importado nele; "
-                              "por isso o programa não abre o banco de dados de outro usuário. Abra-o como o usuário %3; "
-                              "ou, se ele deve ser do usuário %4, ponha no lugar dele uma cópia desse usuário, com "
-                              "nenhum programa aberto nele (cp \"%2\" \"%2.copia\" && mv \"%2.copia\" \"%2\"), e abra "
-                              "o banco de dados de novo.")
-                   .arg(database, path, userName(st.st_uid), userName(::geteuid())));
+                              "por isso o programa não abre o banco de dados de outro usuário. %5, e abra o banco de "
+                              "dados de novo.")
+                   .arg(database, path, userName(st.st_uid), userName(::geteuid()), ownerAdvice(path, st)));
 }
 
 // The folders a resolution walks, each held open as it was found (O_PATH): from the root down to
@@ -299,13 +521,29 @@ QString resolveDatabasePath(const QString& name, MissingName missingName) {
   const auto judged = [&name, &walk] {
     struct stat st {};
     if (::fstat(walk.fd(), &st) != 0) return st;
-    const QString why = whyOthersCanWrite(st);
+    const QString why = whyOthersCanWrite(st, walk.fd());
     if (!why.isEmpty()) {
       const QString folder = folderName(walk.path());
       throw folderRefusal(name, folder, folder, st, why);
     }
     return st;
   };
+  // Every folder the walk enters is judged with its ACL too, as its mode's bits are: an entry that
+  // lets another user (or a group with another member) write in it refuses it, unless it is sticky
+  // (then judged, if it is the folder that holds the file, once the walk ends). A folder of another
+  // user is refused by the folder rule, for its owner.
+  const auto aclJudged = [&name, &walk] {
+    struct stat st {};
+    if (::fstat(walk.fd(), &st) != 0 || (st.st_mode & S_ISVTX)) return;
+    if (st.st_uid != ::geteuid() && st.st_uid != 0) return;
+    const QList<AclGrant> writers = aclGrantsToOthers(walk.fd(), false, true);
+    if (writers.isEmpty()) return;
+    const QString folder = folderName(walk.path());
+    throw folderRefusal(name, folder, folder, st, aclWhy(writers), capitalized(aclFix(folder, writers, st.st_uid)));
+  };
+  aclJudged();
+  // The file's access ACL, read through the descriptor the walk found it by.
+  QList<AclGrant> fileGrants;
   while (!pending.isEmpty()) {
     const QByteArray c = pending.takeFirst();
     if (c.isEmpty() || c == ".") continue;
@@ -332,8 +570,16 @@ QString resolveDatabasePath(const QString& name, MissingName missingName) {
       // A name that cannot be looked at: the engine's opening says what the system says.
       if (error != ENOENT) continue;
       const struct stat here = judged();
-      const QString who = (here.st_mode & S_ISVTX) ? othersWhoCanAdd(here) : QString();
-      // The file's own folder is judged once the walk ends, as the database's.
+      // What is made here (folders of the program, the file) inherits the folder's default ACL.
+      // The file's own folder is judged once the walk ends, as the database's; an opening makes no
+      // folder above it.
+      if (!inFilesFolder && missingName != MissingName::Refused) {
+        const QList<AclGrant> inherited = aclGrantsToOthers(walk.fd(), true, false);
+        if (!inherited.isEmpty())
+          throw defaultAclRefusal(name, walk.path(), here,
+                                  QStringLiteral("onde seria criada a pasta %1").arg(QFile::decodeName(next)), inherited);
+      }
+      const QString who = (here.st_mode & S_ISVTX) ? othersWhoCanAdd(here, walk.fd()) : QString();
       if (who.isEmpty() || inFilesFolder) continue;
       // A folder above the file: made by this program, here, or refused.
       if (missingName != MissingName::FoldersMade || ++made > 3) {
@@ -391,27 +637,42 @@ QString resolveDatabasePath(const QString& name, MissingName missingName) {
     }
     if (S_ISDIR(st.st_mode)) {
       walk.push(fd, next);
+      aclJudged();
       done = next;
       inFilesFolder = false;
       continue;
     }
+    if (inFilesFolder) fileGrants = aclGrantsToOthers(fd, false, false);
     ::close(fd);
     done = next;
     file = st;
     isFile = true;
   }
   if (done.isEmpty()) done = "/";
+  const bool fileThere = isFile && !missing;
   struct stat here {};
-  if (inFilesFolder && ::fstat(walk.fd(), &here) == 0 && whyOthersCanWrite(here).isEmpty()) {
+  if (inFilesFolder && ::fstat(walk.fd(), &here) == 0 && whyOthersCanWrite(here, walk.fd()).isEmpty()) {
     // The folder that holds the database's file, or where it would be made, is one user's: others
-    // may not add names to it, sticky bit or not. (One that others can change otherwise is refused
-    // by the folder rule, which names it as the path reaches it.)
-    const QString who = othersWhoCanAdd(here);
-    if (!who.isEmpty()) throw sharedFolderRefusal(name, walk.path(), here, who);
+    // may not add names to it, by its mode's bits or its ACL, sticky bit or not. (One that others
+    // can change otherwise is refused by the folder rule, which names it as the path reaches it.)
+    const QString who = othersWhoCanAdd(here, walk.fd());
+    const QList<AclGrant> writers = aclGrantsToOthers(walk.fd(), false, true);
+    if (!who.isEmpty() || !writers.isEmpty())
+      throw sharedFolderRefusal(name, walk.path(), here, who, writers, FileFound{fileThere, done, file});
+    // What the engine and the program make there (the file, the lock folder) would inherit its
+    // default ACL.
+    const QList<AclGrant> inherited = aclGrantsToOthers(walk.fd(), true, false);
+    if (!inherited.isEmpty())
+      throw defaultAclRefusal(name, walk.path(), here,
+                              fileThere ? QStringLiteral("onde fica o arquivo dele")
+                                        : QStringLiteral("onde o arquivo dele seria criado"),
+                              inherited);
   }
   // Judged by what the walk found at the name, never looked up again: a file of another user, root
-  // or not, is theirs to read and change at any moment.
-  if (isFile && !missing && file.st_uid != ::geteuid()) throw ownerRefusal(name, done, file);
+  // or not, is theirs to read and change at any moment; one whose ACL gives others access is theirs
+  // too.
+  if (fileThere && file.st_uid != ::geteuid()) throw ownerRefusal(name, done, file);
+  if (fileThere && !fileGrants.isEmpty()) throw fileAclRefusal(name, done, fileGrants);
   if (isFile && !missing && S_ISREG(file.st_mode) && file.st_nlink > 1)
     throw Error(QStringLiteral("o banco de dados %1 não foi aberto: o arquivo dele tem %2 nomes (links físicos, como os "
                                "que ln faz sem -s), e um programa que o abrisse por outro desses nomes se coordenaria com "
@@ -427,13 +688,24 @@ QString resolveDatabasePath(const QString& name, MissingName missingName) {
 void refuseFolderOthersCanWrite(const QString& databaseName, const QString& resolved) {
   if (isRemoteName(databaseName)) return;
   for (const QString& folder : chainOf(databaseName, resolved)) {
+    // Its mode and its ACL read through one descriptor of it.
+    const int fd = ::open(QFile::encodeName(folder).constData(), O_PATH | O_CLOEXEC);
+    if (fd < 0) continue;
     struct stat st {};
-    if (::stat(QFile::encodeName(folder).constData(), &st) != 0 || !S_ISDIR(st.st_mode)) continue;
-    const QString why = whyOthersCanWrite(st);
+    const bool isFolder = ::fstat(fd, &st) == 0 && S_ISDIR(st.st_mode);
+    QString why = isFolder ? whyOthersCanWrite(st, fd) : QString(), fix;
+    // An ACL entry that lets another user write, as the walk judges the folders it enters.
+    if (isFolder && why.isEmpty() && !(st.st_mode & S_ISVTX)) {
+      if (const QList<AclGrant> writers = aclGrantsToOthers(fd, false, true); !writers.isEmpty()) {
+        why = aclWhy(writers);
+        fix = capitalized(aclFix(QFileInfo(folder).canonicalFilePath(), writers, st.st_uid));
+      }
+    }
+    ::close(fd);
     if (why.isEmpty()) continue;
     // The folder as the path names it lexically may be reached through a link.
     const QString real = QFileInfo(folder).canonicalFilePath();
-    throw folderRefusal(databaseName, folder, real.isEmpty() ? folder : real, st, why);
+    throw folderRefusal(databaseName, folder, real.isEmpty() ? folder : real, st, why, fix);
   }
 }
 

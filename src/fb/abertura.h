@@ -17,6 +17,7 @@
 // attaches only once the first has attached and can be seen.
 
 #include <QByteArray>
+#include <QList>
 #include <QString>
 #include <functional>
 
@@ -53,6 +54,23 @@ enum class MissingName {
 // through another folder, another gate and another lock table. Sticky folders above the file's
 // own (a program folder under /tmp) are fine.
 QString resolveDatabasePath(const QString& name, MissingName missing = MissingName::Refused);
+
+// An entry of a POSIX ACL that gives another user than this program's, or root, access to a file
+// or folder: a named user, or a named group with such a user among its members (or whose own group
+// it is), with what it gives once the ACL's mask is applied, as the kernel applies it.
+struct AclGrant {
+  QString who;   // as setfacl names it: "u:outro", "g:equipe"
+  QString text;  // the entry as getfacl shows it: "u:outro:rwx", with what the mask leaves when less
+};
+// The grants of the access ACL (or, `defaults`, the default ACL, which what is made in a folder
+// inherits) of what the descriptor `fd` holds (any kind, O_PATH too: read through /proc/self/fd,
+// never by its path) that give another user write (`writeOnly`) or any access. The entries for the
+// file's owner, its group and others are what the mode's bits show, judged as those. Empty when
+// there is none, or the file system keeps no ACLs.
+QList<AclGrant> aclGrantsToOthers(int fd, bool defaults, bool writeOnly);
+// The grants as a message lists them ("u:outro:rwx, g:equipe:rwx"), and as setfacl -x takes them.
+QString aclGrantsText(const QList<AclGrant>& grants);
+QString aclGrantsSpec(const QList<AclGrant>& grants);
 
 // Refuses, before anything is opened or made in it, a database whose folder (or a folder above
 // it, up to the root) another user than this program's, or root, can write or hand over: a

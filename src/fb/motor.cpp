@@ -5,6 +5,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QStringList>
 #include <algorithm>
 #include <cerrno>
 #include <cstdlib>
@@ -16,6 +17,7 @@
 #include <pwd.h>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
+#include <sys/xattr.h>
 #include <unistd.h>
 
 namespace fb {
@@ -81,9 +83,29 @@ bool closeToOthers(const QByteArray& path, const struct stat& st, bool toRoot) {
   if (fd < 0) return false;
   struct stat now {};
   const bool same = ::fstat(fd, &now) == 0 && now.st_dev == st.st_dev && now.st_ino == st.st_ino;
-  const bool done = same && (!toRoot || ::fchown(fd, 0, 0) == 0) && ::fchmod(fd, 0700) == 0;
+  // Its ACLs go with the rest: the access one (the entries of other users), and the default one,
+  // which what the engine makes in it would inherit.
+  const auto dropAcl = [fd](const char* name) { return ::fremovexattr(fd, name) == 0 || errno == ENODATA || errno == ENOTSUP; };
+  const bool done = same && (!toRoot || ::fchown(fd, 0, 0) == 0) && dropAcl("system.posix_acl_access") &&
+                    dropAcl("system.posix_acl_default") && ::fchmod(fd, 0700) == 0;
   ::close(fd);
   return done;
+}
+
+// The entries of the ACLs of the folder found at path (st) that give another user access to it, or
+// (its default ACL) to what is made in it, as a message lists them; empty when none.
+QString aclOpenToOthers(const QByteArray& path, const struct stat& st) {
+  const int fd = ::open(path.constData(), O_PATH | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+  if (fd < 0) return {};
+  struct stat now {};
+  QStringList entries;
+  if (::fstat(fd, &now) == 0 && now.st_dev == st.st_dev && now.st_ino == st.st_ino) {
+    if (const QList<AclGrant> g = aclGrantsToOthers(fd, false, false); !g.isEmpty()) entries << aclGrantsText(g);
+    if (const QList<AclGrant> g = aclGrantsToOthers(fd, true, false); !g.isEmpty())
+      entries << QStringLiteral("padrão: ") + aclGrantsText(g);
+  }
+  ::close(fd);
+  return entries.join(QStringLiteral("; "));
 }
 
 // Makes the lock folder when missing; when it is there, checks that it is a folder of the user's
@@ -130,16 +152,22 @@ void makeSafe(const QString& folder, const QString& database) {
                                                  : QStringLiteral("pertence ao usuário %1").arg(databaseOwner),
                          me));
   }
-  if ((st.st_mode & 077) || remadeForRoot) {
+  // An ACL counts as the mode's bits do: one that lets another user in, or gives them what is made
+  // in the folder, opens it as 077 does.
+  const QString acl = aclOpenToOthers(path, st);
+  if ((st.st_mode & 077) || remadeForRoot || !acl.isEmpty()) {
     // The engine makes the folder again, open to its group, when it was removed while a program of
-    // the user's still used it: a folder of the user's holding only the user's files is closed again.
+    // the user's still used it: a folder of the user's holding only the user's files is closed again
+    // (0700, without ACL entries). Closed, nobody else reaches the files in it.
     if (holdsOnlyTheUsersFiles(folder) && closeToOthers(path, st, remadeForRoot)) return;
     throw Error(lockFolderIntro(folder) +
-                QStringLiteral("deixa outros usuários entrarem nela (permissões %1) e guarda arquivos de outros "
+                QStringLiteral("deixa outros usuários entrarem nela (permissões %1%4) e guarda arquivos de outros "
                                "usuários: qualquer um deles poderia corromper o banco de dados. Apague os arquivos que "
-                               "não são do usuário %2, deixe a pasta só para ele (chmod 700 \"%3\") e abra o banco de "
-                               "dados de novo.")
-                    .arg(QString::number(st.st_mode & 0777, 8), me, folder));
+                               "não são do usuário %2, deixe a pasta só para ele (chmod 700 \"%3\"%5) e abra o banco "
+                               "de dados de novo.")
+                    .arg(QString::number(st.st_mode & 0777, 8), me, folder,
+                         acl.isEmpty() ? QString() : QStringLiteral("; ACL: ") + acl,
+                         acl.isEmpty() ? QString() : QStringLiteral(" e setfacl -b \"%1\"").arg(folder)));
   }
 }
 

@@ -243,6 +243,17 @@ TEST(UsuarioComum, ALockFolderNotTheUsersAloneIsRefusedAndTheEnvironmentsIsKept)
          entrega(t);
        },
        nullptr, 1, "deixa outros usuários entrarem nela (permissões 757) e guarda arquivos de outros usuários"},
+      // An ACL counts as the mode's bits do: the user's own folder, holding only the user's files, is
+      // closed again (0700, without its ACLs).
+      {"com ACLs que a abrem a outro usuário",
+       [](const QString& t) {
+         QDir().mkpath(t);
+         ::chmod(QFile::encodeName(t).constData(), 0700);
+         testing_support::PoeAcl(t, {"u:4242:rwx"});
+         testing_support::PoeAcl(t, {"u:4242:rwx"}, true);
+         entregaTudo(t);
+       },
+       nullptr, 0, nullptr},
       {"um link", [](const QString& t) { QFile::link(QDir::tempPath(), t); entrega(t); }, nullptr, 1,
        "não é uma pasta, mas um link simbólico"},
       {"do ambiente, sem permissão",
@@ -279,30 +290,37 @@ TEST(UsuarioComum, ALockFolderNotTheUsersAloneIsRefusedAndTheEnvironmentsIsKept)
       EXPECT_FALSE(QFileInfo::exists(travas)) << "a pasta do ambiente não foi usada";
     } else if (c.codigo == 0) {
       EXPECT_EQ(permissoes(travas), 0700u);
+      EXPECT_FALSE(testing_support::TemAcl(travas));
+      EXPECT_FALSE(testing_support::TemAcl(travas, true));
     }
   }
 }
 
 // A data folder is one user's, and so is the database: the program refuses, opening or importing,
 // and before anything is made, a DADOS to which other users can add names (sticky or not: here a
-// link to a sticky folder open to all, holding the user's own database) and a database file of
-// another user (root's in the user's own DADOS, with the lock folder root's programs left), naming
-// them.
+// link to a sticky folder open to all, holding the user's own database; or the user's own DADOS
+// with an ACL entry that lets another user write in it) and a database file of another user
+// (root's in the user's own DADOS, with the lock folder root's programs left), naming them.
 TEST(UsuarioComum, ADataFolderOthersCanAddNamesToOrADatabaseOfAnotherUserIsRefused) {
   const PastaDoUsuario u;
   struct Caso {
     const char* nome;
-    bool comum;  // DADOS a link to a sticky folder open to all; else the user's own, holding root's database
+    char forma;  // 'c': DADOS a link to a sticky folder open to all; 'r': root's database in the
+                 // user's own DADOS; 'a': the user's own DADOS with an ACL entry for another user
     const char* diz;  // %1: the folder that holds the file
   };
   const Caso casos[] = {
-      {"DADOS um link para uma pasta pegajosa e aberta", true,
+      {"DADOS um link para uma pasta pegajosa e aberta", 'c',
        "a pasta %1 (permissões 1777, do usuário %2, grupo %3), a que o caminho %4/DADOS leva, onde fica o arquivo "
        "dele, deixa outros usuários criarem nomes nela"},
-      {"banco de dados do root", false, "o arquivo dele, %1/DBMOVRA.GDB, pertence ao usuário root, e não ao usuário %2"},
+      {"banco de dados do root", 'r', "o arquivo dele, %1/DBMOVRA.GDB, pertence ao usuário root, e não ao usuário %2"},
+      {"DADOS com uma ACL que deixa outro usuário gravar", 'a',
+       "a pasta %1 (permissões %4, do usuário %2, grupo %3) pode ser alterada por outros usuários: a ACL dela (lista de "
+       "controle de acesso) dá a outros usuários a permissão de gravar nela: u:4242:rwx"},
   };
   for (const Caso& c : casos) {
-    if (!c.comum && !comoRoot()) continue;  // no other user to own the file
+    const bool comum = c.forma == 'c';
+    if (c.forma == 'r' && !comoRoot()) continue;  // no other user to own the file
     SCOPED_TRACE(c.nome);
     const QString pasta = u.pastaDeDados(QString::fromUtf8(c.nome).replace(' ', '-'));
     const QString efd = geraEfd(pasta, 50);
@@ -311,7 +329,9 @@ TEST(UsuarioComum, ADataFolderOthersCanAddNamesToOrADatabaseOfAnotherUserIsRefus
     const auto [criou, textoCriacao] = u.roda(ABRE_BANCO_PROGRAMA, {pasta});
     ASSERT_EQ(criou, 0) << textoCriacao.toStdString();
     QString real = pasta + "/DADOS";
-    if (c.comum) {
+    if (c.forma == 'a') {
+      if (!testing_support::PoeAcl(real, {"u:4242:rwx"})) continue;  // no ACLs on this file system
+    } else if (comum) {
       real = u.raiz.file("comum");
       ASSERT_TRUE(QDir().mkpath(real));
       ASSERT_TRUE(QFile::rename(pasta + "/DADOS/DBMOVRA.GDB", real + "/DBMOVRA.GDB"));
@@ -328,9 +348,10 @@ TEST(UsuarioComum, ADataFolderOthersCanAddNamesToOrADatabaseOfAnotherUserIsRefus
       }
     }
     const QStringList antes = QDir(real).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot | QDir::System);
-    const QString diz = c.comum ? QString::fromUtf8(c.diz).arg(real, fb::userName(usuarioComum()),
-                                                               QFileInfo(real).group(), pasta)
-                                : QString::fromUtf8(c.diz).arg(real, fb::userName(usuarioComum()));
+    const QString diz = c.forma == 'r' ? QString::fromUtf8(c.diz).arg(real, fb::userName(usuarioComum()))
+                                       : QString::fromUtf8(c.diz).arg(real, fb::userName(usuarioComum()),
+                                                                      QFileInfo(real).group(),
+                                                                      comum ? pasta : QString::number(permissoes(real), 8));
     for (const auto& [programa, args] : {std::pair{ABRE_BANCO_PROGRAMA, QStringList{pasta}},
                                          std::pair{IMPORTA_PROGRAMA, QStringList{pasta, "efd-icms", efd}}}) {
       const auto [codigo, texto] = u.roda(programa, args);

@@ -5,6 +5,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QTemporaryDir>
 #include <fcntl.h>
 #include <functional>
 #include <grp.h>
@@ -152,9 +153,8 @@ TEST(Abertura, AFolderThatAnotherUserCanWriteIsRefusedBeforeAnythingIsMadeInIt) 
       EXPECT_TRUE(t.contains(QStringLiteral("a pasta %1 (permissões %2, do usuário %3")
                                  .arg(nomeada, QString::number(modo, 8), fb::userName(::geteuid()))))
           << t.toStdString();
-      // A sticky folder is shared by design: a folder of the user's own is made in it instead.
-      const QString conselho = (modo & S_ISVTX) ? QStringLiteral("mkdir -m 700 \"%1/dados-%2\"")
-                                                      .arg(nomeada, fb::userName(::geteuid()))
+      // The database's own folder, the user's: closed to the others, sticky or not.
+      const QString conselho = (modo & S_ISVTX) ? QStringLiteral("chmod 700 \"%1\"").arg(nomeada)
                                                 : QStringLiteral("chmod go-w \"%1\"").arg(nomeada);
       EXPECT_TRUE(t.contains(conselho)) << t.toStdString();
     }
@@ -413,8 +413,21 @@ TEST(Abertura, TheFolderThatHoldsTheFileIsOneUsersAndSoIsTheFile) {
         const QString peloLink = c.dadosLink ? QStringLiteral(", a que o caminho %1/DADOS leva").arg(prog) : QString();
         EXPECT_TRUE(t.contains(peloLink + ", onde fica o arquivo dele, deixa outros usuários criarem nomes nela"))
             << t.toStdString();
-        EXPECT_TRUE(t.contains(QStringLiteral("mkdir -m 700 \"%1/dados-%2\"").arg(real, fb::userName(eu))))
-            << t.toStdString();
+        // A real folder of the user's own is closed to the others; one a link leads to (which
+        // may be shared by design) gets a folder of the user's own in it, for the link to lead to.
+        const QString conselho = c.dadosLink
+                                     ? QStringLiteral("mkdir -m 700 \"%1/dados-%2\"), ponha nela o banco de dados e "
+                                                      "faça o link %3/DADOS levar a ela")
+                                           .arg(real, fb::userName(eu), prog)
+                                     : QStringLiteral("Feche-a aos outros usuários (chmod 700 \"%1\")").arg(real);
+        EXPECT_TRUE(t.contains(conselho)) << t.toStdString();
+        EXPECT_FALSE(t.contains("pegajoso")) << t.toStdString();
+        // Another user's file there is named at once: closing the folder would not open it.
+        if (c.arquivoDeOutro && eu == 0) {
+          EXPECT_TRUE(t.contains(QStringLiteral("O arquivo dele, %1, também não é do usuário %2, mas do usuário nobody")
+                                     .arg(arquivo, fb::userName(eu))))
+              << t.toStdString();
+        }
       } else {
         EXPECT_TRUE(t.contains(QStringLiteral("o arquivo dele, %1, pertence ao usuário %2, e não ao usuário %3")
                                    .arg(arquivo, fb::userName(kNobody), fb::userName(eu))))
@@ -424,6 +437,157 @@ TEST(Abertura, TheFolderThatHoldsTheFileIsOneUsersAndSoIsTheFile) {
     EXPECT_FALSE(db.connected());
     EXPECT_EQ(conteudo(real), QStringList{"BANCO.GDB"});
   }
+}
+
+// A group id with another user than this one and root among its members (or whose own group it
+// is), as the folder rule counts them; 0 when the machine has none.
+gid_t grupoComOutros() {
+  const uid_t eu = ::geteuid();
+  gid_t achado = 0;
+  ::setpwent();
+  while (const passwd* p = ::getpwent())
+    if (p->pw_uid != eu && p->pw_uid != 0 && p->pw_gid != 0) {
+      achado = p->pw_gid;
+      break;
+    }
+  ::endpwent();
+  return achado;
+}
+
+// A group id that nobody has: neither a group of the system nor any user's own.
+gid_t grupoSemNinguem() {
+  for (gid_t g = 4243;; ++g) {
+    bool deAlguem = ::getgrgid(g) != nullptr;
+    ::setpwent();
+    while (const passwd* p = ::getpwent()) deAlguem = deAlguem || p->pw_gid == g;
+    ::endpwent();
+    if (!deAlguem) return g;
+  }
+}
+
+// An ACL counts as the mode's bits do. An entry that lets another user (or a group with another
+// member) write in a folder of the path is refused as others' write bit is (a sticky folder above
+// the file's is fine; the file's own folder, sticky or not, is not); one that the mask reduces, or
+// that gives read only, is fine. A default ACL on the file's folder (or on a folder where the
+// program would make one) giving others access to what is made there, and the file's own ACL giving
+// others access, are refused too. Each refusal names the entry and the setfacl that takes it out,
+// before anything is made. (Another user is a number here: no such user need exist.)
+TEST(Abertura, AnAclEntryForAnotherUserCountsAsTheModesBitsDo) {
+  const gid_t comOutros = grupoComOutros(), semNinguem = grupoSemNinguem();
+  struct Caso {
+    const char* nome;
+    const char* onde;  // "prog", "DADOS" or "arquivo"
+    mode_t modo;       // the folder's mode (0: as made)
+    QStringList acl;
+    bool padrao;        // the default ACL
+    const char* recusa; // what the refusal says, after the entries; "" when fine
+    const char* conselho;
+  };
+  const QString g = QStringLiteral("g:%1:rwx").arg(comOutros), gSem = QStringLiteral("g:%1:rwx").arg(semNinguem);
+  const std::vector<Caso> casos{
+      {"u:outro:rwx em DADOS", "DADOS", 0755, {"u:4242:rwx"}, false,
+       "pode ser alterada por outros usuários: a ACL dela (lista de controle de acesso) dá a outros usuários a permissão "
+       "de gravar nela: u:4242:rwx",
+       "setfacl -x u:4242 \"%1\"; ou setfacl -b \"%1\""},
+      {"u:outro:rwx em DADOS pegajosa", "DADOS", 01755, {"u:4242:rwx"}, false,
+       ", onde fica o arquivo dele, deixa outros usuários criarem nomes nela: a ACL dela (lista de controle de acesso) "
+       "dá a outros usuários a permissão de gravar nela: u:4242:rwx",
+       "setfacl -x u:4242 \"%1\""},
+      {"u:outro:rwx na pasta do programa", "prog", 0755, {"u:4242:rwx"}, false,
+       "pode ser alterada por outros usuários: a ACL dela (lista de controle de acesso) dá a outros usuários a permissão "
+       "de gravar nela: u:4242:rwx",
+       "setfacl -x u:4242 \"%1\""},
+      {"grupo com outros, rwx, em DADOS", "DADOS", 0755, {g}, false,
+       "a permissão de gravar nela: g:", "setfacl -x g:"},
+      {"padrão u:outro:rwx em DADOS", "DADOS", 0755, {"u:4242:rwx"}, true,
+       ", onde fica o arquivo dele, tem uma ACL padrão (default) que dá a outros usuários acesso ao que for criado nela: "
+       "u:4242:rwx",
+       "setfacl -d -x u:4242 \"%1\"; ou setfacl -k \"%1\""},
+      {"padrão u:outro:r-- em DADOS", "DADOS", 0755, {"u:4242:r--"}, true, "acesso ao que for criado nela: u:4242:r--",
+       "setfacl -d -x u:4242"},
+      {"arquivo com u:outro:rw-", "arquivo", 0, {"u:4242:rw-"}, false,
+       "tem uma ACL (lista de controle de acesso) que dá a outros usuários acesso a ele: u:4242:rw-",
+       "setfacl -x u:4242 \"%1\"; ou setfacl -b \"%1\""},
+      {"arquivo com u:outro:r-- e máscara ---", "arquivo", 0, {"u:4242:r--", "m::---"}, false, "", ""},
+      {"u:outro:r-x em DADOS", "DADOS", 0755, {"u:4242:r-x"}, false, "", ""},
+      {"u:outro:rwx em DADOS, máscara r-x", "DADOS", 0755, {"u:4242:rwx", "m::r-x"}, false, "", ""},
+      {"u:outro:rwx na pasta do programa pegajosa", "prog", 01755, {"u:4242:rwx"}, false, "", ""},
+      {"padrão u:outro:rwx na pasta do programa", "prog", 0755, {"u:4242:rwx"}, true, "", ""},
+      {"grupo sem ninguém, rwx, em DADOS", "DADOS", 0755, {gSem}, false, "", ""},
+      {"u:root:rwx em DADOS", "DADOS", 0755, {"u:0:rwx"}, false, "", ""},
+  };
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(c.nome);
+    if (c.acl.front() == g && !comOutros) continue;  // no group with another member here
+    testing_support::TempDir d;
+    const QString base = QFileInfo(d.path()).canonicalFilePath(), prog = base + "/prog", dados = prog + "/DADOS";
+    const QString banco = dados + "/BANCO.GDB";
+    ASSERT_TRUE(QDir().mkpath(dados));
+    {
+      fb::Database novo;
+      novo.create(banco, "SYSDBA", "x");
+    }
+    const QString alvo = QString::fromLatin1(c.onde) == "prog" ? prog : QString::fromLatin1(c.onde) == "DADOS" ? dados : banco;
+    if (c.modo) {
+      ASSERT_EQ(::chmod(QFile::encodeName(alvo).constData(), c.modo), 0);
+    }
+    if (!testing_support::PoeAcl(alvo, c.acl, c.padrao)) {
+      GTEST_SKIP() << "este sistema de arquivos não guarda ACLs";
+    }
+    const QStringList antes = conteudo(dados);
+    fb::Database db;
+    if (!*c.recusa) {
+      EXPECT_NO_THROW(db.attach(banco, "SYSDBA", "x"));
+      db.detach();
+      EXPECT_NO_THROW(fb::resolveDatabasePath(banco, fb::MissingName::FoldersMade));
+      continue;
+    }
+    // An opening, a drop, the program's opening; and for a folder, a creation beside the file.
+    for (int vez = 0; vez < 4; ++vez) {
+      SCOPED_TRACE(vez);
+      if (vez == 3 && alvo == banco) continue;
+      const QString t = recusaDe([&] {
+        if (vez == 0) db.attach(banco, "SYSDBA", "x");
+        else if (vez == 1) fb::Database::drop(banco, "SYSDBA", "x");
+        else if (vez == 2) fb::resolveDatabasePath(banco, fb::MissingName::FoldersMade);
+        else db.create(dados + "/NOVO.GDB", "SYSDBA", "x");
+      });
+      // Where the file is not made yet, it is said so.
+      QString recusa = QString::fromUtf8(c.recusa);
+      if (vez == 3) recusa.replace("onde fica o arquivo dele", "onde o arquivo dele seria criado");
+      EXPECT_TRUE(t.contains(recusa)) << t.toStdString();
+      const QString conselho = QString::fromUtf8(c.conselho);
+      EXPECT_TRUE(t.contains(conselho.contains("%1") ? conselho.arg(alvo) : conselho)) << t.toStdString();
+      EXPECT_TRUE(t.contains(alvo == banco ? QStringLiteral("o arquivo dele, %1,").arg(banco)
+                                           : QStringLiteral("a pasta %1 (permissões").arg(alvo)))
+          << t.toStdString();
+    }
+    EXPECT_FALSE(db.connected());
+    EXPECT_EQ(conteudo(dados), antes);
+  }
+}
+
+// A folder the program would make, where the folder above has a default ACL giving another user
+// access, would inherit it, and so would the database made in it: refused before anything is made,
+// naming the folder, the entry and the setfacl to run.
+TEST(Abertura, AFolderThatWouldInheritAnAclForAnotherUserIsNotMade) {
+  testing_support::TempDir d;
+  const QString prog = QFileInfo(d.path()).canonicalFilePath() + "/prog", banco = prog + "/DADOS/BANCO.GDB";
+  ASSERT_TRUE(QDir().mkpath(prog));
+  if (!testing_support::PoeAcl(prog, {"u:4242:rwx"}, true)) {
+    GTEST_SKIP() << "este sistema de arquivos não guarda ACLs";
+  }
+  for (const bool programa : {true, false}) {
+    const QString t = recusaDe([&] {
+      if (programa) fb::resolveDatabasePath(banco, fb::MissingName::FoldersMade);
+      else fb::Database().create(banco, "SYSDBA", "x");
+    });
+    EXPECT_TRUE(t.contains(QStringLiteral("a pasta %1 (permissões").arg(prog))) << t.toStdString();
+    EXPECT_TRUE(t.contains(QStringLiteral("onde seria criada a pasta %1/DADOS, tem uma ACL padrão").arg(prog)))
+        << t.toStdString();
+    EXPECT_TRUE(t.contains(QStringLiteral("setfacl -d -x u:4242 \"%1\"").arg(prog))) << t.toStdString();
+  }
+  EXPECT_TRUE(conteudo(prog).isEmpty());
 }
 
 // A folder of another user that is that user's home stays theirs: the refusal of a database in it
@@ -453,6 +617,33 @@ TEST(Abertura, AnotherUsersHomeIsNeverAdvisedToBeHandedOver) {
                              .arg(dono, fb::userName(::geteuid()))))
       << t.toStdString();
   EXPECT_FALSE(t.contains("chown")) << t.toStdString();
+
+  // A folder in that home (a program's folder there), and that user's database in it: the same
+  // advice, never chown nor a copy put in place of the file.
+  if (::geteuid() != 0) return;  // root alone makes a folder in another user's home
+  const passwd* p = ::getpwnam(dono.toLocal8Bit().constData());
+  ASSERT_TRUE(p);
+  QTemporaryDir prog(casa + "/prog-XXXXXX");
+  ASSERT_TRUE(prog.isValid());
+  const QString dados = prog.path() + "/DADOS", banco = dados + "/BANCO.GDB";
+  ASSERT_TRUE(QDir().mkpath(dados));
+  QFile(banco).open(QIODevice::WriteOnly);
+  for (const QString& f : {prog.path(), dados, banco})
+    ASSERT_EQ(::lchown(QFile::encodeName(f).constData(), p->pw_uid, p->pw_gid), 0);
+  const QString conselho = QStringLiteral("na pasta pessoal do usuário %1 (%2), e continua dele: abra o banco de dados "
+                                          "como o usuário %1; ou copie a pasta do programa para uma pasta do usuário %3")
+                               .arg(dono, casa, fb::userName(::geteuid()));
+  for (int vez = 0; vez < 2; ++vez) {
+    const QString r = recusaDe([&] {
+      if (vez == 0) db.attach(banco, "SYSDBA", "x");  // the file, another user's
+      else fb::refuseFolderOthersCanWrite(banco, banco);  // its folder, another user's
+    });
+    EXPECT_TRUE(r.contains((vez == 0 ? QStringLiteral("O arquivo fica ") : QStringLiteral("Ela fica ")) + conselho))
+        << r.toStdString();
+    for (const char* nunca : {"chown", "cp \"", "mv \""}) {
+      EXPECT_FALSE(r.contains(nunca)) << r.toStdString();
+    }
+  }
 }
 
 // A database's path is resolved through its links as the system follows them (a link to a folder,

@@ -3,6 +3,7 @@
 
 #include <QProcess>
 #include <QString>
+#include <QStringList>
 #include <ostream>
 #include <QTemporaryDir>
 #include <memory>
@@ -37,6 +38,14 @@ struct FreshDatabase {
 // killed while it holds the engine's shared locks would otherwise leave every other process of the
 // machine that uses the embedded engine waiting on them.
 void TravasProprias(QProcess& processo, const TempDir& travas);
+
+// Gives a file or folder an ACL, as setfacl -m would (`padrao`: its default ACL, as setfacl -d -m):
+// the entries of its owner, group and others from its mode, the named ones given ("u:4242:rwx",
+// "g:4243:r-x", by number) and the mask, given ("m::r-x") or the union of the group's and the named
+// ones. False when it cannot (the file system keeps no ACLs).
+bool PoeAcl(const QString& caminho, const QStringList& nomeadas, bool padrao = false);
+// Whether a file or folder has an ACL (access, or default) beyond its mode's bits.
+bool TemAcl(const QString& caminho, bool padrao = false);
 
 // Reads a whole file's bytes.
 QByteArray readFile(const QString& path);
