@@ -317,6 +317,10 @@ QString capitalized(QString s) {
   if (!s.isEmpty()) s[0] = s[0].toUpper();
   return s;
 }
+QString uncapitalized(QString s) {
+  if (!s.isEmpty()) s[0] = s[0].toLower();
+  return s;
+}
 
 // What the walk found at the database's name: whether a file is there, and what it is.
 struct FileFound {
@@ -365,7 +369,7 @@ Error sharedFolderRefusal(const QString& database, const QByteArray& folder, con
     alsoFile = QStringLiteral(" O arquivo dele, %1, também não é do usuário %2, mas do usuário %3, e o programa não abre "
                               "o banco de dados de outro usuário mesmo numa pasta fechada aos outros: %4.")
                    .arg(QFile::decodeName(file.path), myName, userName(file.st.st_uid),
-                        ownerAdvice(QFile::decodeName(file.path), file.st));
+                        uncapitalized(ownerAdvice(QFile::decodeName(file.path), file.st)));
   return Error(QStringLiteral("o banco de dados %1 não foi aberto: a pasta %2 (permissões %3, do usuário %4, grupo %5)%8, "
                               "%9, deixa outros usuários criarem nomes nela: %6 (o sticky bit só os impede de apagar ou "
                               "renomear o que é de outros). A pasta de um banco de dados é de um só usuário: qualquer um "
