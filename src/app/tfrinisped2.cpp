@@ -38,6 +38,7 @@
 #include "ui/componentes.h"
 #include "ui/dialogosjanelas.h"
 #include "ui/fronteira.h"
+#include "ui/tela.h"
 #include "ui/textoarquivo.h"
 #include "ui/trabalholongo.h"
 #include "ui/tfrajustadbsped.h"
@@ -245,6 +246,8 @@ TFrIniSped2::TFrIniSped2(QWidget* parent) : QMainWindow(parent) {
   StatusBar1Painel1 = new QLabel(this);
   StatusBar1Painel1->setObjectName(QStringLiteral("StatusBar1Painel1"));
   StatusBar1Painel1->setMinimumWidth(600);
+  // The database's path, however long, does not widen the window.
+  StatusBar1Painel1->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
   statusBar()->setObjectName(QStringLiteral("StatusBar1"));
   statusBar()->addWidget(StatusBar1Painel0);
   statusBar()->addWidget(StatusBar1Painel1, 1);
@@ -269,6 +272,7 @@ TFrIniSped2::TFrIniSped2(QWidget* parent) : QMainWindow(parent) {
   PageControl1->setCurrentIndex(0);
   LembretesAlterados = false;
   resize(1200, 800);
+  CabeNaTela(this);
 }
 
 QString TFrIniSped2::ArquivoLembretes() const { return DiretorioPrograma() + QStringLiteral("/LembretesSped.txt"); }

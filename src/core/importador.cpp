@@ -234,17 +234,15 @@ void lePreviamente(const std::function<void(LeitorLinhas&)>& abre, bool ateRegis
   if (!p.porLinha) return;
   // The lines again, ended and numbered as the import ends and numbers them: a lone CR inside a
   // line of a file whose lines end in LF leaves it one line.
-  do {
-    LeitorLinhas leitor;
-    abre(leitor);
-    leitor.crSozinhoTerminaLinha(p.crSozinho);
-    QByteArray bytes;
-    lidas = 0;
-    while (++lidas, leitor.proxima(bytes)) {
-      if (lidas == 1 && bytes.startsWith("\xEF\xBB\xBF")) bytes.remove(0, 3);
-      p.porLinha(lidas, bytes);
-    }
-  } while (p.outraVez && p.outraVez());
+  LeitorLinhas leitor;
+  abre(leitor);
+  leitor.crSozinhoTerminaLinha(p.crSozinho);
+  QByteArray bytes;
+  lidas = 0;
+  while (++lidas, leitor.proxima(bytes)) {
+    if (lidas == 1 && bytes.startsWith("\xEF\xBB\xBF")) bytes.remove(0, 3);
+    p.porLinha(lidas, bytes);
+  }
 }
 
 }  // namespace
@@ -460,7 +458,6 @@ void ImportadorArquivo::executa(const QString& caminho, const std::function<QVar
         utf8_ = previa.emUtf8;
         preLeitura(numero, bytes);
       };
-    previa.outraVez = preReleitura;
     try {
       lePreviamente(abre, !divide, linha_, previa);
       utf8_ = previa.emUtf8;

@@ -174,10 +174,8 @@ class ImportadorArquivo : public AndamentoImportacao {
   // (EmUtf8) and how its lines end, with the number and the bytes of every line, a byte-order mark
   // left out, ended and numbered as the import ends and numbers them: what a module must know of
   // the whole file before it cuts its first line (how a DMA file of UTF-8 counts its columns).
-  // The file is read as a stream: the module keeps what it needs, not the lines. preReleitura,
-  // when given, is asked once the lines were handed out: true hands them all out once more.
+  // The file is read as a stream: the module keeps what it needs, not the lines.
   std::function<void(qint64, const QByteArray&)> preLeitura;
-  std::function<bool()> preReleitura;
   // The whole import in one transaction: nothing is committed before its end, and a stop rolls
   // back every row the import sent.
   bool umaTransacao = false;
@@ -290,13 +288,11 @@ bool ArquivoEmUtf8(const QString& caminho, bool ateRegistro9999 = true);
 // The reading of a file before its import stores anything: its encoding and whether a lone CR
 // ends its lines, decided once from the whole file (as ArquivoEmUtf8 decides it, to its end when
 // not ateRegistro9999, and by finsCr against finsLf); then, when porLinha is given, every line with
-// its number (a byte-order mark left out), ended and numbered as the import ends and numbers them,
-// once more each time outraVez asks.
+// its number (a byte-order mark left out), ended and numbered as the import ends and numbers them.
 struct LeituraPrevia {
   bool emUtf8 = false;
   bool crSozinho = false;
   std::function<void(qint64, const QByteArray&)> porLinha;
-  std::function<bool()> outraVez;
 };
 // Reads the file so; throws fb::Error when it cannot be opened or read.
 void LePreviamente(const QString& caminho, bool ateRegistro9999, LeituraPrevia& p);

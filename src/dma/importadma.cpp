@@ -116,14 +116,12 @@ QString comoEscolherNaJanela() {
                         "caracteres ou bytes");
 }
 
-// Hands contagem the lines of the first reading of a DMA file when the file is UTF-8 (emUtf8), and
-// all of them once more when it asks.
-void contaNaLeituraPrevia(ContagemArquivoDma& contagem, const std::function<bool()>& emUtf8,
-                          std::function<void(qint64, const QByteArray&)>& porLinha, std::function<bool()>& outraVez) {
-  porLinha = [&contagem, emUtf8](qint64 numero, const QByteArray& bytes) {
+// Hands contagem the lines of the first reading of a DMA file when the file is UTF-8 (emUtf8).
+std::function<void(qint64, const QByteArray&)> contaNaLeituraPrevia(ContagemArquivoDma& contagem,
+                                                                    const std::function<bool()>& emUtf8) {
+  return [&contagem, emUtf8](qint64 numero, const QByteArray& bytes) {
     if (emUtf8()) AnotaLinhaDma(contagem, numero, bytes);
   };
-  outraVez = [&contagem, emUtf8] { return emUtf8() && contagem.OutraLeitura(); };
 }
 
 }  // namespace
@@ -131,7 +129,7 @@ void contaNaLeituraPrevia(ContagemArquivoDma& contagem, const std::function<bool
 std::optional<ContagemArquivoDma> ContagemDoArquivoDma(const QString& caminho) {
   ContagemArquivoDma contagem;
   LeituraPrevia previa;
-  contaNaLeituraPrevia(contagem, [&previa] { return previa.emUtf8; }, previa.porLinha, previa.outraVez);
+  previa.porLinha = contaNaLeituraPrevia(contagem, [&previa] { return previa.emUtf8; });
   LePreviamente(caminho, false, previa);
   if (!previa.emUtf8) return std::nullopt;
   return contagem;
@@ -182,8 +180,7 @@ void ImportadorDma::Importa(const QString& caminho) {
   ContagemArquivoDma contagem;
   if (ContagemEscolhida) contagem.Escolhe(*ContagemEscolhida);
   contagem.ComoEscolher(ComoEscolherContagem.isEmpty() ? comoEscolherNaJanela() : ComoEscolherContagem);
-  contaNaLeituraPrevia(contagem, [&importador] { return importador.EmUtf8(); }, importador.preLeitura,
-                       importador.preReleitura);
+  importador.preLeitura = contaNaLeituraPrevia(contagem, [&importador] { return importador.EmUtf8(); });
   importador.divide = [&](LinhaLida& l) {
     qsizetype fimDoRegistro = 0;
     if (!DivideLinhaDma(l, importador.EmUtf8() ? &contagem : nullptr, &fimDoRegistro)) return false;

@@ -300,18 +300,28 @@ QString medida(qsizetype n, ContagemDma c) {
   return c == ContagemDma::Caracteres ? fb::characters(n) : fb::thousands(n) + QStringLiteral(" bytes");
 }
 
+// A field's value without its trailing blanks: how two readings of a text field are set against
+// each other.
+QStringView semBrancosNoFim(QStringView campo) {
+  qsizetype n = campo.size();
+  while (n > 0 && campo[n - 1].unicode() <= 32) --n;
+  return campo.left(n);
+}
+
 // The two readings of a line of UTF-8 with characters of more than one byte, and what they tell.
 // A count reads the line when it parts no character, cuts no number, amount or date partway, and
 // the line ends at its record's end, after it with only blanks past it (padding, as the import
-// reads them), or before it with its trailing blanks trimmed (ending in a non-blank). A line
-// tells a count when that count reads it, the other does not, and the two cut it apart: a line
-// padded past its record, which both counts then read whole, tells nothing by itself.
+// reads them), or before it with its trailing blanks trimmed (ending in a non-blank). Two readings
+// that give every field the same value (a text field's trailing blanks aside: an accent in the
+// last text fields of the record) are one, and the line tells nothing. A line tells a count when
+// that count reads it and the other does not: a line padded past its record, which both counts
+// then read whole, tells nothing by itself.
 struct DuasLeituras {
   const LayoutDma& layout;
   const QString& linha;
   const qsizetype fim;
   const Leitura caracteres, bytes;
-  bool iguais = false;  // the two cut the same fields
+  bool iguais = false;  // the two give the same values
   bool le[2] = {false, false};
   std::optional<ContagemDma> diz;
 
@@ -321,7 +331,12 @@ struct DuasLeituras {
         fim(FimRegistroDma(l)),
         caracteres(texto, l, fim, false),
         bytes(texto, l, fim, true) {
-    iguais = bytes.partido < 0 && bytes.campos == caracteres.campos;
+    iguais = bytes.partido < 0;
+    for (size_t i = 0; iguais && i < l.campos.size(); ++i) {
+      const QString &emCaracteres = caracteres.campos[qsizetype(i)], &emBytes = bytes.campos[qsizetype(i)];
+      iguais = l.campos[i].conversao == ConversaoDma::Texto ? semBrancosNoFim(emCaracteres) == semBrancosNoFim(emBytes)
+                                                           : emCaracteres == emBytes;
+    }
     const bool aparada = !texto.isEmpty() && texto.back().unicode() > 32;
     for (ContagemDma c : {ContagemDma::Caracteres, ContagemDma::Bytes}) {
       const Leitura& r = de(c);
@@ -409,8 +424,7 @@ struct DuasLeituras {
 };
 
 // Where the file's count comes from: "como mostra a linha 3", "como mostram as linhas 3, 8 e 12",
-// "como mostram as linhas 3, 8, 12 e mais 4", the lines that tell through the others named so, or
-// the user's answer.
+// "como mostram as linhas 3, 8, 12 e mais 4", or the user's answer.
 QString deOnde(const ContagemArquivoDma& arquivo, ContagemDma c) {
   if (arquivo.DeOnde() == ContagemArquivoDma::Origem::Usuario)
     return QStringLiteral("como foi dito ao importá-lo");
@@ -424,9 +438,6 @@ QString deOnde(const ContagemArquivoDma& arquivo, ContagemDma c) {
     const QString ultima = outras > 0 ? QStringLiteral("mais ") + fb::thousands(outras) : numeros.takeLast();
     r = QStringLiteral("como mostram as linhas %1 e %2").arg(numeros.join(QStringLiteral(", ")), ultima);
   }
-  if (arquivo.DeOnde() == ContagemArquivoDma::Origem::OutrasLinhas)
-    r += QStringLiteral(", pelo que as outras linhas do mesmo tipo de registro têm nos campos que as duas contagens "
-                        "cortam diferente");
   return r;
 }
 
@@ -451,9 +462,8 @@ const Leitura& leituraDoArquivo(const DuasLeituras& d, const ContagemArquivoDma&
     throw recusa(campo, valor,
                  QStringLiteral("%1, e %2. Nenhuma linha do arquivo diz se as suas colunas contam caracteres ou bytes "
                                 "(diz uma linha que numa das contagens termina no fim do seu registro, ou antes dele "
-                                "com os brancos do fim tirados, e na outra não pode ser lida), nem o que as outras "
-                                "linhas do mesmo tipo têm nos campos que as duas contagens cortam diferente: a linha "
-                                "não é gravada por palpite. %3%4")
+                                "com os brancos do fim tirados, e na outra não pode ser lida): a linha não é gravada "
+                                "por palpite. %3%4")
                      .arg(emUtf8(), d.comoLe(), conselho, d.leituras()));
   }
   const QString doArquivo = QStringLiteral("%1, e o arquivo conta as suas colunas em %2, %3. ")
@@ -476,6 +486,13 @@ const Leitura& leituraDoArquivo(const DuasLeituras& d, const ContagemArquivoDma&
                                .arg(nomeContagem(*contagem), d.porQueNaoLe(*contagem), nomeContagem(*d.diz),
                                     dito ? QStringLiteral("o dito") : QStringLiteral("o resto do arquivo")) +
                    fecho + d.leituras());
+}
+
+// The reading of a line whose two readings give the same values: the file's count where it has
+// one (a text field keeps the trailing blanks the file's count gives it), else its characters.
+const Leitura& leituraIgual(const DuasLeituras& d, const ContagemArquivoDma* arquivo) {
+  const std::optional<ContagemDma> contagem = arquivo ? arquivo->Contagem() : std::nullopt;
+  return d.de(contagem.value_or(ContagemDma::Caracteres));
 }
 
 // The reading of a line of UTF-8 in a file of Windows-1252 (pasted from another program): the
@@ -537,102 +554,27 @@ QString LinhaComTrechosUtf8(const QString& linha) {
   return bytes.isEmpty() ? linha : fb::decodeSequences(bytes);
 }
 
-namespace {
-
-// A field's value as the lines of a file are set against each other: without its trailing blanks.
-QString semBrancosNoFim(const QString& campo) {
-  qsizetype n = campo.size();
-  while (n > 0 && campo[n - 1].unicode() <= 32) --n;
-  return campo.left(n);
-}
-
-bool ascii(const QString& linha) {
-  for (QChar c : linha)
-    if (c.unicode() >= 0x80) return false;
-  return true;
-}
-
-}  // namespace
-
-ContagemArquivoDma::ContagemArquivoDma() {
-  for (const LayoutDma& l : LayoutsDma()) valores_.emplace_back(l.campos.size());
-}
-
-void ContagemArquivoDma::notaValores(size_t layout, const QStringList& campos) {
-  std::vector<ValorDoCampo>& valores = valores_[layout];
-  for (size_t i = 0; i < valores.size(); ++i) {
-    ValorDoCampo& v = valores[i];
-    if (v.varios) continue;
-    const QString valor = semBrancosNoFim(campos[qsizetype(i)]);
-    if (!v.visto) {
-      v.visto = true;
-      v.valor = valor;
-    } else if (v.valor != valor) {
-      v.varios = true;
-      v.valor.clear();
-    }
-  }
-}
-
 void ContagemArquivoDma::Anota(const QString& linha, qint64 numero) {
   // The count the user gave is the file's: nothing its lines tell would change it.
   if (escolhida_) return;
   const LayoutDma* layout = LayoutDoTipoDma(TipoRegistroDma(linha));
   if (!layout) return;
-  const size_t indice = size_t(layout - LayoutsDma().data());
-  // A line of ASCII: the two counts read it alike.
-  if (ascii(linha)) {
-    if (leitura_ > 1) return;
-    QStringList campos;
-    for (const CampoDma& c : layout->campos) campos << CorteCampoDma(linha, c);
-    notaValores(indice, campos);
-    return;
-  }
+  bool ascii = true;
+  for (QChar c : linha) ascii &= c.unicode() < 0x80;
+  if (ascii) return;  // the two counts read it alike
   const DuasLeituras d(linha, *layout);
-  const bool dupla = !d.iguais && d.le[0] && d.le[1];
-  if (leitura_ == 1) {
-    if (d.iguais) notaValores(indice, d.caracteres.campos);
-    if (d.diz) {
-      const int c = int(*d.diz);
-      ++linhas_[c];
-      if (primeiras_[c].size() < 3) primeiras_[c] << numero;
-    }
-    if (dupla && !primeiraDupla_) {
-      LinhaEmDuasLeiturasDma l{numero, layout->tipo, d.caracteres.tamanho, d.bytes.tamanho, {}};
-      for (size_t i = 0; i < layout->campos.size(); ++i)
-        if (d.caracteres.campos[qsizetype(i)] != d.bytes.campos[qsizetype(i)])
-          l.campos.push_back({layout->campos[i].coluna, d.caracteres.campos[qsizetype(i)], d.bytes.campos[qsizetype(i)]});
-      primeiraDupla_ = l;
-    }
-    return;
+  if (d.diz) {
+    const int c = int(*d.diz);
+    ++linhas_[c];
+    if (primeiras_[c].size() < 3) primeiras_[c] << numero;
   }
-  // The second reading: a line read whole both ways, set against what the other lines hold. A
-  // count is told only where it fits the line throughout: at every field that the two counts cut
-  // apart and where the other lines hold one value (blank too), its cut gives that value, and at
-  // one of them at least a value that is not blank. A line that neither count fits so (another
-  // contributor's, another month's codes) tells nothing, whatever one field holds by chance.
-  if (!dupla) return;
-  bool cabe[2] = {true, true}, algum = false;
-  for (size_t i = 0; i < layout->campos.size(); ++i) {
-    const ValorDoCampo& v = valores_[indice][i];
-    if (!v.visto || v.varios) continue;
-    const QString emCaracteres = semBrancosNoFim(d.caracteres.campos[qsizetype(i)]);
-    const QString emBytes = semBrancosNoFim(d.bytes.campos[qsizetype(i)]);
-    if (emCaracteres == emBytes) continue;
-    cabe[int(ContagemDma::Caracteres)] &= emCaracteres == v.valor;
-    cabe[int(ContagemDma::Bytes)] &= emBytes == v.valor;
-    algum |= !v.valor.isEmpty();
+  if (!d.iguais && d.le[0] && d.le[1] && !primeiraDupla_) {
+    LinhaEmDuasLeiturasDma l{numero, layout->tipo, d.caracteres.tamanho, d.bytes.tamanho, {}};
+    for (size_t i = 0; i < layout->campos.size(); ++i)
+      if (d.caracteres.campos[qsizetype(i)] != d.bytes.campos[qsizetype(i)])
+        l.campos.push_back({layout->campos[i].coluna, d.caracteres.campos[qsizetype(i)], d.bytes.campos[qsizetype(i)]});
+    primeiraDupla_ = l;
   }
-  if (!algum || cabe[0] == cabe[1]) return;
-  const int c = cabe[0] ? 0 : 1;
-  ++pelasOutras_[c];
-  if (primeirasPelasOutras_[c].size() < 3) primeirasPelasOutras_[c] << numero;
-}
-
-bool ContagemArquivoDma::OutraLeitura() {
-  if (escolhida_ || leitura_ > 1 || linhas_[0] + linhas_[1] > 0 || !primeiraDupla_) return false;
-  leitura_ = 2;
-  return true;
 }
 
 std::optional<ContagemDma> ContagemArquivoDma::Contagem() const {
@@ -643,25 +585,7 @@ std::optional<ContagemDma> ContagemArquivoDma::Contagem() const {
     return primeiras_[int(ContagemDma::Caracteres)].first() < primeiras_[int(ContagemDma::Bytes)].first()
                ? ContagemDma::Caracteres
                : ContagemDma::Bytes;
-  // Lines told by the others only when they agree.
-  if ((pelasOutras_[0] > 0) != (pelasOutras_[1] > 0))
-    return pelasOutras_[0] > 0 ? ContagemDma::Caracteres : ContagemDma::Bytes;
   return std::nullopt;
-}
-
-ContagemArquivoDma::Origem ContagemArquivoDma::DeOnde() const {
-  if (escolhida_) return Origem::Usuario;
-  if (linhas_[0] + linhas_[1] > 0) return Origem::Linhas;
-  if ((pelasOutras_[0] > 0) != (pelasOutras_[1] > 0)) return Origem::OutrasLinhas;
-  return Origem::Usuario;
-}
-
-qint64 ContagemArquivoDma::Linhas(ContagemDma c) const {
-  return DeOnde() == Origem::OutrasLinhas ? pelasOutras_[int(c)] : linhas_[int(c)];
-}
-
-QList<qint64> ContagemArquivoDma::Primeiras(ContagemDma c) const {
-  return DeOnde() == Origem::OutrasLinhas ? primeirasPelasOutras_[int(c)] : primeiras_[int(c)];
 }
 
 QStringList CamposLinhaDma(const QString& linha, const LayoutDma& layout, bool emUtf8, QList<qsizetype>* inicios,
@@ -683,7 +607,7 @@ QStringList CamposLinhaDma(const QString& linha, const LayoutDma& layout, bool e
   // A line of UTF-8 was laid out by a program that counted characters or one that counted bytes:
   // where the two cuts differ, the file tells which (in a file of Windows-1252, the line alone).
   const DuasLeituras d(linha, layout);
-  const Leitura& lida = d.iguais ? d.caracteres : arquivo ? leituraDoArquivo(d, *arquivo) : leituraDaLinha(d);
+  const Leitura& lida = d.iguais ? leituraIgual(d, arquivo) : arquivo ? leituraDoArquivo(d, *arquivo) : leituraDaLinha(d);
   if (lida.cortado >= 0) {
     const qsizetype i = lida.cortado;
     throw campoCortadoNoFim(layout.campos[size_t(i)], lida.campos[i], lida.tamanho);

@@ -61,7 +61,7 @@ enum class ContagemDma { Caracteres, Bytes };
 struct CampoEmDuasLeiturasDma {
   QString coluna, emCaracteres, emBytes;
 };
-// A line of UTF-8 that both counts read whole, with fields apart: what the user is shown when
+// A line of UTF-8 that both counts read whole, with values apart: what the user is shown when
 // nothing in the file tells which count holds.
 struct LinhaEmDuasLeiturasDma {
   qint64 numero = 0;
@@ -72,38 +72,24 @@ struct LinhaEmDuasLeiturasDma {
 
 // How a file of UTF-8 counts its columns, told before any of its lines is stored. A count the user
 // gives (Escolhe: an option, or the answer to the window's question) is how the file is read, and a
-// line that does not fit it is refused, never read the other way. Otherwise, in this order:
-// 1. By the lines that tell it by themselves: a line tells when, counted one way, it ends where its
-//    record does (blanks past it are padding), and the other way it cannot be read (a character
-//    parted between two fields, a number, amount or date cut partway, text that is not blank past
-//    its record, or the line shorter and ending in a blank, so that no trimming of trailing blanks
-//    explains it). A line whose trailing blanks were trimmed may end at its record's end counted
-//    the other way by chance, and a line padded with blanks past its record reads whole both ways:
-//    they tell nothing. The file counts as most of the telling lines do (as the first of them, on
-//    a tie).
-// 2. Where no line tells: by what the file's other lines hold (a DMA file is mostly one
-//    contributor's, and its municipality, activity, inspectorate, state repeat from record to
-//    record). A line that both counts read whole with fields apart tells a count when that count
-//    fits it throughout: at every field that the two cut apart (their trailing blanks aside) and
-//    where every other line of its record type that both counts read alike (a line of ASCII among
-//    them) holds one same value, that count's cut gives it, and at one such field at least the
-//    value is not blank. A line that neither count fits so (another contributor's, another
-//    month's codes) tells nothing, whatever one of its fields holds by chance. The file counts so
-//    when all the lines that tell so agree; lines that disagree tell nothing.
-// 3. Where neither tells: by the user's answer, never by a guess.
-// The lines are read twice when the second way is needed (OutraLeitura): once for what they tell
-// by themselves and what the lines read alike hold, once to set each line read two ways against
-// that. What is kept is bounded: one value per field of each record type, counts, a few line
-// numbers and the first line read two ways.
+// line that does not fit it is refused, never read the other way. Otherwise by the lines that tell
+// it by themselves: a line tells when, counted one way, it ends where its record does (blanks past
+// it are padding), and the other way it cannot be read (a character parted between two fields, a
+// number, amount or date cut partway, text that is not blank past its record, or the line shorter
+// and ending in a blank, so that no trimming of trailing blanks explains it). A line whose
+// trailing blanks were trimmed may end at its record's end counted the other way by chance, a line
+// padded with blanks past its record reads whole both ways, and a line whose two readings give
+// every field the same value (a text field's trailing blanks aside) is read alike: they tell
+// nothing. The file counts as most of the telling lines do (as the first of them, on a tie). What
+// the other lines hold never tells: a line's field matches another line's by chance too often
+// (codes of one or two characters). Where no line tells and some line is read whole both ways with
+// values apart, the user does, never a guess. What is kept is bounded: counts, a few line numbers
+// and the first line read two ways.
 class ContagemArquivoDma {
  public:
-  ContagemArquivoDma();
   // Notes what a line read as UTF-8 (with characters of more than one byte, or of ASCII) tells;
   // nothing once the user gave the count.
   void Anota(const QString& linha, qint64 numero);
-  // Once every line was noted: true when they must be noted once more (no line tells by itself,
-  // and some line both counts read whole with fields apart).
-  bool OutraLeitura();
   // The count the user gives: the file is read so, whatever its lines tell.
   void Escolhe(ContagemDma c) { escolhida_ = c; }
   // The advice that a refusal gives for a line both counts read whole, the file right either way:
@@ -112,32 +98,19 @@ class ContagemArquivoDma {
   const QString& ComoEscolher() const { return comoEscolher_; }
   // The file's count; none when nothing tells it.
   std::optional<ContagemDma> Contagem() const;
-  // What told the count (Contagem() given): the lines themselves, what the other lines hold, or
-  // the user.
-  enum class Origem { Linhas, OutrasLinhas, Usuario };
-  Origem DeOnde() const;
-  // The lines that tell each count (by themselves, or through the other lines when none tells by
-  // itself): how many, and the first ones.
-  qint64 Linhas(ContagemDma c) const;
-  QList<qint64> Primeiras(ContagemDma c) const;
-  // The first line that both counts read whole with fields apart, when there is one.
+  // What told the count (Contagem() given): the lines themselves or the user.
+  enum class Origem { Linhas, Usuario };
+  Origem DeOnde() const { return escolhida_ ? Origem::Usuario : Origem::Linhas; }
+  // The lines that tell each count by themselves: how many, and the first ones.
+  qint64 Linhas(ContagemDma c) const { return linhas_[int(c)]; }
+  const QList<qint64>& Primeiras(ContagemDma c) const { return primeiras_[int(c)]; }
+  // The first line that both counts read whole with values apart, when there is one.
   const std::optional<LinhaEmDuasLeiturasDma>& PrimeiraEmDuasLeituras() const { return primeiraDupla_; }
 
  private:
-  // What the lines that both counts read alike hold at a field: one value (its trailing blanks
-  // aside), or several.
-  struct ValorDoCampo {
-    bool visto = false, varios = false;
-    QString valor;
-  };
-  void notaValores(size_t layout, const QStringList& campos);
-  int leitura_ = 1;
   qint64 linhas_[2] = {0, 0};
   QList<qint64> primeiras_[2];
-  qint64 pelasOutras_[2] = {0, 0};
-  QList<qint64> primeirasPelasOutras_[2];
   std::optional<LinhaEmDuasLeiturasDma> primeiraDupla_;
-  std::vector<std::vector<ValorDoCampo>> valores_;  // by layout (LayoutsDma's order), by field
   std::optional<ContagemDma> escolhida_;
   QString comoEscolher_;
 };
@@ -147,12 +120,13 @@ class ContagemArquivoDma {
 // UTF-8 with characters of more than one byte (emUtf8) may have been laid out by a program that
 // counted its characters or by one that counted the bytes of its UTF-8 form. In a file of UTF-8
 // (arquivo: how it counts), the line is cut the file's way; one that tells the other way, one
-// that the file's way parts a character of, and, in a file that tells no way, one that the two
-// counts cut apart are refused, naming the two readings. A line of UTF-8 in a file of Windows-1252
-// (no arquivo: pasted from another program) is read as in a file of UTF-8 that tells no way: by
-// the count that alone reads it (the line tells it by itself), and refused, naming the two
-// readings, where the two cut it apart; never by its length alone. inicios, when given, gets
-// appended where each
+// that the file's way parts a character of, and, in a file that tells no way, one whose two
+// readings give values apart are refused, naming the two readings. A line whose two readings give
+// the same values (a text field's trailing blanks aside) is read the file's way, or by its
+// characters where the file tells none. A line of UTF-8 in a file of Windows-1252 (no arquivo:
+// pasted from another program) is read as in a file of UTF-8 that tells no way: by the count that
+// alone reads it (the line tells it by itself), and refused, naming the two readings, where the
+// two give values apart; never by its length alone. inicios, when given, gets appended where each
 // field starts in the line's text (-1 past its end); fimDoRegistro, where the record ends in it
 // (the text after it is past the record's last field). Throws fb::Error naming the column, its
 // columns of the line and the text for that, and for a number, amount or date field that the

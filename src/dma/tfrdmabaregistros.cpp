@@ -16,6 +16,7 @@
 #include "ui/dialogosjanelas.h"
 #include "ui/fronteira.h"
 #include "ui/grade.h"
+#include "ui/tela.h"
 #include "ui/trabalholongo.h"
 
 TFrDmaBaRegistros* FrDmaBaRegistros = nullptr;
@@ -108,6 +109,7 @@ TFrDmaBaRegistros::TFrDmaBaRegistros(QWidget* parent)
     a.pagina = CriaAba(PageControl1, (QByteArray("TabSheetReg") + d.tipo).constData(), QString::fromLatin1(d.legenda));
     auto* p = new QVBoxLayout(a.pagina);
     a.legenda = CriaTitulo(a.pagina, d.rotulo, QString());
+    a.legenda->setWordWrap(true);  // a long legend takes lines, not the window's width
     p->addWidget(a.legenda);
     if (!d.totais.empty()) {
       auto* grupo = new QGroupBox(QStringLiteral(" TOTAIS "), a.pagina);
@@ -135,6 +137,7 @@ TFrDmaBaRegistros::TFrDmaBaRegistros(QWidget* parent)
   for (int estica : {0, 1}) {
     auto* painel = new QLabel(StatusBar1);
     if (!estica) painel->setFixedWidth(200);
+    else painel->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);  // a long path does not widen the window
     StatusBar1->addWidget(painel, estica);
     PaineisStatus.push_back(painel);
   }

@@ -45,7 +45,19 @@ Error errorOf(IStatus* status) { return Error::fromStatus(statusText(status), st
 
 [[noreturn]] void raise(const FbException& e) { throw errorOf(e.getStatus()); }
 // A connection's failure: one that comes from the engine's lock folder is told in Portuguese first.
-[[noreturn]] void raiseConnecting(const FbException& e) { throw explainLockFailure(errorOf(e.getStatus())); }
+// A path that the engine could not turn into its system's character set (a server started in the
+// POSIX locale, a name whose bytes are not UTF-8) is told as such.
+[[noreturn]] void raiseConnecting(const FbException& e) {
+  const Error error = explainLockFailure(errorOf(e.getStatus()));
+  if (error.has(isc_bad_conn_str) && error.has(isc_transliteration_failed))
+    throw Error(QStringLiteral("o caminho do banco de dados tem caracteres que o Firebird não consegue converter para o "
+                               "conjunto de caracteres do sistema em que ele roda (um servidor iniciado sem um locale "
+                               "UTF-8, como o POSIX, não aceita acentos no caminho): inicie o servidor com LANG=C.UTF-8, "
+                               "ou use um caminho sem acentos.\n") +
+                    error.text(),
+                error);
+  throw error;
+}
 
 // One status object per call site; ThrowStatusWrapper turns failures into FbException.
 struct Status {

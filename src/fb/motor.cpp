@@ -6,7 +6,11 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QStringList>
+#include <QMap>
 #include <algorithm>
+#include <clocale>
+#include <langinfo.h>
+#include <strings.h>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
@@ -62,6 +66,23 @@ bool madeByTheUser(uid_t owner) {
   if (::geteuid() != 0) return false;
   const passwd* engine = ::getpwnam("firebird");
   return engine && owner == engine->pw_uid;
+}
+
+// The files of a folder that belong to another user than this program's, by owner's name.
+QMap<QString, QStringList> filesOfOthers(const QString& folder) {
+  QMap<QString, QStringList> whose;
+  const QByteArray path = QFile::encodeName(folder);
+  DIR* d = ::opendir(path.constData());
+  if (!d) return whose;
+  while (const dirent* e = ::readdir(d)) {
+    struct stat st {};
+    if (std::strcmp(e->d_name, ".") == 0 || std::strcmp(e->d_name, "..") == 0) continue;
+    if (::fstatat(::dirfd(d), e->d_name, &st, AT_SYMLINK_NOFOLLOW) == 0 && st.st_uid != ::geteuid())
+      whose[userName(st.st_uid)] << QFile::decodeName(e->d_name);
+  }
+  ::closedir(d);
+  for (QStringList& names : whose) names.sort();
+  return whose;
 }
 
 // Whether every entry of a folder was made by the user's programs.
@@ -472,9 +493,30 @@ QByteArray programEngineRoot() {
 // one machine share a database. A FIREBIRD already in the environment (a configuration the user
 // chose) is kept.
 void configureEngine() {
+  useUtf8FileNames();
   if (qEnvironmentVariableIsSet("FIREBIRD")) return;
   const QByteArray raiz = programEngineRoot();
   if (!raiz.isEmpty()) setenv("FIREBIRD", raiz.constData(), 0);
+}
+
+// The program gives the engine every path as the bytes Qt names the file by on disk (UTF-8), and
+// says so (isc_dpb_utf8_filename); the engine turns it into "the system's" character set, which it
+// takes once, at its first path, from the process's LC_CTYPE. In the POSIX locale (a login shell or
+// a container with no LANG) that is ASCII, and a folder with an accent ("Área de Trabalho") cannot
+// be named at all; in a Latin-1 locale "Á" becomes the byte C1, another path than the one the
+// walk checked. So the character type of the process is a UTF-8 one: the same language's when the
+// system has it, else C.UTF-8. Only LC_CTYPE changes: messages, numbers and dates stay the user's.
+void useUtf8FileNames() {
+  const auto isUtf8 = [] {
+    const char* codeset = nl_langinfo(CODESET);
+    return codeset && (strcasecmp(codeset, "UTF-8") == 0 || strcasecmp(codeset, "utf8") == 0);
+  };
+  if (isUtf8()) return;
+  QByteArray nome = std::setlocale(LC_CTYPE, nullptr);
+  if (const qsizetype corte = nome.indexOf('.'); corte >= 0) nome.truncate(corte);
+  if (const qsizetype corte = nome.indexOf('@'); corte >= 0) nome.truncate(corte);
+  for (const QByteArray& tentativa : {nome + ".UTF-8", QByteArray("C.UTF-8"), QByteArray("C.utf8")})
+    if (tentativa != ".UTF-8" && std::setlocale(LC_CTYPE, tentativa.constData()) && isUtf8()) return;
 }
 
 void setSharedDatabase(const QString& path) {
@@ -585,7 +627,29 @@ Error explainLockFailure(const Error& e) {
                            e.text().contains(folder) || e.text().contains(QDir(folder).absolutePath());
     if (!mentioned) return e;
     QString o = lockFolderIntro(folder) + QStringLiteral("não pôde ser usada pelo Firebird");
-    if (e.systemError() == EACCES || e.systemError() == EPERM || e.text().contains(QStringLiteral("Permission denied")))
+    const bool denied =
+        e.systemError() == EACCES || e.systemError() == EPERM || e.text().contains(QStringLiteral("Permission denied"));
+    const QMap<QString, QStringList> others = denied ? filesOfOthers(folder) : QMap<QString, QStringList>();
+    if (!others.isEmpty()) {
+      // The engine, run as root (one of Firebird's tools started by root with this lock folder),
+      // gives the files it makes to its own account: the user's programs can no longer open them.
+      QStringList whose;
+      qsizetype count = 0;
+      for (auto it = others.cbegin(); it != others.cend(); ++it) {
+        whose << QStringLiteral("%1 (do usuário %2)").arg(it.value().join(QStringLiteral(", ")), it.key());
+        count += it.value().size();
+      }
+      o += (count == 1 ? QStringLiteral(": o arquivo %1, que está nela, não é do usuário %2, que precisa abri-lo.")
+                       : QStringLiteral(": os arquivos %1, que estão nela, não são do usuário %2, que precisa abri-los."))
+               .arg(whose.join(QStringLiteral("; ")), userName(::geteuid()));
+      o += QStringLiteral(" Um programa do Firebird (isql-fb, gbak) executado por outro usuário com essa pasta os deixa "
+                          "assim: execute-os com o usuário do banco de dados. Quando nenhum programa estiver com o "
+                          "banco de dados aberto, apague os arquivos da pasta (rm %1; a pasta é desse usuário) e abra o "
+                          "banco de dados de novo.")
+               .arg(QDir(folder).absolutePath() + QStringLiteral("/fb_*"));
+      return Error(o + QLatin1Char('\n') + e.text());
+    }
+    if (denied)
       o += QStringLiteral(": o usuário %1 não tem permissão nela.").arg(userName(::geteuid()));
     else
       o += QStringLiteral(": ela não existe e não pode ser criada, ou o usuário %1 não pode gravar nela.")

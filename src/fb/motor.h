@@ -33,6 +33,10 @@ QByteArray programEngineRoot();
 // Points FIREBIRD at the program's engine folder unless the environment sets it; must run before
 // the client reads its configuration, that is before its first call.
 void configureEngine();
+// Makes the process's character type a UTF-8 one when it is not (the POSIX locale, a Latin-1
+// one), so that the engine opens a path by the very bytes the program names it by. Part of
+// configureEngine; nothing when no UTF-8 locale exists.
+void useUtf8FileNames();
 
 // The database that this process shares with others (the program's own, in its data folder, as
 // the program names it). The lock folder goes beside the file its opening resolves it to (see

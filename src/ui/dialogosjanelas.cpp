@@ -27,6 +27,7 @@
 #include "core/programa.h"
 #include "core/sinais.h"
 #include "ui/aparencia.h"
+#include "ui/tela.h"
 #include "ui/tfrmenssped.h"
 
 namespace {
@@ -77,8 +78,8 @@ QWidget* pai() {
 // the box, anywhere inside it, so that every character shows; nothing is added to the text, so
 // what the user selects and copies (Ctrl+C, or the menu of the right button) is the text as it
 // is. The box's width follows Qt's rule for its boxes (a short text on one line; a longer one
-// wrapped at half the screen, at most 500 pixels, or at its widest word; never past Qt's limit,
-// where the box stops growing and the word wraps); its height is the wrapped text's, up to the
+// wrapped at half the screen, at most 500 pixels, or at its widest word), never wider than what
+// the box's screen leaves it (LimitaLargura), where the word wraps; its height is the wrapped text's, up to the
 // screen's, beyond which the text scrolls. The vertical scroll bar shows then only: when the text,
 // wrapped at the widget's whole width, is taller than the widget. Qt's own rule (a bar whenever the
 // text overflows the viewport) has a second steady state at some lengths of the text: a bar that
@@ -112,12 +113,16 @@ class TextoDaCaixa : public QTextEdit {
       for (const QString& palavra : linha.split(QLatin1Char(' ')))
         palavraMaior = std::max(palavraMaior, fm.horizontalAdvance(palavra));
     }
-    const QScreen* tela = caixa->screen() ? caixa->screen() : QGuiApplication::primaryScreen();
-    const QSize area = tela ? tela->availableGeometry().size() : QSize(1024, 768);
+    const QSize area = AreaDaTela(caixa).size();
     const int folga = 4;  // the cursor's width at a line's end
     const int meiaTela = std::min(area.width() / 2, 500);
     largura_ = (larguraNatural <= meiaTela ? larguraNatural : std::max(meiaTela, palavraMaior)) + folga;
     alturaMaxima_ = std::max(area.height() - 200, 100);
+  }
+  // The widest the text may be: the box's screen less the rest of the box and its frame.
+  void LimitaLargura(int maxima) {
+    largura_ = std::max(std::min(largura_, maxima), 100);
+    updateGeometry();
   }
   bool hasHeightForWidth() const override { return true; }
   int heightForWidth(int largura) const override { return std::min(alturaDoTexto(largura), alturaMaxima_); }
@@ -154,6 +159,12 @@ class TextoDaCaixa : public QTextEdit {
   mutable int alturaMedida_ = 0;
 };
 
+// The width that a layout gives what is not the widget: margins, spacing, the widgets beside it.
+int larguraDoResto(QLayout* layout, QWidget* w) {
+  layout->invalidate();
+  return std::max(0, layout->totalMinimumSize().width() - w->minimumSizeHint().width());
+}
+
 // A box of Qt's (its icon, its buttons in Portuguese, Esc and Enter as Qt has them), with the
 // text in a TextoDaCaixa where Qt's label stood. The box's text() is the text, as Qt's.
 QMessageBox::StandardButton caixa(QMessageBox::Icon icone, const QString& titulo, const QString& texto, QMessageBox::StandardButtons botoes,
@@ -166,10 +177,12 @@ QMessageBox::StandardButton caixa(QMessageBox::Icon icone, const QString& titulo
     if (QLayoutItem* antigo = box.layout()->replaceWidget(rotulo, novo)) {
       delete antigo;
       rotulo->hide();
+      novo->LimitaLargura(LarguraUtilDaTela(&box) - larguraDoResto(box.layout(), novo));
     } else {
       delete novo;
     }
   }
+  CabeNaTela(&box);
   box.exec();
   return box.standardButton(box.clickedButton());  // as Qt's own functions answer
 }
@@ -205,9 +218,9 @@ bool DialogosJanelas::perguntaSimNao(const QString& texto, const QString& titulo
 
 namespace {
 // The table of a question: its first row the headings, the cells in a font of fixed width (the
-// columns of a line's text fall one under the other), as wide and tall as its cells, up to the
-// screen's width, beyond which it scrolls.
-QTableWidget* tabelaDaPergunta(const QList<QStringList>& tabela, QWidget* caixa) {
+// columns of a line's text fall one under the other), as wide and tall as its cells, up to
+// maxima, beyond which it scrolls.
+QTableWidget* tabelaDaPergunta(const QList<QStringList>& tabela, QWidget* caixa, int maxima) {
   const int colunas = int(tabela.value(0).size());
   auto* t = new QTableWidget(int(tabela.size()) - 1, colunas, caixa);
   t->setObjectName(QStringLiteral("TabelaDaPergunta"));
@@ -225,9 +238,7 @@ QTableWidget* tabelaDaPergunta(const QList<QStringList>& tabela, QWidget* caixa)
   int largura = 2 * t->frameWidth(), altura = 2 * t->frameWidth() + t->horizontalHeader()->height();
   for (int c = 0; c < colunas; ++c) largura += t->columnWidth(c);
   for (int l = 0; l < t->rowCount(); ++l) altura += t->rowHeight(l);
-  const QScreen* tela = caixa->screen() ? caixa->screen() : QGuiApplication::primaryScreen();
-  const QSize area = tela ? tela->availableGeometry().size() : QSize(1024, 768);
-  const int maxima = area.width() - 80;
+  const QSize area = AreaDaTela(caixa).size();
   if (largura > maxima) altura += t->horizontalScrollBar()->sizeHint().height();
   t->setMinimumSize(std::min(largura, maxima), std::min(altura, area.height() / 2));
   t->setMaximumHeight(altura);
@@ -248,9 +259,13 @@ int DialogosJanelas::escolhe(const QString& texto, const QString& titulo, const 
   icone->setPixmap(caixa.style()->standardIcon(QStyle::SP_MessageBoxQuestion, nullptr, &caixa).pixmap(lado, lado));
   grade->addWidget(icone, 0, 0, Qt::AlignTop);
   auto* coluna = new QVBoxLayout;
-  coluna->addWidget(new TextoDaCaixa(texto, caixa.font(), &caixa));
-  if (tabela.size() > 1) coluna->addWidget(tabelaDaPergunta(tabela, &caixa));
+  auto* textoDaCaixa = new TextoDaCaixa(texto, caixa.font(), &caixa);
+  coluna->addWidget(textoDaCaixa);
   grade->addLayout(coluna, 0, 1);
+  // The text and the table as wide as the screen leaves them beside the icon.
+  const int util = LarguraUtilDaTela(&caixa) - larguraDoResto(grade, textoDaCaixa);
+  textoDaCaixa->LimitaLargura(util);
+  if (tabela.size() > 1) coluna->addWidget(tabelaDaPergunta(tabela, &caixa, util));
   // The buttons in their order; the last one cancels (Esc, the box's closing) and is the default,
   // so that Enter chooses nothing by itself.
   auto* caixaBotoes = new QDialogButtonBox(&caixa);
@@ -272,6 +287,7 @@ int DialogosJanelas::escolhe(const QString& texto, const QString& titulo, const 
   }
   grade->addWidget(caixaBotoes, 1, 0, 1, 2);
   grade->setSizeConstraint(QLayout::SetFixedSize);
+  CabeNaTela(&caixa);
   if (caixa.exec() != QDialog::Accepted) escolhido = int(botoes.size()) - 1;
   if (const int sinal = SinalRecebido()) semResposta(sinal);
   return escolhido;
@@ -307,6 +323,7 @@ QString escolheArquivo(QFileDialog::AcceptMode modo, const QString& titulo, cons
   dialogo.setAcceptMode(modo);
   dialogo.setFileMode(modo == QFileDialog::AcceptOpen ? QFileDialog::ExistingFile : QFileDialog::AnyFile);
   DialogoDeArquivoEmPortugues(dialogo);
+  CabeNaTela(&dialogo);
   if (dialogo.exec() != QDialog::Accepted) return {};
   return dialogo.selectedFiles().value(0);
 }

@@ -4,6 +4,7 @@
 #include <QLabel>
 #include <QPainter>
 #include <QPushButton>
+#include <QScrollArea>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -12,6 +13,7 @@
 #include "core/programa.h"
 #include "ui/dialogosjanelas.h"
 #include "ui/grade.h"
+#include "ui/tela.h"
 
 namespace {
 
@@ -45,6 +47,20 @@ class TituloSombreado : public QLabel {
   CabecalhoModulo c_;
 };
 
+// The window's pages: as much room as the page shown asks, not the largest of them all (a page
+// that fits the window does not scroll because another one would not).
+class PaginasDaJanela : public QStackedWidget {
+ public:
+  explicit PaginasDaJanela(QWidget* pai) : QStackedWidget(pai) {
+    connect(this, &QStackedWidget::currentChanged, this, &QWidget::updateGeometry);
+  }
+  QSize sizeHint() const override { return currentWidget() ? currentWidget()->sizeHint() : QStackedWidget::sizeHint(); }
+  QSize minimumSizeHint() const override {
+    const QWidget* p = currentWidget();
+    return p ? p->minimumSizeHint().expandedTo(p->minimumSize()) : QStackedWidget::minimumSizeHint();
+  }
+};
+
 }  // namespace
 
 JanelaModulo::JanelaModulo(const QString& nomeObjeto, const QString& titulo, QWidget* parent)
@@ -52,15 +68,17 @@ JanelaModulo::JanelaModulo(const QString& nomeObjeto, const QString& titulo, QWi
   setObjectName(nomeObjeto);
   setWindowFlags(windowFlags() | Qt::WindowMinMaxButtonsHint | Qt::WindowCloseButtonHint);
   auto* layout = new QVBoxLayout(this);
-  PageControl1 = new QStackedWidget(this);
+  PageControl1 = new PaginasDaJanela(this);
   PageControl1->setObjectName(QStringLiteral("PageControl1"));
-  layout->addWidget(PageControl1, 1);
+  // A page wider or taller than the window (a small screen, a large font) scrolls inside it.
+  layout->addWidget(ConteudoRolavel(PageControl1), 1);
   BotaoRetornar = new QPushButton(QStringLiteral("&Retornar"), this);
   BotaoRetornar->setObjectName(QStringLiteral("BotaoRetornar"));
   layout->addWidget(BotaoRetornar, 0, Qt::AlignLeft);
   connect(BotaoRetornar, &QPushButton::clicked, this, &QDialog::reject);
-  // The size when the user restores the window from maximized.
+  // The size when the user restores the window from maximized, as the screen allows.
   resize(1000, 700);
+  CabeNaTela(this);
 }
 
 JanelaModulo::JanelaModulo(const QString& nomeObjeto, const CabecalhoModulo& cabecalho, QWidget* parent)

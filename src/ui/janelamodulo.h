@@ -2,7 +2,9 @@
 // What every module window shares: a modal window whose pages (PageControl1) change only by its
 // buttons, a way back ("&Retornar", and Esc), and Execute, which shows the first page. A module
 // window opens maximized, with its module's title over its pages and a caption naming it; its
-// layouts give the room of a panel that opens from the grids, never from the screen.
+// layouts give the room of a panel that opens from the grids, never from the screen. A page
+// wider or taller than the window (a small screen, 120 dpi) scrolls inside it, and the window
+// fits its screen (ui/tela.h).
 
 #include <QColor>
 #include <QDialog>

@@ -8,6 +8,7 @@
 #include <QListWidget>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QScrollArea>
 #include <QSet>
 #include <QStackedWidget>
 #include <QVBoxLayout>
@@ -21,6 +22,7 @@
 #include "ui/componentes.h"
 #include "ui/fronteira.h"
 #include "ui/grade.h"
+#include "ui/tela.h"
 #include "ui/trabalholongo.h"
 
 TFrAjustaDbSped* FrAjustaDbSped = nullptr;
@@ -62,7 +64,7 @@ TFrAjustaDbSped::TFrAjustaDbSped(QWidget* parent) : QDialog(parent) {
   auto* layout = new QVBoxLayout(this);
   PageControl1 = new QStackedWidget(this);
   PageControl1->setObjectName(QStringLiteral("PageControl1"));
-  layout->addWidget(PageControl1);
+  layout->addWidget(ConteudoRolavel(PageControl1));
   auto* TabSheet1 = new QWidget(PageControl1);
   TabSheet1->setObjectName(QStringLiteral("TabSheet1"));
   auto* TabSheet2 = new QWidget(PageControl1);
@@ -119,6 +121,7 @@ TFrAjustaDbSped::TFrAjustaDbSped(QWidget* parent) : QDialog(parent) {
   LigaNaFronteira(Button7, &QPushButton::clicked, this, &TFrAjustaDbSped::Button7Click);
   PageControl1->setCurrentIndex(0);
   resize(1000, 600);
+  CabeNaTela(this);
 }
 
 int TFrAjustaDbSped::Execute() {

@@ -16,6 +16,7 @@
 #include "fb/error.h"
 #include "ui/dialogosjanelas.h"
 #include "ui/fronteira.h"
+#include "ui/tela.h"
 #include "ui/textoarquivo.h"
 
 TFrMensSped* FrMensSped = nullptr;
@@ -48,6 +49,7 @@ TFrMensSped::TFrMensSped(QWidget* parent) : QDialog(parent) {
   layout->addWidget(divisor, 1);
   LigaNaFronteira(BitBtn1, &QPushButton::clicked, this, &TFrMensSped::BitBtn1Click);
   LigaNaFronteira(Button1, &QPushButton::clicked, this, &TFrMensSped::Button1Click);
+  CabeNaTela(this);
 }
 
 void TFrMensSped::Preenche(const QString& mensagem, const QStringList& linhas) {

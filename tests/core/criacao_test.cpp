@@ -80,6 +80,54 @@ bool abreEmOutroProcesso(const QString& pasta, int msAteMatar = -1, QString* sai
   return terminou && p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0;
 }
 
+// Whatever locale the program starts in (a login shell with no LANG, a Latin-1 one), it creates
+// and then opens its database in a folder with accents under the folder's own bytes, never under
+// another spelling of them. Locales the system lacks are made for the test with localedef.
+TEST(CriacaoDoBanco, AFolderWithAccentsServesInEveryLocale) {
+  TempDir locais;
+  const auto gera = [&](const char* fonte, const char* codigo, const QString& nome) {
+    return QProcess::execute(QStringLiteral("localedef"), {"-i", fonte, "-f", codigo, locais.path() + "/" + nome}) <= 1 &&
+           QFileInfo::exists(locais.path() + "/" + nome);
+  };
+  const bool latin1 = gera("pt_BR", "ISO-8859-1", "pt_BR.ISO-8859-1");
+  const bool utf8 = gera("pt_BR", "UTF-8", "pt_BR.UTF-8");
+  struct Caso {
+    const char* variavel;
+    const char* valor;
+    bool existe;
+  };
+  for (const Caso& caso : {Caso{nullptr, nullptr, true}, Caso{"LANG", "C", true}, Caso{"LC_ALL", "POSIX", true},
+                           Caso{"LANG", "C.UTF-8", true}, Caso{"LANG", "pt_BR.ISO-8859-1", latin1},
+                           Caso{"LC_CTYPE", "pt_BR.ISO-8859-1", latin1}, Caso{"LANG", "pt_BR.UTF-8", utf8}}) {
+    SCOPED_TRACE(caso.variavel ? std::string(caso.variavel) + "=" + caso.valor : std::string("sem LANG"));
+    if (!caso.existe) {
+      ADD_FAILURE() << "localedef não fez o locale " << caso.valor;
+      continue;
+    }
+    TempDir base;
+    const QString pasta = base.path() + QString::fromUtf8("/Área de Trabalho");
+    ASSERT_TRUE(QDir().mkpath(pasta));
+    { ProgramaEm programa(pasta); }
+    QProcessEnvironment ambiente;
+    ambiente.insert("PATH", qEnvironmentVariable("PATH"));
+    ambiente.insert("LOCPATH", locais.path());
+    if (caso.variavel) ambiente.insert(caso.variavel, caso.valor);
+    for (int vez = 0; vez < 2; ++vez) {  // the creation, then an opening of what it made
+      TempDir travas;
+      QProcess p;
+      ambiente.insert(QStringLiteral("FIREBIRD_LOCK"), travas.path());
+      p.setProcessEnvironment(ambiente);
+      p.setProcessChannelMode(QProcess::MergedChannels);
+      p.start(QStringLiteral(ABRE_BANCO_PROGRAMA), {pasta});
+      ASSERT_TRUE(p.waitForFinished(300000));
+      EXPECT_EQ(p.exitCode(), 0) << p.readAll().toStdString();
+    }
+    EXPECT_TRUE(QFileInfo::exists(pasta + "/DADOS/DBMOVRA.GDB"));
+    EXPECT_EQ(QDir(base.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::System),
+              QStringList{QString::fromUtf8("Área de Trabalho")});
+  }
+}
+
 TEST(CriacaoDoBanco, AKillAtAnyMomentLeavesNoDatabaseAndTheNextOpeningCreatesItWhole) {
   QMap<QString, qint64> modelo;
   {

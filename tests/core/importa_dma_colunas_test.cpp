@@ -1,5 +1,6 @@
 // The command-line import of a DMA file of UTF-8 whose lines do not tell how its columns are
-// counted: refused without --colunas, the refusal naming the option; read as it says with it. A
+// counted (what its other lines hold tells nothing): refused without --colunas, the refusal naming
+// the line, its two readings and the option; read as it says with it. A
 // count given is how the file is read even where its lines tell the other: the line that does not
 // fit it is refused, never read the other way.
 #include <gtest/gtest.h>
@@ -27,6 +28,21 @@ TEST(ImportaDmaPelaLinhaDeComando, TheColumnsOptionSaysHowAFileThatDoesNotTellCo
                       QStringLiteral("4000000002740") + QStringLiteral("SALVADOR").leftJustified(30);
   const QByteArray arquivo = (QStringList{r00, r01, r21, "9900001"}.join("\r\n") + "\r\n").toUtf8();
   const QByteArray diz = (QStringList{r00, r01, r21, r22, "9900001"}.join("\r\n") + "\r\n").toUtf8();
+  // Two firms of ASCII with DMA_CONSOLIDADA "1", a third laid out in characters, its record's 94
+  // characters with DMA_CONSOLIDADA blank: counted in bytes, that field reads the others' "1" by
+  // chance, which tells nothing.
+  const auto firma = [](const char* ie, const QString& nome, const char* resto) {
+    return QStringLiteral("01202303") + ie + "NNSN31122022" + nome.leftJustified(50) + resto;
+  };
+  const QByteArray tres = (QStringList{r00, firma("012345678", "MERCADO BOM PRECO LTDA", "027404711302071"),
+                                       firma("087654321", "POSTO AGUA FRIA", "033104731800221"),
+                                       firma("055555555", QString::fromUtf8("JOSÉ DA SILVA"), "27408471210011 "),
+                                       "9900001"}
+                               .join("\r\n") +
+                           "\r\n")
+                              .toUtf8();
+  const QString jose = "SELECT COUNT(*) FROM DMA_REG01 WHERE COD_MUNICIPIO = '27408' AND COD_ATIV_ECONOMICA = '4712100' "
+                       "AND COD_INSPETORIA = '11' AND DMA_CONSOLIDADA IS NULL";
   struct Caso {
     const char* oQue;
     QByteArray arquivo;
@@ -34,6 +50,7 @@ TEST(ImportaDmaPelaLinhaDeComando, TheColumnsOptionSaysHowAFileThatDoesNotTellCo
     int saida;
     QStringList naSaida;
     qint64 gravadas;  // type-01 rows with the file's own fields
+    QString consulta = {};  // that count, when not the first file's
   } casos[] = {
       {"sem a opção", arquivo, {}, 1,
        {"linha 2 do arquivo recusada: campo NOME_CONTRIBUINTE",
@@ -51,6 +68,14 @@ TEST(ImportaDmaPelaLinhaDeComando, TheColumnsOptionSaysHowAFileThatDoesNotTellCo
         "bytes ela pode ser lida",
         "\nContando bytes (a linha tem 101 bytes)", "nada deste arquivo foi gravado"},
        0},
+      {"três empresas, um campo igual ao das outras por acaso", tres, {}, 1,
+       {"linha 4 do arquivo recusada: campo NOME_CONTRIBUINTE",
+        "COD_INSPETORIA \"11\", DMA_CONSOLIDADA \" \".\nContando bytes (a linha tem 95 bytes)",
+        "COD_INSPETORIA \"01\", DMA_CONSOLIDADA \"1\".",
+        "diga como ele conta as suas colunas com --colunas caracteres ou --colunas bytes",
+        "nada deste arquivo foi gravado"},
+       0, jose},
+      {"três empresas, em caracteres", tres, {"--colunas", "caracteres"}, 0, {"ok. Arquivo lido."}, 1, jose},
   };
   for (const Caso& c : casos) {
     SCOPED_TRACE(c.oQue);
@@ -63,6 +88,10 @@ TEST(ImportaDmaPelaLinhaDeComando, TheColumnsOptionSaysHowAFileThatDoesNotTellCo
     const QString saida = QString::fromUtf8(importa.readAll());
     EXPECT_EQ(importa.exitCode(), c.saida) << saida.toStdString();
     for (const QString& parte : c.naSaida) EXPECT_TRUE(saida.contains(parte)) << saida.toStdString();
+    if (!c.consulta.isEmpty()) {
+      EXPECT_EQ(b.contaAgora(c.consulta), c.gravadas);
+      continue;
+    }
     EXPECT_EQ(b.contaAgora("SELECT COUNT(*) FROM DMA_REG01 WHERE COD_MUNICIPIO = '03310' AND DMA_CONSOLIDADA = 'N'"),
               c.gravadas);
     EXPECT_EQ(b.contaAgora("SELECT COUNT(*) FROM DMA_REG21 WHERE END_UF = 'BA'"), c.gravadas);

@@ -254,6 +254,18 @@ TEST(UsuarioComum, ALockFolderNotTheUsersAloneIsRefusedAndTheEnvironmentsIsKept)
          entregaTudo(t);
        },
        nullptr, 0, nullptr},
+      // As root's run of one of Firebird's tools with this lock folder leaves it: the user's folder
+      // holds a file of the engine that the user cannot open, and that is what the user is told.
+      {"do usuário, com um arquivo de outro usuário",
+       [](const QString& t) {
+         QDir().mkpath(t);
+         QFile f(t + "/fb_init");
+         f.open(QIODevice::WriteOnly);
+         f.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::WriteGroup);
+         ::chmod(QFile::encodeName(t).constData(), 0700);
+         entrega(t);
+       },
+       nullptr, 1, "o arquivo fb_init (do usuário root), que está nela, não é do usuário nobody"},
       {"um link", [](const QString& t) { QFile::link(QDir::tempPath(), t); entrega(t); }, nullptr, 1,
        "não é uma pasta, mas um link simbólico"},
       {"do ambiente, sem permissão",
@@ -284,6 +296,7 @@ TEST(UsuarioComum, ALockFolderNotTheUsersAloneIsRefusedAndTheEnvironmentsIsKept)
     if (c.diz) {
       EXPECT_TRUE(texto.contains(QString::fromUtf8(c.diz))) << texto.toStdString();
       EXPECT_TRUE(texto.contains("a pasta de travas do Firebird")) << texto.toStdString();
+      EXPECT_FALSE(texto.contains("só permite leitura")) << texto.toStdString();
       EXPECT_EQ(QFile::exists(pasta + "/DADOS/DBMOVRA.GDB"), bancoAntes);
     }
     if (c.ambiente && c.codigo == 0) {

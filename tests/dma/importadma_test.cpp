@@ -511,9 +511,11 @@ TEST(ImportaDma, AUtf8LineThatNeitherCountOfItsColumnsFitsWholeIsRefused) {
 // A file of UTF-8 is laid out one way, in characters or in bytes, and its lines tell which, a
 // line that tells coming before or after the others: every line is read that way, a line whose
 // trailing blank was trimmed among them (counted the other way, it ends at its record's end by
-// chance), its missing field empty. Where no line tells, a line the two counts cut apart is
-// refused, naming the two readings, and one they cut alike is stored; a line that only the count
-// the file does not use reads is refused. A refused line leaves nothing of its file.
+// chance), its missing field empty. Where no line tells, a line whose two readings give values
+// apart is refused, naming the two readings, whatever the other lines of its type hold, and one
+// whose readings give the same values (a text field's trailing blanks aside) is stored; a line
+// that only the count the file does not use reads is refused. A refused line leaves nothing of its
+// file.
 TEST(ImportaDma, AUtf8FileIsReadAsItsLinesTellItWasLaidOut) {
   const QString inicio01 = QStringLiteral("01200812123456789NNNN31122008");
   const QString posto = QString::fromUtf8("POSTO DE COMBUSTIVEIS ÁGUA FRIA LTDA");  // 36 characters, 37 bytes
@@ -533,13 +535,16 @@ TEST(ImportaDma, AUtf8FileIsReadAsItsLinesTellItWasLaidOut) {
                              QStringLiteral("4000000002740") + QStringLiteral("SALVADOR").leftJustified(30);
   const QString r22Igual = inicio22 + QStringLiteral("CENTRO").leftJustified(41) + QStringLiteral("4000000002740") +
                            QString::fromUtf8("CAMAÇARI");
+  // The same, its town padded to the record's end counted in characters: in bytes, it has a blank
+  // less, and the line a blank past its record.
+  const QString r22IgualInteira = r22Igual.leftJustified(101);
+  const QString camacari = QString::fromUtf8("CAMAÇARI");
   const QString r99 = QStringLiteral("9900001");
   // Laid out in bytes with DMA_CONSOLIDADA filled, and a type-21 line that ends in END_UF: counted
   // in characters, lines whose last blanks were trimmed. Lines of ASCII of their types beside them.
   const QString emBytes01 = inicio01 + posto.leftJustified(49) + fim01 + "N";
-  // Lines of ASCII of their types beside them, the names (and streets) spelled two ways: counted
-  // in characters, a name laid out in bytes takes a character of the field after it, and matches
-  // neither spelling.
+  // Lines of ASCII of their types beside them whose codes the count in bytes gives, and the names
+  // (and streets) spelled two ways.
   const QString ascii01 = inicio01 + QStringLiteral("POSTO AGUA FRIA LTDA").leftJustified(50) + fim01 + "N";
   const QString outroNome01 = inicio01 + QStringLiteral("POSTO AGUA FRIA").leftJustified(50) + fim01 + "N";
   const QString ascii01Branco = inicio01 + QStringLiteral("POSTO AGUA FRIA LTDA").leftJustified(50) + fim01 + " ";
@@ -569,20 +574,29 @@ TEST(ImportaDma, AUtf8FileIsReadAsItsLinesTellItWasLaidOut) {
     QStringList naMensagem;
     std::optional<ContagemDma> escolhida = std::nullopt;  // the user's answer
   } casos[] = {
-      {"em bytes, dito pelas outras linhas do tipo",
+      // What the other lines of a type hold tells nothing: the user says the count.
+      {"em bytes, as outras linhas do tipo com os códigos da contagem em bytes",
+       {r00, ascii01, outroNome01, emBytes01, ascii21, outro21, emBytes21, r99},
+       {},
+       {},
+       {},
+       {"linha 4 do arquivo recusada: campo NOME_CONTRIBUINTE",
+        "pode ser lida contando as suas colunas em caracteres e em bytes, com campos diferentes. Nenhuma linha do "
+        "arquivo diz",
+        "nada deste arquivo foi gravado"}},
+      {"em bytes, as outras linhas do tipo com os códigos, escolhido: bytes",
        {r00, ascii01, outroNome01, emBytes01, ascii21, outro21, emBytes21, r99},
        "DMA_REG21",
        {"NOME_CONTABILISTA", "END_NOME_LOG", "END_UF"},
        {jose.leftJustified(33), QString::fromUtf8("PRAÇA DA SÉ").leftJustified(28), "BA"},
-       {}},
-      {"em bytes, dito pelas outras linhas do tipo, o registro 01",
-       {r00, ascii01, outroNome01, emBytes01, ascii21, outro21, emBytes21, r99},
-       "DMA_REG01",
-       colunas01,
-       gravado01N,
-       {}},
-      {"em caracteres, dito pelas outras linhas do tipo", {r00, ascii01Branco, aparadaEmCaracteres, r99}, "DMA_REG01",
-       colunas01, gravado01, {}},
+       {},
+       C::Bytes},
+      {"em caracteres, a linha de ASCII com os códigos da contagem em caracteres",
+       {r00, ascii01Branco, aparadaEmCaracteres, r99},
+       {},
+       {},
+       {},
+       {"linha 3 do arquivo recusada: campo NOME_CONTRIBUINTE", "nada deste arquivo foi gravado"}},
       // Padded past their records, the lines laid out in bytes read whole both ways: the file does
       // not tell, and is read as the user says.
       {"em bytes, um branco além de cada registro",
@@ -605,7 +619,7 @@ TEST(ImportaDma, AUtf8FileIsReadAsItsLinesTellItWasLaidOut) {
        {},
        {},
        {},
-       {"linha 4 do arquivo recusada: campo NOME_CONTRIBUINTE", "nem o que as outras linhas do mesmo tipo têm",
+       {"linha 4 do arquivo recusada: campo NOME_CONTRIBUINTE", "Nenhuma linha do arquivo diz",
         "nada deste arquivo foi gravado"}},
       {"em caracteres, a linha de outra empresa, escolhido: caracteres",
        {r00, ascii01, outroNome01, outraEmpresa01, r99}, "DMA_REG01", colunas01,
@@ -650,7 +664,19 @@ TEST(ImportaDma, AUtf8FileIsReadAsItsLinesTellItWasLaidOut) {
       {"em bytes, dito por uma linha depois da aparada", {r00, aparadaEmBytes, r22EmBytes, r99}, "DMA_REG01",
        colunas01, gravado01, {}},
       {"nenhuma linha diz, os dois cortes iguais", {r00, r22Igual, r99}, "DMA_REG22", {"END_NOME_MUNIC"},
-       {QString::fromUtf8("CAMAÇARI")}, {}},
+       {camacari}, {}},
+      // The two readings give the same values, only the town's trailing blanks apart: nothing to
+      // ask. The town keeps the blanks of the file's count, where the file tells one.
+      {"nenhuma linha diz, os mesmos valores, um branco além do registro", {r00, r22IgualInteira + " ", r99 + " "},
+       "DMA_REG22", {"END_NOME_MUNIC"}, {camacari.leftJustified(30)}, {}},
+      {"nenhuma linha diz, os mesmos valores, preenchida até 120 colunas",
+       {r00.leftJustified(120), r22IgualInteira.leftJustified(120), r99.leftJustified(120)}, "DMA_REG22",
+       {"END_NOME_MUNIC"}, {camacari.leftJustified(30)}, {}},
+      {"em bytes, os mesmos valores, preenchida até 120 colunas",
+       {r00EmBytes, r22IgualInteira.leftJustified(120), r99}, "DMA_REG22", {"END_NOME_MUNIC"},
+       {camacari.leftJustified(29)}, {}},
+      {"os mesmos valores, escolhido: bytes", {r00, r22IgualInteira, r99}, "DMA_REG22", {"END_NOME_MUNIC"},
+       {camacari.leftJustified(29)}, {}, C::Bytes},
       {"nenhuma linha diz, os dois cortes diferentes",
        {r00, aparadaEmCaracteres, r99},
        {},
@@ -667,7 +693,7 @@ TEST(ImportaDma, AUtf8FileIsReadAsItsLinesTellItWasLaidOut) {
             "\", COD_MUNICIPIO \" 0331\", COD_ATIV_ECONOMICA \"0473180\", COD_INSPETORIA \"02\", DMA_CONSOLIDADA \"2\".",
         "nada deste arquivo foi gravado"}},
       // The advice names the way to say the count, for a file right either way.
-      {"nenhuma linha diz, nem as outras do tipo",
+      {"nenhuma linha diz, com linhas de ASCII do tipo",
        {r00, ascii01, emBytes01, aparadaEmCaracteres, r99},
        {},
        {},
@@ -707,6 +733,69 @@ TEST(ImportaDma, AUtf8FileIsReadAsItsLinesTellItWasLaidOut) {
     for (const QVariant& v : r.back()) campos << v.toString();
     EXPECT_EQ(campos, c.gravado);
     EXPECT_TRUE(r.back().back().isNull() == c.gravado.back().isNull());
+  }
+}
+
+// Two firms of ASCII with DMA_CONSOLIDADA "1" and a third, accented, laid out in characters with
+// DMA_CONSOLIDADA blank: counted in bytes, its codes move a column or two and that field reads a
+// digit of the inspectorate, the others' "1" by chance. One field that matches the other lines so
+// tells nothing: where the line reads whole both ways, the file is refused, naming the line and
+// its two readings, and read right as the user says it counts. With two accents, the bytes count
+// leaves the inspectorate's last digit past the record: the line tells by itself, whatever its
+// padding.
+TEST(ImportaDma, AFieldThatMatchesTheOtherLinesByChanceDoesNotTellTheCount) {
+  const auto r01 = [](const char* ie, const QString& nome, const QString& codigos, const char* consolidada) {
+    return QStringLiteral("01202303") + ie + "NNSN31122022" + nome.leftJustified(50) + codigos + consolidada;
+  };
+  const QString r00 = QStringLiteral("00DMABA101234567890JOSE CONTADOR").leftJustified(54) + "2023";
+  struct Caso {
+    const char* inspetoria;
+    const char* nome;
+    int preenchida;  // 0: the record's end; 1: a blank past it; else the length the lines are padded to
+    bool diz;        // the line tells its count by itself
+  } casos[] = {
+      {"11", "JOSÉ DA SILVA", 0, false},          {"01", "JOSÉ DA SILVA", 1, false},
+      {"21", "JOSÉ DA SILVA", 120, false},        {"11", "JOSÉ DA SILVA BRAGANÇA", 120, true},
+      {"11", "JOSÉ DA SILVA BRAGANÇA", 0, true}, {"21", "JOSÉ DA SILVA BRAGANÇA", 1, true},
+  };
+  for (const Caso& c : casos) {
+    const QString nome = QString::fromUtf8(c.nome);
+    SCOPED_TRACE(c.inspetoria + (" " + nome + " ").toStdString() + std::to_string(c.preenchida));
+    QStringList linhasDoArquivo = {r00,
+                                   r01("012345678", "MERCADO BOM PRECO LTDA", "02740471130207", "1"),
+                                   r01("087654321", "POSTO AGUA FRIA", "03310473180022", "1"),
+                                   r01("055555555", nome, QStringLiteral("274084712100") + c.inspetoria, " "),
+                                   "9900001"};
+    for (QString& l : linhasDoArquivo) l = c.preenchida == 1 ? l + " " : l.leftJustified(c.preenchida);
+    const QByteArray arquivo = (linhasDoArquivo.join("\r\n") + "\r\n").toUtf8();
+    BancoDeTeste b;
+    ImportadorDma semResposta(b.dm);
+    const QString recusa = importaDma(semResposta, b.dir.write("DMA.txt", arquivo));
+    if (!c.diz) {
+      for (const QString& parte :
+           {QStringLiteral("linha 4 do arquivo recusada: campo NOME_CONTRIBUINTE"),
+            QStringLiteral("Nenhuma linha do arquivo diz se as suas colunas contam caracteres ou bytes"),
+            QStringLiteral("COD_MUNICIPIO \"27408\", COD_ATIV_ECONOMICA \"4712100\", COD_INSPETORIA \"%1\", "
+                           "DMA_CONSOLIDADA \" \".\nContando bytes")
+                .arg(c.inspetoria),
+            QStringLiteral("nada deste arquivo foi gravado")})
+        EXPECT_TRUE(recusa.contains(parte)) << recusa.toStdString();
+      EXPECT_EQ(total(b, "DMA_111_IMPORTA"), 0);
+    }
+    ImportadorDma emCaracteres(b.dm);
+    if (!c.diz) emCaracteres.ContagemEscolhida = ContagemDma::Caracteres;
+    const QString mensagem = c.diz ? recusa : importaDma(emCaracteres, b.dir.file("DMA.txt"));
+    ImportadorDma& imp = c.diz ? semResposta : emCaracteres;
+    ASSERT_TRUE(imp.Completa) << mensagem.toStdString();
+    const auto r = linhas(b, "DMA_REG01", {"NOME_CONTRIBUINTE", "COD_MUNICIPIO", "COD_ATIV_ECONOMICA", "COD_INSPETORIA",
+                                           "DMA_CONSOLIDADA"},
+                          imp.CodImporta);
+    ASSERT_EQ(r.size(), 3u);
+    EXPECT_EQ(r[2][0].toString(), nome.leftJustified(50));
+    EXPECT_EQ(r[2][1].toString() + "|" + r[2][2].toString() + "|" + r[2][3].toString(),
+              QStringLiteral("27408|4712100|") + c.inspetoria);
+    EXPECT_TRUE(r[2][4].isNull());
+    EXPECT_EQ(r[0][4].toString() + r[1][4].toString(), "11");
   }
 }
 

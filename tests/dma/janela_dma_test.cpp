@@ -166,10 +166,11 @@ TEST(JanelaDma, ImportsAFileOnceByItsNameAndShowsItsTextAndFields) {
 }
 
 // A file of UTF-8 laid out in bytes whose accented lines, a type-01 record with DMA_CONSOLIDADA
-// filled and a type-21 one ending in END_UF, both counts read whole with fields apart, and no
-// other line of their types to tell: before anything is stored the window shows the two readings
-// of the first such line side by side and asks how the file counts its columns. "Cancelar" stores
-// nothing; "Bytes" and "Caracteres" read the whole file so. A file whose lines tell is not asked.
+// filled and a type-21 one ending in END_UF, both counts read whole with fields apart: before
+// anything is stored the window shows the two readings of the first such line side by side and
+// asks how the file counts its columns, whatever the other lines of its type hold. "Cancelar"
+// stores nothing; "Bytes" and "Caracteres" read the whole file so. A file whose lines tell is not
+// asked, nor one whose two readings give the same values.
 TEST(JanelaDma, AFileThatDoesNotTellHowItCountsItsColumnsIsAskedBeforeAnythingIsStored) {
   JanelaDma j;
   j.clica("Button12");
@@ -240,6 +241,35 @@ TEST(JanelaDma, AFileThatDoesNotTellHowItCountsItsColumnsIsAskedBeforeAnythingIs
   EXPECT_EQ(j.b.dialogos.escolhasFeitas.size(), 4);
   EXPECT_TRUE(j.ultimaMensagem().startsWith("operação concluída")) << j.ultimaMensagem().toStdString();
   EXPECT_EQ(testing_support::texto(j.b, colunas), "03310|22|N");
+
+  // Two firms of ASCII whose DMA_CONSOLIDADA "1" the third's line, counted in bytes, reads by
+  // chance: what the other lines hold tells nothing, and the user is asked.
+  const auto firma = [](const char* ie, const QString& nome, const char* resto) {
+    return QStringLiteral("01202303") + ie + "NNSN31122022" + nome.leftJustified(50) + resto;
+  };
+  j.b.dialogos.escolhas.push_back(0);
+  j.importa(j.b.dir.write("DMA_TRES.txt", (QStringList{r00, firma("012345678", "MERCADO BOM PRECO", "027404711302071"),
+                                                       firma("087654321", "POSTO AGUA FRIA", "033104731800221"),
+                                                       firma("055555555", QString::fromUtf8("JOSÉ DA SILVA"),
+                                                             "27408471210011 "),
+                                                       "9900001"}
+                                               .join("\r\n"))
+                                                  .toUtf8()));
+  ASSERT_EQ(j.b.dialogos.escolhasFeitas.size(), 5);
+  EXPECT_TRUE(j.b.dialogos.escolhasFeitas[4].contains("A linha 4 (registro do tipo 01) pode ser lida das duas maneiras"));
+  EXPECT_TRUE(j.b.dialogos.tabelasEscolhas[4].contains(QStringList({"DMA_CONSOLIDADA", "\" \"", "\"1\""})));
+  EXPECT_EQ(j.b.conta("SELECT COUNT(*) FROM DMA_REG01 WHERE COD_MUNICIPIO = '27408' AND COD_INSPETORIA = '11' AND "
+                      "DMA_CONSOLIDADA IS NULL"),
+            1);
+
+  // The accent in the record's last field, padded: the two readings give the same values, and
+  // there is nothing to ask.
+  const QString r22 = QStringLiteral("22202303012345678") + QStringLiteral("CENTRO").leftJustified(41) +
+                      QStringLiteral("4000000002740") + QString::fromUtf8("CAMAÇARI").leftJustified(30);
+  j.importa(j.b.dir.write("DMA_IGUAL.txt", (QStringList{r00, r22 + " ", "9900001"}.join("\r\n")).toUtf8()));
+  EXPECT_EQ(j.b.dialogos.escolhasFeitas.size(), 5);
+  EXPECT_TRUE(j.ultimaMensagem().startsWith("operação concluída")) << j.ultimaMensagem().toStdString();
+  EXPECT_EQ(j.b.conta("SELECT COUNT(*) FROM DMA_REG22 WHERE END_NOME_MUNIC STARTING WITH 'CAMA'"), 1);
 }
 
 TEST(JanelaDma, RegisterGridsConsultationsAndTheirExports) {

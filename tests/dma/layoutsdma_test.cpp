@@ -215,8 +215,10 @@ TEST(LayoutsDma, AUtf8LineIsCutOnlyByTheCountThatAloneReadsIt) {
 // other cannot, the two cutting it apart. A line whose trailing blank was trimmed, ending at its
 // record's end in bytes by chance, tells nothing; a line shorter than its record and ending in a
 // blank was not trimmed, and does not read so; a line with blanks past its record, which both
-// counts read whole, tells nothing. The file counts as most of its telling lines do, as the first
-// of them on a tie.
+// counts read whole, tells nothing, and is the one the user is asked about. A line whose two
+// readings give the same values (its accent in the record's last text field, only that field's
+// trailing blanks apart) is one reading: nothing to tell, nothing to ask. The file counts as most
+// of its telling lines do, as the first of them on a tie.
 TEST(LayoutsDma, AFileCountsItsColumnsAsTheLinesThatOnlyOneCountReadsTell) {
   const QString inicio01 = QStringLiteral("01200812123456789NNNN31122008");          // 29 columns
   const QString posto = QString::fromUtf8("POSTO DE COMBUSTIVEIS ÁGUA FRIA LTDA");  // 36 characters, 37 bytes
@@ -228,28 +230,35 @@ TEST(LayoutsDma, AFileCountsItsColumnsAsTheLinesThatOnlyOneCountReadsTell) {
   // A type-21 line whose "É" ends NOME_CONTABILISTA (column 61): counted in bytes, its end parts it.
   const QString partido = QStringLiteral("212023011234567891234567BA") +
                           QStringLiteral("MARIA DA SILVA JOS").leftJustified(34) + QString::fromUtf8("É");
+  // A type-22 line whose accent is in END_NOME_MUNIC, the record's last field: laid out in
+  // characters, 101 characters and 102 bytes.
+  const QString igual = QStringLiteral("22200812123456789") + QStringLiteral("CENTRO").leftJustified(16) +
+                        QString(25, ' ') + QStringLiteral("4000000002740") + QString::fromUtf8("CAMAÇARI");
   using C = ContagemDma;
   struct Caso {
     const char* oQue;
     QString linha;
     std::optional<ContagemDma> diz;
+    bool pergunta = false;  // read whole both ways, with values apart
   } casos[] = {
       {"inteira em caracteres", emCaracteres, C::Caracteres},
-      {"aparada, do tamanho do registro em bytes", inicio01 + posto.leftJustified(50) + fim01, std::nullopt},
+      {"aparada, do tamanho do registro em bytes", inicio01 + posto.leftJustified(50) + fim01, std::nullopt, true},
       {"aparada, mais longa que o registro em bytes",
        inicio01 + (posto + QString::fromUtf8("É")).leftJustified(50) + fim01, C::Caracteres},
       {"inteira em bytes, terminando num branco", emBytes, C::Bytes},
-      {"inteira em bytes, terminando em outro caractere", emBytes.trimmed() + "S", std::nullopt},
-      {"em bytes, um branco além do registro", emBytes + " ", std::nullopt},
-      {"em bytes, preenchida até 120 colunas", emBytes.leftJustified(120), std::nullopt},
+      {"inteira em bytes, terminando em outro caractere", emBytes.trimmed() + "S", std::nullopt, true},
+      {"em bytes, um branco além do registro", emBytes + " ", std::nullopt, true},
+      {"em bytes, preenchida até 120 colunas", emBytes.leftJustified(120), std::nullopt, true},
       {"em caracteres, preenchida até 120 colunas", emCaracteres.leftJustified(120), C::Caracteres},
-      {"em caracteres, terminando num branco", inicio01 + posto.leftJustified(50) + fim01 + " ", std::nullopt},
+      {"em caracteres, terminando num branco", inicio01 + posto.leftJustified(50) + fim01 + " ", std::nullopt, true},
       {"registro 00 em bytes: o ano fica cortado contando caracteres",
        QStringLiteral("00DMABA101234567890") + QString::fromUtf8("JOSÉ D'ÁVILA").leftJustified(33) + "2023", C::Bytes},
-      {"os dois cortes iguais: o acento no último campo, aparada",
-       QStringLiteral("22200812123456789") + QStringLiteral("CENTRO").leftJustified(16) + QString(25, ' ') +
-           QStringLiteral("4000000002740") + QString::fromUtf8("CAMAÇARI"),
-       std::nullopt},
+      {"os dois cortes iguais: o acento no último campo, aparada", igual, std::nullopt},
+      {"os mesmos valores: o acento no último campo, inteira em caracteres", igual.leftJustified(101), std::nullopt},
+      {"os mesmos valores, um branco além do registro", igual.leftJustified(102), std::nullopt},
+      {"os mesmos valores, preenchida até 200 colunas", igual.leftJustified(200), std::nullopt},
+      {"o último campo cheio: contando bytes, o seu último caractere passa do registro",
+       igual + QString(21, 'X') + QStringLiteral("Y"), C::Caracteres},
       {"um caractere partido contando bytes, inteira em caracteres", partido + "RUA" + QString(30, 'X') + "BA",
        C::Caracteres},
       {"um caractere partido contando bytes, curta e terminando num branco em caracteres",
@@ -260,6 +269,7 @@ TEST(LayoutsDma, AFileCountsItsColumnsAsTheLinesThatOnlyOneCountReadsTell) {
     ContagemArquivoDma arquivo;
     arquivo.Anota(c.linha, 7);
     EXPECT_EQ(arquivo.Contagem(), c.diz);
+    EXPECT_EQ(arquivo.PrimeiraEmDuasLeituras().has_value(), c.pergunta);
     if (c.diz) {
       EXPECT_EQ(arquivo.Primeiras(*c.diz), QList<qint64>{7});
     }
@@ -281,13 +291,12 @@ TEST(LayoutsDma, AFileCountsItsColumnsAsTheLinesThatOnlyOneCountReadsTell) {
   }
 }
 
-// Where no line tells by itself, a line both counts read whole with fields apart is set against the
-// file's other lines of its type that both read alike: a count is told when its cut gives, at every
-// field that the two cut apart and where those lines all hold one value, that value. A line that
-// neither count fits so (another contributor's, its own name at the field the counts cut apart)
-// tells nothing, however many of its fields one count's cut matches by chance; so do lines that
-// disagree. The file then counts as the user says, and a count the user gives comes before all.
-TEST(LayoutsDma, WhereNoLineTellsTheOtherLinesOfItsTypeMayAndOtherwiseTheUser) {
+// What the other lines of a file hold never tells a count: one of a line's fields matches another
+// line's by chance too often (a code of one or two characters, another contributor's line). Where
+// no line tells by itself and a line reads whole both ways with values apart, the user is asked,
+// the question showing that line; a line that tells by itself decides, and a count the user gives
+// comes before all.
+TEST(LayoutsDma, WhatTheOtherLinesHoldNeverTellsACount) {
   const QString inicio01 = QStringLiteral("01200812123456789NNNN31122008");
   const QString posto = QString::fromUtf8("POSTO DE COMBUSTIVEIS ÁGUA FRIA LTDA");  // 36 characters, 37 bytes
   const QString fim01 = QStringLiteral("03310473180022");
@@ -298,76 +307,54 @@ TEST(LayoutsDma, WhereNoLineTellsTheOtherLinesOfItsTypeMayAndOtherwiseTheUser) {
   const auto ascii = [&](const char* nome, const QString& codigos, const char* consolidada) {
     return inicio01 + QString::fromLatin1(nome).leftJustified(50) + codigos + consolidada;
   };
+  // Lines of ASCII whose codes one count of the accented line gives: what once voted for it.
   const QString asciiN = ascii("POSTO AGUA FRIA LTDA", fim01, "N");
-  const QString asciiBranco = ascii("POSTO AGUA FRIA LTDA", fim01, " ");
   const QString outroNomeN = ascii("POSTO AGUA FRIA", fim01, "N");
-  const QString outroAscii = ascii("OUTRO", "99999111111111", "S");
-  // Another contributor's line, laid out in characters with its last blank trimmed: counted in
-  // bytes, its COD_INSPETORIA reads "22", the others' own, by chance ("5611202" and "21").
-  const QString outraEmpresa = inicio01 + QString::fromUtf8("MERCADINHO SÃO BENTO").leftJustified(50) + "02919" +
-                               "5611202" + "21";
-  const QString inteiraEmCaracteres = emCaracteres + "N";
+  const QString asciiBranco = ascii("POSTO AGUA FRIA LTDA", fim01, " ");
+  // Two firms of ASCII with DMA_CONSOLIDADA "1", and a third laid out in characters, exactly its
+  // record's 94 characters with DMA_CONSOLIDADA blank: counted in bytes, that field reads the
+  // inspectorate's last digit, "1", the others' value.
+  const QString firma1 = ascii("MERCADO BOM PRECO LTDA", "027404711302" "07", "1");
+  const QString firma2 = ascii("POSTO AGUA FRIA", "033104731800" "22", "1");
+  const QString jose = inicio01 + QString::fromUtf8("JOSÉ DA SILVA").leftJustified(50) + "274084712100" "11" " ";
   using C = ContagemDma;
-  using O = ContagemArquivoDma::Origem;
   const struct {
     const char* oQue;
     std::vector<QString> linhas;
     std::optional<ContagemDma> contagem;
-    O origem;
-    QList<qint64> primeiras;
-    bool releu;
+    qint64 perguntada;  // the line the question shows, when the user is asked
   } arquivos[] = {
-      // Two spellings of the name among the lines of ASCII: the name tells nothing, the codes do.
-      {"em bytes, com linhas de ASCII", {asciiN, outroNomeN, emBytes}, C::Bytes, O::OutrasLinhas, {3}, true},
-      {"em caracteres, a linha de ASCII depois", {emCaracteres, asciiBranco, emCaracteres}, C::Caracteres,
-       O::OutrasLinhas, {1, 3}, true},
-      // Counted in characters, the name of the line laid out in bytes takes a digit of the code
-      // after it: neither count gives the name the line of ASCII holds.
-      {"em bytes, o nome de uma linha de ASCII sem o acento", {asciiN, emBytes}, std::nullopt, O::Usuario, {}, true},
-      // Its last field left blank where the others hold "N": not the others' in characters either.
-      {"em caracteres, um campo diferente do das outras", {asciiN, emCaracteres}, std::nullopt, O::Usuario, {}, true},
-      {"outra empresa", {asciiN, outroNomeN, outraEmpresa}, std::nullopt, O::Usuario, {}, true},
-      {"valores diferentes nas outras linhas", {asciiN, outroAscii, emBytes}, std::nullopt, O::Usuario, {}, true},
-      {"sem outra linha do tipo", {emBytes}, std::nullopt, O::Usuario, {}, true},
-      // DMA_CONSOLIDADA varies among the lines of ASCII: each line fits one count at the codes.
-      {"linhas que discordam", {asciiN, asciiBranco, outroNomeN, emBytes, emCaracteres}, std::nullopt, O::Usuario, {},
-       true},
-      {"uma linha que diz por si", {asciiN, emBytes, inteiraEmCaracteres}, C::Caracteres, O::Linhas, {3}, false},
+      {"em bytes, as linhas de ASCII com os códigos da contagem em bytes", {asciiN, outroNomeN, emBytes}, {}, 3},
+      {"em caracteres, as linhas de ASCII com os códigos da contagem em caracteres",
+       {emCaracteres, asciiBranco, emCaracteres}, {}, 1},
+      {"a terceira empresa: um campo igual ao das outras por acaso", {firma1, firma2, jose}, {}, 3},
+      {"a terceira empresa, preenchida até 120 colunas",
+       {firma1.leftJustified(120), firma2.leftJustified(120), jose.leftJustified(120)}, {}, 3},
+      {"uma linha que diz por si", {asciiN, emBytes, emCaracteres + "N"}, C::Caracteres, 0},
   };
   for (const auto& a : arquivos) {
     SCOPED_TRACE(a.oQue);
     for (bool escolhe : {false, true}) {
       ContagemArquivoDma arquivo;
       if (escolhe) arquivo.Escolhe(C::Bytes);
-      int leituras = 0;
-      do {
-        ++leituras;
-        qint64 n = 0;
-        for (const QString& l : a.linhas) arquivo.Anota(l, ++n);
-      } while (arquivo.OutraLeitura());
+      qint64 n = 0;
+      for (const QString& l : a.linhas) arquivo.Anota(l, ++n);
       if (escolhe) {
-        // The user's count is how the file is read, whatever its lines tell, and they are read once.
+        // The user's count is how the file is read, whatever its lines tell.
         EXPECT_EQ(arquivo.Contagem(), C::Bytes);
-        EXPECT_EQ(arquivo.DeOnde(), O::Usuario);
-        EXPECT_EQ(leituras, 1);
+        EXPECT_EQ(arquivo.DeOnde(), ContagemArquivoDma::Origem::Usuario);
         continue;
       }
-      EXPECT_EQ(leituras, a.releu ? 2 : 1);
       EXPECT_EQ(arquivo.Contagem(), a.contagem);
-      if (!a.contagem) {
-        // Only the user tells: the first line read two ways is what the question shows.
-        ASSERT_TRUE(arquivo.PrimeiraEmDuasLeituras());
-        const LinhaEmDuasLeiturasDma& l = *arquivo.PrimeiraEmDuasLeituras();
-        EXPECT_EQ(l.tipo, "01");
-        EXPECT_EQ(l.caracteres, 93);
-        EXPECT_EQ(l.bytes, 94);
-        ASSERT_FALSE(l.campos.isEmpty());
-        EXPECT_EQ(l.campos.first().coluna, "NOME_CONTRIBUINTE");
-        EXPECT_EQ(l.campos.last().coluna, "DMA_CONSOLIDADA");
-        continue;
-      }
-      EXPECT_EQ(arquivo.DeOnde(), a.origem);
-      EXPECT_EQ(arquivo.Primeiras(*a.contagem), a.primeiras);
+      if (a.contagem) continue;
+      // Only the user tells: the first line read two ways is what the question shows.
+      ASSERT_TRUE(arquivo.PrimeiraEmDuasLeituras());
+      const LinhaEmDuasLeiturasDma& l = *arquivo.PrimeiraEmDuasLeituras();
+      EXPECT_EQ(l.numero, a.perguntada);
+      EXPECT_EQ(l.tipo, "01");
+      ASSERT_FALSE(l.campos.isEmpty());
+      EXPECT_EQ(l.campos.first().coluna, "NOME_CONTRIBUINTE");
+      EXPECT_EQ(l.campos.last().coluna, "DMA_CONSOLIDADA");
     }
   }
 }

@@ -97,6 +97,8 @@ ServidorFirebird::ServidorFirebird(const QString& senha, bool intlPorLink) {
   ambiente.insert("FIREBIRD", raiz);
   ambiente.insert("FIREBIRD_LOCK", raiz + "/lock");
   ambiente.insert("FIREBIRD_TMP", raiz + "/tmp");
+  // The server turns paths into the character set of its locale: a UTF-8 one, whatever the tests'.
+  ambiente.insert("LC_ALL", "C.UTF-8");
   ambiente.remove("ISC_USER");
   ambiente.remove("ISC_PASSWORD");
 
