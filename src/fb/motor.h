@@ -34,7 +34,7 @@ QByteArray programEngineRoot();
 // the client reads its configuration, that is before its first call.
 void configureEngine();
 // Makes the process's character type a UTF-8 one when it is not (the POSIX locale, a Latin-1
-// one), so that the engine opens a path by the very bytes the program names it by. Part of
+// one), so that the engine opens a path by the very bytes the program names it by. Run by
 // configureEngine; nothing when no UTF-8 locale exists.
 void useUtf8FileNames();
 
