@@ -1,6 +1,8 @@
 #include "core/sinais.h"
 
 #include "fb/abertura.h"
+#include "fb/chamadas.h"
+#include "fb/motor.h"
 
 #include <fcntl.h>
 #include <pthread.h>
@@ -121,6 +123,72 @@ void esperaSinais() {
   }
 }
 
+// A call into the engine that lasts this long is said, with who else has the database open (ms).
+constexpr qint64 kAvisoDeEsperaMs = 3000;
+// Once a signal came, a call into the engine that lasts this long while another program has the
+// database open ends the program from outside the engine (ms): no signal reaches a wait inside it,
+// and nothing else ends it. A call that lasts longer ends it all the same, another program seen or
+// not (one of another user's, which this one cannot see; the engine's own detach that does not return).
+constexpr qint64 kPresoNoMotorMs = 2000;
+constexpr qint64 kPresoSemOutroMs = 5000;
+
+// Who else has open the databases this program works on, for a wait inside the engine: at length
+// (what to do about a stopped one) or short; empty when nobody else is seen.
+QString quemTemOBanco(bool curto) {
+  QStringList partes;
+  for (const QString& banco : fb::databasesInUse()) {
+    const QList<fb::OtherHolder> outros = fb::otherHoldersOf(banco);
+    if (outros.isEmpty()) continue;
+    QList<fb::OtherHolder> parados = outros;
+    parados.removeIf([](const fb::OtherHolder& h) { return !h.stopped; });
+    if (curto || parados.isEmpty())
+      partes << QStringLiteral("por outro programa que tem o banco de dados %1 aberto (%2)")
+                    .arg(banco, fb::holdersText(outros));
+    else
+      partes << QStringLiteral("pelo banco de dados %1: %2").arg(banco, fb::stoppedHoldersSentence(parados));
+  }
+  return partes.join(QStringLiteral("; e "));
+}
+
+// Ends the program held inside the engine after a signal, as a kill would leave its database (what
+// was committed stands; the engine undoes the rest), saying so.
+[[noreturn]] void terminaPresoNoMotor(int sinal, qint64 ms) {
+  const QString quem = quemTemOBanco(true);
+  const QString texto =
+      (SinalDito() ? QString() : ErroSinal(sinal).text() + QLatin1Char(' ')) +
+      QStringLiteral("Ele esperava dentro do Firebird havia %1 s%2 e termina sem esperar mais: o banco de dados fica "
+                     "como depois de um kill, com o que foi confirmado até o último commit.")
+          .arg(ms / 1000)
+          .arg(quem.isEmpty() ? QString() : QLatin1Char(' ') + quem);
+  const QByteArray bytes = texto.toLocal8Bit() + '\n';
+  [[maybe_unused]] const ssize_t n = write(STDERR_FILENO, bytes.constData(), size_t(bytes.size()));
+  _exit(128 + sinal);
+}
+
+// Watches the calls into the engine (fb/chamadas.h): one that lasts is said once, naming who else has
+// the database open (and, when that program is stopped, what to do); once a signal came, one that
+// lasts ends the program.
+void vigiaOMotor() {
+  long long avisada = 0;  // the call already said (by when it began)
+  for (;;) {
+    ::usleep(100 * 1000);
+    const fb::EngineCallNow chamada = fb::longestEngineCall();
+    if (const int sinal = SinalRecebido(); sinal && chamada.ms >= kPresoNoMotorMs) {
+      if (chamada.ms >= kPresoSemOutroMs || !quemTemOBanco(true).isEmpty()) terminaPresoNoMotor(sinal, chamada.ms);
+      continue;
+    }
+    if (chamada.began == 0 || chamada.began == avisada || chamada.ms < kAvisoDeEsperaMs || SinalRecebido()) continue;
+    avisada = chamada.began;
+    const QString quem = quemTemOBanco(false);
+    if (quem.isEmpty()) continue;  // a long call of its own: nobody else to name
+    std::fprintf(stderr, "%s\n",
+                 qPrintable(QStringLiteral("o Firebird espera há %1 s %2. Este programa continua quando o banco de dados "
+                                           "for solto (SIGTERM ou Ctrl+C o terminam).")
+                                .arg(chamada.ms / 1000)
+                                .arg(quem)));
+  }
+}
+
 }  // namespace
 
 void InstalaSinais() {
@@ -135,6 +203,7 @@ void InstalaSinais() {
   // A thread that unblocks them all the same finds the program's handler, which notes them alike.
   instalaTratador();
   std::thread(esperaSinais).detach();
+  std::thread(vigiaOMotor).detach();
   // An opening that waits for another program to attach (the SQL builder's, the benchmark's) ends
   // its wait on a signal; the database's own opening puts its own words in place of these.
   fb::setOpeningWait([](const QString& motivo, qint64 segundos, bool primeira) {

@@ -126,13 +126,13 @@ void TIbTabMovra::CriaDominiosNovos() {
 }
 
 AberturaCancelada::AberturaCancelada(const QString& banco)
-    : fb::Error(QStringLiteral("A abertura do banco de dados %1 foi cancelada enquanto esperava outro programa que o "
-                               "abria: nada foi feito nele.")
+    : fb::Error(QStringLiteral("A abertura do banco de dados %1 foi cancelada enquanto esperava outro programa: nada "
+                               "foi feito nele.")
                     .arg(banco)) {}
 
 void TIbTabMovra::esperaAbertura(const QString& motivo, qint64 segundos, bool primeira) {
   if (const int sinal = SinalRecebido())
-    throw ErroSinal(sinal, QStringLiteral("O banco de dados %1 não foi aberto (esperava outro programa que o abria): "
+    throw ErroSinal(sinal, QStringLiteral("O banco de dados %1 não foi aberto (esperava outro programa): "
                                           "nada foi feito nele.")
                                .arg(PegaDatabaseName()));
   if (aguardandoAbertura) aguardandoAbertura(motivo, segundos);

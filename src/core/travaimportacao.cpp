@@ -183,6 +183,11 @@ QString TrabalhoNoBanco::Descricao() const {
 
 TravaImportacao::TravaImportacao(const TdmdbMovra& dm) : caminho_(caminhoDaTrava(dm)) {}
 
+QString TravaImportacao::Banco() const {
+  static const QString kSufixo = QStringLiteral(".importacao");
+  return caminho_.endsWith(kSufixo) ? caminho_.chopped(kSufixo.size()) : QString();
+}
+
 TravaImportacao::~TravaImportacao() {
   Libera();
   if (fd_ >= 0) ::close(fd_);
@@ -278,24 +283,13 @@ void TomaParaImportar(TravaImportacao& trava, const TrabalhoNoBanco& eu, bool po
                       const std::function<bool()>& desiste) {
   QElapsedTimer espera;
   espera.start();
-  bool avisou = false;
-  while (!trava.Tenta(eu)) {
-    if (const std::optional<TrabalhoNoBanco> outro = TravaImportacao::OcupanteDe(trava.Caminho())) {
-      if (outro->processo != 0 && outro->operacao == TrabalhoNoBanco::Operacao::Importacao &&
-          outro->cabecalho.compare(eu.cabecalho, Qt::CaseInsensitive) == 0 && mesmoArquivo(*outro, eu, porNome))
-        throw ImportacaoRecusada(
-            QStringLiteral("o arquivo %1 não foi importado: %2 neste momento, neste mesmo banco de dados, e uma segunda "
-                           "importação do mesmo arquivo ao mesmo tempo o deixaria importado duas vezes. Quando aquela "
-                           "importação terminar, ela estará na lista de importações.")
-                .arg(eu.Arquivo(), outro->Descricao()));
-      const QString texto = QStringLiteral("aguardando: %1 neste banco de dados; a importação do arquivo %2 começa "
-                                           "quando %3 terminar.")
-                                .arg(outro->Descricao(), eu.Arquivo(),
-                                     outro->operacao == TrabalhoNoBanco::Operacao::Exclusao ? QStringLiteral("a exclusão")
-                                                                                            : QStringLiteral("aquela"));
+  QString dito;  // what a command line was told last
+  // One step of a wait: why (shown, or told once), then a signal or the user ends it.
+  const auto aguarda = [&](const QString& texto) {
+    if (!texto.isEmpty()) {
       if (aguardando) aguardando(texto, espera.elapsed() / 1000);
-      else if (!avisou) std::fprintf(stderr, "%s\n", qPrintable(texto));
-      avisou = true;
+      else if (texto != dito) std::fprintf(stderr, "%s\n", qPrintable(texto));
+      dito = texto;
     }
     if (const int sinal = SinalRecebido())
       throw ErroSinal(sinal, QStringLiteral("A importação do arquivo %1 não começou (esperava outro programa): nada "
@@ -304,6 +298,36 @@ void TomaParaImportar(TravaImportacao& trava, const TrabalhoNoBanco& eu, bool po
     // The user gave up waiting (a window's "Cancelar", Esc, its closing): nothing was written yet.
     if (desiste && desiste()) throw EsperaCancelada(eu.Arquivo());
     QThread::msleep(PassoEsperaImportacaoMs);
+  };
+  while (!trava.Tenta(eu)) {
+    QString texto;
+    if (const std::optional<TrabalhoNoBanco> outro = TravaImportacao::OcupanteDe(trava.Caminho())) {
+      if (outro->processo != 0 && outro->operacao == TrabalhoNoBanco::Operacao::Importacao &&
+          outro->cabecalho.compare(eu.cabecalho, Qt::CaseInsensitive) == 0 && mesmoArquivo(*outro, eu, porNome))
+        throw ImportacaoRecusada(
+            QStringLiteral("o arquivo %1 não foi importado: %2 neste momento, neste mesmo banco de dados, e uma segunda "
+                           "importação do mesmo arquivo ao mesmo tempo o deixaria importado duas vezes. Quando aquela "
+                           "importação terminar, ela estará na lista de importações.")
+                .arg(eu.Arquivo(), outro->Descricao()));
+      texto = QStringLiteral("aguardando: %1 neste banco de dados; a importação do arquivo %2 começa quando %3 terminar.")
+                  .arg(outro->Descricao(), eu.Arquivo(),
+                       outro->operacao == TrabalhoNoBanco::Operacao::Exclusao ? QStringLiteral("a exclusão")
+                                                                              : QStringLiteral("aquela"));
+    }
+    aguarda(texto);
+  }
+  // A program that has the database open and is stopped would hold the import inside the engine, where
+  // no wait can be left: waited for here, before anything is written, saying so.
+  const QString banco = trava.Banco();
+  for (QElapsedTimer olhou;;) {
+    if (banco.isEmpty()) return;
+    QList<fb::OtherHolder> parados = fb::otherHoldersOf(banco);
+    parados.removeIf([](const fb::OtherHolder& h) { return !h.stopped; });
+    if (parados.isEmpty()) return;
+    const QString texto = QStringLiteral("aguardando: %1; a importação do arquivo %2 começa quando ele continuar.")
+                              .arg(fb::stoppedHoldersSentence(parados), eu.Arquivo());
+    // The processes are looked at a few times a second, the window's way out more often.
+    for (olhou.start(); olhou.elapsed() < 400;) aguarda(texto);
   }
 }
 

@@ -57,6 +57,8 @@ class TravaImportacao {
   // Tenta succeeds and nothing is locked.
   bool Ativa() const { return !caminho_.isEmpty(); }
   const QString& Caminho() const { return caminho_; }
+  // The database's file beside which the lock lies (a resolved path); empty for a server's database.
+  QString Banco() const;
   // Takes the lock when no other opening holds it, and writes what holds it; false when another
   // program (or another opening in this one) holds it. A lock file that cannot be made or locked
   // throws, in Portuguese, with the system's text.
@@ -84,7 +86,8 @@ class TravaImportacao {
 inline int PassoEsperaImportacaoMs = 200;
 
 // Takes the lock for the import `eu`, waiting while another program imports into the database or
-// deletes an import of it: aguardando gets, at every try, why it waits and the seconds waited
+// deletes an import of it, and then while another program that has the database open is stopped
+// (Ctrl-Z, SIGSTOP, a debugger: the engine would hold the import for it, beyond the user's reach): aguardando gets, at every try, why it waits and the seconds waited
 // (when not given, the one line of a command-line program goes to the standard error). A signal
 // that ends the program stops the wait (ErroSinal), and so does desiste when it answers true,
 // asked after every try (the user gave up waiting: EsperaCancelada); either way nothing is

@@ -478,20 +478,11 @@ qint64 gateHolder(const struct stat& st) {
   return 0;
 }
 
-// Whether a process is stopped (Ctrl-Z in a terminal, a debugger).
-bool isStopped(qint64 pid) {
-  QFile stat(QStringLiteral("/proc/%1/stat").arg(pid));
-  if (!stat.open(QIODevice::ReadOnly)) return false;
-  const QByteArray text = stat.readAll();
-  const QByteArray after = text.mid(text.lastIndexOf(')') + 1).trimmed();
-  return !after.isEmpty() && (after[0] == 'T' || after[0] == 't');
-}
-
 Error gateRefusal(const QString& database, const struct stat& st, qint64 waitedMs) {
   const qint64 holder = gateHolder(st);
   QString who = holder ? QStringLiteral("outro programa (%1)").arg(processName(holder)) : QStringLiteral("outro programa");
   QString what = QStringLiteral("Espere que ele termine de abri-lo e abra o banco de dados de novo.");
-  if (holder && isStopped(holder))
+  if (holder && processStopped(holder))
     what = QStringLiteral("Esse programa está parado (por Ctrl-Z num terminal, ou por um depurador): deixe-o continuar "
                           "(fg no terminal dele, ou kill -CONT %1) ou feche-o, e abra o banco de dados de novo.")
                .arg(holder);
@@ -767,6 +758,57 @@ OpeningGate::OpeningGate(const QString& name) {
     throw;
   }
   fd_ = fd;
+}
+
+QString stoppedHoldersSentence(const QList<OtherHolder>& stopped) {
+  const bool one = stopped.size() == 1;
+  return QStringLiteral("%1 que %2 o banco de dados aberto %3 parado (%4): enquanto %5 parado, o Firebird não deixa "
+                        "outro programa abrir o banco de dados nem gravar nele. %6")
+      .arg(one ? QStringLiteral("outro programa") : QStringLiteral("outros programas"),
+           one ? QStringLiteral("tem") : QStringLiteral("têm"), one ? QStringLiteral("está") : QStringLiteral("estão"),
+           holdersText(stopped, false), one ? QStringLiteral("ele estiver") : QStringLiteral("eles estiverem"),
+           stoppedAdvice(stopped));
+}
+
+namespace {
+QList<OtherHolder> stoppedHoldersOf(const QString& resolved) {
+  QList<OtherHolder> stopped = otherHoldersOf(resolved);
+  stopped.removeIf([](const OtherHolder& h) { return !h.stopped; });
+  return stopped;
+}
+}  // namespace
+
+void waitWhileHolderStopped(const QString& name, const QString& resolved) {
+  if (isRemoteName(resolved)) return;
+  QList<OtherHolder> stopped = stoppedHoldersOf(resolved);
+  if (stopped.isEmpty()) return;
+  OpeningWait wait;
+  {
+    const std::lock_guard<std::mutex> lock(waitMutex);
+    wait = waitFunction;
+  }
+  QElapsedTimer clock, looked;
+  clock.start();
+  looked.start();
+  for (bool first = true; !stopped.isEmpty(); first = false) {
+    const qint64 elapsed = clock.elapsed();
+    if (elapsed >= waitLimitMs)
+      throw Error(QStringLiteral("o banco de dados %1 não foi aberto depois de %2 s de espera: %3 e abra o banco de dados "
+                                 "de novo.")
+                      .arg(name)
+                      .arg(elapsed / 1000)
+                      .arg(stoppedHoldersSentence(stopped)));
+    const QString reason = stoppedHoldersSentence(stopped) + QStringLiteral(": aguarde…");
+    if (wait) wait(reason, elapsed / 1000, first);
+    else if (first) std::fprintf(stderr, "%s\n", qPrintable(openingWaitSentence(reason, elapsed / 1000)));
+    ::usleep(kGateStepMs * 1000);
+    // The processes are looked at a few times a second; the wait is called more often, for a window
+    // that keeps painting and takes its user's way out.
+    if (looked.elapsed() >= 400) {
+      stopped = stoppedHoldersOf(resolved);
+      looked.restart();
+    }
+  }
 }
 
 OpeningGate::~OpeningGate() {

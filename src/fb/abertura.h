@@ -21,6 +21,8 @@
 #include <QString>
 #include <functional>
 
+#include "fb/motor.h"
+
 namespace fb {
 
 // What a resolution does with a folder above the database's file that it finds missing in a
@@ -98,6 +100,16 @@ OpeningWait setOpeningWait(OpeningWait wait);
 // How long an opening waits for the gate before it refuses, naming the program that holds it (ms).
 void setOpeningWaitLimit(int ms);
 int openingWaitLimit();
+
+// A program that has the database open and is stopped (Ctrl-Z, SIGSTOP, a debugger) holds what the
+// engine gives every other process first: no other process attaches, and an import waits inside the
+// engine for it. The sentence that names the stopped ones and says what to do, for a wait:
+// "outro programa que tem o banco de dados aberto está parado (isql-fb, processo 4242): …".
+QString stoppedHoldersSentence(const QList<OtherHolder>& stopped);
+// Before the local database `resolved` is attached (by the name `name`): while another program that
+// has it open is stopped, waits as the gate does (see OpeningWait: the sentence above, the seconds),
+// up to the limit, and then refuses (Error) naming it.
+void waitWhileHolderStopped(const QString& name, const QString& resolved);
 
 // The gate of the local database `name` (a resolved path), taken for the object's life: waits
 // while another program holds it (see OpeningWait), up to the limit, and then refuses (Error)

@@ -9,8 +9,10 @@
 #include <cerrno>
 #include <cstring>
 #include <unistd.h>
+#include <utility>
 
 #include "fb/abertura.h"
+#include "fb/chamadas.h"
 #include "fb/motor.h"
 #include "fb/text1252.h"
 
@@ -60,7 +62,9 @@ Error errorOf(IStatus* status) { return Error::fromStatus(statusText(status), st
 }
 
 // One status object per call site; ThrowStatusWrapper turns failures into FbException.
+// The thread is inside the engine while the object lives (see fb/chamadas.h).
 struct Status {
+  EngineCall call;
   IStatus* st;
   ThrowStatusWrapper w;
   Status() : st(master()->getStatus()), w(st) {}
@@ -92,6 +96,7 @@ struct OpenBlob {
   explicit OpenBlob(IBlob* b) : p(b) {}
   ~OpenBlob() {
     if (!p) return;
+    const EngineCall call;
     IStatus* st = master()->getStatus();
     CheckStatusWrapper w(st);
     p->cancel(&w);
@@ -147,7 +152,10 @@ bool Database::makeEngineRoot(const QString& dest, const QString& serverMode) {
          QFile::copy(raiz + QStringLiteral("/intl/libfbintl.so"), dest + QStringLiteral("/intl/libfbintl.so"));
 }
 
-void Database::shutdownEngine() { fb_shutdown(5000, fb_shutrsn_app_stopped); }
+void Database::shutdownEngine() {
+  const EngineCall call;
+  fb_shutdown(5000, fb_shutrsn_app_stopped);
+}
 
 QString displayText(const QVariant& value, const Column& column) {
   if (value.isNull() || !value.isValid()) return QString();
@@ -193,7 +201,9 @@ QString displayText(const QVariant& value, const Column& column) {
 Database::Database() = default;
 
 Database::~Database() {
+  noteDatabaseInUse(std::exchange(inUse_, QString()), false);
   if (attachment_) {
+    const EngineCall call;
     IStatus* st = master()->getStatus();
     CheckStatusWrapper w(st);
     attachment_->detach(&w);
@@ -263,6 +273,25 @@ IAttachment* attachWith(const QString& name, ThrowStatusWrapper* st, IXpbBuilder
   }
 }
 
+// Notes the database in use from before the engine is asked for an attachment; kept with the
+// attachment, else noted out again.
+class InUse {
+ public:
+  InUse(QString& holder, const QString& path) : holder_(holder), path_(path) { noteDatabaseInUse(path_, true); }
+  ~InUse() {
+    if (!kept_) noteDatabaseInUse(path_, false);
+  }
+  void keep() {
+    kept_ = true;
+    noteDatabaseInUse(std::exchange(holder_, path_), false);
+  }
+
+ private:
+  QString& holder_;
+  QString path_;
+  bool kept_ = false;
+};
+
 }  // namespace
 
 void Database::create(const QString& name, const QString& user, const QString& password, int pageSize,
@@ -274,6 +303,7 @@ void Database::create(const QString& name, const QString& user, const QString& p
   refuseFolderOthersCanWrite(name, path);
   const OpeningGate gate(path);
   prepareLockFolder(path);
+  InUse inUse(inUse_, path);
   Status st;
   try {
     IXpbBuilder* dpb = makeDpb(&st, user, password);
@@ -294,6 +324,7 @@ void Database::create(const QString& name, const QString& user, const QString& p
     dpb->dispose();
     name_ = name;
     path_ = path;
+    inUse.keep();
   } catch (const FbException& e) {
     raiseConnecting(e);
   }
@@ -309,6 +340,10 @@ void Database::attach(const QString& name, const QString& user, const QString& p
   // make its lock folder there.
   if (!prepareLockFolder(path))
     throw DatabaseNotFound(QStringLiteral("o arquivo %1 não existe: a pasta dele não existe.").arg(name), isc_io_error);
+  // The engine gives a new process no attachment while a stopped one holds the database: waited
+  // for here, saying so, where the wait can be left.
+  waitWhileHolderStopped(name, path);
+  InUse inUse(inUse_, path);
   Status st;
   try {
     IXpbBuilder* dpb = makeDpb(&st, user, password);
@@ -321,6 +356,7 @@ void Database::attach(const QString& name, const QString& user, const QString& p
     attachment_ = attachWith(path, &st, dpb);
     name_ = name;
     path_ = path;
+    inUse.keep();
   } catch (const FbException& e) {
     if (fileMissing(e.getStatus())) throw DatabaseNotFound(statusText(e.getStatus()), isc_io_error);
     raiseConnecting(e);
@@ -357,8 +393,22 @@ void endAttachment(IAttachment*& attachment, bool dropDatabase) {
 }
 }  // namespace
 
-void Database::detach() { endAttachment(attachment_, false); }
-void Database::drop() { endAttachment(attachment_, true); }
+namespace {
+// The database is in use until its attachment ends, whatever way it ends.
+struct NotedOut {
+  QString& path;
+  ~NotedOut() { noteDatabaseInUse(std::exchange(path, QString()), false); }
+};
+}  // namespace
+
+void Database::detach() {
+  const NotedOut out{inUse_};
+  endAttachment(attachment_, false);
+}
+void Database::drop() {
+  const NotedOut out{inUse_};
+  endAttachment(attachment_, true);
+}
 
 void Database::drop(const QString& name, const QString& user, const QString& password) {
   const QString path = resolveDatabasePath(name);
@@ -408,6 +458,7 @@ Transaction::Transaction(Database& db) : db_(db) {}
 
 Transaction::~Transaction() {
   if (handle_) {
+    const EngineCall call;
     IStatus* st = master()->getStatus();
     CheckStatusWrapper w(st);
     handle_->rollback(&w);
@@ -518,6 +569,7 @@ Statement::~Statement() {
 
 void Statement::free() {
   tr_.removeEndListener(this);
+  const EngineCall call;
   IStatus* st = master()->getStatus();
   CheckStatusWrapper w(st);
   if (cursor_) {
@@ -1049,6 +1101,7 @@ bool Statement::fetch() {
 void Statement::closeCursor() {
   tr_.removeEndListener(this);
   if (!cursor_) return;
+  const EngineCall call;
   IStatus* s = master()->getStatus();
   CheckStatusWrapper w(s);
   cursor_->close(&w);

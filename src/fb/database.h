@@ -104,6 +104,7 @@ class Database {
   Firebird::IAttachment* attachment_ = nullptr;
   QString name_;
   QString path_;
+  QString inUse_;  // the path noted in use for the attachment (fb/chamadas.h)
 };
 
 class Transaction {

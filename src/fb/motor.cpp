@@ -475,6 +475,45 @@ QString processName(qint64 pid) {
   return name.isEmpty() ? QStringLiteral("processo %1").arg(pid) : QStringLiteral("%1, processo %2").arg(name).arg(pid);
 }
 
+bool processStopped(qint64 pid) {
+  QFile stat(QStringLiteral("/proc/%1/stat").arg(pid));
+  if (!stat.open(QIODevice::ReadOnly)) return false;
+  const QByteArray text = stat.readAll();
+  const QByteArray after = text.mid(text.lastIndexOf(')') + 1).trimmed();
+  return !after.isEmpty() && (after[0] == 'T' || after[0] == 't');
+}
+
+QList<OtherHolder> otherHoldersOf(const QString& resolved) {
+  QList<OtherHolder> others;
+  if (isRemoteName(resolved)) return others;
+  const std::optional<FileId> file = fileIdOf(resolved);
+  if (!file) return others;
+  const qint64 self = ::getpid();
+  for (const Holder& h : holdersOf(*file))
+    if (h.pid != self) others << OtherHolder{h.pid, processStopped(h.pid)};
+  return others;
+}
+
+QString holdersText(const QList<OtherHolder>& holders, bool sayStopped) {
+  QStringList names;
+  for (const OtherHolder& h : holders)
+    names << processName(h.pid) + (sayStopped && h.stopped ? QStringLiteral(", parado") : QString());
+  if (names.size() <= 1) return names.value(0);
+  const QString last = names.takeLast();
+  return names.join(QStringLiteral("; ")) + QStringLiteral(" e ") + last;
+}
+
+QString stoppedAdvice(const QList<OtherHolder>& holders) {
+  QStringList pids;
+  for (const OtherHolder& h : holders)
+    if (h.stopped) pids << QString::number(h.pid);
+  if (pids.isEmpty()) return {};
+  return pids.size() == 1
+             ? QStringLiteral("Deixe-o continuar (fg no terminal dele, ou kill -CONT %1) ou feche-o").arg(pids[0])
+             : QStringLiteral("Deixe-os continuar (fg no terminal deles, ou kill -CONT %1) ou feche-os")
+                   .arg(pids.join(QLatin1Char(' ')));
+}
+
 QString userName(uid_t uid) {
   if (const passwd* p = ::getpwuid(uid)) return QString::fromLocal8Bit(p->pw_name);
   return QString::number(uid);

@@ -27,6 +27,24 @@ inline constexpr const char* kLockFolderName = "travas-firebird";
 QString userName(uid_t uid);
 // How a message names a running process: "sped-importa, processo 4242".
 QString processName(qint64 pid);
+// Whether a process is stopped (Ctrl-Z in a terminal, SIGSTOP, a debugger).
+bool processStopped(qint64 pid);
+
+// Another process that has the local database open through an engine, as this user can see it (its
+// own processes, every one for root).
+struct OtherHolder {
+  qint64 pid = 0;
+  bool stopped = false;
+};
+// The processes other than this one that have the local database `resolved` (a resolved path) open
+// through an engine (they hold its file, by its device and inode, and map a lock table of the engine).
+QList<OtherHolder> otherHoldersOf(const QString& resolved);
+// How a message names them: "isql-fb, processo 4242" (", parado" after a stopped one when asked),
+// joined by "e".
+QString holdersText(const QList<OtherHolder>& holders, bool sayStopped = true);
+// What the user can do about the stopped ones: "Deixe-o continuar (fg no terminal dele, ou kill -CONT
+// 4242) ou feche-o"; empty when none is stopped.
+QString stoppedAdvice(const QList<OtherHolder>& holders);
 
 // The engine folder beside the running program (`firebird/`, made by the build), when it is there.
 QByteArray programEngineRoot();

@@ -230,8 +230,7 @@ TEST(JanelaPrincipal, WhileAnotherProgramAttachesTheOpeningWaitsAndCanBeLeft) {
       << visto.toStdString();
   EXPECT_EQ(p.achar<QStackedWidget>("PageControl1")->currentIndex(), 0);
   EXPECT_EQ(p.dialogos.mensagens, QStringList{"A abertura do banco de dados " + final +
-                                               " foi cancelada enquanto esperava outro programa que o abria: nada foi "
-                                               "feito nele."});
+                                               " foi cancelada enquanto esperava outro programa: nada foi feito nele."});
   EXPECT_TRUE(p.dialogos.erros.isEmpty()) << p.dialogos.erros.join("\n").toStdString();
   EXPECT_EQ(FrIniSped2->findChild<QPushButton*>("CancelarEspera"), nullptr);
   EXPECT_EQ(QApplication::overrideCursor(), nullptr);

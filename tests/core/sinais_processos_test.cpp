@@ -20,6 +20,9 @@
 
 #include "core/sinais.h"
 #include "core/travaimportacao.h"
+#include "fb/abertura.h"
+#include "fb/database.h"
+#include "fb/motor.h"
 #include "support/banco_teste.h"
 
 using testing_support::BancoDeTeste;
@@ -373,3 +376,122 @@ TEST(SinaisEmProcessos, TheWindowNamesTheSignalOnceWhateverItDoes) {
 }
 
 }  // namespace
+
+// A program that has the database open and is stopped (Ctrl-Z, SIGSTOP) holds what the engine gives
+// every other process first: another one waits for it inside the engine, where no signal reaches it.
+// Here the holder is the engine's own tool, isql-fb, attached through the program's lock folder as
+// the README tells, having read the DMA tables, then stopped. An import started then waits before
+// attaching, and one already at work waits inside the engine: either says, after a few seconds,
+// that another program holds the database, naming it and `kill -CONT` with its number, and SIGTERM
+// ends it with the signal's message, its exit 128 + 15; once the holder goes on, the database opens.
+TEST(SinaisEmProcessos, AProgramHeldByAStoppedHolderSaysSoAndEndsOnItsSignal) {
+  Ocupacao ocupacao(4);
+  Prazo prazo;
+  BancoDeTeste b;
+  b.dm.FechaBancoDeDados();
+  const QString dma = b.dir.path() + "/dma.txt";
+  {
+    QProcess g;
+    g.start(QStringLiteral(SPED_BENCH_PROGRAMA), {"generate", "dma", "--lines", "3000", "--out", dma});
+    ASSERT_TRUE(g.waitForFinished(120000) && g.exitCode() == 0) << g.readAllStandardError().toStdString();
+  }
+  const QString banco = fb::resolveDatabasePath(b.caminhoBanco());
+  // Rows in the DMA tables for the holder to read; the imports that follow take copies (a file is
+  // imported once).
+  ASSERT_EQ(QProcess::execute(QStringLiteral(IMPORTA_PROGRAMA), {b.dir.path(), "dma", dma}), 0);
+  const QString antes = b.dir.path() + "/dma-antes.txt", durante = b.dir.path() + "/dma-durante.txt";
+  ASSERT_TRUE(QFile::copy(dma, antes) && QFile::copy(dma, durante));
+
+  // The holder: attached, the tables read, stopped.
+  struct Dono {
+    QProcess isql;
+    explicit Dono(const QString& banco) {
+      QProcessEnvironment ambiente = QProcessEnvironment::systemEnvironment();
+      ambiente.insert("FIREBIRD", fb::Database::engineRoot());
+      // The programs' lock folder: the tests' own when the environment gives one.
+      const QString travas = fb::lockFolder();
+      ambiente.insert("FIREBIRD_LOCK", travas.isEmpty() ? fb::lockFolderOf(banco) : travas);
+      isql.setProcessEnvironment(ambiente);
+      isql.setProcessChannelMode(QProcess::MergedChannels);
+      isql.start("isql-fb", {"-q", "-user", "SYSDBA", "-password", "senha-de-teste", banco});
+      if (!isql.waitForStarted()) return;
+      isql.write("select count(*) from DMA_REG10; select count(*) from DMA_REG11; select count(*) from DMA_REG01;\n"
+                 "select 'li' || 'das' from rdb$database;\n");
+      QByteArray saida;
+      QElapsedTimer t;
+      t.start();
+      while (!saida.contains("lidas") && t.elapsed() < 120000 && isql.state() == QProcess::Running)
+        if (isql.waitForReadyRead(1000)) saida += isql.readAll();
+      ::kill(pid_t(isql.processId()), SIGSTOP);
+    }
+    ~Dono() { vaiEmbora(); }
+    qint64 pid() const { return isql.processId(); }
+    void vaiEmbora() {
+      if (isql.state() == QProcess::NotRunning) return;
+      ::kill(pid_t(isql.processId()), SIGCONT);
+      isql.write("quit;\n");
+      isql.closeWriteChannel();
+      if (!isql.waitForFinished(60000)) isql.kill();
+      isql.waitForFinished();
+    }
+  };
+  // Waits (the machine may be slow) until the program says that the stopped holder holds it.
+  const auto esperaODizer = [](QProcess& p, qint64 dono, const QString& esperado) {
+    QString erro;
+    QElapsedTimer t;
+    t.start();
+    const QString cont = QStringLiteral("kill -CONT %1").arg(dono);
+    while (!(erro.contains(cont) && erro.contains(esperado)) && t.elapsed() < 120000 && p.state() == QProcess::Running) {
+      p.waitForReadyRead(200);
+      erro += QString::fromUtf8(p.readAllStandardError());
+    }
+    return erro;
+  };
+  const auto confereFimPreso = [](const Fim& f, const QString& antes, qint64 dono) {
+    EXPECT_TRUE(antes.contains(QStringLiteral("isql-fb, processo %1").arg(dono)) &&
+                antes.contains(QStringLiteral("kill -CONT %1").arg(dono)))
+        << antes.toStdString();
+    confereFim(f, SIGTERM, false);
+    EXPECT_TRUE(f.pelaSaida && f.erro.contains(QStringLiteral("recebeu o sinal SIGTERM"))) << f.erro.toStdString();
+    EXPECT_FALSE((antes + f.erro).contains(QStringLiteral("erro"), Qt::CaseInsensitive) &&
+                 !(antes + f.erro).contains(QStringLiteral("sinal")))
+        << (antes + f.erro).toStdString();
+  };
+
+  {
+    SCOPED_TRACE("antes de abrir o banco de dados");
+    Dono dono(banco);
+    ASSERT_EQ(dono.isql.state(), QProcess::Running) << "isql-fb não existe: rode scripts/setup.sh";
+    QProcess p;
+    p.start(QStringLiteral(IMPORTA_PROGRAMA), {b.dir.path(), "dma", antes});
+    ASSERT_TRUE(p.waitForStarted());
+    const QString dito = esperaODizer(p, dono.pid(), QStringLiteral("isql-fb, processo %1").arg(dono.pid()));
+    ASSERT_EQ(p.state(), QProcess::Running) << dito.toStdString();
+    const Fim f = sinalizaEEspera(p, SIGTERM, 0, prazo);
+    confereFimPreso(f, dito, dono.pid());
+  }
+  {
+    SCOPED_TRACE("dentro do Firebird, no meio da importação");
+    QProcess p;
+    p.start(QStringLiteral(IMPORTA_PROGRAMA), {b.dir.path(), "dma", durante, "--pausa", "1"});
+    ASSERT_TRUE(p.waitForStarted());
+    QByteArray saida;
+    while (!saida.contains("pausado") && p.waitForReadyRead(120000)) saida += p.readAllStandardOutput();
+    ASSERT_TRUE(saida.contains("pausado")) << p.readAllStandardError().toStdString();
+    Dono dono(banco);
+    ASSERT_EQ(dono.isql.state(), QProcess::Running);
+    p.write("\n");  // goes on, into the engine's wait for the stopped holder
+    const QString dito = esperaODizer(p, dono.pid(), QStringLiteral("o Firebird espera há"));
+    ASSERT_EQ(p.state(), QProcess::Running) << dito.toStdString();
+    const Fim f = sinalizaEEspera(p, SIGTERM, 0, prazo);
+    confereFimPreso(f, dito, dono.pid());
+    EXPECT_TRUE(f.erro.contains(QStringLiteral("esperava dentro do Firebird"))) << f.erro.toStdString();
+    // The holder goes on: the database opens, with the import stopped left incomplete.
+    dono.vaiEmbora();
+  }
+  QString saida;
+  EXPECT_TRUE(abreBanco(b.dir.path(), &saida)) << saida.toStdString();
+  ASSERT_TRUE(b.abre());
+  // The first import alone is complete; the one stopped inside the engine is not.
+  EXPECT_EQ(b.conta("SELECT COUNT(*) FROM DMA_111_IMPORTA WHERE CONTROLE = 1"), 1);
+}

@@ -1,0 +1,85 @@
+#include "fb/chamadas.h"
+
+#include <QMap>
+#include <time.h>
+
+#include <array>
+#include <atomic>
+#include <mutex>
+
+namespace fb {
+namespace {
+
+long long nowNs() {
+  timespec t{};
+  clock_gettime(CLOCK_MONOTONIC, &t);
+  return (long long)t.tv_sec * 1000000000LL + t.tv_nsec;
+}
+
+// One slot per thread that calls the engine (more threads than callSlots go unwatched: the program
+// calls the engine from one or two).
+struct Slot {
+  std::atomic<bool> taken{false};
+  std::atomic<long long> since{0};  // 0: not inside the engine
+};
+std::array<Slot, 32> callSlots;
+
+struct ThreadSlot {
+  Slot* slot = nullptr;
+  int depth = 0;
+  ThreadSlot() {
+    for (Slot& s : callSlots) {
+      bool free = false;
+      if (s.taken.compare_exchange_strong(free, true)) {
+        slot = &s;
+        break;
+      }
+    }
+  }
+  ~ThreadSlot() {
+    if (!slot) return;
+    slot->since.store(0);
+    slot->taken.store(false);
+  }
+};
+thread_local ThreadSlot threadSlot;
+
+std::mutex databasesMutex;
+QMap<QString, int> databases;
+
+}  // namespace
+
+EngineCall::EngineCall() {
+  ThreadSlot& t = threadSlot;
+  if (t.depth++ == 0 && t.slot) t.slot->since.store(nowNs(), std::memory_order_release);
+}
+
+EngineCall::~EngineCall() {
+  ThreadSlot& t = threadSlot;
+  if (--t.depth == 0 && t.slot) t.slot->since.store(0, std::memory_order_release);
+}
+
+EngineCallNow longestEngineCall() {
+  long long oldest = 0;
+  for (const Slot& s : callSlots) {
+    const long long since = s.since.load(std::memory_order_acquire);
+    if (since != 0 && (oldest == 0 || since < oldest)) oldest = since;
+  }
+  if (oldest == 0) return {};
+  return {(nowNs() - oldest) / 1000000, oldest};
+}
+
+void noteDatabaseInUse(const QString& resolved, bool inUse) {
+  if (resolved.isEmpty()) return;
+  const std::lock_guard<std::mutex> lock(databasesMutex);
+  int& n = databases[resolved];
+  n += inUse ? 1 : -1;
+  if (n <= 0) databases.remove(resolved);
+}
+
+QStringList databasesInUse() {
+  const std::lock_guard<std::mutex> lock(databasesMutex);
+  return databases.keys();
+}
+
+}  // namespace fb
