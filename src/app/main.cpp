@@ -6,8 +6,11 @@
 
 #include "app/tfrinisped2.h"
 #include "core/sinais.h"
+#include "ui/avisoespera.h"
 
 int main(int argc, char** argv) {
+  // The box of a wait inside the engine, started by the program itself (ui/avisoespera.h).
+  if (const int caixa = RodaAvisoDeEspera(argc, argv); caixa >= 0) return caixa;
   // First, before any thread: SIGTERM, SIGINT and SIGHUP are the program's alone, never the engine's.
   InstalaSinais();
   QApplication app(argc, argv);

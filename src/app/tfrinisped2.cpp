@@ -28,6 +28,7 @@
 #include "dma/tfrdmabaregistros.h"
 #include "ecd/tfrspedecd.h"
 #include "ecf/tfrspedecf.h"
+#include "ui/avisoespera.h"
 #include "efd_contrib/tfrefdcontribuicoes.h"
 #include "efd_contrib/tfrinfdeclarante.h"
 #include "efd_icms/tfrspedefdicmsipi.h"
@@ -510,6 +511,7 @@ int RodaPrograma(QApplication& app, const std::function<void()>& aoMostrar) {
   defineDialogos(&dialogosJanelas);
   CriaJanelas();
   VigiaSinais();
+  MostraEsperaNoMotorEmJanela();
   FrIniSped2->showMaximized();
   if (aoMostrar) aoMostrar();
   const int saida = app.exec();

@@ -168,11 +168,18 @@ QString quemTemOBanco(bool curto) {
 // Watches the calls into the engine (fb/chamadas.h): one that lasts is said once, naming who else has
 // the database open (and, when that program is stopped, what to do); once a signal came, one that
 // lasts ends the program.
+std::atomic<AvisoDeEsperaNoMotor> g_aviso{nullptr};
+
 void vigiaOMotor() {
   long long avisada = 0;  // the call already said (by when it began)
+  bool avisoAberto = false;  // the windows' box shows it
   for (;;) {
     ::usleep(100 * 1000);
     const fb::EngineCallNow chamada = fb::longestEngineCall();
+    if (avisoAberto && chamada.began != avisada) {
+      if (const AvisoDeEsperaNoMotor aviso = g_aviso.load()) aviso(QString());
+      avisoAberto = false;
+    }
     if (const int sinal = SinalRecebido(); sinal && chamada.ms >= kPresoNoMotorMs) {
       if (chamada.ms >= kPresoSemOutroMs || !quemTemOBanco(true).isEmpty()) terminaPresoNoMotor(sinal, chamada.ms);
       continue;
@@ -186,6 +193,12 @@ void vigiaOMotor() {
                                            "for solto (SIGTERM ou Ctrl+C o terminam).")
                                 .arg(chamada.ms / 1000)
                                 .arg(quem)));
+    if (const AvisoDeEsperaNoMotor aviso = g_aviso.load()) {
+      aviso(QStringLiteral("O Firebird espera há %1 s %2. Este programa continua quando o banco de dados for solto.")
+                .arg(chamada.ms / 1000)
+                .arg(quem));
+      avisoAberto = true;
+    }
   }
 }
 
@@ -211,6 +224,8 @@ void InstalaSinais() {
     if (primeira) std::fprintf(stderr, "%s\n", qPrintable(fb::openingWaitSentence(motivo, segundos)));
   });
 }
+
+void DefineAvisoDeEsperaNoMotor(AvisoDeEsperaNoMotor aviso) { g_aviso.store(aviso); }
 
 void SinaisRepetidosAoPrograma() { g_repetidosAoPrograma.store(true); }
 

@@ -79,6 +79,13 @@ class ErroSinal : public fb::Error {
 // Throws ErroSinal when a signal came.
 void VerificaSinal();
 
+// How a program with windows shows a wait inside the engine (the windows' own thread is the one that
+// waits there, so they cannot draw it): called from the thread that watches the engine's calls with
+// the sentence once a call has lasted while another program holds the database, and with an empty
+// text once that call ended. The sentence goes to the standard error all the same.
+using AvisoDeEsperaNoMotor = void (*)(const QString& texto);
+void DefineAvisoDeEsperaNoMotor(AvisoDeEsperaNoMotor aviso);
+
 // For tests: notes a signal as the handler does, or (0) forgets the one noted.
 void SimulaSinal(int sinal);
 // For tests: the clock, in nanoseconds, by which a later signal is told from the first

@@ -392,7 +392,9 @@ TEST(SinaisEmProcessos, AProgramHeldByAStoppedHolderSaysSoAndEndsOnItsSignal) {
   const QString dma = b.dir.path() + "/dma.txt";
   {
     QProcess g;
-    g.start(QStringLiteral(SPED_BENCH_PROGRAMA), {"generate", "dma", "--lines", "3000", "--out", dma});
+    // Long enough that the import's first count (a tenth of a second into its lines, where it
+    // pauses below) falls well before its end, however fast the machine.
+    g.start(QStringLiteral(SPED_BENCH_PROGRAMA), {"generate", "dma", "--lines", "60000", "--out", dma});
     ASSERT_TRUE(g.waitForFinished(120000) && g.exitCode() == 0) << g.readAllStandardError().toStdString();
   }
   const QString banco = fb::resolveDatabasePath(b.caminhoBanco());

@@ -13,7 +13,13 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include <QTemporaryDir>
+#include <QThread>
+
 #include "core/sinais.h"
+#include "fb/abertura.h"
+#include "fb/chamadas.h"
+#include "fb/database.h"
 
 namespace {
 
@@ -83,6 +89,40 @@ TEST(Sinais, TwoSignalsWithinASecondAreOneRequestAcrossASecondsBoundary) {
       EXPECT_EXIT(recebeOsDois(c), testing::KilledBySignal(c.segundo), "");
     }
   }
+}
+
+// A program with windows is told of a call that waits inside the engine while another program has
+// the database open, and told again once the call ended: the box of the wait opens and closes.
+void avisoEmTexto(const QString& texto) {
+  std::fprintf(stderr, "%s\n", texto.isEmpty() ? "AVISO-FIM" : qPrintable("AVISO[" + texto + "]"));
+}
+
+[[noreturn]] void esperaLongaNoMotor(const QString& banco) {
+  InstalaSinais();
+  DefineAvisoDeEsperaNoMotor(avisoEmTexto);
+  fb::noteDatabaseInUse(banco, true);
+  {
+    const fb::EngineCall chamada;
+    QThread::msleep(7000);  // well past the 3 s after which a call is said, on a busy machine too
+  }
+  QThread::msleep(2000);
+  std::_Exit(0);
+}
+
+TEST(Sinais, AWaitInsideTheEngineIsToldToTheWindowsAndEndsThere) {
+  // The other program is this one, attached to the database: the case's process is a fork of it.
+  GTEST_FLAG_SET(death_test_style, "fast");
+  QTemporaryDir pasta;
+  const QString banco = pasta.filePath("BANCO.GDB");
+  fb::Database db;
+  db.create(banco, "SYSDBA", "x", 4096, fb::ForcedWrites::Off);
+  EXPECT_EXIT(esperaLongaNoMotor(fb::resolveDatabasePath(banco)), testing::ExitedWithCode(0),
+              QStringLiteral("AVISO\\[O Firebird espera .* por outro programa que tem o banco de dados .*BANCO.GDB "
+                             "aberto \\(test_core, processo %1\\)\\. Este programa continua quando o banco de "
+                             "dados for solto\\.\\]\nAVISO-FIM")
+                  .arg(::getpid())
+                  .toStdString());
+  db.drop();
 }
 
 }  // namespace

@@ -21,6 +21,7 @@
 #include "app/tfrinisped2.h"
 #include "core/programa.h"
 #include "core/sinais.h"
+#include "ui/avisoespera.h"
 #include "dma/tfrdmabahia.h"
 #include "efd_icms/tfrspedefdicmsipi.h"
 
@@ -66,6 +67,8 @@ void vigia() {
 }  // namespace
 
 int main(int argc, char** argv) {
+  // The box of a wait inside the engine, started by the program itself (ui/avisoespera.h).
+  if (const int caixa = RodaAvisoDeEspera(argc, argv); caixa >= 0) return caixa;
   InstalaSinais();
   QApplication app(argc, argv);
   const QStringList args = app.arguments();
