@@ -1,5 +1,7 @@
 #include "core/sinais.h"
 
+#include <QElapsedTimer>
+
 #include "fb/abertura.h"
 #include "fb/chamadas.h"
 #include "fb/motor.h"
@@ -125,10 +127,11 @@ void esperaSinais() {
 
 // A call into the engine that lasts this long is said, with who else has the database open (ms).
 constexpr qint64 kAvisoDeEsperaMs = 3000;
-// Once a signal came, a call into the engine that lasts this long while another program has the
-// database open ends the program from outside the engine (ms): no signal reaches a wait inside it,
-// and nothing else ends it. A call that lasts longer ends it all the same, another program seen or
-// not (one of another user's, which this one cannot see; the engine's own detach that does not return).
+// Once a signal came, a call into the engine whose thread has done nothing this long (it waits)
+// while another program has the database open ends the program from outside the engine (ms): no
+// signal reaches a wait inside it, and nothing else ends it. A wait that lasts longer ends it all the
+// same, another program seen or not (one of another user's, which this one cannot see; the engine's
+// own detach that does not return). A call that works, however long, is left to end.
 constexpr qint64 kPresoNoMotorMs = 2000;
 constexpr qint64 kPresoSemOutroMs = 5000;
 
@@ -173,6 +176,11 @@ std::atomic<AvisoDeEsperaNoMotor> g_aviso{nullptr};
 void vigiaOMotor() {
   long long avisada = 0;  // the call already said (by when it began)
   bool avisoAberto = false;  // the windows' box shows it
+  // Since when the call's thread has done nothing (neither run, nor waited for the disk, nor used
+  // processor time): a call that only takes long on a busy machine is never taken for a wait, and
+  // a signal ends it as any other moment of the program's work, at its next line.
+  long long observada = 0, tiques = -1;
+  QElapsedTimer parada;
   for (;;) {
     ::usleep(100 * 1000);
     const fb::EngineCallNow chamada = fb::longestEngineCall();
@@ -180,8 +188,16 @@ void vigiaOMotor() {
       if (const AvisoDeEsperaNoMotor aviso = g_aviso.load()) aviso(QString());
       avisoAberto = false;
     }
+    const fb::ThreadWork trabalho = fb::threadWork(chamada.thread);
+    if (chamada.began != observada || trabalho.working || trabalho.ticks < 0 || trabalho.ticks > tiques + 1) {
+      observada = chamada.began;
+      parada.start();
+    }
+    tiques = trabalho.ticks;
     if (const int sinal = SinalRecebido(); sinal && chamada.ms >= kPresoNoMotorMs) {
-      if (chamada.ms >= kPresoSemOutroMs || !quemTemOBanco(true).isEmpty()) terminaPresoNoMotor(sinal, chamada.ms);
+      const qint64 semFazerNada = parada.elapsed();
+      if (semFazerNada >= kPresoSemOutroMs || (semFazerNada >= kPresoNoMotorMs && !quemTemOBanco(true).isEmpty()))
+        terminaPresoNoMotor(sinal, chamada.ms);
       continue;
     }
     if (chamada.began == 0 || chamada.began == avisada || chamada.ms < kAvisoDeEsperaMs || SinalRecebido()) continue;

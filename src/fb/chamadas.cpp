@@ -1,6 +1,9 @@
 #include "fb/chamadas.h"
 
+#include <QFile>
 #include <QMap>
+#include <sys/syscall.h>
+#include <unistd.h>
 #include <time.h>
 
 #include <array>
@@ -21,6 +24,7 @@ long long nowNs() {
 struct Slot {
   std::atomic<bool> taken{false};
   std::atomic<long long> since{0};  // 0: not inside the engine
+  std::atomic<pid_t> thread{0};
 };
 std::array<Slot, 32> callSlots;
 
@@ -32,6 +36,7 @@ struct ThreadSlot {
       bool free = false;
       if (s.taken.compare_exchange_strong(free, true)) {
         slot = &s;
+        s.thread.store(pid_t(::syscall(SYS_gettid)));
         break;
       }
     }
@@ -61,12 +66,27 @@ EngineCall::~EngineCall() {
 
 EngineCallNow longestEngineCall() {
   long long oldest = 0;
+  pid_t thread = 0;
   for (const Slot& s : callSlots) {
     const long long since = s.since.load(std::memory_order_acquire);
-    if (since != 0 && (oldest == 0 || since < oldest)) oldest = since;
+    if (since != 0 && (oldest == 0 || since < oldest)) {
+      oldest = since;
+      thread = s.thread.load();
+    }
   }
   if (oldest == 0) return {};
-  return {(nowNs() - oldest) / 1000000, oldest};
+  return {(nowNs() - oldest) / 1000000, oldest, thread};
+}
+
+ThreadWork threadWork(pid_t thread) {
+  QFile stat(QStringLiteral("/proc/self/task/%1/stat").arg(thread));
+  if (thread <= 0 || !stat.open(QIODevice::ReadOnly)) return {};
+  const QByteArray text = stat.readAll();
+  // After the name in parentheses: the state, then fields 4 to 13, then utime and stime.
+  const QList<QByteArray> fields = text.mid(text.lastIndexOf(')') + 2).split(' ');
+  if (fields.size() < 13) return {};
+  const char state = fields[0].isEmpty() ? '?' : fields[0][0];
+  return {state == 'R' || state == 'D', fields[11].toLongLong() + fields[12].toLongLong()};
 }
 
 void noteDatabaseInUse(const QString& resolved, bool inUse) {

@@ -9,6 +9,7 @@
 
 #include <QString>
 #include <QStringList>
+#include <sys/types.h>
 
 namespace fb {
 
@@ -27,8 +28,18 @@ class EngineCall {
 struct EngineCallNow {
   qint64 ms = 0;
   long long began = 0;
+  pid_t thread = 0;  // the thread that made it (its system number)
 };
 EngineCallNow longestEngineCall();
+
+// What a thread of this process does now, as the system sees it: running or in a disk's I/O
+// (`working`), and the processor time it has used (clock ticks). A call that waits for another
+// program sleeps and uses none; one that is only slow (a busy machine, a long commit) runs.
+struct ThreadWork {
+  bool working = false;
+  long long ticks = -1;
+};
+ThreadWork threadWork(pid_t thread);
 
 // The local databases (resolved paths) this process attaches to or works on now: noted before the
 // attachment is asked for (the engine may wait there too) and until it ends.
