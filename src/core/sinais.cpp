@@ -125,7 +125,8 @@ void esperaSinais() {
   }
 }
 
-// A call into the engine that lasts this long is said, with who else has the database open (ms).
+// A call into the engine whose thread has waited this long (done nothing: see below) is said, with
+// who else has the database open (ms).
 constexpr qint64 kAvisoDeEsperaMs = 3000;
 // Once a signal came, a call into the engine whose thread has done nothing this long (it waits)
 // while another program has the database open ends the program from outside the engine (ms): no
@@ -181,6 +182,7 @@ void vigiaOMotor() {
   // a signal ends it as any other moment of the program's work, at its next line.
   long long observada = 0, tiques = -1;
   QElapsedTimer parada;
+  QElapsedTimer procurada;  // since the last look for who else has the database, in a wait not yet said
   for (;;) {
     ::usleep(100 * 1000);
     const fb::EngineCallNow chamada = fb::longestEngineCall();
@@ -200,18 +202,25 @@ void vigiaOMotor() {
         terminaPresoNoMotor(sinal, chamada.ms);
       continue;
     }
-    if (chamada.began == 0 || chamada.began == avisada || chamada.ms < kAvisoDeEsperaMs || SinalRecebido()) continue;
-    avisada = chamada.began;
+    // Only a call whose thread waits is said to wait for another program: one that works (a long
+    // commit on a busy machine while the other program runs) is only slow, and says nothing.
+    const qint64 esperando = parada.elapsed();
+    if (chamada.began == 0 || chamada.began == avisada || esperando < kAvisoDeEsperaMs || SinalRecebido()) continue;
+    // Nobody else to name: looked for again, once a second, while the wait lasts.
+    if (procurada.isValid() && procurada.elapsed() < 1000) continue;
+    procurada.start();
     const QString quem = quemTemOBanco(false);
-    if (quem.isEmpty()) continue;  // a long call of its own: nobody else to name
+    if (quem.isEmpty()) continue;
+    avisada = chamada.began;
+    procurada.invalidate();
     std::fprintf(stderr, "%s\n",
                  qPrintable(QStringLiteral("o Firebird espera há %1 s %2. Este programa continua quando o banco de dados "
                                            "for solto (SIGTERM ou Ctrl+C o terminam).")
-                                .arg(chamada.ms / 1000)
+                                .arg(esperando / 1000)
                                 .arg(quem)));
     if (const AvisoDeEsperaNoMotor aviso = g_aviso.load()) {
       aviso(QStringLiteral("O Firebird espera há %1 s %2. Este programa continua quando o banco de dados for solto.")
-                .arg(chamada.ms / 1000)
+                .arg(esperando / 1000)
                 .arg(quem));
       avisoAberto = true;
     }

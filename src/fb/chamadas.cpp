@@ -2,6 +2,7 @@
 
 #include <QFile>
 #include <QMap>
+#include <pthread.h>
 #include <sys/syscall.h>
 #include <unistd.h>
 #include <time.h>
@@ -48,6 +49,20 @@ struct ThreadSlot {
   }
 };
 thread_local ThreadSlot threadSlot;
+
+// In a child made by fork only the forking thread goes on, with a system number of its own: its
+// slot gets that number (what the system says of the thread is read by it), and the slots of the
+// parent's other threads are let go.
+void afterFork() {
+  Slot* own = threadSlot.slot;
+  for (Slot& s : callSlots) {
+    if (&s == own) continue;
+    s.since.store(0);
+    s.taken.store(false);
+  }
+  if (own) own->thread.store(pid_t(::syscall(SYS_gettid)));
+}
+const int forkHandler = ::pthread_atfork(nullptr, nullptr, afterFork);
 
 std::mutex databasesMutex;
 QMap<QString, int> databases;

@@ -98,8 +98,18 @@ void TrabalhoLongo::MostraEspera(QLabel* rotulo, const QString& motivo, qint64 s
     // of which it takes, and the layouts give it the lines it needs.
     larguraAntes_ = rotulo->minimumWidth();
     quebraAntes_ = rotulo->wordWrap();
+    politicaAntes_ = rotulo->sizePolicy();
     rotulo->setMinimumWidth(0);
     rotulo->setWordWrap(true);
+    // A label that ignores its width (a status bar's, so that a long path never widens the window)
+    // would be laid out, for the window's size, at no width at all: a word a line, the window
+    // taller than the screen. While it holds the sentence it asks for the width its lines need,
+    // and takes less where the row has less.
+    if (politicaAntes_.horizontalPolicy() == QSizePolicy::Ignored) {
+      QSizePolicy p = politicaAntes_;
+      p.setHorizontalPolicy(QSizePolicy::Preferred);
+      rotulo->setSizePolicy(p);
+    }
     linhaEspera_ = linhaDe(rotulo);
     if (linhaEspera_) {
       const int i = linhaEspera_->indexOf(rotulo);
@@ -130,6 +140,7 @@ void TrabalhoLongo::terminaEspera() {
     if (linhaEspera_)
       if (const int i = linhaEspera_->indexOf(rotuloEspera_); i >= 0) linhaEspera_->setStretch(i, estiramentoAntes_);
     rotuloEspera_->setWordWrap(quebraAntes_);
+    rotuloEspera_->setSizePolicy(politicaAntes_);
     rotuloEspera_->setMinimumWidth(larguraAntes_);
     rotuloEspera_->clear();  // the wait is over: the count, if any, comes next
   }

@@ -13,6 +13,7 @@
 
 #include <QObject>
 #include <QPointer>
+#include <QSizePolicy>
 
 #include "ui/dialogosjanelas.h"
 
@@ -60,6 +61,7 @@ class TrabalhoLongo : public QObject {
   int larguraAntes_ = 0;
   int estiramentoAntes_ = 0;
   bool quebraAntes_ = false;
+  QSizePolicy politicaAntes_;
   bool desistiu_ = false;
   // A signal that stops the work is named by the work's own message.
   TrabalhoQueDizOSinal dizOSinal_;

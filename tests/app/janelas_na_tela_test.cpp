@@ -11,6 +11,7 @@
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QFileDialog>
+#include <QLabel>
 #include <QLayout>
 #include <QMessageBox>
 #include <QPlainTextEdit>
@@ -37,6 +38,8 @@
 #include "ui/aparencia.h"
 #include "ui/dialogosjanelas.h"
 #include "ui/janelamodulo.h"
+#include "ui/trabalholongo.h"
+#include "fb/abertura.h"
 #include "ui/tfrmenssped.h"
 
 namespace {
@@ -155,6 +158,20 @@ TEST(JanelasNaTela, EveryWindowAndBoxFitsTheSmallestScreenAt96And120Dpi) {
   FrIniSped2->showMaximized();
   ASSERT_TRUE(QTest::qWaitForWindowExposed(FrIniSped2));
   faltas << ForaDaTela(FrIniSped2, "FrIniSped2");
+  {
+    // The opening waits for a stopped program that holds the database: its sentence and
+    // "Cancelar" stand in the status bar, and the window keeps to the screen, maximized.
+    fb::OtherHolder parado;
+    parado.pid = QCoreApplication::applicationPid();
+    parado.stopped = true;
+    TrabalhoLongo espera(FrIniSped2);
+    espera.MostraEspera(FrIniSped2->findChild<QLabel*>("StatusBar1Painel1"),
+                        fb::stoppedHoldersSentence({parado}) + QStringLiteral(": aguarde…"), 3);
+    QTest::qWait(200);
+    faltas << ForaDaTela(FrIniSped2, "FrIniSped2 esperando a abertura");
+    EXPECT_TRUE(FrIniSped2->isMaximized());
+  }
+  faltas << ForaDaTela(FrIniSped2, "FrIniSped2 depois da espera");
   FrIniSped2->findChild<QPushButton*>("Button1")->click();
   ASSERT_TRUE(dmdbMovra->db.connected()) << dialogos.mensagens.join('\n').toStdString();
   faltas << ForaDaTela(FrIniSped2, "FrIniSped2 com o banco aberto");

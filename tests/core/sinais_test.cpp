@@ -2,6 +2,7 @@
 // however the two fall around a second's boundary; only a signal a real second after the first ends
 // it by the signal's default. Each case runs in a process of its own, which takes two real signals
 // while the clock the signals are timed by reads the instants the case gives.
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 #include <poll.h>
 #include <signal.h>
@@ -97,13 +98,22 @@ void avisoEmTexto(const QString& texto) {
   std::fprintf(stderr, "%s\n", texto.isEmpty() ? "AVISO-FIM" : qPrintable("AVISO[" + texto + "]"));
 }
 
-[[noreturn]] void esperaLongaNoMotor(const QString& banco) {
+// The call waits (its thread sleeps), or works all along (a long commit on a busy machine).
+[[noreturn]] void esperaLongaNoMotor(const QString& banco, bool trabalha) {
   InstalaSinais();
   DefineAvisoDeEsperaNoMotor(avisoEmTexto);
   fb::noteDatabaseInUse(banco, true);
   {
     const fb::EngineCall chamada;
-    QThread::msleep(7000);  // well past the 3 s after which a call is said, on a busy machine too
+    // Well past the 3 s after which a waiting call is said, on a busy machine too.
+    QElapsedTimer t;
+    t.start();
+    if (trabalha) {
+      volatile unsigned long long soma = 0;
+      while (t.elapsed() < 7000) soma = soma + 1;
+    } else {
+      QThread::msleep(7000);
+    }
   }
   QThread::msleep(2000);
   std::_Exit(0);
@@ -116,12 +126,15 @@ TEST(Sinais, AWaitInsideTheEngineIsToldToTheWindowsAndEndsThere) {
   const QString banco = pasta.filePath("BANCO.GDB");
   fb::Database db;
   db.create(banco, "SYSDBA", "x", 4096, fb::ForcedWrites::Off);
-  EXPECT_EXIT(esperaLongaNoMotor(fb::resolveDatabasePath(banco)), testing::ExitedWithCode(0),
+  EXPECT_EXIT(esperaLongaNoMotor(fb::resolveDatabasePath(banco), false), testing::ExitedWithCode(0),
               QStringLiteral("AVISO\\[O Firebird espera .* por outro programa que tem o banco de dados .*BANCO.GDB "
                              "aberto \\(test_core, processo %1\\)\\. Este programa continua quando o banco de "
                              "dados for solto\\.\\]\nAVISO-FIM")
                   .arg(::getpid())
                   .toStdString());
+  // A call that works all along is only slow: nothing is said of another program.
+  EXPECT_EXIT(esperaLongaNoMotor(fb::resolveDatabasePath(banco), true), testing::ExitedWithCode(0),
+              testing::Not(testing::HasSubstr("AVISO")));
   db.drop();
 }
 
