@@ -252,6 +252,10 @@ struct Leitura {
   qsizetype caracterePartido = -1;
   // The first number, amount or date field that the line's end cuts partway; -1 when none.
   int cortado = -1;
+  // The first field whose conversion refuses the value this reading cuts for it, and the
+  // conversion's message; -1 when none (see confereValores).
+  int recusado = -1;
+  QString motivo;
 
   Leitura(const QString& texto, const LayoutDma& layout, qsizetype fimDoRegistro, bool emBytes) {
     for (qsizetype i = 0; i < texto.size();) {
@@ -285,6 +289,23 @@ struct Leitura {
       inicios << (partido >= 0 ? -1 : inicio[de]);
     }
   }
+  // Runs every field's conversion on this reading's cut, in a reading that parts no character
+  // and cuts no field: the first that refuses its value is noted, with the conversion's message.
+  void confereValores(const LayoutDma& layout) {
+    if (partido >= 0 || cortado >= 0) return;
+    for (size_t i = 0; i < layout.campos.size() && recusado < 0; ++i) {
+      try {
+        ConverteCampoDma(campos[qsizetype(i)], layout.campos[i]);
+      } catch (const fb::Error& e) {
+        recusado = int(i);
+        motivo = e.text();
+      }
+    }
+  }
+  // The import can store the line read so: no character parted, no number, amount or date cut
+  // partway, no value its field refuses (its length, text past its record and fields past its
+  // end aside: the import stores such a line).
+  bool grava() const { return partido < 0 && cortado < 0 && recusado < 0; }
   // Where the record ends in the line's text, in a reading that parts no character.
   qsizetype fimNoTexto(qsizetype fimDoRegistro, const QString& texto) const {
     return tamanho > fimDoRegistro ? inicio[size_t(fimDoRegistro)] : texto.size();
@@ -309,20 +330,21 @@ QStringView semBrancosNoFim(QStringView campo) {
 }
 
 // The two readings of a line of UTF-8 with characters of more than one byte, and what they tell.
-// A count reads the line when it parts no character, cuts no number, amount or date partway, and
-// the line ends at its record's end, after it with only blanks past it (padding, as the import
-// reads them), or before it with its trailing blanks trimmed (ending in a non-blank). Two readings
-// that give every field the same value (a text field's trailing blanks aside: an accent in the
-// last text fields of the record) are one, and the line tells nothing. A line tells a count when
-// that count reads it and the other does not: a line padded past its record, which both counts
-// then read whole, tells nothing by itself.
+// A count can store the line when it parts no character, cuts no number, amount or date partway,
+// and every field's conversion takes the value it cuts for it: the line's length does not matter,
+// since the import stores a line with text past its record (naming it at the end) and one that
+// ends before its record (its later fields empty). Two readings that give every field the same
+// value (a text field's trailing blanks aside: an accent in the last text fields of the record)
+// are one, and the line tells nothing. A line tells a count only when that count can store it and
+// the other cannot: a line both counts can store, with values apart, tells nothing, whatever its
+// length, and is the one the user is asked about.
 struct DuasLeituras {
   const LayoutDma& layout;
   const QString& linha;
   const qsizetype fim;
-  const Leitura caracteres, bytes;
+  Leitura caracteres, bytes;
   bool iguais = false;  // the two give the same values
-  bool le[2] = {false, false};
+  bool grava[2] = {false, false};  // each count can store the line (known when the two are apart)
   std::optional<ContagemDma> diz;
 
   DuasLeituras(const QString& texto, const LayoutDma& l)
@@ -337,15 +359,14 @@ struct DuasLeituras {
       iguais = l.campos[i].conversao == ConversaoDma::Texto ? semBrancosNoFim(emCaracteres) == semBrancosNoFim(emBytes)
                                                            : emCaracteres == emBytes;
     }
-    const bool aparada = !texto.isEmpty() && texto.back().unicode() > 32;
+    if (iguais) return;
     for (ContagemDma c : {ContagemDma::Caracteres, ContagemDma::Bytes}) {
-      const Leitura& r = de(c);
-      le[int(c)] = r.partido < 0 && r.cortado < 0 &&
-                   (r.tamanho == fim || (r.tamanho < fim && aparada) ||
-                    (r.tamanho > fim && !TextoAlemDoRegistroDma(texto, r.fimNoTexto(fim, texto))));
+      Leitura& r = c == ContagemDma::Caracteres ? caracteres : bytes;
+      r.confereValores(l);
+      grava[int(c)] = r.grava();
     }
     for (ContagemDma c : {ContagemDma::Caracteres, ContagemDma::Bytes})
-      if (!iguais && le[int(c)] && !le[1 - int(c)]) diz = c;
+      if (grava[int(c)] && !grava[1 - int(c)]) diz = c;
   }
   const Leitura& de(ContagemDma c) const { return c == ContagemDma::Caracteres ? caracteres : bytes; }
 
@@ -375,8 +396,8 @@ struct DuasLeituras {
         .arg(coluna + largura - 1);
   }
 
-  // Why a count cannot read the line.
-  QString porQueNaoLe(ContagemDma c) const {
+  // Why a count cannot store the line.
+  QString porQueNaoGrava(ContagemDma c) const {
     const Leitura& r = de(c);
     if (r.partido >= 0) return partidoEmBytes();
     if (r.cortado >= 0) {
@@ -384,23 +405,26 @@ struct DuasLeituras {
       return QStringLiteral("o fim da linha corta no meio o campo %1 (%2)")
           .arg(campo.coluna, NomeConversaoDma(campo.conversao));
     }
-    return QStringLiteral("a linha tem %1, %2 do que as %3 colunas de um registro do tipo %4%5")
-        .arg(medida(r.tamanho, c), r.tamanho > fim ? QStringLiteral("mais") : QStringLiteral("menos"),
-             fb::thousands(fim), layout.tipo,
-             r.tamanho > fim ? QStringLiteral(", com texto que não é branco depois delas")
-                             : QStringLiteral(", e termina num branco"));
+    QString motivo = r.motivo;
+    if (motivo.endsWith(QLatin1Char('.'))) motivo.chop(1);
+    return QStringLiteral("o campo %1 recusaria o valor que lhe cabe (%2)")
+        .arg(layout.campos[size_t(r.recusado)].coluna, motivo);
   }
 
-  // How the two counts read the line, when neither alone does: both whole, or neither.
+  // How the two counts read the line, when neither alone can store it: both can, or neither (each
+  // reading, in leituras(true), says why).
   QString comoLe() const {
-    if (le[0]) return QStringLiteral("pode ser lida contando as suas colunas em caracteres e em bytes, com campos diferentes");
-    return QStringLiteral("não pode ser lida inteira contando as suas colunas em caracteres (%1) nem em bytes (%2)")
-        .arg(porQueNaoLe(ContagemDma::Caracteres), porQueNaoLe(ContagemDma::Bytes));
+    if (grava[0])
+      return QStringLiteral("pode ser gravada contando as suas colunas em caracteres e em bytes, com campos diferentes");
+    return QStringLiteral("não pode ser gravada contando as suas colunas nem em caracteres nem em bytes (cada leitura, "
+                          "abaixo, diz por quê)");
   }
 
   // The fields the two counts cut apart, as each reads them, a line for each: "Contando caracteres
-  // (a linha tem 93 caracteres): COD_MUNICIPIO "03310", DMA_CONSOLIDADA vazio."
-  QString leituras() const {
+  // (a linha tem 93 caracteres): COD_MUNICIPIO "03310", DMA_CONSOLIDADA vazio."; with motivos, a
+  // count that cannot store the line says why. Each on a line of its own: a message shows its
+  // lines up to a length.
+  QString leituras(bool motivos) const {
     QStringList partes;
     for (ContagemDma c : {ContagemDma::Caracteres, ContagemDma::Bytes}) {
       const Leitura& r = de(c);
@@ -416,6 +440,8 @@ struct DuasLeituras {
           continue;
         campos << layout.campos[i].coluna + QLatin1Char(' ') + (v.isEmpty() ? QStringLiteral("vazio") : fb::quoted(v));
       }
+      if (motivos && r.partido < 0 && !grava[int(c)] && !campos.isEmpty())
+        campos.last() += QStringLiteral("; assim ela não pode ser gravada: ") + porQueNaoGrava(c);
       partes << QStringLiteral("\nContando %1 (a linha tem %2): %3.")
                     .arg(nomeContagem(c), medida(r.tamanho, c), campos.join(QStringLiteral(", ")));
     }
@@ -443,10 +469,17 @@ QString deOnde(const ContagemArquivoDma& arquivo, ContagemDma c) {
 
 QString emUtf8() { return QStringLiteral("a linha está em UTF-8, com caracteres de mais de um byte"); }
 QString corrija() { return QStringLiteral("Corrija a linha para que os seus campos fiquem nas colunas do leiaute"); }
+// What tells how a line's columns are counted: a line of its own in a refusal.
+QString oQueDiz() {
+  return QStringLiteral("\nUma linha diz como as colunas são contadas só quando uma das contagens pode gravá-la e a "
+                        "outra não: esta partiria um caractere entre dois campos, cortaria no meio um número, valor ou "
+                        "data, ou daria a um campo um valor que ele recusa; o tamanho da linha não diz nada.");
+}
 
 // The reading of a line in a file of UTF-8: the file's count, unless the line tells the other or
 // the file's count parts one of its characters; in a file whose lines tell no count, the line the
-// two counts cut apart is refused, never read by a guess.
+// two counts cut apart is refused, never read by a guess. A line that neither count can store is
+// read the file's way, and its refusal is the import's (the field cut or refused by its conversion).
 const Leitura& leituraDoArquivo(const DuasLeituras& d, const ContagemArquivoDma& arquivo) {
   const std::optional<ContagemDma> contagem = arquivo.Contagem();
   if (contagem && (!d.diz || d.diz == contagem) && d.de(*contagem).partido < 0) return d.de(*contagem);
@@ -454,17 +487,15 @@ const Leitura& leituraDoArquivo(const DuasLeituras& d, const ContagemArquivoDma&
   const CampoDma& campo = d.layout.campos[i];
   const QString& valor = d.caracteres.campos[qsizetype(i)];
   if (!contagem) {
-    // A line both counts read whole may be right: the user can say how the file counts.
-    const QString conselho = d.le[0] && !arquivo.ComoEscolher().isEmpty()
+    // A line both counts can store may be right: the user can say how the file counts.
+    const QString conselho = d.grava[0] && !arquivo.ComoEscolher().isEmpty()
                                  ? QStringLiteral("Se o arquivo está certo, %1. Se não, %2.")
                                        .arg(arquivo.ComoEscolher(), corrija().toLower())
                                  : corrija() + QLatin1Char('.');
     throw recusa(campo, valor,
-                 QStringLiteral("%1, e %2. Nenhuma linha do arquivo diz se as suas colunas contam caracteres ou bytes "
-                                "(diz uma linha que numa das contagens termina no fim do seu registro, ou antes dele "
-                                "com os brancos do fim tirados, e na outra não pode ser lida): a linha não é gravada "
-                                "por palpite. %3%4")
-                     .arg(emUtf8(), d.comoLe(), conselho, d.leituras()));
+                 QStringLiteral("%1, e %2. Nenhuma linha do arquivo diz se as suas colunas contam caracteres ou bytes: "
+                                "a linha não é gravada por palpite. %3%4%5")
+                     .arg(emUtf8(), d.comoLe(), conselho, oQueDiz(), d.leituras(true)));
   }
   const QString doArquivo = QStringLiteral("%1, e o arquivo conta as suas colunas em %2, %3. ")
                                 .arg(emUtf8(), nomeContagem(*contagem), deOnde(arquivo, *contagem));
@@ -481,11 +512,11 @@ const Leitura& leituraDoArquivo(const DuasLeituras& d, const ContagemArquivoDma&
     throw recusa(campo, valor,
                  doArquivo + QStringLiteral("Contando bytes, %1.").arg(d.partidoEmBytes()) + fecho);
   throw recusa(campo, valor,
-               doArquivo + QStringLiteral("Contando %1, %2; só contando %3 ela pode ser lida: foi escrita de outro modo "
+               doArquivo + QStringLiteral("Contando %1, %2; só contando %3 ela pode ser gravada: foi escrita de outro modo "
                                           "que %4, e os seus campos seriam gravados fora do lugar.")
-                               .arg(nomeContagem(*contagem), d.porQueNaoLe(*contagem), nomeContagem(*d.diz),
+                               .arg(nomeContagem(*contagem), d.porQueNaoGrava(*contagem), nomeContagem(*d.diz),
                                     dito ? QStringLiteral("o dito") : QStringLiteral("o resto do arquivo")) +
-                   fecho + d.leituras());
+                   fecho + d.leituras(false));
 }
 
 // The reading of a line whose two readings give the same values: the file's count where it has
@@ -496,10 +527,10 @@ const Leitura& leituraIgual(const DuasLeituras& d, const ContagemArquivoDma* arq
 }
 
 // The reading of a line of UTF-8 in a file of Windows-1252 (pasted from another program): the
-// count that alone reads it, as a line tells it in a file of UTF-8; nothing else in the file can
-// tell how the line was written, and its length alone is no sign (a line whose trailing blanks
-// were trimmed ends at its record's end counted the other way by chance). A line the two counts
-// cut apart is refused, naming the two readings, rather than stored with its fields moved.
+// count that alone can store it, as a line tells it in a file of UTF-8; nothing else in the file
+// can tell how the line was written, and its length is no sign (a line may end before its record
+// or hold text past it either way). A line the two counts cut apart is refused, naming the two
+// readings, rather than stored with its fields moved.
 const Leitura& leituraDaLinha(const DuasLeituras& d) {
   if (d.diz) return d.de(*d.diz);
   const size_t i = d.primeiroDiferente();
@@ -507,8 +538,8 @@ const Leitura& leituraDaLinha(const DuasLeituras& d) {
                QStringLiteral("%1, num arquivo em Windows-1252 (texto colado de outro programa), e %2: nada no arquivo "
                               "diz se as colunas desta linha contam caracteres ou bytes, e a linha não é gravada por "
                               "palpite. Grave a linha em Windows-1252, como o resto do arquivo, com os seus campos nas "
-                              "colunas do leiaute.%3")
-                   .arg(emUtf8(), d.comoLe(), d.leituras()));
+                              "colunas do leiaute.%3%4")
+                   .arg(emUtf8(), d.comoLe(), oQueDiz(), d.leituras(true)));
 }
 
 }  // namespace
@@ -568,7 +599,7 @@ void ContagemArquivoDma::Anota(const QString& linha, qint64 numero) {
     ++linhas_[c];
     if (primeiras_[c].size() < 3) primeiras_[c] << numero;
   }
-  if (!d.iguais && d.le[0] && d.le[1] && !primeiraDupla_) {
+  if (!d.iguais && d.grava[0] && d.grava[1] && !primeiraDupla_) {
     LinhaEmDuasLeiturasDma l{numero, layout->tipo, d.caracteres.tamanho, d.bytes.tamanho, {}};
     for (size_t i = 0; i < layout->campos.size(); ++i)
       if (d.caracteres.campos[qsizetype(i)] != d.bytes.campos[qsizetype(i)])

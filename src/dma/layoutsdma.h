@@ -61,7 +61,7 @@ enum class ContagemDma { Caracteres, Bytes };
 struct CampoEmDuasLeiturasDma {
   QString coluna, emCaracteres, emBytes;
 };
-// A line of UTF-8 that both counts read whole, with values apart: what the user is shown when
+// A line of UTF-8 that both counts can store, with values apart: what the user is shown when
 // nothing in the file tells which count holds.
 struct LinhaEmDuasLeiturasDma {
   qint64 numero = 0;
@@ -73,18 +73,16 @@ struct LinhaEmDuasLeiturasDma {
 // How a file of UTF-8 counts its columns, told before any of its lines is stored. A count the user
 // gives (Escolhe: an option, or the answer to the window's question) is how the file is read, and a
 // line that does not fit it is refused, never read the other way. Otherwise by the lines that tell
-// it by themselves: a line tells when, counted one way, it ends where its record does (blanks past
-// it are padding), and the other way it cannot be read (a character parted between two fields, a
-// number, amount or date cut partway, text that is not blank past its record, or the line shorter
-// and ending in a blank, so that no trimming of trailing blanks explains it). A line whose
-// trailing blanks were trimmed may end at its record's end counted the other way by chance, a line
-// padded with blanks past its record reads whole both ways, and a line whose two readings give
-// every field the same value (a text field's trailing blanks aside) is read alike: they tell
-// nothing. The file counts as most of the telling lines do (as the first of them, on a tie). What
-// the other lines hold never tells: a line's field matches another line's by chance too often
-// (codes of one or two characters). Where no line tells and some line is read whole both ways with
-// values apart, the user does, never a guess. What is kept is bounded: counts, a few line numbers
-// and the first line read two ways.
+// it by themselves: a line tells a count when that count can store it and the other cannot (it
+// would part a character between two fields, cut a number, amount or date partway, or give a
+// field a value its conversion refuses). The line's length tells nothing: the import stores a line
+// with text past its record and one that ends before it, so a line both counts can store, with
+// values apart, tells nothing whatever its length, and a line whose two readings give every field
+// the same value (a text field's trailing blanks aside) is read alike. The file counts as most of
+// the telling lines do (as the first of them, on a tie). What the other lines hold never tells: a
+// line's field matches another line's by chance too often (codes of one or two characters). Where
+// no line tells and some line both counts can store with values apart, the user does, never a
+// guess. What is kept is bounded: counts, a few line numbers and the first line read two ways.
 class ContagemArquivoDma {
  public:
   // Notes what a line read as UTF-8 (with characters of more than one byte, or of ASCII) tells;
@@ -92,7 +90,7 @@ class ContagemArquivoDma {
   void Anota(const QString& linha, qint64 numero);
   // The count the user gives: the file is read so, whatever its lines tell.
   void Escolhe(ContagemDma c) { escolhida_ = c; }
-  // The advice that a refusal gives for a line both counts read whole, the file right either way:
+  // The advice that a refusal gives for a line both counts can store, the file right either way:
   // how the user says the count where this import runs ("importe-o de novo e responda …").
   void ComoEscolher(const QString& frase) { comoEscolher_ = frase; }
   const QString& ComoEscolher() const { return comoEscolher_; }
@@ -104,7 +102,7 @@ class ContagemArquivoDma {
   // The lines that tell each count by themselves: how many, and the first ones.
   qint64 Linhas(ContagemDma c) const { return linhas_[int(c)]; }
   const QList<qint64>& Primeiras(ContagemDma c) const { return primeiras_[int(c)]; }
-  // The first line that both counts read whole with values apart, when there is one.
+  // The first line that both counts can store with values apart, when there is one.
   const std::optional<LinhaEmDuasLeiturasDma>& PrimeiraEmDuasLeituras() const { return primeiraDupla_; }
 
  private:
@@ -125,8 +123,8 @@ class ContagemArquivoDma {
 // the same values (a text field's trailing blanks aside) is read the file's way, or by its
 // characters where the file tells none. A line of UTF-8 in a file of Windows-1252 (no arquivo:
 // pasted from another program) is read as in a file of UTF-8 that tells no way: by the count that
-// alone reads it (the line tells it by itself), and refused, naming the two readings, where the
-// two give values apart; never by its length alone. inicios, when given, gets appended where each
+// alone can store it (the line tells it by itself), and refused, naming the two readings, where
+// both or neither can; never by its length. inicios, when given, gets appended where each
 // field starts in the line's text (-1 past its end); fimDoRegistro, where the record ends in it
 // (the text after it is past the record's last field). Throws fb::Error naming the column, its
 // columns of the line and the text for that, and for a number, amount or date field that the

@@ -291,7 +291,7 @@ QString TFrDmaBahia::TentaImportarDma(const QString& caminho) {
 namespace {
 
 // The question for a file of UTF-8 whose lines do not tell how its columns are counted: the first
-// line that both counts read whole, its two readings side by side (the fields they cut apart), and
+// line that both counts can store, its two readings side by side (the fields they cut apart), and
 // the file's count as the user answers ("Caracteres", "Bytes"); none on "Cancelar".
 std::optional<ContagemDma> PerguntaContagem(const QString& caminho, const LinhaEmDuasLeiturasDma& linha) {
   const auto citado = [](const QString& v) {

@@ -1,8 +1,8 @@
 // The command-line import of a DMA file of UTF-8 whose lines do not tell how its columns are
-// counted (what its other lines hold tells nothing): refused without --colunas, the refusal naming
-// the line, its two readings and the option; read as it says with it. A
-// count given is how the file is read even where its lines tell the other: the line that does not
-// fit it is refused, never read the other way.
+// counted (what its other lines hold tells nothing, nor a line's length): refused without
+// --colunas, the refusal naming the line, its two readings and the option; read as it says with
+// it. A count given is how the file is read even where its lines tell the other: the line that
+// does not fit it is refused, never read the other way.
 #include <gtest/gtest.h>
 
 #include <QProcess>
@@ -21,13 +21,12 @@ TEST(ImportaDmaPelaLinhaDeComando, TheColumnsOptionSaysHowAFileThatDoesNotTellCo
   const QString r01 = QStringLiteral("01200812123456789NNNN31122008") + posto.leftJustified(49) + "03310473180022N";
   const QString r21 = QStringLiteral("212008121234567890012345BA") + QString::fromUtf8("JOSÉ D'ÁVILA").leftJustified(33) +
                       "RUA" + QString::fromUtf8("PRAÇA DA SÉ").leftJustified(28) + "BA";
-  // PITUAÇU in 16 bytes and the town padded: counted in characters, one column short, ending in a
-  // blank. It tells bytes.
-  const QString r22 = QStringLiteral("22200812123456789") + QString::fromUtf8("PITUAÇU").leftJustified(15) +
-                      QStringLiteral("100").leftJustified(9) + QStringLiteral("07133334444").leftJustified(16) +
-                      QStringLiteral("4000000002740") + QStringLiteral("SALVADOR").leftJustified(30);
+  // A type-00 record laid out in bytes: counted in characters, the line's end cuts its year. It
+  // tells bytes.
+  const QString r00EmBytes = QStringLiteral("00DMABA101234567890") + QString::fromUtf8("JOSÉ D'ÁVILA").leftJustified(33) +
+                             "2023";
   const QByteArray arquivo = (QStringList{r00, r01, r21, "9900001"}.join("\r\n") + "\r\n").toUtf8();
-  const QByteArray diz = (QStringList{r00, r01, r21, r22, "9900001"}.join("\r\n") + "\r\n").toUtf8();
+  const QByteArray diz = (QStringList{r00EmBytes, r01, r21, "9900001"}.join("\r\n") + "\r\n").toUtf8();
   // Two firms of ASCII with DMA_CONSOLIDADA "1", a third laid out in characters, its record's 94
   // characters with DMA_CONSOLIDADA blank: counted in bytes, that field reads the others' "1" by
   // chance, which tells nothing.
@@ -41,6 +40,16 @@ TEST(ImportaDmaPelaLinhaDeComando, TheColumnsOptionSaysHowAFileThatDoesNotTellCo
                                .join("\r\n") +
                            "\r\n")
                               .toUtf8();
+  // The same firm beside a type-21 record laid out in characters whose blank END_UF was left out:
+  // as long as its record in bytes, which store it too.
+  const QByteArray semUf =
+      (QStringList{r00, firma("055555555", QString::fromUtf8("JOSÉ DA SILVA"), "27408471210011 "),
+                   "212023030555555550012345BA" + QString::fromUtf8("MARIA JOSÉ DE SÁ").leftJustified(35) + "RUA" +
+                       QStringLiteral("CONSELHEIRO DANTAS").leftJustified(30),
+                   "9900001"}
+           .join("\r\n") +
+       "\r\n")
+          .toUtf8();
   const QString jose = "SELECT COUNT(*) FROM DMA_REG01 WHERE COD_MUNICIPIO = '27408' AND COD_ATIV_ECONOMICA = '4712100' "
                        "AND COD_INSPETORIA = '11' AND DMA_CONSOLIDADA IS NULL";
   struct Caso {
@@ -62,11 +71,10 @@ TEST(ImportaDmaPelaLinhaDeComando, TheColumnsOptionSaysHowAFileThatDoesNotTellCo
       {"em bytes", arquivo, {"--colunas", "bytes"}, 0, {"ok. Arquivo lido."}, 1},
       {"dito pelo arquivo", diz, {}, 0, {"ok. Arquivo lido."}, 1},
       {"em caracteres, o arquivo dizendo bytes", diz, {"--colunas", "caracteres"}, 1,
-       {"linha 4 do arquivo recusada: campo END_BAIRRO",
-        "o arquivo conta as suas colunas em caracteres, como foi dito ao importá-lo. Contando caracteres, a linha tem "
-        "100 caracteres, menos do que as 101 colunas de um registro do tipo 22, e termina num branco; só contando "
-        "bytes ela pode ser lida",
-        "\nContando bytes (a linha tem 101 bytes)", "nada deste arquivo foi gravado"},
+       {"linha 1 do arquivo recusada: campo NOME_RESPONS",
+        "o arquivo conta as suas colunas em caracteres, como foi dito ao importá-lo. Contando caracteres, o fim da "
+        "linha corta no meio o campo ANO_LEIAUTE (número inteiro); só contando bytes ela pode ser gravada",
+        "\nContando bytes (a linha tem 58 bytes)", "nada deste arquivo foi gravado"},
        0},
       {"três empresas, um campo igual ao das outras por acaso", tres, {}, 1,
        {"linha 4 do arquivo recusada: campo NOME_CONTRIBUINTE",
@@ -76,6 +84,14 @@ TEST(ImportaDmaPelaLinhaDeComando, TheColumnsOptionSaysHowAFileThatDoesNotTellCo
         "nada deste arquivo foi gravado"},
        0, jose},
       {"três empresas, em caracteres", tres, {"--colunas", "caracteres"}, 0, {"ok. Arquivo lido."}, 1, jose},
+      {"ao lado de um 21 sem o END_UF", semUf, {}, 1,
+       {"linha 2 do arquivo recusada: campo NOME_CONTRIBUINTE",
+        "pode ser gravada contando as suas colunas em caracteres e em bytes, com campos diferentes",
+        "diga como ele conta as suas colunas com --colunas caracteres ou --colunas bytes",
+        "nada deste arquivo foi gravado"},
+       0, jose},
+      {"ao lado de um 21 sem o END_UF, em caracteres", semUf, {"--colunas", "caracteres"}, 0, {"ok. Arquivo lido."}, 1,
+       jose},
   };
   for (const Caso& c : casos) {
     SCOPED_TRACE(c.oQue);

@@ -273,13 +273,17 @@ TEST(ImportaDma, EachValueAsTheFileHasItAndOnlyDmaFiles) {
        {"a linha 2 do arquivo tem um byte nulo (código 0) na coluna 22"},
        false},
       // A line of UTF-8 in a file of Windows-1252 (its first line's "Ç"): its value is quoted as
-      // the line is shown, in UTF-8.
+      // the line is shown, in UTF-8. Neither count can store it (counted in characters, the line's
+      // end cuts VLR_OUTRAS): each reading says why, the one in bytes by the amount's refusal.
       {"valor em UTF-8",
        arquivoB([](auto& l) {
          l[0][35] = '\xC7';
          l[1].replace(21, 12, "\xC3\x89\xC3\x87" "00046695");
        }),
-       {"linha 2 do arquivo recusada: campo VLR_CONTABIL (colunas 22 a 33 da linha, \"ÉÇ00046695\"): não é um valor"},
+       {"linha 2 do arquivo recusada: campo VLR_CONTABIL (colunas 22 a 33 da linha, \"ÉÇ0004669500\")",
+        "VLR_CONTABIL \"ÉÇ00046695\", VLR_BASECALC \"000000900000\", VLR_ISENTAS \"000000150000\", VLR_OUTRAS "
+        "\"000000050000\"; assim ela não pode ser gravada: o campo VLR_CONTABIL recusaria o valor que lhe cabe (campo "
+        "VLR_CONTABIL (colunas 22 a 33 da linha, \"ÉÇ00046695\"): não é um valor"},
        false},
       // A character a message cannot show is named by its code and column.
       {"valor com Ctrl-Z", arquivoB([](auto& l) { l[1][25] = '\x1A'; }),
@@ -354,14 +358,16 @@ TEST(ImportaDma, EachValueAsTheFileHasItAndOnlyDmaFiles) {
 // A field wholly past the line's end is NULL and a text cut short keeps what
 // the line has.
 // A line of UTF-8 in a DMA file of Windows-1252 (its first line's "Ç"), here a second type 01
-// record, is cut by the count of its columns that alone reads it whole, and its text is stored as
-// written and named in the end remarks; where both counts read it with fields apart (its length
-// alone tells nothing), or neither does, it is refused, naming both readings. A line whose
-// name was pasted in UTF-8 while another field stays Windows-1252 tells neither: it is refused,
-// naming the field.
+// record, is cut by the count of its columns that alone can store it (counted in bytes, its name's
+// end parts a character), and its text is stored as written and named in the end remarks; where
+// both counts can store it with fields apart, whatever its length (its fields after the name are
+// all text), it is refused, naming both readings. A line whose name was pasted in UTF-8 while
+// another field stays Windows-1252 tells neither: it is refused, naming the field.
 TEST(ImportaDma, ALineOfUtf8IsCutAtTheColumnsItWasLaidOutBy) {
   const QByteArray nome = "COM\xC3\x89RCIO D'OESTE";  // 16 characters, 17 bytes
   const QString escrito = QString::fromUtf8(nome);
+  // 48 characters and 52 bytes: counted in bytes, the name's field ends inside the "Ã" of SERTÃO.
+  const QByteArray longo = "COM\xC3\x89RCIO D'OESTE DE PE\xC3\x87" "AS E ACESS\xC3\x93RIOS DO SERT\xC3\x83O";
   struct Caso {
     const char* contando;
     int brancos;     // after the name, in its field of 50 columns
@@ -370,6 +376,7 @@ TEST(ImportaDma, ALineOfUtf8IsCutAtTheColumnsItWasLaidOutBy) {
     QStringList naMensagem;
     bool muda1252 = false;  // DMA_MUDA_CONDICAO (column 21) holds "Ç" in Windows-1252
     bool aparada = false;   // DMA_CONSOLIDADA blank, and trimmed
+    QByteArray outroNome = {};  // in place of nome
   } casos[] = {
       {"caracteres, com outro campo em Windows-1252", 34, "", {},
        {"linha 2 do arquivo recusada: campo NOME_CONTRIBUINTE (colunas 30 a 79 da linha, \"" + escrito +
@@ -383,15 +390,29 @@ TEST(ImportaDma, ALineOfUtf8IsCutAtTheColumnsItWasLaidOutBy) {
        {"linha 2 do arquivo recusada: campo NOME_CONTRIBUINTE (colunas 30 a 79 da linha, \"" + escrito +
         QString(33, ' ') + "\"): o campo tem texto em UTF-8"},
        true},
-      {"caracteres", 34, "", escrito + QString(34, ' '),
+      {"caracteres, um caractere partido contando bytes", 2, "", QString::fromUtf8(longo) + "  ",
        {"Linhas escritas em UTF-8 num arquivo em Windows-1252 (texto colado de outro programa, por exemplo), lidas "
-        "em UTF-8 e gravadas como foram escritas: 1 (linha 2)."}},
+        "em UTF-8 e gravadas como foram escritas: 1 (linha 2)."},
+       false, false, longo},
+      // Counted in bytes, the line has one column more than its record, with the "N" of
+      // DMA_CONSOLIDADA past it: the import would store that reading too.
+      {"caracteres", 34, "", {},
+       {"linha 2 do arquivo recusada: campo NOME_CONTRIBUINTE (colunas 30 a 79 da linha, \"" + escrito +
+            QString(34, ' ') + "\"): a linha está em UTF-8, com caracteres de mais de um byte, num arquivo em "
+            "Windows-1252 (texto colado de outro programa), e pode ser gravada contando as suas colunas em caracteres e "
+            "em bytes, com campos diferentes: nada no arquivo diz se as colunas desta linha contam caracteres ou bytes, "
+            "e a linha não é gravada por palpite.",
+        "\nUma linha diz como as colunas são contadas só quando uma das contagens pode gravá-la e a outra não",
+        "DMA_CONSOLIDADA \"N\".\nContando bytes (a linha tem 95 bytes): NOME_CONTRIBUINTE \"" + escrito +
+            QString(33, ' ') + "\", COD_MUNICIPIO \" 0274\", COD_ATIV_ECONOMICA \"0471130\", COD_INSPETORIA \"20\", "
+            "DMA_CONSOLIDADA \"7\".",
+        "nada deste arquivo foi gravado"}},
       // As long as the record in bytes, and in characters a line whose last character was trimmed:
       // nothing in the file tells which count holds.
       {"bytes, ou caracteres aparada", 33, "", {},
        {"linha 2 do arquivo recusada: campo NOME_CONTRIBUINTE (colunas 30 a 79 da linha, \"" + escrito +
             QString(33, ' ') + "0\"): a linha está em UTF-8, com caracteres de mais de um byte, num arquivo em "
-            "Windows-1252 (texto colado de outro programa), e pode ser lida contando as suas colunas em caracteres e "
+            "Windows-1252 (texto colado de outro programa), e pode ser gravada contando as suas colunas em caracteres e "
             "em bytes, com campos diferentes",
         "\nContando caracteres (a linha tem 93 caracteres): NOME_CONTRIBUINTE \"" + escrito + QString(33, ' ') +
             "0\", COD_MUNICIPIO \"27404\", COD_ATIV_ECONOMICA \"7113020\", COD_INSPETORIA \"7N\", DMA_CONSOLIDADA "
@@ -409,12 +430,10 @@ TEST(ImportaDma, ALineOfUtf8IsCutAtTheColumnsItWasLaidOutBy) {
             "DMA_CONSOLIDADA \"7\".",
         "nada deste arquivo foi gravado"},
        false, true},
-      {"nenhum dos dois", 33, "XY", {},
+      {"bytes, texto além do registro nas duas contagens", 33, "XY", {},
        {"linha 2 do arquivo recusada: campo NOME_CONTRIBUINTE (colunas 30 a 79 da linha, \"" + escrito +
             QString(33, ' ') + "0\"): a linha está em UTF-8",
-        "não pode ser lida inteira contando as suas colunas em caracteres (a linha tem 95 caracteres, mais do que as "
-        "94 colunas de um registro do tipo 01, com texto que não é branco depois delas) nem em bytes (a linha tem 96 "
-        "bytes, mais do que as 94 colunas",
+        "e pode ser gravada contando as suas colunas em caracteres e em bytes, com campos diferentes",
         "\nContando bytes (a linha tem 96 bytes): NOME_CONTRIBUINTE \"" + escrito + QString(33, ' ') + "\"",
         "nada deste arquivo foi gravado"}},
   };
@@ -424,7 +443,7 @@ TEST(ImportaDma, ALineOfUtf8IsCutAtTheColumnsItWasLaidOutBy) {
     const QByteArray arquivo = arquivoB([&](auto& l) {
       l[0][35] = '\xC7';
       QByteArray utf8 = l[0];
-      utf8.replace(29, 50, nome + QByteArray(c.brancos, ' '));
+      utf8.replace(29, 50, (c.outroNome.isEmpty() ? nome : c.outroNome) + QByteArray(c.brancos, ' '));
       if (c.muda1252) utf8[20] = '\xC7';
       if (c.aparada) utf8.chop(1);
       l.insert(1, utf8 + c.fim);
@@ -448,15 +467,23 @@ TEST(ImportaDma, ALineOfUtf8IsCutAtTheColumnsItWasLaidOutBy) {
 }
 
 // A type-21 line of UTF-8 whose "É" (C3 89) falls, counted in bytes, across the end of
-// NOME_CONTABILISTA: 96 bytes long, as the record, and counted in characters short and ending in a
-// blank (no trimming explains it), it is refused, naming its line and that field, and nothing of
-// the file is stored, in a file of UTF-8 as in one of Windows-1252; ending in a non-blank it is a
-// line whose last blank was trimmed, which only its characters read, and so it is read. 96
-// characters long, it is cut at its characters and stored as written.
-TEST(ImportaDma, AUtf8LineThatNeitherCountOfItsColumnsFitsWholeIsRefused) {
+// NOME_CONTABILISTA: only its characters can store it, whatever its length (a line short of its
+// record, its END_UF left out, too), in a file of UTF-8 as in one of Windows-1252, and it is stored
+// as written. A type-00 line whose "É" ends its name and whose year the line's end cuts is stored
+// by neither count: it is refused, naming its line and both reasons, and nothing of the file is
+// stored.
+TEST(ImportaDma, AUtf8LineIsStoredByTheCountThatAloneCanStoreItAndRefusedWhenNeitherCan) {
   const QByteArray inicio = "21202303012345678" "0012345BA";
   const QByteArray nome = QByteArray("MARIA DA SILVA JOS").leftJustified(34, ' ') + "\xC3\x89";
   const QByteArray rua = QByteArray("RUA DA AGUA").leftJustified(30, ' ');
+  const QByteArray r00 = "00DMABA101234567890" + QByteArray("JOSE DA SILVA").leftJustified(34, ' ') + "\xC3\x89" "20";
+  const QString nenhuma =
+      "não pode ser gravada contando as suas colunas nem em caracteres nem em bytes (cada leitura, abaixo, diz por quê)";
+  const QString porQue =
+      "\nContando caracteres (a linha tem 56 caracteres): NOME_RESPONS \"" + QString::fromUtf8(r00.mid(19, 36)) +
+      "\", ANO_LEIAUTE \"20\"; assim ela não pode ser gravada: o fim da linha corta no meio o campo ANO_LEIAUTE "
+      "(número inteiro).\nContando bytes (a linha tem 57 bytes): o fim do campo NOME_RESPONS cai no meio do "
+      "caractere \"É\" (colunas 54 e 55 em bytes), que ficaria partido entre dois campos.";
   struct Caso {
     const char* oQue;
     QByteArray linha;
@@ -467,22 +494,32 @@ TEST(ImportaDma, AUtf8LineThatNeitherCountOfItsColumnsFitsWholeIsRefused) {
       {"96 bytes, em Windows-1252", inicio + nome + "RU" + rua + "BA", true,
        {QString::fromUtf8(nome), "RUR", QString::fromUtf8(rua.mid(1)) + "B", "A"},
        {"lidas em UTF-8 e gravadas como foram escritas: 1 (linha 2)."}},
-      {"96 bytes, terminando num branco, em Windows-1252", inicio + nome + "RU" + rua + "B ", true, {},
-       {"linha 2 do arquivo recusada: campo NOME_CONTABILISTA (colunas 27 a 61 da linha, \"" +
-            QString::fromUtf8(nome) + "\"): a linha está em UTF-8",
-        "no meio do caractere \"É\" (colunas 61 e 62 em bytes)", "a linha tem 95 caracteres",
-        "nada deste arquivo foi gravado"}},
-      {"96 bytes, terminando num branco, em UTF-8", inicio + nome + "RU" + rua + "B ", false, {},
-       {"linha 2 do arquivo recusada: campo NOME_CONTABILISTA (colunas 27 a 61 da linha",
-        "não pode ser lida inteira contando as suas colunas em caracteres (a linha tem 95 caracteres, menos do que as "
-        "96 colunas de um registro do tipo 21, e termina num branco) nem em bytes (o fim do campo NOME_CONTABILISTA "
-        "cai no meio do caractere \"É\" (colunas 61 e 62 em bytes)"}},
+      {"96 bytes, terminando num branco, em Windows-1252", inicio + nome + "RU" + rua + "B ", true,
+       {QString::fromUtf8(nome), "RUR", QString::fromUtf8(rua.mid(1)) + "B", ""},
+       {"lidas em UTF-8 e gravadas como foram escritas: 1 (linha 2)."}},
+      {"96 bytes, terminando num branco, em UTF-8", inicio + nome + "RU" + rua + "B ", false,
+       {QString::fromUtf8(nome), "RUR", QString::fromUtf8(rua.mid(1)) + "B", ""},
+       {}},
       {"96 bytes, em UTF-8", inicio + nome + "RU" + rua + "BA", false,
        {QString::fromUtf8(nome), "RUR", QString::fromUtf8(rua.mid(1)) + "B", "A"},
        {}},
       {"96 caracteres", inicio + nome + "RUA" + rua + "BA", true,
        {QString::fromUtf8(nome), "RUA", QString::fromUtf8(rua), "BA"},
        {"lidas em UTF-8 e gravadas como foram escritas: 1 (linha 2)."}},
+      {"94 caracteres, sem o END_UF, em UTF-8", inicio + nome + "RUA" + rua, false,
+       {QString::fromUtf8(nome), "RUA", QString::fromUtf8(rua), ""},
+       {}},
+      {"nenhuma das duas, em Windows-1252", r00, true, {},
+       {"linha 2 do arquivo recusada: campo NOME_RESPONS (colunas 20 a 54 da linha, \"" + QString::fromUtf8(r00.mid(19, 36)) +
+            "\"): a linha está em UTF-8, com caracteres de mais de um byte, num arquivo em Windows-1252 (texto colado "
+            "de outro programa), e " + nenhuma,
+        porQue, "nada deste arquivo foi gravado"}},
+      {"nenhuma das duas, em UTF-8", r00, false, {},
+       {"linha 2 do arquivo recusada: campo NOME_RESPONS (colunas 20 a 54 da linha, \"" + QString::fromUtf8(r00.mid(19, 36)) +
+            "\"): a linha está em UTF-8, com caracteres de mais de um byte, e " + nenhuma +
+            ". Nenhuma linha do arquivo diz se as suas colunas contam caracteres ou bytes",
+        "Corrija a linha para que os seus campos fiquem nas colunas do leiaute.\nUma linha diz como", porQue,
+        "nada deste arquivo foi gravado"}},
   };
   for (const Caso& c : casos) {
     SCOPED_TRACE(c.oQue);
@@ -508,14 +545,13 @@ TEST(ImportaDma, AUtf8LineThatNeitherCountOfItsColumnsFitsWholeIsRefused) {
   }
 }
 
-// A file of UTF-8 is laid out one way, in characters or in bytes, and its lines tell which, a
-// line that tells coming before or after the others: every line is read that way, a line whose
-// trailing blank was trimmed among them (counted the other way, it ends at its record's end by
-// chance), its missing field empty. Where no line tells, a line whose two readings give values
-// apart is refused, naming the two readings, whatever the other lines of its type hold, and one
-// whose readings give the same values (a text field's trailing blanks aside) is stored; a line
-// that only the count the file does not use reads is refused. A refused line leaves nothing of its
-// file.
+// A file of UTF-8 is laid out one way, in characters or in bytes, and its lines tell which (a line
+// that only one count can store), a line that tells coming before or after the others: every line
+// is read that way, a line whose trailing blank was trimmed among them, its missing field empty.
+// Where no line tells, a line whose two readings give values apart is refused, naming the two
+// readings, whatever its length and whatever the other lines of its type hold, and one whose
+// readings give the same values (a text field's trailing blanks aside) is stored; a line that only
+// the count the file does not use can store is refused. A refused line leaves nothing of its file.
 TEST(ImportaDma, AUtf8FileIsReadAsItsLinesTellItWasLaidOut) {
   const QString inicio01 = QStringLiteral("01200812123456789NNNN31122008");
   const QString posto = QString::fromUtf8("POSTO DE COMBUSTIVEIS ÁGUA FRIA LTDA");  // 36 characters, 37 bytes
@@ -525,14 +561,12 @@ TEST(ImportaDma, AUtf8FileIsReadAsItsLinesTellItWasLaidOut) {
   const QString aparadaEmBytes = inicio01 + posto.leftJustified(49) + fim01;  // 93 bytes
   const QString jose = QString::fromUtf8("JOSÉ D'ÁVILA");                       // 12 characters, 14 bytes
   const QString r00 = QStringLiteral("00DMABA101234567890JOSE DAVILA").leftJustified(54) + "2023";
-  const QString r00EmCaracteres = QStringLiteral("00DMABA101234567890") + jose.leftJustified(35) + "2023";
+  // Type-00 lines that tell: laid out in characters with the name filled, counted in bytes the year
+  // reads "RA20"; laid out in bytes, counted in characters the line's end cuts the year.
+  const QString r00EmCaracteres =
+      QStringLiteral("00DMABA101234567890") + QString::fromUtf8("ANNA MARIA JOSÉ DE SÁ SOUZA PEREIRA") + "2023";
   const QString r00EmBytes = QStringLiteral("00DMABA101234567890") + jose.leftJustified(33) + "2023";
   const QString inicio22 = QStringLiteral("22200812123456789");
-  // PITUAÇU in 16 bytes, and the name of the town padded with blanks: read in characters, the line
-  // would lack a column and end in a blank.
-  const QString r22EmBytes = inicio22 + QString::fromUtf8("PITUAÇU").leftJustified(15) +
-                             QStringLiteral("100").leftJustified(9) + QStringLiteral("07133334444").leftJustified(16) +
-                             QStringLiteral("4000000002740") + QStringLiteral("SALVADOR").leftJustified(30);
   const QString r22Igual = inicio22 + QStringLiteral("CENTRO").leftJustified(41) + QStringLiteral("4000000002740") +
                            QString::fromUtf8("CAMAÇARI");
   // The same, its town padded to the record's end counted in characters: in bytes, it has a blank
@@ -559,7 +593,8 @@ TEST(ImportaDma, AUtf8FileIsReadAsItsLinesTellItWasLaidOut) {
                           QStringLiteral("PRACA DA SE").leftJustified(30) + "BA";
   const QString outro21 = inicio21 + QStringLiteral("JOSE DE AVILA").leftJustified(35) + "RUA" +
                           QStringLiteral("PRACA DA SE 2").leftJustified(30) + "BA";
-  // "É" across the end of NOME_CONTABILISTA counted in bytes; in characters short, ending in a blank.
+  // "É" across the end of NOME_CONTABILISTA counted in bytes: only its characters store it, short
+  // of its record and ending in a blank as it is.
   const QString partido21 = inicio21 + QStringLiteral("MARIA DA SILVA JOS").leftJustified(34) + QString::fromUtf8("É") +
                             "RU" + QStringLiteral("RUA DA AGUA").leftJustified(30) + "B ";
   const QStringList colunas01 = {"COD_MUNICIPIO", "COD_ATIV_ECONOMICA", "COD_INSPETORIA", "DMA_CONSOLIDADA"};
@@ -581,7 +616,7 @@ TEST(ImportaDma, AUtf8FileIsReadAsItsLinesTellItWasLaidOut) {
        {},
        {},
        {"linha 4 do arquivo recusada: campo NOME_CONTRIBUINTE",
-        "pode ser lida contando as suas colunas em caracteres e em bytes, com campos diferentes. Nenhuma linha do "
+        "pode ser gravada contando as suas colunas em caracteres e em bytes, com campos diferentes. Nenhuma linha do "
         "arquivo diz",
         "nada deste arquivo foi gravado"}},
       {"em bytes, as outras linhas do tipo com os códigos, escolhido: bytes",
@@ -597,7 +632,7 @@ TEST(ImportaDma, AUtf8FileIsReadAsItsLinesTellItWasLaidOut) {
        {},
        {},
        {"linha 3 do arquivo recusada: campo NOME_CONTRIBUINTE", "nada deste arquivo foi gravado"}},
-      // Padded past their records, the lines laid out in bytes read whole both ways: the file does
+      // Padded past their records, both counts store the lines laid out in bytes: the file does
       // not tell, and is read as the user says.
       {"em bytes, um branco além de cada registro",
        {r00 + " ", emBytes01 + " ", r99 + " "},
@@ -605,7 +640,7 @@ TEST(ImportaDma, AUtf8FileIsReadAsItsLinesTellItWasLaidOut) {
        {},
        {},
        {"linha 2 do arquivo recusada: campo NOME_CONTRIBUINTE",
-        "pode ser lida contando as suas colunas em caracteres e em bytes, com campos diferentes. Nenhuma linha do "
+        "pode ser gravada contando as suas colunas em caracteres e em bytes, com campos diferentes. Nenhuma linha do "
         "arquivo diz",
         "nada deste arquivo foi gravado"}},
       {"em bytes, um branco além de cada registro, escolhido: bytes", {r00 + " ", emBytes01 + " ", r99 + " "},
@@ -633,9 +668,9 @@ TEST(ImportaDma, AUtf8FileIsReadAsItsLinesTellItWasLaidOut) {
        {},
        {},
        {"linha 1 do arquivo recusada: campo NOME_RESPONS",
-        "o arquivo conta as suas colunas em bytes, como foi dito ao importá-lo. Contando bytes, a linha tem 60 bytes, "
-        "mais do que as 58 colunas de um registro do tipo 00, com texto que não é branco depois delas; só contando "
-        "caracteres ela pode ser lida: foi escrita de outro modo que o dito",
+        "o arquivo conta as suas colunas em bytes, como foi dito ao importá-lo. Contando bytes, o campo ANO_LEIAUTE "
+        "recusaria o valor que lhe cabe (campo ANO_LEIAUTE (colunas 55 a 58 da linha, \"RA20\"): não é um número "
+        "inteiro); só contando caracteres ela pode ser gravada: foi escrita de outro modo que o dito",
         "contadas em bytes, ou, se o arquivo as conta em caracteres, importe-o de novo dizendo isso.\nContando "
         "caracteres",
         "nada deste arquivo foi gravado"},
@@ -653,15 +688,15 @@ TEST(ImportaDma, AUtf8FileIsReadAsItsLinesTellItWasLaidOut) {
       // A lone CR inside a line of a file whose lines end in CR LF leaves it one line: the lines
       // that tell are named by their numbers.
       {"com um CR dentro de uma linha",
-       {r00EmCaracteres, r22EmBytes, "07 X\rY", aparadaEmCaracteres + "N", r99},
+       {r00EmCaracteres, r00EmBytes, "07 X\rY", partido21, r99},
        {},
        {},
        {},
-       {"linha 2 do arquivo recusada: campo END_BAIRRO (colunas 18 a 33 da linha",
+       {"linha 2 do arquivo recusada: campo NOME_RESPONS (colunas 20 a 54 da linha",
         "o arquivo conta as suas colunas em caracteres, como mostram as linhas 1 e 4."}},
       {"em caracteres", {r00EmCaracteres, aparadaEmCaracteres, r99}, "DMA_REG01", colunas01, gravado01, {}},
       {"em bytes", {r00EmBytes, aparadaEmBytes, r99}, "DMA_REG01", colunas01, gravado01, {}},
-      {"em bytes, dito por uma linha depois da aparada", {r00, aparadaEmBytes, r22EmBytes, r99}, "DMA_REG01",
+      {"em bytes, dito por uma linha depois da aparada", {r00, aparadaEmBytes, r00EmBytes, r99}, "DMA_REG01",
        colunas01, gravado01, {}},
       {"nenhuma linha diz, os dois cortes iguais", {r00, r22Igual, r99}, "DMA_REG22", {"END_NOME_MUNIC"},
        {camacari}, {}},
@@ -684,7 +719,7 @@ TEST(ImportaDma, AUtf8FileIsReadAsItsLinesTellItWasLaidOut) {
        {},
        {"linha 2 do arquivo recusada: campo NOME_CONTRIBUINTE (colunas 30 a 79 da linha, \"" + posto +
             QString(14, ' ') +
-            "\"): a linha está em UTF-8, com caracteres de mais de um byte, e pode ser lida contando as suas colunas "
+            "\"): a linha está em UTF-8, com caracteres de mais de um byte, e pode ser gravada contando as suas colunas "
             "em caracteres e em bytes, com campos diferentes. Nenhuma linha do arquivo diz se as suas colunas contam "
             "caracteres ou bytes",
         "\nContando caracteres (a linha tem 93 caracteres): NOME_CONTRIBUINTE \"" + posto + QString(14, ' ') +
@@ -702,16 +737,16 @@ TEST(ImportaDma, AUtf8FileIsReadAsItsLinesTellItWasLaidOut) {
         "Nenhuma linha do arquivo diz se as suas colunas contam caracteres ou bytes",
         "a linha não é gravada por palpite. Se o arquivo está certo, importe-o de novo e responda, quando a importação "
         "perguntar, se as suas colunas contam caracteres ou bytes. Se não, corrija a linha para que os seus campos "
-        "fiquem nas colunas do leiaute.\nContando caracteres"}},
-      {"uma linha que só a outra contagem lê",
-       {r00EmCaracteres, aparadaEmCaracteres + "N", r22EmBytes, r99},
+        "fiquem nas colunas do leiaute.\nUma linha diz como as colunas são contadas"}},
+      {"uma linha que só a outra contagem pode gravar",
+       {r00EmCaracteres, partido21, r00EmBytes, r99},
        {},
        {},
        {},
-       {"linha 3 do arquivo recusada: campo END_BAIRRO (colunas 18 a 33 da linha",
-        "o arquivo conta as suas colunas em caracteres, como mostram as linhas 1 e 2. Contando caracteres, a linha "
-        "tem 100 caracteres, menos do que as 101 colunas de um registro do tipo 22, e termina num branco; só "
-        "contando bytes ela pode ser lida",
+       {"linha 3 do arquivo recusada: campo NOME_RESPONS (colunas 20 a 54 da linha",
+        "o arquivo conta as suas colunas em caracteres, como mostram as linhas 1 e 2. Contando caracteres, o fim da "
+        "linha corta no meio o campo ANO_LEIAUTE (número inteiro); só contando bytes ela pode ser gravada: foi "
+        "escrita de outro modo que o resto do arquivo",
         "nada deste arquivo foi gravado"}},
   };
   for (const Caso& c : casos) {
@@ -736,13 +771,106 @@ TEST(ImportaDma, AUtf8FileIsReadAsItsLinesTellItWasLaidOut) {
   }
 }
 
+// Lines that both counts can store, with values apart, tell nothing whatever their length: a line
+// laid out in bytes with text past its record (its characters read it with that text in its last
+// fields), one laid out in characters that ends at a field's start or inside its last text field
+// (its bytes read it as long as its record). Each is refused without an answer, naming it and both
+// readings, and nothing is stored; with the right answer every field is the file's, and the line
+// beside it (a type-01 record that counted in bytes would move its codes a column) is too. Pasted
+// in UTF-8 into a file of Windows-1252, the same lines are refused the same way.
+TEST(ImportaDma, ALineBothCountsCanStoreTellsNothingWhateverItsLength) {
+  const auto emBytes = [](const char* t, int largura) {
+    const QString s = QString::fromUtf8(t);
+    return s + QString(largura - int(s.toUtf8().size()), ' ');
+  };
+  const auto emCaracteres = [](const char* t, int largura) { return QString::fromUtf8(t).leftJustified(largura); };
+  const QString r00 = QStringLiteral("00DMABA101234567890JOSE CONTADOR").leftJustified(54) + "2023";
+  const QString r00em1252 = QStringLiteral("00DMABA101234567890") + emCaracteres("JOSÉ CONTADOR", 35) + "2023";
+  const QString r99 = QStringLiteral("9900001");
+  const QString inicio01 = QStringLiteral("01202303055555555NNSN31122022");
+  const QString inicio21 = QStringLiteral("212023030555555550012345BA");
+  // Laid out in bytes: 95 bytes and 94 characters with its "X"; a second firm after it.
+  const QString x01 = inicio01 + emBytes("JOSÉ DA SILVA", 50) + "27408471210011N" + "X";
+  const QString outro01 = QStringLiteral("01202303066666666NNSN31122022") + emBytes("AÇOUGUE BOA VISTA", 50) +
+                          "02740471130207S";
+  const QString xy21 = inicio21 + emBytes("JOSÉ D'ÁVILA", 35) + "RUA" + emBytes("CONSELHEIRO DANTAS", 30) + "BA" + "XY";
+  // Laid out in characters: END_UF's blank left out (94 characters, 96 bytes), and a type-22 record
+  // cut in its town's blanks to 100 characters (101 bytes).
+  const QString semUf21 = inicio21 + emCaracteres("MARIA JOSÉ DE SÁ", 35) + "RUA" + emCaracteres("CONSELHEIRO DANTAS", 30);
+  const QString cortado22 = (QStringLiteral("22202303055555555") + emCaracteres("SÃO CAETANO", 16) +
+                             QStringLiteral("100").leftJustified(9) + QStringLiteral("07133334444").leftJustified(16) +
+                             "4000000002740" + QStringLiteral("SALVADOR").leftJustified(30))
+                                .left(100);
+  const QString jose01 = inicio01 + emCaracteres("JOSÉ DA SILVA", 50) + "27408471210011" + " ";
+  const QString de01 = "SELECT LIST(V, ' ') FROM (SELECT COD_MUNICIPIO || '/' || COD_ATIV_ECONOMICA || '/' || "
+                       "COD_INSPETORIA || '/' || COALESCE(DMA_CONSOLIDADA, '-') AS V FROM DMA_REG01 ORDER BY CODIGO)";
+  const QString de21 = "SELECT TRIM(NOME_CONTABILISTA) || '/' || END_TIPO_LOG || '/' || TRIM(END_NOME_LOG) || '/' || "
+                       "COALESCE(END_UF, '-') FROM DMA_REG21";
+  const QString de22 = "SELECT TRIM(END_BAIRRO) || '/' || TRIM(END_NUMERO) || '/' || END_CEP || '/' || END_COD_MUNICIP || "
+                       "'/' || TRIM(END_NOME_MUNIC) FROM DMA_REG22";
+  using C = ContagemDma;
+  struct Caso {
+    const char* oQue;
+    QStringList linhas;
+    QString recusa;  // the line and field of the refusal without an answer
+    std::optional<ContagemDma> certa;  // none: a file of Windows-1252, its first line's "É" in it
+    QString consulta, gravado;         // with the right answer
+  } casos[] = {
+      {"01 em bytes com um X além do registro", {r00, x01, outro01, r99}, "linha 2 do arquivo recusada: campo NOME_CONTRIBUINTE",
+       C::Bytes, de01, "27408/4712100/11/N 02740/4711302/07/S"},
+      {"21 em bytes, dois acentos e XY além do registro", {r00, xy21, r99}, "linha 2 do arquivo recusada: campo NOME_CONTABILISTA",
+       C::Bytes, de21, QString::fromUtf8("JOSÉ D'ÁVILA/RUA/CONSELHEIRO DANTAS/BA")},
+      {"21 em caracteres sem o END_UF em branco", {r00, semUf21, r99}, "linha 2 do arquivo recusada: campo NOME_CONTABILISTA",
+       C::Caracteres, de21, QString::fromUtf8("MARIA JOSÉ DE SÁ/RUA/CONSELHEIRO DANTAS/-")},
+      {"22 em caracteres, cortado a 101 bytes", {r00, cortado22, r99}, "linha 2 do arquivo recusada: campo END_BAIRRO",
+       C::Caracteres, de22, QString::fromUtf8("SÃO CAETANO/100/40000000/02740/SALVADOR")},
+      {"o 01 de JOSÉ DA SILVA ao lado do 21 sem o END_UF", {r00, jose01, semUf21, r99},
+       "linha 2 do arquivo recusada: campo NOME_CONTRIBUINTE", C::Caracteres, de01, "27408/4712100/11/-"},
+      {"o 01 de JOSÉ DA SILVA ao lado do 22 cortado", {r00, cortado22, jose01, r99},
+       "linha 2 do arquivo recusada: campo END_BAIRRO", C::Caracteres, de01, "27408/4712100/11/-"},
+      {"01 em bytes com um X, colado num arquivo em Windows-1252", {r00em1252, x01, r99},
+       "linha 2 do arquivo recusada: campo NOME_CONTRIBUINTE"},
+      {"21 em bytes com XY, colado num arquivo em Windows-1252", {r00em1252, xy21, r99},
+       "linha 2 do arquivo recusada: campo NOME_CONTABILISTA"},
+      {"21 sem o END_UF, colado num arquivo em Windows-1252", {r00em1252, semUf21, r99},
+       "linha 2 do arquivo recusada: campo NOME_CONTABILISTA"},
+      {"22 cortado, colado num arquivo em Windows-1252", {r00em1252, cortado22, r99},
+       "linha 2 do arquivo recusada: campo END_BAIRRO"},
+  };
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(c.oQue);
+    BancoDeTeste b;
+    QByteArray arquivo;
+    for (qsizetype i = 0; i < c.linhas.size(); ++i)
+      arquivo += (!c.certa && i == 0 ? fb::toWin1252(c.linhas[i]) : c.linhas[i].toUtf8()) + "\r\n";
+    const QString caminho = b.dir.write("DMA.txt", arquivo);
+    ImportadorDma semResposta(b.dm);
+    const QString recusa = importaDma(semResposta, caminho);
+    for (const QString& parte :
+         {c.recusa, QStringLiteral("pode ser gravada contando as suas colunas em caracteres e em bytes, com campos "
+                                   "diferentes"),
+          c.certa ? QStringLiteral("Nenhuma linha do arquivo diz se as suas colunas contam caracteres ou bytes")
+                  : QStringLiteral("num arquivo em Windows-1252 (texto colado de outro programa)"),
+          QStringLiteral("\nContando caracteres"), QStringLiteral("\nContando bytes"),
+          QStringLiteral("nada deste arquivo foi gravado")})
+      EXPECT_TRUE(recusa.contains(parte)) << recusa.toStdString();
+    EXPECT_EQ(total(b, "DMA_111_IMPORTA"), 0);
+    if (!c.certa) continue;
+    ImportadorDma imp(b.dm);
+    imp.ContagemEscolhida = c.certa;
+    const QString mensagem = importaDma(imp, caminho);
+    ASSERT_TRUE(imp.Completa) << mensagem.toStdString();
+    EXPECT_EQ(testing_support::texto(b, c.consulta), c.gravado);
+  }
+}
+
 // Two firms of ASCII with DMA_CONSOLIDADA "1" and a third, accented, laid out in characters with
 // DMA_CONSOLIDADA blank: counted in bytes, its codes move a column or two and that field reads a
 // digit of the inspectorate, the others' "1" by chance. One field that matches the other lines so
-// tells nothing: where the line reads whole both ways, the file is refused, naming the line and
-// its two readings, and read right as the user says it counts. With two accents, the bytes count
-// leaves the inspectorate's last digit past the record: the line tells by itself, whatever its
-// padding.
+// tells nothing: the line, which both counts can store, is refused, naming it and its two
+// readings, and the file is read right as the user says it counts. With two accents, the bytes
+// count leaves the inspectorate's last digit past the record, which the import would store all the
+// same: that tells nothing either, whatever the line's padding.
 TEST(ImportaDma, AFieldThatMatchesTheOtherLinesByChanceDoesNotTellTheCount) {
   const auto r01 = [](const char* ie, const QString& nome, const QString& codigos, const char* consolidada) {
     return QStringLiteral("01202303") + ie + "NNSN31122022" + nome.leftJustified(50) + codigos + consolidada;
@@ -752,11 +880,10 @@ TEST(ImportaDma, AFieldThatMatchesTheOtherLinesByChanceDoesNotTellTheCount) {
     const char* inspetoria;
     const char* nome;
     int preenchida;  // 0: the record's end; 1: a blank past it; else the length the lines are padded to
-    bool diz;        // the line tells its count by itself
   } casos[] = {
-      {"11", "JOSÉ DA SILVA", 0, false},          {"01", "JOSÉ DA SILVA", 1, false},
-      {"21", "JOSÉ DA SILVA", 120, false},        {"11", "JOSÉ DA SILVA BRAGANÇA", 120, true},
-      {"11", "JOSÉ DA SILVA BRAGANÇA", 0, true}, {"21", "JOSÉ DA SILVA BRAGANÇA", 1, true},
+      {"11", "JOSÉ DA SILVA", 0},          {"01", "JOSÉ DA SILVA", 1},
+      {"21", "JOSÉ DA SILVA", 120},        {"11", "JOSÉ DA SILVA BRAGANÇA", 120},
+      {"11", "JOSÉ DA SILVA BRAGANÇA", 0}, {"21", "JOSÉ DA SILVA BRAGANÇA", 1},
   };
   for (const Caso& c : casos) {
     const QString nome = QString::fromUtf8(c.nome);
@@ -771,21 +898,18 @@ TEST(ImportaDma, AFieldThatMatchesTheOtherLinesByChanceDoesNotTellTheCount) {
     BancoDeTeste b;
     ImportadorDma semResposta(b.dm);
     const QString recusa = importaDma(semResposta, b.dir.write("DMA.txt", arquivo));
-    if (!c.diz) {
-      for (const QString& parte :
-           {QStringLiteral("linha 4 do arquivo recusada: campo NOME_CONTRIBUINTE"),
-            QStringLiteral("Nenhuma linha do arquivo diz se as suas colunas contam caracteres ou bytes"),
-            QStringLiteral("COD_MUNICIPIO \"27408\", COD_ATIV_ECONOMICA \"4712100\", COD_INSPETORIA \"%1\", "
-                           "DMA_CONSOLIDADA \" \".\nContando bytes")
-                .arg(c.inspetoria),
-            QStringLiteral("nada deste arquivo foi gravado")})
-        EXPECT_TRUE(recusa.contains(parte)) << recusa.toStdString();
-      EXPECT_EQ(total(b, "DMA_111_IMPORTA"), 0);
-    }
-    ImportadorDma emCaracteres(b.dm);
-    if (!c.diz) emCaracteres.ContagemEscolhida = ContagemDma::Caracteres;
-    const QString mensagem = c.diz ? recusa : importaDma(emCaracteres, b.dir.file("DMA.txt"));
-    ImportadorDma& imp = c.diz ? semResposta : emCaracteres;
+    for (const QString& parte :
+         {QStringLiteral("linha 4 do arquivo recusada: campo NOME_CONTRIBUINTE"),
+          QStringLiteral("Nenhuma linha do arquivo diz se as suas colunas contam caracteres ou bytes"),
+          QStringLiteral("COD_MUNICIPIO \"27408\", COD_ATIV_ECONOMICA \"4712100\", COD_INSPETORIA \"%1\", "
+                         "DMA_CONSOLIDADA \" \".\nContando bytes")
+              .arg(c.inspetoria),
+          QStringLiteral("nada deste arquivo foi gravado")})
+      EXPECT_TRUE(recusa.contains(parte)) << recusa.toStdString();
+    EXPECT_EQ(total(b, "DMA_111_IMPORTA"), 0);
+    ImportadorDma imp(b.dm);
+    imp.ContagemEscolhida = ContagemDma::Caracteres;
+    const QString mensagem = importaDma(imp, b.dir.file("DMA.txt"));
     ASSERT_TRUE(imp.Completa) << mensagem.toStdString();
     const auto r = linhas(b, "DMA_REG01", {"NOME_CONTRIBUINTE", "COD_MUNICIPIO", "COD_ATIV_ECONOMICA", "COD_INSPETORIA",
                                            "DMA_CONSOLIDADA"},

@@ -134,22 +134,25 @@ TEST(JanelaDma, ImportsAFileOnceByItsNameAndShowsItsTextAndFields) {
   j.esc();
   EXPECT_EQ(j.w->PageControlTab6->currentWidget()->objectName(), "TabSheet6_1");
   // A line of UTF-8 among lines of Windows-1252 shows as written, and its fields as the import cuts
-  // them (here laid out by a program that counted its bytes, which alone reads it whole). So does a line whose name is UTF-8
-  // and whose DMA_MUDA_CONDICAO is "Ç" in Windows-1252; its fields, which the import refuses to cut,
-  // give the import's refusal.
-  QByteArray utf8 = fb::toWin1252(regs[1].linha());
-  utf8.replace(29, 50, "COM\xC3\x89RCIO D'OESTE" + QByteArray(33, ' '));
-  utf8[93] = ' ';  // DMA_CONSOLIDADA blank: counted in characters, the line would end in a blank
-  QByteArray misto = utf8;
+  // them (here laid out in characters: counted in bytes, its name's field ends inside the "Ã" of
+  // SERTÃO, so only its characters store it). So does a line whose name is UTF-8 and whose
+  // DMA_MUDA_CONDICAO is "Ç" in Windows-1252; its fields, which the import refuses to cut, give the
+  // import's refusal.
+  const QByteArray registro = fb::toWin1252(regs[1].linha());
+  QByteArray utf8 = registro;
+  utf8.replace(29, 50, "COM\xC3\x89RCIO D'OESTE DE PE\xC3\x87" "AS E ACESS\xC3\x93RIOS DO SERT\xC3\x83O  ");
+  QByteArray curto = registro;
+  curto.replace(29, 50, "COM\xC3\x89RCIO D'OESTE" + QByteArray(33, ' '));
+  QByteArray misto = curto;
   misto[20] = '\xC7';
-  QString mistoEscrito = QString::fromUtf8(utf8);
+  QString mistoEscrito = QString::fromUtf8(curto);
   mistoEscrito[20] = QChar(0xC7);
   j.b.dialogos.arquivos.push_back(
       j.b.dir.write("MISTO.txt", fb::toWin1252(regs[0].linha()) + "\r\n" + utf8 + "\r\n" + misto + "\r\n"));
   j.clica("Button13");
   EXPECT_EQ(j.itens("ListBox3"), QStringList({regs[0].linha(), QString::fromUtf8(utf8), mistoEscrito}));
   j.duploCliqueItem("ListBox3", QString::fromUtf8(utf8));
-  EXPECT_TRUE(j.ultimaMensagem().contains("\r\n" + QString::fromUtf8("COMÉRCIO D'OESTE") + QString(33, ' ') +
+  EXPECT_TRUE(j.ultimaMensagem().contains("\r\n" + QString::fromUtf8("COMÉRCIO D'OESTE DE PEÇAS E ACESSÓRIOS DO SERTÃO  ") +
                                           "\r\n02740\r\n4711302\r\n"))
       << j.ultimaMensagem().toStdString();
   const qsizetype excecoes = j.b.dialogos.excecoes.size();
@@ -166,7 +169,7 @@ TEST(JanelaDma, ImportsAFileOnceByItsNameAndShowsItsTextAndFields) {
 }
 
 // A file of UTF-8 laid out in bytes whose accented lines, a type-01 record with DMA_CONSOLIDADA
-// filled and a type-21 one ending in END_UF, both counts read whole with fields apart: before
+// filled and a type-21 one ending in END_UF, both counts can store with fields apart: before
 // anything is stored the window shows the two readings of the first such line side by side and
 // asks how the file counts its columns, whatever the other lines of its type hold. "Cancelar"
 // stores nothing; "Bytes" and "Caracteres" read the whole file so. A file whose lines tell is not
@@ -233,7 +236,7 @@ TEST(JanelaDma, AFileThatDoesNotTellHowItCountsItsColumnsIsAskedBeforeAnythingIs
   EXPECT_TRUE(j.ultimaMensagem().endsWith(posto.leftJustified(49) + "\r\n03310\r\n4731800\r\n22\r\nN\r\n"))
       << j.ultimaMensagem().toStdString();
 
-  // Every line padded with a blank past its record: the type-01 line reads whole both ways, and
+  // Every line padded with a blank past its record: both counts store the type-01 line, and it
   // tells nothing. The user is asked, and the answer holds.
   j.clica("BitBtn6");
   j.b.dialogos.escolhas.push_back(1);

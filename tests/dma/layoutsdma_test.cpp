@@ -111,96 +111,114 @@ TEST(LayoutsDma, FieldsAreCutAndConvertedAsTheFileSays) {
   }
 }
 
-// A type-21 line of UTF-8 cut on its own (pasted into a file of Windows-1252), whose characters of
-// more than one byte put the two counts of its columns apart: it is cut by the count that alone
-// reads it whole (the other parts a character between two fields, or leaves the line longer than
-// its record, or shorter and ending in a blank); where both read it whole, or neither does, it is
-// refused, naming both readings, never cut by its length alone.
-TEST(LayoutsDma, AUtf8LineIsCutOnlyByTheCountThatAloneReadsIt) {
+// A line of UTF-8 cut on its own (pasted into a file of Windows-1252), whose characters of more
+// than one byte put the two counts of its columns apart: it is cut by the count that alone can
+// store it, the other parting a character between two fields, cutting a number partway or giving
+// a field a value its conversion refuses; its length, text past its record and a record it ends
+// short of do not matter. Where both counts can store it, or neither, it is refused, naming both
+// readings and why, never cut by a guess.
+TEST(LayoutsDma, AUtf8LineIsCutOnlyByTheCountThatAloneCanStoreIt) {
   const QString inicio = QStringLiteral("21202301123456789") + QStringLiteral("1234567BA");  // 26 columns
   const QString nome34 = QStringLiteral("MARIA DA SILVA JOS").leftJustified(34);
   const QString rua = QStringLiteral("RUA DA AGUA").leftJustified(30);
   const QString jose = QString::fromUtf8("JOSÉ");
+  // Type 00: its year (a number) follows the name.
+  const QString inicio00 = QStringLiteral("00DMABA101234567890");  // 19 columns
+  const QString nomeE = QStringLiteral("JOSE DA SILVA").leftJustified(34) + QString::fromUtf8("É");
+  const QString avila = QString::fromUtf8("JOSÉ D'ÁVILA").leftJustified(33);  // 33 characters, 35 bytes
+  const QString anna = QString::fromUtf8("ANNA MARIA JOSÉ DE SÁ SOUZA PEREIRA");  // 35 characters, 37 bytes
   struct Caso {
     const char* oQue;
     QString linha;
-    QStringList campos;    // NOME_CONTABILISTA, END_TIPO_LOG, END_NOME_LOG, END_UF; empty when refused
+    QStringList campos;    // the record's last fields as stored; empty when refused
     QStringList naRecusa;
+    const char* tipo = "21";
   } casos[] = {
-      // 96 bytes, as the record, but "É" (C3 89) across the end of NOME_CONTABILISTA; 95 characters,
-      // ending in a non-blank: a line whose last blank was trimmed, read so.
+      // 96 bytes, as the record, but "É" (C3 89) across the end of NOME_CONTABILISTA; 95 characters.
       {"É partido em bytes, aparada em caracteres", inicio + nome34 + QString::fromUtf8("É") + "RU" + rua + "BA",
        {nome34 + QString::fromUtf8("É"), "RUR", rua.mid(1) + "B", "A"},
        {}},
       {"É partido em bytes, curta e terminando num branco em caracteres",
        inicio + nome34 + QString::fromUtf8("É") + "RU" + rua + "B ",
-       {},
-       {"campo NOME_CONTABILISTA (colunas 27 a 61 da linha, \"" + nome34 + QString::fromUtf8("É") + "\")",
-        "num arquivo em Windows-1252 (texto colado de outro programa), e não pode ser lida inteira contando as suas "
-        "colunas em caracteres (a linha tem 95 caracteres, menos do que as 96 colunas de um registro do tipo 21, e "
-        "termina num branco) nem em bytes (o fim do campo NOME_CONTABILISTA cai no meio do caractere \"É\" (colunas "
-        "61 e 62 em bytes)",
-        "Grave a linha em Windows-1252, como o resto do arquivo, com os seus campos nas colunas do leiaute."}},
-      {"É partido, longa demais nas duas", inicio + nome34 + QString::fromUtf8("É") + "RUA" + rua + "BAX",
-       {},
-       {"campo NOME_CONTABILISTA", "a linha tem 97 caracteres, mais do que as 96 colunas"}},
+       {nome34 + QString::fromUtf8("É"), "RUR", rua.mid(1) + "B", " "},
+       {}},
+      {"É partido em bytes, texto além do registro em caracteres",
+       inicio + nome34 + QString::fromUtf8("É") + "RUA" + rua + "BAX",
+       {nome34 + QString::fromUtf8("É"), "RUA", rua, "BA"},
+       {}},
       {"É partido em bytes, inteira em caracteres", inicio + nome34 + QString::fromUtf8("É") + "RUA" + rua + "BA",
        {nome34 + QString::fromUtf8("É"), "RUA", rua, "BA"},
        {}},
       {"emoji partido em bytes, inteira em caracteres", inicio + nome34 + QString::fromUtf8("😀") + "RUA" + rua + "BA",
        {nome34 + QString::fromUtf8("😀"), "RUA", rua, "BA"},
        {}},
+      // Every field of type 21 is text: both counts store these lines, whatever their length.
       {"inteira em bytes, terminando num branco", inicio + jose.leftJustified(34) + "RUA" + rua + "B ",
-       {jose.leftJustified(34), "RUA", rua, "B "},
-       {}},
+       {},
+       {"campo NOME_CONTABILISTA (colunas 27 a 61 da linha, \"" + jose.leftJustified(34) + "R\")",
+        "num arquivo em Windows-1252 (texto colado de outro programa), e pode ser gravada contando as suas colunas "
+        "em caracteres e em bytes, com campos diferentes: nada no arquivo diz se as colunas desta linha contam "
+        "caracteres ou bytes, e a linha não é gravada por palpite. Grave a linha em Windows-1252, como o resto do "
+        "arquivo, com os seus campos nas colunas do leiaute.\nUma linha diz como as colunas são contadas só quando "
+        "uma das contagens pode gravá-la e a outra não: esta partiria um caractere entre dois campos, cortaria no "
+        "meio um número, valor ou data, ou daria a um campo um valor que ele recusa; o tamanho da linha não diz "
+        "nada.\nContando caracteres (a linha tem 95 caracteres)"}},
       {"inteira em caracteres", inicio + jose.leftJustified(35) + "RUA" + rua + "BA",
-       {jose.leftJustified(35), "RUA", rua, "BA"},
-       {}},
-      // As long as the record in bytes, and in characters a line whose last blank was trimmed: its
-      // length alone does not tell.
+       {},
+       {"e pode ser gravada contando as suas colunas em caracteres e em bytes, com campos diferentes",
+        "\nContando bytes (a linha tem 97 bytes): NOME_CONTABILISTA \"" + jose.leftJustified(34) +
+            "\", END_TIPO_LOG \" RU\", END_NOME_LOG \"A" + rua.left(29) + "\", END_UF \" B\"."}},
       {"inteira em bytes, aparada em caracteres", inicio + jose.leftJustified(34) + "RUA" + rua + "BA",
        {},
        {"campo NOME_CONTABILISTA (colunas 27 a 61 da linha, \"" + jose.leftJustified(34) + "R\")",
-        "e pode ser lida contando as suas colunas em caracteres e em bytes, com campos diferentes: nada no arquivo "
-        "diz se as colunas desta linha contam caracteres ou bytes, e a linha não é gravada por palpite.",
         "\nContando caracteres (a linha tem 95 caracteres): NOME_CONTABILISTA \"" + jose.leftJustified(34) +
             "R\", END_TIPO_LOG \"UAR\", END_NOME_LOG \"" + rua.mid(1) + "B\", END_UF \"A\".\nContando bytes (a "
             "linha tem 96 bytes): NOME_CONTABILISTA \"" + jose.leftJustified(34) + "\", END_TIPO_LOG \"RUA\", "
             "END_NOME_LOG \"" + rua + "\", END_UF \"BA\"."}},
-      // Laid out in bytes with as many blanks after the record as the line has bytes more than
-      // characters: as long as the record in characters, and both counts read it whole, the blanks
-      // past the record being padding. It tells nothing.
-      {"inteira em bytes, um branco além do registro", inicio + jose.leftJustified(34) + "RUA" + rua + "BA ",
-       {},
-       {"e pode ser lida contando as suas colunas em caracteres e em bytes, com campos diferentes: nada no arquivo",
-        "\nContando caracteres (a linha tem 96 caracteres): NOME_CONTABILISTA \"" + jose.leftJustified(34) +
-            "R\", END_TIPO_LOG \"UAR\", END_NOME_LOG \"" + rua.mid(1) + "B\", END_UF \"A \".\nContando bytes (a "
-            "linha tem 97 bytes): NOME_CONTABILISTA \"" + jose.leftJustified(34) + "\", END_TIPO_LOG \"RUA\", "
-            "END_NOME_LOG \"" + rua + "\", END_UF \"BA\"."}},
       {"inteira em bytes, preenchida até 120 colunas",
        (inicio + jose.leftJustified(34) + "RUA" + rua + "BA").leftJustified(120),
        {},
-       {"e pode ser lida contando as suas colunas em caracteres e em bytes, com campos diferentes"}},
-      // Laid out in characters and padded: counted in bytes, the record ends before its last
-      // character, which is not a blank.
-      {"inteira em caracteres, preenchida", inicio + jose.leftJustified(35) + "RUA" + rua + "BA    ",
-       {jose.leftJustified(35), "RUA", rua, "BA"},
-       {}},
-      {"nenhum dos dois", inicio + jose.leftJustified(35) + "RUA" + rua + "BAXY",
+       {"e pode ser gravada contando as suas colunas em caracteres e em bytes, com campos diferentes"}},
+      {"inteira em caracteres, texto além do registro", inicio + jose.leftJustified(35) + "RUA" + rua + "BAXY",
        {},
-       {"campo NOME_CONTABILISTA", "não pode ser lida inteira contando as suas colunas em caracteres (a linha tem 98 "
-                                   "caracteres, mais do que as 96 colunas",
-        "nem em bytes (a linha tem 99 bytes, mais do que as 96 colunas de um registro do tipo 21, com texto que não é "
-        "branco depois delas)"}},
+       {"e pode ser gravada contando as suas colunas em caracteres e em bytes, com campos diferentes"}},
+      // Type 00: counted the other way, the year is cut by the line's end or is no number.
+      {"00 em caracteres, o É no fim do nome partido em bytes", inicio00 + nomeE + "2023", {nomeE, "2023"}, {}, "00"},
+      {"00 em bytes, o ano cortado contando caracteres", inicio00 + avila + "2023", {avila, "2023"}, {}, "00"},
+      {"00 em caracteres, o ano recusado contando bytes", inicio00 + anna + "2023", {anna, "2023"}, {}, "00"},
+      {"00 em bytes, preenchida: o ano é um número contando caracteres também", inicio00 + avila + "2023  ",
+       {},
+       {"campo NOME_RESPONS (colunas 20 a 54 da linha, \"" + avila + "20\")",
+        "\nContando caracteres (a linha tem 58 caracteres): NOME_RESPONS \"" + avila + "20\", ANO_LEIAUTE \"23  \"."
+            "\nContando bytes (a linha tem 60 bytes): NOME_RESPONS \"" + avila + "\", ANO_LEIAUTE \"2023\"."},
+       "00"},
+      {"nenhum dos dois", inicio00 + nomeE + "20",
+       {},
+       {"campo NOME_RESPONS (colunas 20 a 54 da linha, \"" + nomeE + "\")",
+        "e não pode ser gravada contando as suas colunas nem em caracteres nem em bytes (cada leitura, abaixo, diz por "
+        "quê): nada no arquivo diz",
+        "\nContando caracteres (a linha tem 56 caracteres): NOME_RESPONS \"" + nomeE + "\", ANO_LEIAUTE \"20\"; "
+            "assim ela não pode ser gravada: o fim da linha corta no meio o campo ANO_LEIAUTE (número inteiro)."
+            "\nContando bytes (a linha tem 57 bytes): o fim do campo NOME_RESPONS cai no meio do caractere \"É\" "
+            "(colunas 54 e 55 em bytes), que ficaria partido entre dois campos."},
+       "00"},
+      {"nenhum dos dois, o ano recusado contando bytes", inicio00 + anna + "20",
+       {},
+       {"e não pode ser gravada contando as suas colunas nem em caracteres nem em bytes",
+        "ANO_LEIAUTE \"20\"; assim ela não pode ser gravada: o fim da linha corta no meio o campo ANO_LEIAUTE (número "
+        "inteiro).\nContando bytes (a linha tem 58 bytes): NOME_RESPONS \"" + anna.left(33) + "\", ANO_LEIAUTE "
+        "\"RA20\"; assim ela não pode ser gravada: o campo ANO_LEIAUTE recusaria o valor que lhe cabe (campo "
+        "ANO_LEIAUTE (colunas 55 a 58 da linha, \"RA20\"): não é um número inteiro)."},
+       "00"},
   };
-  const LayoutDma& layout = *LayoutDoTipoDma("21");
   for (const Caso& c : casos) {
     SCOPED_TRACE(c.oQue);
+    const LayoutDma& layout = *LayoutDoTipoDma(c.tipo);
     try {
       QList<qsizetype> inicios;
       const QStringList campos = CamposLinhaDma(c.linha, layout, true, &inicios);
       EXPECT_TRUE(c.naRecusa.isEmpty()) << "aceita: " << campos.join('|').toStdString();
-      EXPECT_EQ(campos.mid(6), c.campos);
+      EXPECT_EQ(campos.mid(campos.size() - c.campos.size()), c.campos);
       // Each field starts in the line where its text is.
       ASSERT_EQ(inicios.size(), campos.size());
       for (qsizetype i = 0; i < campos.size(); ++i) EXPECT_EQ(c.linha.mid(inicios[i], campos[i].size()), campos[i]);
@@ -211,25 +229,29 @@ TEST(LayoutsDma, AUtf8LineIsCutOnlyByTheCountThatAloneReadsIt) {
   }
 }
 
-// What a line of UTF-8 tells of how its file counts columns: a line that one count reads and the
-// other cannot, the two cutting it apart. A line whose trailing blank was trimmed, ending at its
-// record's end in bytes by chance, tells nothing; a line shorter than its record and ending in a
-// blank was not trimmed, and does not read so; a line with blanks past its record, which both
-// counts read whole, tells nothing, and is the one the user is asked about. A line whose two
-// readings give the same values (its accent in the record's last text field, only that field's
-// trailing blanks apart) is one reading: nothing to tell, nothing to ask. The file counts as most
-// of its telling lines do, as the first of them on a tie.
-TEST(LayoutsDma, AFileCountsItsColumnsAsTheLinesThatOnlyOneCountReadsTell) {
+// What a line of UTF-8 tells of how its file counts columns: a line that one count can store and
+// the other cannot (a character parted, a number cut by the line's end or refused), the two cutting
+// it apart. Its length tells nothing: a line with text past its record, one that ends short of it
+// and one padded past it, which both counts store, tell nothing, and the first of them is the one
+// the user is asked about. A line whose two readings give the same values (its accent in the
+// record's last text field, only that field's trailing blanks apart) is one reading: nothing to
+// tell, nothing to ask. The file counts as most of its telling lines do, as the first of them on a
+// tie; the lines that tell nothing do not vote.
+TEST(LayoutsDma, AFileCountsItsColumnsAsTheLinesThatOnlyOneCountCanStoreTell) {
   const QString inicio01 = QStringLiteral("01200812123456789NNNN31122008");          // 29 columns
   const QString posto = QString::fromUtf8("POSTO DE COMBUSTIVEIS ÁGUA FRIA LTDA");  // 36 characters, 37 bytes
   const QString fim01 = QStringLiteral("03310473180022");                          // to column 93 of 94
-  // Counted in bytes, a line laid out in characters ends past the record with its last character,
-  // which tells only when it is no blank (a blank there would be padding).
+  // Type 01 is text after its date: both counts store its lines, whatever their end.
   const QString emCaracteres = inicio01 + posto.leftJustified(50) + fim01 + "N";
   const QString emBytes = inicio01 + posto.leftJustified(49) + fim01 + " ";
   // A type-21 line whose "É" ends NOME_CONTABILISTA (column 61): counted in bytes, its end parts it.
   const QString partido = QStringLiteral("212023011234567891234567BA") +
                           QStringLiteral("MARIA DA SILVA JOS").leftJustified(34) + QString::fromUtf8("É");
+  // Type-00 lines, their year after the name: laid out in bytes, counted in characters the line's
+  // end cuts it; laid out in characters with the name filled, counted in bytes it reads "RA20".
+  const QString inicio00 = QStringLiteral("00DMABA101234567890");
+  const QString r00EmBytes = inicio00 + QString::fromUtf8("JOSÉ D'ÁVILA").leftJustified(33) + "2023";
+  const QString r00EmCaracteres = inicio00 + QString::fromUtf8("ANNA MARIA JOSÉ DE SÁ SOUZA PEREIRA") + "2023";
   // A type-22 line whose accent is in END_NOME_MUNIC, the record's last field: laid out in
   // characters, 101 characters and 102 bytes.
   const QString igual = QStringLiteral("22200812123456789") + QStringLiteral("CENTRO").leftJustified(16) +
@@ -239,30 +261,32 @@ TEST(LayoutsDma, AFileCountsItsColumnsAsTheLinesThatOnlyOneCountReadsTell) {
     const char* oQue;
     QString linha;
     std::optional<ContagemDma> diz;
-    bool pergunta = false;  // read whole both ways, with values apart
+    bool pergunta = false;  // both counts store it, with values apart
   } casos[] = {
-      {"inteira em caracteres", emCaracteres, C::Caracteres},
+      {"inteira em caracteres, texto além do registro em bytes", emCaracteres, std::nullopt, true},
       {"aparada, do tamanho do registro em bytes", inicio01 + posto.leftJustified(50) + fim01, std::nullopt, true},
       {"aparada, mais longa que o registro em bytes",
-       inicio01 + (posto + QString::fromUtf8("É")).leftJustified(50) + fim01, C::Caracteres},
-      {"inteira em bytes, terminando num branco", emBytes, C::Bytes},
+       inicio01 + (posto + QString::fromUtf8("É")).leftJustified(50) + fim01, std::nullopt, true},
+      {"inteira em bytes, curta e terminando num branco em caracteres", emBytes, std::nullopt, true},
       {"inteira em bytes, terminando em outro caractere", emBytes.trimmed() + "S", std::nullopt, true},
       {"em bytes, um branco além do registro", emBytes + " ", std::nullopt, true},
       {"em bytes, preenchida até 120 colunas", emBytes.leftJustified(120), std::nullopt, true},
-      {"em caracteres, preenchida até 120 colunas", emCaracteres.leftJustified(120), C::Caracteres},
-      {"em caracteres, terminando num branco", inicio01 + posto.leftJustified(50) + fim01 + " ", std::nullopt, true},
-      {"registro 00 em bytes: o ano fica cortado contando caracteres",
-       QStringLiteral("00DMABA101234567890") + QString::fromUtf8("JOSÉ D'ÁVILA").leftJustified(33) + "2023", C::Bytes},
+      {"em caracteres, preenchida até 120 colunas", emCaracteres.leftJustified(120), std::nullopt, true},
+      {"registro 00 em bytes: o ano fica cortado contando caracteres", r00EmBytes, C::Bytes},
+      {"registro 00 em caracteres: o ano não é um número contando bytes", r00EmCaracteres, C::Caracteres},
+      {"registro 00 em bytes, preenchido: o ano é um número contando caracteres também", r00EmBytes + "  ",
+       std::nullopt, true},
+      {"registro 00, nenhuma das duas", r00EmCaracteres.left(56), std::nullopt},
       {"os dois cortes iguais: o acento no último campo, aparada", igual, std::nullopt},
       {"os mesmos valores: o acento no último campo, inteira em caracteres", igual.leftJustified(101), std::nullopt},
       {"os mesmos valores, um branco além do registro", igual.leftJustified(102), std::nullopt},
       {"os mesmos valores, preenchida até 200 colunas", igual.leftJustified(200), std::nullopt},
       {"o último campo cheio: contando bytes, o seu último caractere passa do registro",
-       igual + QString(21, 'X') + QStringLiteral("Y"), C::Caracteres},
+       igual + QString(21, 'X') + QStringLiteral("Y"), std::nullopt, true},
       {"um caractere partido contando bytes, inteira em caracteres", partido + "RUA" + QString(30, 'X') + "BA",
        C::Caracteres},
       {"um caractere partido contando bytes, curta e terminando num branco em caracteres",
-       partido + "RU" + QString(30, 'X') + "B ", std::nullopt},
+       partido + "RU" + QString(30, 'X') + "B ", C::Caracteres},
   };
   for (const Caso& c : casos) {
     SCOPED_TRACE(c.oQue);
@@ -274,14 +298,16 @@ TEST(LayoutsDma, AFileCountsItsColumnsAsTheLinesThatOnlyOneCountReadsTell) {
       EXPECT_EQ(arquivo.Primeiras(*c.diz), QList<qint64>{7});
     }
   }
+  const QString r21EmCaracteres = partido + "RUA" + QString(30, 'X') + "BA";
   const struct {
     std::vector<QString> linhas;
     std::optional<ContagemDma> contagem;
   } arquivos[] = {
       {{}, std::nullopt},
-      {{emBytes, emCaracteres, emCaracteres}, C::Caracteres},
-      {{emBytes, emCaracteres}, C::Bytes},
-      {{emCaracteres, emBytes, emBytes}, C::Bytes},
+      {{emBytes, emCaracteres}, std::nullopt},
+      {{r00EmBytes, emBytes, r21EmCaracteres, emBytes, r21EmCaracteres}, C::Caracteres},
+      {{emCaracteres, r00EmBytes, r21EmCaracteres}, C::Bytes},
+      {{r21EmCaracteres, r00EmBytes, emCaracteres, r00EmBytes}, C::Bytes},
   };
   for (const auto& a : arquivos) {
     ContagemArquivoDma arquivo;
@@ -293,7 +319,7 @@ TEST(LayoutsDma, AFileCountsItsColumnsAsTheLinesThatOnlyOneCountReadsTell) {
 
 // What the other lines of a file hold never tells a count: one of a line's fields matches another
 // line's by chance too often (a code of one or two characters, another contributor's line). Where
-// no line tells by itself and a line reads whole both ways with values apart, the user is asked,
+// no line tells by itself and both counts can store a line with values apart, the user is asked,
 // the question showing that line; a line that tells by itself decides, and a count the user gives
 // comes before all.
 TEST(LayoutsDma, WhatTheOtherLinesHoldNeverTellsACount) {
@@ -317,6 +343,10 @@ TEST(LayoutsDma, WhatTheOtherLinesHoldNeverTellsACount) {
   const QString firma1 = ascii("MERCADO BOM PRECO LTDA", "027404711302" "07", "1");
   const QString firma2 = ascii("POSTO AGUA FRIA", "033104731800" "22", "1");
   const QString jose = inicio01 + QString::fromUtf8("JOSÉ DA SILVA").leftJustified(50) + "274084712100" "11" " ";
+  // Counted in bytes, its "É" falls across the end of NOME_CONTABILISTA: only its characters store it.
+  const QString partido21 = QStringLiteral("212008121234567891234567BA") +
+                            QStringLiteral("MARIA DA SILVA JOS").leftJustified(34) + QString::fromUtf8("É") + "RUA" +
+                            QString(30, 'X') + "BA";
   using C = ContagemDma;
   const struct {
     const char* oQue;
@@ -330,7 +360,7 @@ TEST(LayoutsDma, WhatTheOtherLinesHoldNeverTellsACount) {
       {"a terceira empresa: um campo igual ao das outras por acaso", {firma1, firma2, jose}, {}, 3},
       {"a terceira empresa, preenchida até 120 colunas",
        {firma1.leftJustified(120), firma2.leftJustified(120), jose.leftJustified(120)}, {}, 3},
-      {"uma linha que diz por si", {asciiN, emBytes, emCaracteres + "N"}, C::Caracteres, 0},
+      {"uma linha que diz por si", {asciiN, emBytes, emCaracteres + "N", partido21}, C::Caracteres, 0},
   };
   for (const auto& a : arquivos) {
     SCOPED_TRACE(a.oQue);
