@@ -9,6 +9,8 @@
 #include <QThread>
 #include <algorithm>
 #include <cerrno>
+#include <optional>
+#include <utility>
 #include <cstdio>
 #include <cstring>
 
@@ -130,11 +132,15 @@ AberturaCancelada::AberturaCancelada(const QString& banco)
                                "foi feito nele.")
                     .arg(banco)) {}
 
-void TIbTabMovra::esperaAbertura(const QString& motivo, qint64 segundos, bool primeira) {
+void TIbTabMovra::paraNoSinal() {
   if (const int sinal = SinalRecebido())
     throw ErroSinal(sinal, QStringLiteral("O banco de dados %1 não foi aberto (esperava outro programa): "
                                           "nada foi feito nele.")
                                .arg(PegaDatabaseName()));
+}
+
+void TIbTabMovra::esperaAbertura(const QString& motivo, qint64 segundos, bool primeira) {
+  paraNoSinal();
   if (aguardandoAbertura) aguardandoAbertura(motivo, segundos);
   else if (aguardando) aguardando(fb::openingWaitSentence(motivo, segundos));
   else if (primeira) std::fprintf(stderr, "%s\n", qPrintable(fb::openingWaitSentence(motivo, segundos)));
@@ -146,6 +152,7 @@ bool TIbTabMovra::ConectaOuCriaBanco(const std::function<void()>& completaNovo) 
   if (!tr) throw fb::Error(QStringLiteral("Objeto tr está nulo"));
   if (tr->active()) tr->rollback();
   db->detach();
+  avisoDito_.clear();
   // A wait for another program that is attaching to the database says so, and can be left.
   struct Espera {
     fb::OpeningWait antes;
@@ -182,10 +189,7 @@ bool TIbTabMovra::ConectaOuCriaBanco(const std::function<void()>& completaNovo) 
         TravaDeCriacao trava(caminho + QStringLiteral(".trava"));
         esperou = !trava.toma();
         if (esperou && trava.falhou()) exigePastaGravavel(pasta, true);
-        if (esperou && !aguardaTrava(trava))
-          throw fb::Error(QStringLiteral("o banco de dados %1 está sendo criado por outro programa: aguarde que ele "
-                                         "termine e abra o banco de dados de novo.")
-                              .arg(dado));
+        if (esperou) aguardaTrava(trava, dado);
         if (!ExisteArquivo(caminho)) {
           criaBancoLocal(caminho, completaNovo);
           criou = true;
@@ -303,8 +307,12 @@ void TIbTabMovra::exigePastaGravavel(const QString& pasta, bool falhou) {
                       .arg(pasta + QLatin1Char('/') + PegaArquivo(), pasta, sistema));
 }
 
-void TIbTabMovra::avisaEspera(const QString& texto, const QElapsedTimer& desde) {
-  if (aguardando) aguardando(texto.arg(desde.elapsed() / 1000));
+void TIbTabMovra::avisaEspera(const QString& motivo, const QElapsedTimer& desde) {
+  paraNoSinal();
+  const QString frase = fb::openingWaitSentence(motivo, desde.elapsed() / 1000);
+  if (aguardando) aguardando(frase);
+  // A program without a window says each reason once, on its standard error.
+  else if (std::exchange(avisoDito_, motivo) != motivo) std::fprintf(stderr, "%s\n", qPrintable(frase));
 }
 
 TravaDeCriacao::TravaDeCriacao(const QString& caminho) : caminho_(caminho) {}
@@ -323,7 +331,7 @@ bool TravaDeCriacao::toma() {
   const QByteArray nome = QFile::encodeName(caminho_);
   for (;;) {
     if (fd_ < 0) {
-      fd_ = ::open(nome.constData(), O_RDONLY | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, 0666);
+      fd_ = ::open(nome.constData(), O_RDONLY | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, 0600);
       if (fd_ < 0) {
         if (errno != ELOOP) {
           erro_ = errno;
@@ -347,6 +355,19 @@ bool TravaDeCriacao::toma() {
                                  S_ISREG(st.st_mode) ? QStringLiteral("é do usuário %1").arg(fb::userName(st.st_uid))
                                                      : QStringLiteral("não é um arquivo comum")));
       }
+      // Made to the user alone whatever the umask or the folder's default ACL give it; one left open
+      // to others (by an earlier version) is closed to them now.
+      if (st.st_uid == ::geteuid()) {
+        try {
+          fb::closeLockFileToOthers(fd_, caminho_,
+                                    QStringLiteral("a criação do banco de dados para um programa por vez"),
+                                    QStringLiteral("a criação do banco de dados"), QStringLiteral("abra o banco de dados"));
+        } catch (...) {
+          ::close(fd_);
+          fd_ = -1;
+          throw;
+        }
+      }
     }
     if (::flock(fd_, LOCK_EX | LOCK_NB) != 0) {
       if (errno == EINTR) continue;
@@ -366,17 +387,64 @@ bool TravaDeCriacao::toma() {
   }
 }
 
-bool TIbTabMovra::aguardaTrava(TravaDeCriacao& trava) {
-  QElapsedTimer espera;
+std::optional<fb::LockHolder> TravaDeCriacao::quemTrava() const {
+  struct stat st {};
+  if (fd_ < 0 || ::fstat(fd_, &st) != 0) return std::nullopt;
+  return fb::lockHolderOf(st, fb::LockKind::Flock);
+}
+
+namespace {
+// What a creation that waits for the creation lock `caminho` says of its holder:
+// another program of the user's creates the database; one stopped is named with how it goes on; a
+// lock of another user's program is told as such, never as a creation.
+QString motivoDaEsperaDeCriacao(const QString& caminho, const std::optional<fb::LockHolder>& quem) {
+  if (quem && quem->otherUser)
+    return QStringLiteral("o arquivo %1, que reserva a criação do banco de dados para um programa por vez, está travado "
+                          "por %2, e não por um programa que cria o banco de dados: aguarde…")
+        .arg(caminho, fb::otherUsersHolderText(*quem));
+  if (quem && quem->stopped)
+    return QStringLiteral("outro programa (%1) está criando o banco de dados e %2: aguarde…")
+        .arg(fb::processName(quem->pid), fb::stoppedSentence(quem->pid));
+  return QStringLiteral("outro programa está criando o banco de dados: aguarde…");
+}
+}  // namespace
+
+void TIbTabMovra::aguardaTrava(TravaDeCriacao& trava, const QString& dado) {
+  QElapsedTimer espera, olhou;
   espera.start();
+  QString motivo;
+  std::optional<fb::LockHolder> quem;
   for (;;) {
-    avisaEspera(QStringLiteral("outro programa está criando o banco de dados: aguarde… (%1 s)"), espera);
+    // Who holds it is looked at a few times a second.
+    if (motivo.isEmpty() || olhou.elapsed() >= 400) {
+      quem = trava.quemTrava();
+      motivo = motivoDaEsperaDeCriacao(trava.caminho(), quem);
+      olhou.start();
+    }
+    avisaEspera(motivo, espera);
     const qint64 falta = EsperaCriacaoMs - espera.elapsed();
-    if (falta <= 0) return false;
+    if (falta <= 0) break;
     QThread::msleep(std::min<qint64>(falta, PassoEsperaMs));
-    if (trava.toma()) return true;
+    if (trava.toma()) return;
     if (trava.falhou()) exigePastaGravavel(QFileInfo(trava.caminho()).path(), true);
   }
+  if (quem && quem->otherUser)
+    throw fb::Error(QStringLiteral("o banco de dados %1 não foi criado: o arquivo %2, que reserva a criação do banco de "
+                                   "dados para um programa por vez, está travado há %3 s por %4, e não por um programa "
+                                   "que cria o banco de dados: esse programa pôde abri-lo quando o arquivo ainda dava "
+                                   "acesso a outros usuários. Para a criação continuar, %5, ou apague o arquivo (rm "
+                                   "\"%2\") quando nenhum programa seu estiver criando o banco de dados; depois abra o "
+                                   "banco de dados de novo.")
+                        .arg(dado, trava.caminho())
+                        .arg(espera.elapsed() / 1000)
+                        .arg(fb::otherUsersHolderText(*quem), fb::holderAdvice(*quem)));
+  if (quem && quem->stopped)
+    throw fb::Error(QStringLiteral("o banco de dados %1 está sendo criado por outro programa (%2), que %3: depois que ele "
+                                   "terminar, abra o banco de dados de novo.")
+                        .arg(dado, fb::processName(quem->pid), fb::stoppedSentence(quem->pid)));
+  throw fb::Error(QStringLiteral("o banco de dados %1 está sendo criado por outro programa: aguarde que ele termine e abra "
+                                 "o banco de dados de novo.")
+                      .arg(dado));
 }
 
 void TIbTabMovra::conecta(const QString& nome, int esperaOutroMs) {
@@ -386,6 +454,8 @@ void TIbTabMovra::conecta(const QString& nome, int esperaOutroMs) {
     try {
       db->attach(nome, usuario, senha);
       if (esperaTerminada) esperaTerminada();
+      // The database's file, open to other users, was closed to them: the user is told.
+      if (!db->notice().isEmpty()) dialogos().mostraMensagem(db->notice());
       return;
     } catch (const fb::DatabaseNotFound&) {
       throw;
@@ -395,7 +465,7 @@ void TIbTabMovra::conecta(const QString& nome, int esperaOutroMs) {
       throw;  // a signal, named as such
     } catch (const fb::Error& e) {
       if (!abertoPorOutro(e) || espera.elapsed() >= esperaOutroMs) throw explica(e, nome);
-      avisaEspera(QStringLiteral("o banco de dados está aberto por outro programa: tentando abri-lo… (%1 s)"), espera);
+      avisaEspera(QStringLiteral("o banco de dados está aberto por outro programa: tentando abri-lo…"), espera);
       QThread::msleep(PassoEsperaMs);
     }
   }

@@ -8,6 +8,7 @@
 #include <functional>
 
 #include "fb/database.h"
+#include "fb/motor.h"
 
 class QElapsedTimer;
 
@@ -16,6 +17,8 @@ class QElapsedTimer;
 // a creation that lasts long is never taken over while its program runs. The file is opened
 // without following a link that stands at its name and only when it is this user's (or root's);
 // the lock holds while the name still leads to the file locked. Letting it go removes the file.
+// The user's file is made (or, found open, closed) to the user alone: another user who could open
+// it could take its lock and keep every creation waiting.
 class TravaDeCriacao {
  public:
   explicit TravaDeCriacao(const QString& caminho);
@@ -28,6 +31,8 @@ class TravaDeCriacao {
   bool toma();
   bool falhou() const { return erro_ != 0; }
   const QString& caminho() const { return caminho_; }
+  // Who holds the lock now (while toma() fails): none when it cannot be seen.
+  std::optional<fb::LockHolder> quemTrava() const;
 
  private:
   QString caminho_;
@@ -133,20 +138,26 @@ class TIbTabMovra {
 
  private:
   mutable QStringList tabEsperadas_;
+  QString avisoDito_;  // the wait's reason last said on the standard error
   void ddl(const QString& sql);
   // Attaches, explaining a refusal; a database held by another program is tried again for up to
   // esperaOutroMs.
   void conecta(const QString& nome, int esperaOutroMs = 0);
-  // Waits up to EsperaCriacaoMs for the creation lock, saying so; false when it stayed taken.
-  bool aguardaTrava(TravaDeCriacao& trava);
+  // Waits up to EsperaCriacaoMs for the creation lock of the database dado, saying so and naming a
+  // holder that is stopped or another user's; refuses (fb::Error) when it stayed taken.
+  void aguardaTrava(TravaDeCriacao& trava, const QString& dado);
   // Refuses, before any file is made, a creation in a data folder that this program's user
   // cannot write in (or make): what it is, what to do, then the system's text. With falhou (the
   // creation lock could not be made) it refuses whatever the system says of the folder.
   void exigePastaGravavel(const QString& pasta, bool falhou = false);
   // What the opening does at every moment of a wait for another program's attachment.
   void esperaAbertura(const QString& motivo, qint64 segundos, bool primeira);
-  // Hands texto, its %1 the seconds waited since desde, to aguardando.
-  void avisaEspera(const QString& texto, const QElapsedTimer& desde);
+  // A signal that came stops a wait of the opening (ErroSinal): nothing was made yet.
+  void paraNoSinal();
+  // Hands what the opening waits for, with the seconds waited since desde ("… aguarde… (3 s)"), to
+  // aguardando; without it, says it once on the standard error (again when it changes). A signal
+  // stops the wait (paraNoSinal).
+  void avisaEspera(const QString& motivo, const QElapsedTimer& desde);
   // The failure to connect to the database nome with what the user can do before the engine's
   // text, when known.
   fb::Error explica(const fb::Error& e, const QString& nome) const;

@@ -131,11 +131,17 @@ QString PorqueNaoAbre(const QString& caminho, int erro) {
   if ((erro == EACCES || erro == EPERM || erro == EROFS) && ::stat(nome.constData(), &st) == 0) {
     if (erro == EROFS)
       return inicio + QStringLiteral(": o disco do banco de dados só permite leitura.\n%1").arg(sistema);
+    // The file is the user's alone: its owner gives it back the right to write; another user's is
+    // removed (the folder is the user's), never opened to all.
+    const QString conserto = st.st_uid == ::geteuid()
+                                 ? QStringLiteral("Dê a esse usuário permissão de gravação no arquivo (chmod 600 \"%1\") "
+                                                  "ou apague-o")
+                                       .arg(caminho)
+                                 : QStringLiteral("Apague-o (rm \"%1\")").arg(caminho);
     return inicio + QStringLiteral(": ele existe, pertence ao usuário %1 e tem as permissões %2, que não deixam o "
-                                   "usuário %3 gravar nele. Dê a esse usuário permissão de gravação no arquivo (por "
-                                   "exemplo, chmod 666 \"%4\") ou apague-o quando nenhum programa estiver importando "
-                                   "neste banco de dados: o programa o cria de novo.\n%5")
-                          .arg(fb::userName(st.st_uid), QString::number(st.st_mode & 0777, 8), eu, caminho, sistema);
+                                   "usuário %3 gravar nele. %4 quando nenhum programa estiver importando neste banco de "
+                                   "dados: o programa o cria de novo.\n%5")
+                          .arg(fb::userName(st.st_uid), QString::number(st.st_mode & 0777, 8), eu, conserto, sistema);
   }
   return inicio + QStringLiteral(" nem criado: dê ao usuário %1 permissão de gravação na pasta %2, a do banco de "
                                  "dados.\n%3")
@@ -151,6 +157,47 @@ QString NaoEhDoPrograma(const QString& caminho, const struct stat& st) {
                         "do programa: o programa não grava nele, para não apagar nem mudar um arquivo que não é seu. "
                         "Apague-o (rm \"%1\") e importe de novo: o programa cria o seu.")
       .arg(caminho, oQue);
+}
+
+// Why an import (eu) waits for the holder of the lock `caminho` (outro): another import, or a
+// deletion, named with its program (and, when that program is stopped, how it goes on); a lock that
+// is none of the program's is told as such. The import of the file that another program is
+// importing into the same tables now is refused (ImportacaoRecusada).
+QString TextoDaEspera(const TrabalhoNoBanco& outro, const TrabalhoNoBanco& eu, bool porNome, const QString& caminho) {
+  if (outro.alheio)
+    return QStringLiteral("aguardando: %1; a importação do arquivo %2 começa quando essa trava for solta. %3Para que ela "
+                          "comece, %4, ou cancele esta importação, apague o arquivo (rm \"%5\") e importe de novo.")
+        .arg(outro.DescricaoAlheia(caminho), eu.Arquivo(),
+             outro.alheio->otherUser ? QStringLiteral("Esse programa pôde abri-lo enquanto o arquivo dava acesso a outros "
+                                                      "usuários. ")
+                                     : QString(),
+             fb::holderAdvice(*outro.alheio), caminho);
+  if (outro.processo != 0 && outro.operacao == TrabalhoNoBanco::Operacao::Importacao &&
+      outro.cabecalho.compare(eu.cabecalho, Qt::CaseInsensitive) == 0 && mesmoArquivo(outro, eu, porNome))
+    throw ImportacaoRecusada(
+        QStringLiteral("o arquivo %1 não foi importado: %2 neste momento, neste mesmo banco de dados, e uma segunda "
+                       "importação do mesmo arquivo ao mesmo tempo o deixaria importado duas vezes. Quando aquela "
+                       "importação terminar, ela estará na lista de importações.")
+            .arg(eu.Arquivo(), outro.Descricao()));
+  const bool parado = outro.processo != 0 && outro.processo != QCoreApplication::applicationPid() &&
+                      fb::processStopped(outro.processo);
+  return QStringLiteral("aguardando: %1 neste banco de dados%2; a importação do arquivo %3 começa quando %4 terminar.")
+      .arg(outro.Descricao(),
+           parado ? QStringLiteral(", e esse programa (%1) %2").arg(fb::processName(outro.processo),
+                                                                   fb::stoppedSentence(outro.processo))
+                  : QString(),
+           eu.Arquivo(),
+           outro.operacao == TrabalhoNoBanco::Operacao::Exclusao ? QStringLiteral("a exclusão") : QStringLiteral("aquela"));
+}
+
+// The lock file, writable by this user, that belongs to another: its owner could take its lock at
+// any moment, or read what it says. The folder is the user's: the file is removed, never used.
+QString DeOutroUsuario(const QString& caminho, const struct stat& st) {
+  return QStringLiteral("o arquivo %1, que reserva o banco de dados para uma importação por vez, pertence ao usuário %2, "
+                        "e não ao usuário %3, que importa: o dono dele poderia travá-lo a qualquer momento e deixar as "
+                        "importações deste banco de dados esperando. Apague-o (rm \"%1\") quando nenhum programa "
+                        "estiver importando neste banco de dados e importe de novo: o programa cria o seu.")
+      .arg(caminho, fb::userName(st.st_uid), fb::userName(::geteuid()));
 }
 
 }  // namespace
@@ -181,6 +228,14 @@ QString TrabalhoNoBanco::Descricao() const {
       .arg(quem, Arquivo(), detalhe.isEmpty() ? QString() : QStringLiteral(" (%1)").arg(detalhe));
 }
 
+QString TrabalhoNoBanco::DescricaoAlheia(const QString& caminho) const {
+  const fb::LockHolder quem = alheio.value_or(fb::LockHolder{});
+  return QStringLiteral("o arquivo %1, que reserva o banco de dados para uma importação por vez, está travado por %2, e "
+                        "não por uma importação deste programa")
+      .arg(caminho, quem.otherUser ? fb::otherUsersHolderText(quem)
+                                   : QStringLiteral("outro programa (%1)").arg(fb::processName(quem.pid)));
+}
+
 TravaImportacao::TravaImportacao(const TdmdbMovra& dm) : caminho_(caminhoDaTrava(dm)) {}
 
 QString TravaImportacao::Banco() const {
@@ -203,8 +258,10 @@ bool TravaImportacao::Tenta(const TrabalhoNoBanco& trabalho) {
     // Never inherited by a program this one starts: the lock would live on in it. Never through a
     // link: whoever may write the database's folder could point it at a file of another's, which
     // the lock's text would overwrite.
+    // Made to the user alone, whatever the umask or the folder's default ACL would give it: another
+    // user who could open it could take its lock and keep every import waiting.
     const int fd = ::open(QFile::encodeName(caminho_).constData(),
-                          O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK, 0666);
+                          O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK, 0600);
     if (fd < 0) throw fb::Error(PorqueNaoAbre(caminho_, errno));
     struct stat st {};
     if (::fstat(fd, &st) != 0) {
@@ -215,6 +272,15 @@ bool TravaImportacao::Tenta(const TrabalhoNoBanco& trabalho) {
     if (!S_ISREG(st.st_mode) || st.st_nlink != 1) {
       ::close(fd);
       throw fb::Error(NaoEhDoPrograma(caminho_, st));
+    }
+    try {
+      if (st.st_uid != ::geteuid()) throw fb::Error(DeOutroUsuario(caminho_, st));
+      // One left open to others (by an earlier version, or the umask) is closed to them now.
+      fb::closeLockFileToOthers(fd, caminho_, QStringLiteral("o banco de dados para uma importação por vez"),
+                                QStringLiteral("as importações deste banco de dados"), QStringLiteral("importe"));
+    } catch (...) {
+      ::close(fd);
+      throw;
     }
     fd_ = fd;
   }
@@ -262,20 +328,44 @@ std::optional<TrabalhoNoBanco> TravaImportacao::OcupanteDe(const QString& caminh
   } fecha{fd};
   struct stat st {};
   if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) return std::nullopt;
+  // A lock that none of the program's imports holds: who holds it, as far as the system says.
+  const auto alheio = [](const std::optional<fb::LockHolder>& quem) -> std::optional<TrabalhoNoBanco> {
+    if (!quem) return std::nullopt;  // let go meanwhile
+    TrabalhoNoBanco t;
+    t.alheio = quem;
+    return t;
+  };
   // A holder writes its text once it has the lock: it is read again for a moment (a tenth of a
   // second by the clock) until whole.
+  std::optional<TrabalhoNoBanco> texto;
   QElapsedTimer relogio;
   relogio.start();
   for (;;) {
     struct flock f = trechoInteiro(F_WRLCK);
     if (::fcntl(fd, F_OFD_GETLK, &f) != 0 || f.l_type == F_UNLCK) return std::nullopt;
+    // The program's lock is its open file description's, which the system gives no process (-1):
+    // a process's own record lock (fcntl, lockf) is someone else's.
+    if (f.l_pid > 0) return alheio(fb::lockHolderOf(st, fb::LockKind::Record));
     char buffer[8192];
     const ssize_t lidos = ::pread(fd, buffer, sizeof buffer, 0);
-    if (lidos > 0)
-      if (auto t = leTrabalho(QByteArray(buffer, qsizetype(lidos)))) return t;
-    if (relogio.elapsed() >= 100) return TrabalhoNoBanco{};  // held, by a text that cannot be read
+    if (lidos > 0) {
+      if (texto = leTrabalho(QByteArray(buffer, qsizetype(lidos))); texto) {
+        // The process it names holds the lock: the program's own text, as it wrote it.
+        if (texto->processo > 0 && fb::holdsRecordLock(texto->processo, st)) return texto;
+        break;
+      }
+    }
+    if (relogio.elapsed() >= 100) break;
     QThread::msleep(5);
   }
+  // The text is believed of a lock that a process of this user holds (this one first): a program of
+  // an earlier version writes none that can be read. Anyone who could open the file could write one,
+  // and a lock of another user's is theirs, whatever the text says.
+  const std::optional<fb::LockHolder> quem = fb::holdsRecordLock(QCoreApplication::applicationPid(), st)
+                                                 ? fb::LockHolder{QCoreApplication::applicationPid(), false, false}
+                                                 : fb::lockHolderOf(st, fb::LockKind::Record);
+  if (quem && !quem->otherUser) return texto.value_or(TrabalhoNoBanco{});
+  return alheio(quem);
 }
 
 void TomaParaImportar(TravaImportacao& trava, const TrabalhoNoBanco& eu, bool porNome,
@@ -299,20 +389,14 @@ void TomaParaImportar(TravaImportacao& trava, const TrabalhoNoBanco& eu, bool po
     if (desiste && desiste()) throw EsperaCancelada(eu.Arquivo());
     QThread::msleep(PassoEsperaImportacaoMs);
   };
+  QString texto;
+  QElapsedTimer olhou;  // who holds the lock is looked at about once a second, the lock at every step
   while (!trava.Tenta(eu)) {
-    QString texto;
-    if (const std::optional<TrabalhoNoBanco> outro = TravaImportacao::OcupanteDe(trava.Caminho())) {
-      if (outro->processo != 0 && outro->operacao == TrabalhoNoBanco::Operacao::Importacao &&
-          outro->cabecalho.compare(eu.cabecalho, Qt::CaseInsensitive) == 0 && mesmoArquivo(*outro, eu, porNome))
-        throw ImportacaoRecusada(
-            QStringLiteral("o arquivo %1 não foi importado: %2 neste momento, neste mesmo banco de dados, e uma segunda "
-                           "importação do mesmo arquivo ao mesmo tempo o deixaria importado duas vezes. Quando aquela "
-                           "importação terminar, ela estará na lista de importações.")
-                .arg(eu.Arquivo(), outro->Descricao()));
-      texto = QStringLiteral("aguardando: %1 neste banco de dados; a importação do arquivo %2 começa quando %3 terminar.")
-                  .arg(outro->Descricao(), eu.Arquivo(),
-                       outro->operacao == TrabalhoNoBanco::Operacao::Exclusao ? QStringLiteral("a exclusão")
-                                                                              : QStringLiteral("aquela"));
+    if (!olhou.isValid() || olhou.elapsed() >= 1000) {
+      olhou.start();
+      texto.clear();
+      if (const std::optional<TrabalhoNoBanco> outro = TravaImportacao::OcupanteDe(trava.Caminho()))
+        texto = TextoDaEspera(*outro, eu, porNome, trava.Caminho());
     }
     aguarda(texto);
   }
@@ -339,7 +423,9 @@ void TomaParaExcluir(TravaImportacao& trava, const QString& cabecalho, int codig
   eu.processo = QCoreApplication::applicationPid();
   if (trava.Tenta(eu)) return;
   const std::optional<TrabalhoNoBanco> outro = TravaImportacao::OcupanteDe(trava.Caminho());
-  if (!outro) return;
+  // A lock that none of the program's imports holds keeps every import out: nothing is written
+  // under the deletion.
+  if (!outro || outro->alheio) return;
   const QString inicio = QStringLiteral("a importação código %1 não pode ser excluída agora: ").arg(codigo);
   if (outro->processo == 0)
     throw ImportacaoRecusada(inicio + QStringLiteral("outro programa está importando neste banco de dados, e não foi "

@@ -16,6 +16,7 @@
 #include <optional>
 
 #include "core/importacoes.h"
+#include "fb/motor.h"
 
 class TdmdbMovra;
 
@@ -35,6 +36,10 @@ struct TrabalhoNoBanco {
   QString caminho;    // the file's whole path (an import)
   QString codigo;     // the import's code (its header row's CODIGO): once known, or the one deleted
   qint64 processo = 0;
+  // The lock is held, but not by an import or a deletion of this program: by another process (of
+  // another user, most often, who took it through the file while the file gave others access; the
+  // system may not say which). Then nothing else is set.
+  std::optional<fb::LockHolder> alheio;
 
   // The file's name, without its folder.
   QString Arquivo() const;
@@ -43,6 +48,10 @@ struct TrabalhoNoBanco {
   // What a message says of it: "outro programa (processo 4242) está importando o arquivo efd.txt
   // (EFD ICMS/IPI, importação código 3)".
   QString Descricao() const;
+  // What a message says of a lock that is not the program's (alheio), the lock file `caminho`:
+  // "o arquivo …, que reserva o banco de dados para uma importação por vez, está travado por um
+  // programa do usuário nobody (python3, processo 4242), e não por uma importação deste programa".
+  QString DescricaoAlheia(const QString& caminho) const;
 };
 
 class TravaImportacao {
@@ -70,8 +79,10 @@ class TravaImportacao {
   bool Tomada() const { return tomada_; }
 
   // Who holds the lock of dm's database now, without taking it: none when nobody does (or the
-  // database is on a server). A holder whose text cannot be read (a program of an earlier version)
-  // has processo 0 and no other field.
+  // database is on a server). The file's text is believed of a lock that its process, or another of
+  // this user's, holds; a lock of another user's program (or a process's own record lock, never the
+  // program's) is alheio, whatever the text says. A holder of this user's whose text cannot be read
+  // (a program of an earlier version) has processo 0 and no other field.
   static std::optional<TrabalhoNoBanco> Ocupante(const TdmdbMovra& dm);
   // The same, of the lock file at caminho.
   static std::optional<TrabalhoNoBanco> OcupanteDe(const QString& caminho);

@@ -28,10 +28,7 @@
 #include "fb/motor.h"
 
 namespace fb {
-namespace {
 
-// Whether a group has members other than this program's user and root: as listed in the group,
-// or users whose own group it is.
 bool groupHasOthers(gid_t gid) {
   const uid_t me = ::geteuid();
   const passwd* mine = ::getpwuid(me);
@@ -49,6 +46,8 @@ bool groupHasOthers(gid_t gid) {
   ::endpwent();
   return others;
 }
+
+namespace {
 
 // A POSIX ACL as the kernel keeps it in a file's extended attribute: a version word (2), then
 // entries of a tag, permissions (r 4, w 2, x 1) and a user's or group's id, little-endian.
@@ -103,9 +102,11 @@ QString groupName(gid_t gid) {
 
 QList<AclGrant> aclGrantsToOthers(int fd, bool defaults, bool writeOnly) {
   const std::vector<AclEntry> entries = aclOf(fd, defaults);
+  // A default ACL is judged by its entries, whatever its mask: what is made in the folder takes the
+  // mask from the mode it is made with (the engine makes the database 0660), which raises it.
   unsigned mask = 7;
   for (const AclEntry& e : entries)
-    if (e.tag == kAclMask) mask = e.perm & 7;
+    if (e.tag == kAclMask && !defaults) mask = e.perm & 7;
   const uid_t me = ::geteuid();
   QList<AclGrant> grants;
   for (const AclEntry& e : entries) {
@@ -132,6 +133,126 @@ QString aclGrantsSpec(const QList<AclGrant>& grants) {
   QStringList t;
   for (const AclGrant& g : grants) t << g.who;
   return t.join(QLatin1Char(','));
+}
+
+namespace {
+// What permission bits (r 4, w 2, x 1) let a user do with a file.
+QString whatBitsLet(unsigned bits) {
+  if ((bits & 6) == 6) return QStringLiteral("lê-lo e gravar nele");
+  if (bits & 4) return QStringLiteral("lê-lo");
+  if (bits & 2) return QStringLiteral("gravar nele");
+  return QStringLiteral("executá-lo");
+}
+}  // namespace
+
+QString accessOfOthers(int fd, const struct stat& st, bool* byAcl) {
+  QStringList whys;
+  if (const unsigned others = st.st_mode & 07)
+    whys << QStringLiteral("qualquer usuário pode ") + whatBitsLet(others);
+  // With an ACL the mode's group bits are its mask, within which the file's group gets what its own
+  // entry gives.
+  unsigned group = st.st_mode >> 3 & 07;
+  const std::vector<AclEntry> entries = aclOf(fd, false);
+  for (const AclEntry& e : entries)
+    if (e.tag == kAclGroupObj) group &= e.perm;
+  if (group && groupHasOthers(st.st_gid))
+    whys << QStringLiteral("os usuários do grupo %1 podem %2").arg(groupName(st.st_gid), whatBitsLet(group));
+  const QList<AclGrant> grants = aclGrantsToOthers(fd, false, false);
+  if (!grants.isEmpty())
+    whys << QStringLiteral("a ACL dele (lista de controle de acesso) dá acesso a outros usuários: %1")
+                .arg(aclGrantsText(grants));
+  if (byAcl) *byAcl = !grants.isEmpty();
+  return whys.join(QStringLiteral("; "));
+}
+
+QString modeText(const struct stat& st) {
+  return QStringLiteral("permissões %1, do usuário %2, grupo %3")
+      .arg(QString::number(st.st_mode & 07777, 8), userName(st.st_uid), groupName(st.st_gid));
+}
+
+bool leaveToOwner(int fd, mode_t mode, bool defaultsToo) {
+  const QByteArray path = "/proc/self/fd/" + QByteArray::number(fd);
+  const auto drop = [&path](const char* name) {
+    return ::removexattr(path.constData(), name) == 0 || errno == ENODATA || errno == ENOTSUP || errno == EOPNOTSUPP;
+  };
+  // The ACL first: without it the mode's group bits are the group's again, and the mode closes them.
+  return drop("system.posix_acl_access") && (!defaultsToo || drop("system.posix_acl_default")) &&
+         ::chmod(path.constData(), mode) == 0;
+}
+
+QString closeFileToOthers(int fd, const QString& path,
+                          const std::function<Error(const QString& was, const QString& why, const QString& fix)>& refusal,
+                          bool always) {
+  struct stat st {};
+  if (::fstat(fd, &st) != 0) return {};
+  bool byAcl = false;
+  const QString access = accessOfOthers(fd, st, &byAcl);
+  if (access.isEmpty() && !always) return {};
+  const QString was = access.isEmpty() ? modeText(st) : modeText(st) + QStringLiteral(": ") + access;
+  const mode_t closed = st.st_mode & 0700;
+  QString why;
+  if (!leaveToOwner(fd, closed)) {
+    why = QString::fromLocal8Bit(std::strerror(errno));
+  } else {
+    struct stat now {};
+    if (::fstat(fd, &now) == 0 && !accessOfOthers(fd, now).isEmpty())
+      why = QStringLiteral("o sistema de arquivos dele não guarda as permissões que o programa lhe deu (ficaram %1)")
+                .arg(QString::number(now.st_mode & 07777, 8));
+  }
+  if (why.isEmpty()) return access.isEmpty() ? QString() : was;
+  QString fix = QStringLiteral("chmod %1 \"%2\"").arg(QString::number(closed & 0777, 8), path);
+  if (byAcl) fix += QStringLiteral(" e setfacl -b \"%1\"").arg(path);
+  throw refusal(was, why, fix);
+}
+
+void closeLockFileToOthers(int fd, const QString& path, const QString& reserves, const QString& waiting,
+                           const QString& again) {
+  closeFileToOthers(fd, path, [&](const QString& was, const QString& why, const QString& fix) {
+    return Error(QStringLiteral("o arquivo %1, que reserva %2, dá acesso a outros usuários (%3), e o programa não pôde "
+                                "deixá-lo só para o usuário %4: %5. Qualquer um deles poderia travá-lo e deixar %6 "
+                                "esperando. Feche-o a eles (%7) e %8 de novo.")
+                     .arg(path, reserves, was, userName(::geteuid()), why, waiting, fix, again));
+  });
+}
+
+QString closeDatabaseFile(const QString& name, const QString& resolved, bool made) {
+  if (isRemoteName(resolved)) return {};
+  const int fd = ::open(QFile::encodeName(resolved).constData(), O_PATH | O_NOFOLLOW | O_CLOEXEC);
+  if (fd < 0) return {};  // none: the engine's opening says so
+  struct Closes {
+    int fd;
+    ~Closes() { ::close(fd); }
+  } closes{fd};
+  // Another user's file, a link or anything but a plain file is refused by the resolution.
+  struct stat st {};
+  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || st.st_uid != ::geteuid()) return {};
+  // A file the engine has just made is left to the user alone whatever its group: nothing is in it yet.
+  const QString was = closeFileToOthers(fd, resolved, [&](const QString& was, const QString& why, const QString& fix) {
+    if (made)
+      return Error(QStringLiteral("o banco de dados %1 não foi criado: o arquivo que o Firebird fez para ele, %2, dá acesso "
+                                  "a outros usuários (%3), e o programa não pôde deixá-lo só para o usuário %4: %5. "
+                                  "Esses usuários poderiam ler tudo o que fosse importado nele e mudá-lo a qualquer "
+                                  "momento; por isso o programa o apagou. Guarde o banco de dados numa pasta de um "
+                                  "sistema de arquivos que guarde as permissões de cada arquivo (um pendrive em FAT não "
+                                  "as guarda) e abra o banco de dados de novo.")
+                       .arg(name, resolved, was, userName(::geteuid()), why));
+    return Error(QStringLiteral("o banco de dados %1 não foi aberto: o arquivo dele, %2, dá acesso a outros usuários "
+                                "(%3), e o programa não pôde deixá-lo só para o usuário %4: %5. Esses usuários poderiam "
+                                "ler tudo o que fosse importado nele e mudá-lo a qualquer momento, mesmo enquanto este "
+                                "programa o usa; o arquivo de um banco de dados é só do usuário dele. Feche-o a eles "
+                                "(%6) e abra o banco de dados de novo.")
+                     .arg(name, resolved, was, userName(::geteuid()), why, fix));
+  }, made);
+  if (was.isEmpty()) return {};
+  struct stat now {};
+  ::fstat(fd, &now);
+  return QStringLiteral("O arquivo do banco de dados %1 dava acesso a outros usuários (%2). O arquivo de um banco de "
+                        "dados é só do usuário dele: esses usuários poderiam ler tudo o que fosse importado nele e mudá-lo "
+                        "a qualquer momento. Por isso o programa o deixou só para o usuário %3 (permissões %4, sem ACL) "
+                        "antes de abri-lo; um programa que outro usuário já tivesse aberto nele antes continua com ele "
+                        "aberto até fechá-lo.")
+      .arg(resolved == name ? resolved : QStringLiteral("%1 (%2)").arg(name, resolved), was, userName(::geteuid()),
+           QString::number(now.st_mode & 07777, 8));
 }
 
 namespace {
@@ -402,18 +523,6 @@ Error defaultAclRefusal(const QString& database, const QByteArray& folder, const
                         groupName(st.st_gid), where, aclGrantsText(grants), capitalized(fix)));
 }
 
-// The refusal of a database whose file, the user's own, has an ACL that gives other users access.
-Error fileAclRefusal(const QString& database, const QByteArray& file, const QList<AclGrant>& grants) {
-  const QString path = QFile::decodeName(file);
-  return Error(QStringLiteral("o banco de dados %1 não foi aberto: o arquivo dele, %2, tem uma ACL (lista de controle de "
-                              "acesso) que dá a outros usuários acesso a ele: %3. Esses usuários poderiam ler tudo o que "
-                              "fosse importado nele e mudá-lo a qualquer momento, mesmo enquanto este programa o usa; o "
-                              "arquivo de um banco de dados é só do usuário dele. Tire essas entradas da ACL do arquivo "
-                              "(setfacl -x %4 \"%2\"; ou setfacl -b \"%2\", que tira a ACL toda) e abra o banco de "
-                              "dados de novo.")
-                   .arg(database, path, aclGrantsText(grants), aclGrantsSpec(grants)));
-}
-
 // The refusal of a database whose file (`file`, as the walk found it: st) belongs to another user
 // than this program's, root or not: its owner can read it and change it at any moment, while the
 // program works on it too.
@@ -463,29 +572,37 @@ OpeningWait waitFunction;
 std::atomic<int> waitLimitMs{60000};
 constexpr int kGateStepMs = 50;
 
-// The holder of the gate (the folder's device and inode) as /proc/locks lists it: 0 when none is seen.
-qint64 gateHolder(const struct stat& st) {
-  QFile locks(QStringLiteral("/proc/locks"));
-  if (!locks.open(QIODevice::ReadOnly)) return 0;
-  const QByteArray id = QByteArray::number(major(st.st_dev), 16).rightJustified(2, '0') + ':' +
-                        QByteArray::number(minor(st.st_dev), 16).rightJustified(2, '0') + ':' +
-                        QByteArray::number(quint64(st.st_ino));
-  for (const QByteArray& line : locks.readAll().split('\n')) {
-    // "1: FLOCK  ADVISORY  WRITE 4242 fe:00:1234 0 EOF"; a waiter's line has "->" after the number.
-    const QList<QByteArray> f = line.simplified().split(' ');
-    if (f.size() >= 6 && f[1] == "FLOCK" && f[5] == id) return f[4].toLongLong();
-  }
-  return 0;
+// What a program that waits for the gate (the database's folder `folder`, st) is told: another
+// program is attaching; one stopped meanwhile is named, with how it goes on; a lock of another
+// user's program (whoever can read the folder can lock it) is not a program opening the database.
+QString gateWaitReason(const QString& folder, const struct stat& st) {
+  const std::optional<LockHolder> holder = lockHolderOf(st, LockKind::Flock);
+  if (holder && holder->otherUser)
+    return QStringLiteral("a pasta %1, que cada programa trava enquanto abre o banco de dados, está travada por %2, e "
+                          "não por um programa que abre o banco de dados: aguarde…")
+        .arg(folder, otherUsersHolderText(*holder));
+  if (holder && holder->stopped)
+    return QStringLiteral("outro programa (%1) está abrindo o banco de dados e %2: aguarde…")
+        .arg(processName(holder->pid), stoppedSentence(holder->pid));
+  return QStringLiteral("outro programa está abrindo o banco de dados: aguarde…");
 }
 
-Error gateRefusal(const QString& database, const struct stat& st, qint64 waitedMs) {
-  const qint64 holder = gateHolder(st);
-  QString who = holder ? QStringLiteral("outro programa (%1)").arg(processName(holder)) : QStringLiteral("outro programa");
+Error gateRefusal(const QString& database, const QString& folder, const struct stat& st, qint64 waitedMs) {
+  const std::optional<LockHolder> holder = lockHolderOf(st, LockKind::Flock);
+  if (holder && holder->otherUser)
+    return Error(QStringLiteral("o banco de dados %1 não foi aberto: a pasta %2, que cada programa trava enquanto abre o "
+                                "banco de dados, está travada há %3 s por %4, e não por um programa que abre o banco de "
+                                "dados: esse programa pôde travá-la porque a pasta deixa outros usuários lerem o que "
+                                "ela guarda (%5). Para abrir o banco de dados, %6; deixe a pasta só para o usuário %7 "
+                                "(chmod 700 \"%2\") e abra o banco de dados de novo.")
+                     .arg(database, folder)
+                     .arg(waitedMs / 1000)
+                     .arg(otherUsersHolderText(*holder), modeText(st), holderAdvice(*holder), userName(::geteuid())));
+  const qint64 pid = holder ? holder->pid : 0;
+  QString who = pid ? QStringLiteral("outro programa (%1)").arg(processName(pid)) : QStringLiteral("outro programa");
   QString what = QStringLiteral("Espere que ele termine de abri-lo e abra o banco de dados de novo.");
-  if (holder && processStopped(holder))
-    what = QStringLiteral("Esse programa está parado (por Ctrl-Z num terminal, ou por um depurador): deixe-o continuar "
-                          "(fg no terminal dele, ou kill -CONT %1) ou feche-o, e abra o banco de dados de novo.")
-               .arg(holder);
+  if (holder && holder->stopped)
+    what = QStringLiteral("Esse programa %1, e abra o banco de dados de novo.").arg(stoppedSentence(pid));
   return Error(QStringLiteral("o banco de dados %1 não foi aberto: %2 começou a abri-lo e não terminou em %3 s. Enquanto "
                               "um programa abre o banco de dados, nenhum outro o abre, para que dois programas nunca se "
                               "juntem a ele ao mesmo tempo por travas diferentes. %4")
@@ -537,8 +654,6 @@ QString resolveDatabasePath(const QString& name, MissingName missingName) {
     throw folderRefusal(name, folder, folder, st, aclWhy(writers), capitalized(aclFix(folder, writers, st.st_uid)));
   };
   aclJudged();
-  // The file's access ACL, read through the descriptor the walk found it by.
-  QList<AclGrant> fileGrants;
   while (!pending.isEmpty()) {
     const QByteArray c = pending.takeFirst();
     if (c.isEmpty() || c == ".") continue;
@@ -637,7 +752,6 @@ QString resolveDatabasePath(const QString& name, MissingName missingName) {
       inFilesFolder = false;
       continue;
     }
-    if (inFilesFolder) fileGrants = aclGrantsToOthers(fd, false, false);
     ::close(fd);
     done = next;
     file = st;
@@ -664,10 +778,9 @@ QString resolveDatabasePath(const QString& name, MissingName missingName) {
                               inherited);
   }
   // Judged by what the walk found at the name, never looked up again: a file of another user, root
-  // or not, is theirs to read and change at any moment; one whose ACL gives others access is theirs
-  // too.
+  // or not, is theirs to read and change at any moment. (One of the user's own that gives others
+  // access is closed to them before it is attached: closeDatabaseFile.)
   if (fileThere && file.st_uid != ::geteuid()) throw ownerRefusal(name, done, file);
-  if (fileThere && !fileGrants.isEmpty()) throw fileAclRefusal(name, done, fileGrants);
   if (isFile && !missing && S_ISREG(file.st_mode) && file.st_nlink > 1)
     throw Error(QStringLiteral("o banco de dados %1 não foi aberto: o arquivo dele tem %2 nomes (links físicos, como os "
                                "que ln faz sem -s), e um programa que o abrisse por outro desses nomes se coordenaria com "
@@ -711,7 +824,7 @@ OpeningWait setOpeningWait(OpeningWait wait) {
 }
 
 QString openingWaitSentence(const QString& reason, qint64 seconds) {
-  return QStringLiteral("%1 (%2 s)").arg(reason).arg(seconds);
+  return QStringLiteral("%1 (%2 s)").arg(reason, QString::number(seconds));
 }
 
 void setOpeningWaitLimit(int ms) { waitLimitMs = ms; }
@@ -729,9 +842,11 @@ OpeningGate::OpeningGate(const QString& name) {
     const std::lock_guard<std::mutex> lock(waitMutex);
     wait = waitFunction;
   }
-  QElapsedTimer clock;
+  QElapsedTimer clock, looked;
   clock.start();
-  bool waited = false;
+  struct stat st {};
+  ::fstat(fd, &st);
+  QString reason, said;
   try {
     while (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
       if (errno == EINTR) continue;
@@ -742,15 +857,15 @@ OpeningGate::OpeningGate(const QString& name) {
         return;
       }
       const qint64 elapsed = clock.elapsed();
-      if (elapsed >= waitLimitMs) {
-        struct stat st {};
-        ::fstat(fd, &st);
-        throw gateRefusal(name, st, elapsed);
+      if (elapsed >= waitLimitMs) throw gateRefusal(name, folder, st, elapsed);
+      // Who holds it is looked at a few times a second; a change (the holder stopped) is said again.
+      if (reason.isEmpty() || looked.elapsed() >= 400) {
+        reason = gateWaitReason(folder, st);
+        looked.start();
       }
-      const QString reason = QStringLiteral("outro programa está abrindo o banco de dados: aguarde…");
-      if (wait) wait(reason, elapsed / 1000, !waited);
-      else if (!waited) std::fprintf(stderr, "%s\n", qPrintable(openingWaitSentence(reason, elapsed / 1000)));
-      waited = true;
+      const bool first = std::exchange(said, reason) != reason;
+      if (wait) wait(reason, elapsed / 1000, first);
+      else if (first) std::fprintf(stderr, "%s\n", qPrintable(openingWaitSentence(reason, elapsed / 1000)));
       ::usleep(kGateStepMs * 1000);
     }
   } catch (...) {
@@ -790,7 +905,8 @@ void waitWhileHolderStopped(const QString& name, const QString& resolved) {
   QElapsedTimer clock, looked;
   clock.start();
   looked.start();
-  for (bool first = true; !stopped.isEmpty(); first = false) {
+  QString said;
+  while (!stopped.isEmpty()) {
     const qint64 elapsed = clock.elapsed();
     if (elapsed >= waitLimitMs)
       throw Error(QStringLiteral("o banco de dados %1 não foi aberto depois de %2 s de espera: %3 e abra o banco de dados "
@@ -799,6 +915,8 @@ void waitWhileHolderStopped(const QString& name, const QString& resolved) {
                       .arg(elapsed / 1000)
                       .arg(stoppedHoldersSentence(stopped)));
     const QString reason = stoppedHoldersSentence(stopped) + QStringLiteral(": aguarde…");
+    // Said again when it changes (another one stopped, one of them went on).
+    const bool first = std::exchange(said, reason) != reason;
     if (wait) wait(reason, elapsed / 1000, first);
     else if (first) std::fprintf(stderr, "%s\n", qPrintable(openingWaitSentence(reason, elapsed / 1000)));
     ::usleep(kGateStepMs * 1000);

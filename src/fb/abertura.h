@@ -20,6 +20,8 @@
 #include <QList>
 #include <QString>
 #include <functional>
+#include <sys/stat.h>
+#include <sys/types.h>
 
 #include "fb/motor.h"
 
@@ -74,6 +76,49 @@ QList<AclGrant> aclGrantsToOthers(int fd, bool defaults, bool writeOnly);
 QString aclGrantsText(const QList<AclGrant>& grants);
 QString aclGrantsSpec(const QList<AclGrant>& grants);
 
+// Whether a group has members other than this program's user and root: as listed in the group, or
+// users whose own group it is. A group of the user alone (a user private group) has none.
+bool groupHasOthers(gid_t gid);
+
+// The database's files (the database, its import lock and creation lock, the lock folder's files)
+// give no access to another user, nor to a group with another member, by their mode's bits or by
+// an ACL: whoever could read one would see what is imported, whoever could write one could change
+// it, and whoever could open a lock file could take its lock and keep the program waiting.
+//
+// How the file that `fd` holds (any kind, O_PATH too; `st`, what it is) gives users other than its
+// owner access, as a message says it ("qualquer usuário pode lê-lo; a ACL dele dá acesso a outros
+// usuários: u:outro:r--"); empty when it gives none. `byAcl` is set when an ACL entry is among them.
+QString accessOfOthers(int fd, const struct stat& st, bool* byAcl = nullptr);
+// The file's permissions as a message shows them: "permissões 644, do usuário ana, grupo equipe".
+QString modeText(const struct stat& st);
+// Leaves what `fd` holds (any kind, O_PATH too: through /proc/self/fd, never by its path) to its
+// owner alone: its access ACL goes (and its default one, `defaultsToo`) and its mode becomes `mode`.
+// False, with errno set, when the system refuses any of it.
+bool leaveToOwner(int fd, mode_t mode, bool defaultsToo = false);
+// Leaves a file of the user's own that gives others access (see accessOfOthers; `always`: whatever it
+// gives, a file just made) to the user alone, through `fd`, and checks that it now gives none (a file
+// system that keeps no modes, as FAT's, lets chmod succeed and change nothing). Returns what it gave
+// before ("permissões 644, do usuário ana, grupo ana: qualquer usuário pode lê-lo"), empty when it
+// gave nothing; throws Error, made by `refusal` from that text, the system's reason and the command
+// that closes it ("chmod 600 \"…\""), when it cannot be closed.
+QString closeFileToOthers(int fd, const QString& path,
+                          const std::function<Error(const QString& was, const QString& why, const QString& fix)>& refusal,
+                          bool always = false);
+
+// The same for one of the database's lock files (`path`, held by `fd`, of the user's own): `reserves`
+// says what it keeps for one program at a time ("a criação do banco de dados para um programa por
+// vez"), `waiting` what another user who locked it would keep waiting, `again` what to do again once
+// it is closed ("abra o banco de dados"). Closed without a word; refused (Error) when it cannot be.
+void closeLockFileToOthers(int fd, const QString& path, const QString& reserves, const QString& waiting,
+                           const QString& again);
+
+// Before the local database `resolved` (a resolved path, by the name `name`) is attached, or once
+// the engine has made it (`made`): its file, the user's own, when it gives others access, is left to
+// the user alone (through a descriptor of it) and the sentence that tells the user so is returned;
+// empty when nothing was done. Throws Error when it cannot be closed: naming the chmod to run, or
+// (`made`) saying that the file system keeps no permissions. Nothing for a server's database.
+QString closeDatabaseFile(const QString& name, const QString& resolved, bool made = false);
+
 // Refuses, before anything is opened or made in it, a database whose folder (or a folder above
 // it, up to the root) another user than this program's, or root, can write or hand over: a
 // folder that others or a group of other users can write without the sticky bit, or that another
@@ -89,9 +134,10 @@ void refuseFolderOthersCanWrite(const QString& databaseName, const QString& reso
 
 // Called again and again (about twenty times a second) while an opening waits for the gate, with
 // what it waits for ("outro programa está abrindo o banco de dados: aguarde…") and the whole
-// seconds waited, shown after it as "(3 s)", and whether this is the wait's first call. It may
-// throw to give the wait up (a signal came, the user cancelled): nothing was opened. Without one,
-// the sentence goes once to the standard error.
+// seconds waited, shown after it as "(3 s)", and whether this is the first call with that reason
+// (the wait's first, or the reason changed: the program that holds it stopped). It may throw to
+// give the wait up (a signal came, the user cancelled): nothing was opened. Without one, each reason
+// goes once to the standard error.
 using OpeningWait = std::function<void(const QString& reason, qint64 seconds, bool first)>;
 // The sentence of a wait as a line says it: "… aguarde… (3 s)".
 QString openingWaitSentence(const QString& reason, qint64 seconds);
@@ -112,7 +158,8 @@ QString stoppedHoldersSentence(const QList<OtherHolder>& stopped);
 void waitWhileHolderStopped(const QString& name, const QString& resolved);
 
 // The gate of the local database `name` (a resolved path), taken for the object's life: waits
-// while another program holds it (see OpeningWait), up to the limit, and then refuses (Error)
+// while another program holds it (see OpeningWait: a holder stopped is named, with how it goes on,
+// and a lock of another user's program is told as such), up to the limit, and then refuses (Error)
 // naming that program and whether it is stopped. Nothing is taken for a database on a server or one whose folder does not
 // exist.
 class OpeningGate {

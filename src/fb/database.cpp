@@ -324,10 +324,20 @@ void Database::create(const QString& name, const QString& user, const QString& p
     dpb->dispose();
     name_ = name;
     path_ = path;
+    notice_.clear();
     inUse.keep();
   } catch (const FbException& e) {
     raiseConnecting(e);
   }
+  // The engine makes the file open to its group (0660, or what a default ACL gives): it is the
+  // user's alone before anything is stored in it, and so are the engine's files in the lock folder.
+  try {
+    closeDatabaseFile(name, path, true);
+  } catch (const Error&) {
+    letGo(true);
+    throw;
+  }
+  closeLockFolderFiles();
 }
 
 void Database::attach(const QString& name, const QString& user, const QString& password, ForcedWrites writes) {
@@ -343,6 +353,8 @@ void Database::attach(const QString& name, const QString& user, const QString& p
   // The engine gives a new process no attachment while a stopped one holds the database: waited
   // for here, saying so, where the wait can be left.
   waitWhileHolderStopped(name, path);
+  // A file of the user's own open to others is closed to them before anything goes through it.
+  const QString notice = closeDatabaseFile(name, path);
   InUse inUse(inUse_, path);
   Status st;
   try {
@@ -356,6 +368,7 @@ void Database::attach(const QString& name, const QString& user, const QString& p
     attachment_ = attachWith(path, &st, dpb);
     name_ = name;
     path_ = path;
+    notice_ = notice;
     inUse.keep();
   } catch (const FbException& e) {
     if (fileMissing(e.getStatus())) throw DatabaseNotFound(statusText(e.getStatus()), isc_io_error);
@@ -366,14 +379,20 @@ void Database::attach(const QString& name, const QString& user, const QString& p
   try {
     confirmLockTable(path);
   } catch (...) {
-    try {
-      detach();
-    } catch (const Error&) {
-    }
-    name_.clear();
-    path_.clear();
+    letGo(false);
     throw;
   }
+  closeLockFolderFiles();
+}
+
+void Database::letGo(bool dropDatabase) {
+  try {
+    if (dropDatabase) drop();
+    else detach();
+  } catch (const Error&) {
+  }
+  name_.clear();
+  path_.clear();
 }
 
 namespace {

@@ -83,6 +83,9 @@ class Database {
   // followed: what stands beside the database (its import lock) is found by the latter.
   const QString& name() const { return name_; }
   const QString& path() const { return path_; }
+  // What the last attachment did to the database's file that its user should be told (its file, open
+  // to other users, was left to the user alone: see closeDatabaseFile); empty when nothing.
+  const QString& notice() const { return notice_; }
 
   // Names of the tables (no views), trailing blanks removed, in name order.
   QStringList tableNames(Transaction& tr, bool includeSystem = false);
@@ -101,9 +104,13 @@ class Database {
   static void shutdownEngine();
 
  private:
+  // Ends an attachment that must not be used (dropping the database it made, `dropDatabase`),
+  // whatever the engine says, and forgets it.
+  void letGo(bool dropDatabase);
   Firebird::IAttachment* attachment_ = nullptr;
   QString name_;
   QString path_;
+  QString notice_;
   QString inUse_;  // the path noted in use for the attachment (fb/chamadas.h)
 };
 

@@ -106,11 +106,32 @@ bool closeToOthers(const QByteArray& path, const struct stat& st, bool toRoot) {
   const bool same = ::fstat(fd, &now) == 0 && now.st_dev == st.st_dev && now.st_ino == st.st_ino;
   // Its ACLs go with the rest: the access one (the entries of other users), and the default one,
   // which what the engine makes in it would inherit.
-  const auto dropAcl = [fd](const char* name) { return ::fremovexattr(fd, name) == 0 || errno == ENODATA || errno == ENOTSUP; };
-  const bool done = same && (!toRoot || ::fchown(fd, 0, 0) == 0) && dropAcl("system.posix_acl_access") &&
-                    dropAcl("system.posix_acl_default") && ::fchmod(fd, 0700) == 0;
+  const bool done = same && (!toRoot || ::fchown(fd, 0, 0) == 0) && leaveToOwner(fd, 0700, true);
   ::close(fd);
   return done;
+}
+
+// Leaves every file of the lock folder that the user's programs made (see madeByTheUser) and that
+// gives others access to its owner alone, through a descriptor of it found in the folder: the
+// engine makes its files there open to their group (0660). The folder is closed to others, but a
+// file is closed by its own bits too. What cannot be closed stays, behind the closed folder.
+void closeFilesIn(const QString& folder) {
+  const int dir = ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+  if (dir < 0) return;
+  DIR* d = ::fdopendir(dir);
+  if (!d) {
+    ::close(dir);
+    return;
+  }
+  while (const dirent* e = ::readdir(d)) {
+    const int fd = ::openat(dir, e->d_name, O_PATH | O_NOFOLLOW | O_CLOEXEC);
+    if (fd < 0) continue;
+    struct stat st {};
+    if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && madeByTheUser(st.st_uid) && !accessOfOthers(fd, st).isEmpty())
+      leaveToOwner(fd, st.st_mode & 0700);
+    ::close(fd);
+  }
+  ::closedir(d);
 }
 
 // The entries of the ACLs of the folder found at path (st) that give another user access to it, or
@@ -180,7 +201,7 @@ void makeSafe(const QString& folder, const QString& database) {
     // The engine makes the folder again, open to its group, when it was removed while a program of
     // the user's still used it: a folder of the user's holding only the user's files is closed again
     // (0700, without ACL entries). Closed, nobody else reaches the files in it.
-    if (holdsOnlyTheUsersFiles(folder) && closeToOthers(path, st, remadeForRoot)) return;
+    if (holdsOnlyTheUsersFiles(folder) && closeToOthers(path, st, remadeForRoot)) return closeFilesIn(folder);
     throw Error(lockFolderIntro(folder) +
                 QStringLiteral("deixa outros usuários entrarem nela (permissões %1%4) e guarda arquivos de outros "
                                "usuários: qualquer um deles poderia corromper o banco de dados. Apague os arquivos que "
@@ -190,6 +211,7 @@ void makeSafe(const QString& folder, const QString& database) {
                          acl.isEmpty() ? QString() : QStringLiteral("; ACL: ") + acl,
                          acl.isEmpty() ? QString() : QStringLiteral(" e setfacl -b \"%1\"").arg(folder)));
   }
+  closeFilesIn(folder);
 }
 
 // The name of the engine's lock table for a database file in a lock folder: "fb_lock_" and the
@@ -483,6 +505,101 @@ bool processStopped(qint64 pid) {
   return !after.isEmpty() && (after[0] == 'T' || after[0] == 't');
 }
 
+QString stoppedSentence(qint64 pid) {
+  QString advice = stoppedAdvice({OtherHolder{pid, true}});
+  advice[0] = advice[0].toLower();
+  return QStringLiteral("está parado (por Ctrl-Z num terminal, ou por um depurador): ") + advice;
+}
+
+namespace {
+// A file's identity as the kernel's lock lists write it: "fe:00:1234".
+QByteArray lockId(const struct stat& st) {
+  return QByteArray::number(major(st.st_dev), 16).rightJustified(2, '0') + ':' +
+         QByteArray::number(minor(st.st_dev), 16).rightJustified(2, '0') + ':' + QByteArray::number(quint64(st.st_ino));
+}
+
+// The locks on the file `id` that a lock list holds (/proc/locks, or the "lock:" lines of a
+// descriptor's fdinfo), each as its fields: "1:" "FLOCK" "ADVISORY" "WRITE" "4242" "fe:00:1234" "0"
+// "EOF". A process waiting for one ("1: -> FLOCK …") holds none.
+QList<QList<QByteArray>> locksOn(const QByteArray& list, const QByteArray& id) {
+  QList<QList<QByteArray>> found;
+  for (QByteArray line : list.split('\n')) {
+    if (line.startsWith("lock:")) line = line.mid(5);
+    const QList<QByteArray> f = line.simplified().split(' ');
+    if (f.size() >= 6 && f[1] != "->" && f[5] == id) found << f;
+  }
+  return found;
+}
+
+// The user a process runs as (the owner of its /proc folder).
+std::optional<uid_t> userOfProcess(qint64 pid) {
+  struct stat st {};
+  if (::stat(("/proc/" + QByteArray::number(pid)).constData(), &st) != 0) return std::nullopt;
+  return st.st_uid;
+}
+
+LockHolder holderFromProcess(qint64 pid) {
+  const std::optional<uid_t> user = userOfProcess(pid);
+  return LockHolder{pid, user && *user != ::geteuid(), processStopped(pid)};
+}
+}  // namespace
+
+bool holdsRecordLock(qint64 pid, const struct stat& st) {
+  const QByteArray base = "/proc/" + QByteArray::number(pid);
+  DIR* dir = ::opendir((base + "/fd").constData());
+  if (!dir) return false;
+  const QByteArray id = lockId(st);
+  bool holds = false;
+  while (const dirent* e = holds ? nullptr : ::readdir(dir)) {
+    struct stat open {};
+    if (e->d_name[0] == '.' || ::stat((base + "/fd/" + e->d_name).constData(), &open) != 0 ||
+        open.st_dev != st.st_dev || open.st_ino != st.st_ino)
+      continue;
+    QFile info(QFile::decodeName(base + "/fdinfo/" + e->d_name));
+    if (!info.open(QIODevice::ReadOnly)) continue;
+    for (const QList<QByteArray>& f : locksOn(info.readAll(), id))
+      if (f[1] == "POSIX" || f[1] == "OFDLCK") holds = true;
+  }
+  ::closedir(dir);
+  return holds;
+}
+
+std::optional<LockHolder> lockHolderOf(const struct stat& st, LockKind kind) {
+  QFile locks(QStringLiteral("/proc/locks"));
+  if (!locks.open(QIODevice::ReadOnly)) return std::nullopt;
+  bool unnamed = false;  // an open file description's record lock, which the list gives no process
+  for (const QList<QByteArray>& f : locksOn(locks.readAll(), lockId(st))) {
+    const qint64 pid = f[4].toLongLong();
+    if (f[1] == (kind == LockKind::Flock ? "FLOCK" : "POSIX") && pid > 0) return holderFromProcess(pid);
+    if (kind == LockKind::Record && f[1] == "OFDLCK") unnamed = true;
+  }
+  if (!unnamed) return std::nullopt;
+  const uid_t me = ::geteuid();
+  for (const QString& pid : QDir(QStringLiteral("/proc")).entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+    if (!pid.front().isDigit()) continue;
+    const std::optional<uid_t> user = me == 0 ? std::optional<uid_t>(0) : userOfProcess(pid.toLongLong());
+    if (user && (me == 0 || *user == me) && holdsRecordLock(pid.toLongLong(), st)) return holderFromProcess(pid.toLongLong());
+  }
+  // Held by none of the processes this user may inspect: another user's.
+  return LockHolder{0, true, false};
+}
+
+QString otherUsersHolderText(const LockHolder& holder) {
+  if (!holder.pid) return QStringLiteral("um programa de outro usuário (qual, só o root pode ver)");
+  const std::optional<uid_t> user = userOfProcess(holder.pid);
+  return QStringLiteral("um programa do usuário %1 (%2)")
+      .arg(user ? userName(*user) : QStringLiteral("?"), processName(holder.pid));
+}
+
+QString holderAdvice(const LockHolder& holder) {
+  if (!holder.pid) return QStringLiteral("peça ao root que o encontre (lslocks) e o feche");
+  if (!holder.otherUser) return QStringLiteral("feche-o (kill %1)").arg(holder.pid);
+  const std::optional<uid_t> user = userOfProcess(holder.pid);
+  return QStringLiteral("peça ao usuário %1 que o feche (kill %2, como esse usuário ou o root)")
+      .arg(user ? userName(*user) : QStringLiteral("dele"))
+      .arg(holder.pid);
+}
+
 QList<OtherHolder> otherHoldersOf(const QString& resolved) {
   QList<OtherHolder> others;
   if (isRemoteName(resolved)) return others;
@@ -648,6 +765,17 @@ bool prepareLockFolder(const QString& resolved) {
   if (s.origin == Origin::Chosen) makeSafe(s.folder, resolved);
   refuseAnotherLockTable(resolved, s.folder);
   return true;
+}
+
+void closeLockFolderFiles() {
+  QString folder;
+  {
+    LockState& s = state();
+    const std::lock_guard<std::mutex> lock(s.mutex);
+    if (s.origin != Origin::Chosen) return;
+    folder = s.folder;
+  }
+  closeFilesIn(folder);
 }
 
 void confirmLockTable(const QString& name) {

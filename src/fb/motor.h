@@ -13,7 +13,10 @@
 // first or swap it. FIREBIRD_LOCK from the environment, when set, is kept, as FIREBIRD is.
 
 #include <QByteArray>
+#include <QList>
 #include <QString>
+#include <optional>
+#include <sys/stat.h>
 #include <sys/types.h>
 
 #include "fb/error.h"
@@ -45,6 +48,33 @@ QString holdersText(const QList<OtherHolder>& holders, bool sayStopped = true);
 // What the user can do about the stopped ones: "Deixe-o continuar (fg no terminal dele, ou kill -CONT
 // 4242) ou feche-o"; empty when none is stopped.
 QString stoppedAdvice(const QList<OtherHolder>& holders);
+// What a wait or a refusal says of one stopped program, after its name: "está parado (por Ctrl-Z num
+// terminal, ou por um depurador): deixe-o continuar (fg no terminal dele, ou kill -CONT 4242) ou
+// feche-o".
+QString stoppedSentence(qint64 pid);
+
+// A process that holds a lock on a file, as the kernel shows it.
+struct LockHolder {
+  qint64 pid = 0;          // 0: not known (a lock of a process that this user cannot inspect)
+  bool otherUser = false;  // a process of another user than this program's (always so when pid is 0)
+  bool stopped = false;
+};
+// The kinds of lock a file may hold: flock's, and the record locks of fcntl and lockf (a process's,
+// or an open file description's, which the kernel lists without its process).
+enum class LockKind { Flock, Record };
+// The holder of a lock of that kind on the file `st` (its device and inode); none when no lock is
+// held. A record lock of an open file description is looked for among the processes this user may
+// inspect (its own, every one for root); one found there is no other user's, one not found is.
+std::optional<LockHolder> lockHolderOf(const struct stat& st, LockKind kind);
+// Whether the process holds a record lock on the file `st` (through any of its descriptors).
+bool holdsRecordLock(qint64 pid, const struct stat& st);
+// How a message names a holder of another user: "o processo 4242 (python3), do usuário nobody", or,
+// when the system does not say which, "um programa de outro usuário (só o root pode ver qual)".
+QString otherUsersHolderText(const LockHolder& holder);
+// What the user can do about a holder that is not one of the program's: "peça ao usuário nobody
+// que o feche (kill 4242, como esse usuário ou o root)", "feche-o (kill 4242)" for one of the user's
+// own, or, when the system does not say which, "peça ao root que o encontre (lslocks) e o feche".
+QString holderAdvice(const LockHolder& holder);
 
 // The engine folder beside the running program (`firebird/`, made by the build), when it is there.
 QByteArray programEngineRoot();
@@ -83,6 +113,11 @@ bool isRemoteName(const QString& name);
 // the user's alone. Throws Error, in Portuguese, when it cannot be used. Returns false, having
 // done nothing, when the database's folder does not exist (so neither can the database).
 bool prepareLockFolder(const QString& resolved);
+
+// Once the engine has attached (and made its files in the lock folder, open to their group): leaves
+// every file of the program's lock folder that the user's programs made to its owner alone. Nothing
+// for a lock folder from FIREBIRD_LOCK, which may be the engine's own, shared with its group.
+void closeLockFolderFiles();
 
 // Checks again, once this process has attached to the local database `name`, that no other process
 // it can see works on it through another lock table (one that attached meanwhile without the

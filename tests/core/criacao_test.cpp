@@ -19,6 +19,7 @@
 #include "core/tibtabmovra.h"
 #include "ecd/importaecd.h"
 #include "support/banco_teste.h"
+#include "support/test_support.h"
 
 using testing_support::BancoDeTeste;
 using testing_support::ProgramaEm;
@@ -341,6 +342,67 @@ TEST(CriacaoDoBanco, AnOpeningThatCannotWaitForAnotherCreationSaysSoAndTouchesNo
   EXPECT_TRUE(d.erros[0].contains("está sendo criado por outro programa")) << d.erros[0].toStdString();
   EXPECT_EQ(testing_support::readFile(final + ".criando"), "do outro programa");
   EXPECT_FALSE(QFile::exists(final));
+}
+
+// The creation's lock held by what is not another program creating the database: a program stopped
+// while it created (Ctrl-Z, a debugger) is named with how it goes on, and a lock of another user's
+// program (which opened the file while an earlier version left it open to all) is told as such,
+// never as a creation. The wait says so at once, and so does its refusal; the file is closed to
+// others all the same.
+TEST(CriacaoDoBanco, AWaitForTheCreationsLockNamesAStoppedHolderAndAnotherUsersLock) {
+  using Trava = testing_support::TravaDeOutroProcesso;
+  struct Caso {
+    const char* nome;
+    uid_t usuario;
+    bool parado;
+    const char* espera;  // how the wait begins (%1: the lock file; %2: the holder's process)
+    const char* recusa;  // how the refusal ends
+  };
+  const Caso casos[] = {
+      {"parado", uid_t(-1), true,
+       "outro programa (test_core, processo %2) está criando o banco de dados e está parado (por Ctrl-Z num terminal, ou "
+       "por um depurador): deixe-o continuar (fg no terminal dele, ou kill -CONT %2) ou feche-o: aguarde… (",
+       "está sendo criado por outro programa (test_core, processo %2), que está parado (por Ctrl-Z num terminal, ou por "
+       "um depurador): deixe-o continuar (fg no terminal dele, ou kill -CONT %2) ou feche-o: depois que ele terminar, "
+       "abra o banco de dados de novo."},
+      {"de outro usuário", 4242, false,
+       "o arquivo %1, que reserva a criação do banco de dados para um programa por vez, está travado por um programa do "
+       "usuário 4242 (test_core, processo %2), e não por um programa que cria o banco de dados: aguarde… (",
+       "s por um programa do usuário 4242 (test_core, processo %2), e não por um programa que cria o banco de dados: "
+       "esse programa pôde abri-lo quando o arquivo ainda dava acesso a outros usuários. Para a criação continuar, peça "
+       "ao usuário 4242 que o feche (kill %2, como esse usuário ou o root), ou apague o arquivo (rm \"%1\")"},
+  };
+  for (const Caso& c : casos) {
+    if (c.usuario != uid_t(-1) && ::geteuid() != 0) continue;  // only root starts another user's program
+    SCOPED_TRACE(c.nome);
+    TempDir pasta;
+    ProgramaEm programa(pasta.path());
+    ASSERT_TRUE(QDir().mkpath(pasta.path() + "/DADOS"));
+    const QString trava = pasta.path() + "/DADOS/DBMOVRA.GDB.trava";
+    QFile(trava).open(QIODevice::WriteOnly);
+    ASSERT_TRUE(QFile::setPermissions(trava, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::ReadOther));
+    const Trava outro(trava, Trava::Tipo::Flock, c.usuario, c.parado);
+    ASSERT_GT(outro.pid(), 0);
+    const auto preenche = [&](const char* t) {
+      return QString::fromUtf8(t).replace("%1", trava).replace("%2", QString::number(outro.pid()));
+    };
+    const int espera = IbTabMovra.EsperaCriacaoMs;
+    IbTabMovra.EsperaCriacaoMs = 1000;
+    QStringList avisos;
+    IbTabMovra.aguardando = [&avisos](const QString& t) { avisos << t; };
+    DialogosGravados d;
+    TdmdbMovra dm;
+    dm.PreencheVarMovra();
+    EXPECT_FALSE(dm.AbreBancoDeDados());
+    IbTabMovra.EsperaCriacaoMs = espera;
+    IbTabMovra.aguardando = nullptr;
+    ASSERT_FALSE(avisos.isEmpty());
+    EXPECT_TRUE(avisos[0].startsWith(preenche(c.espera))) << avisos[0].toStdString();
+    ASSERT_EQ(d.erros.size(), 1);
+    EXPECT_TRUE(d.erros[0].contains(preenche(c.recusa))) << d.erros[0].toStdString();
+    EXPECT_EQ(QFileInfo(trava).permissions() & (QFile::ReadGroup | QFile::ReadOther), QFile::Permissions());
+    EXPECT_FALSE(QFile::exists(pasta.path() + "/DADOS/DBMOVRA.GDB"));
+  }
 }
 
 // A link standing at the name of the creation's lock is never followed: the opening refuses it,

@@ -10,6 +10,7 @@
 #include <QProcess>
 #include <QRegularExpression>
 #include <QThread>
+#include <signal.h>
 
 #include "dma/arquivo_dma.h"
 #include "fb/database.h"
@@ -105,6 +106,56 @@ TEST(DoisProgramas, OneImportsWhileAnotherOpensAndWaitsToImportAnotherKindAndATo
     ++porTabela[r.tabela.isEmpty() ? QStringLiteral("DMA_112_NAOPREVISTO") : r.tabela];
   for (auto it = porTabela.cbegin(); it != porTabela.cend(); ++it)
     EXPECT_EQ(b.contaAgora("SELECT COUNT(*) FROM " + it.key()), it.value()) << it.key().toStdString();
+}
+
+// An import that waits for another one says so; once the other's program is stopped (Ctrl-Z,
+// SIGSTOP) while the wait goes on, the wait says so too, naming it and how it goes on, on a line of
+// its own; once it goes on, both imports end complete.
+TEST(DoisProgramas, AWaitForAnImportWhoseProgramIsStoppedSaysSoAndHowItGoesOn) {
+  BancoDeTeste b;
+  const QString efd = b.dir.file("efd.txt");
+  {
+    QProcess g;
+    g.start(QStringLiteral(SPED_BENCH_PROGRAMA), {"generate", "efd-icms", "--lines", "3000", "--out", efd});
+    ASSERT_TRUE(g.waitForFinished(120000) && g.exitCode() == 0);
+  }
+  const QString dma = b.dir.write("dma.txt", dma_teste::ArquivoDma(dma_teste::RegistrosArquivoA()));
+  QProcess primeira, segunda;
+  primeira.start(QStringLiteral(IMPORTA_PROGRAMA), {b.dir.path(), "efd-icms", efd, "--pausa", "1"});
+  QByteArray lido;
+  while (!lido.contains("pausado")) {
+    ASSERT_FALSE(primeira.waitForFinished(50)) << primeira.readAllStandardError().toStdString();
+    lido += primeira.readAllStandardOutput();
+  }
+  segunda.start(QStringLiteral(IMPORTA_PROGRAMA), {b.dir.path(), "dma", dma});
+  const auto espera = [&segunda](QByteArray& texto, const QString& diz) {
+    while (!QString::fromUtf8(texto).contains(diz) && segunda.state() != QProcess::NotRunning) {
+      segunda.waitForReadyRead(100);
+      texto += segunda.readAllStandardError();
+    }
+    return QString::fromUtf8(texto).contains(diz);
+  };
+  const qint64 pid = primeira.processId();
+  const QString importando =
+      QStringLiteral("aguardando: outro programa (processo %1) está importando o arquivo efd.txt (EFD ICMS/IPI, importação "
+                     "código 1) neste banco de dados")
+          .arg(pid);
+  QByteArray texto;
+  EXPECT_TRUE(espera(texto, importando + "; a importação do arquivo dma.txt começa quando aquela terminar."))
+      << texto.toStdString();
+  ::kill(pid_t(pid), SIGSTOP);
+  EXPECT_TRUE(espera(texto, importando + QStringLiteral(", e esse programa (sped-importa, processo %1) está parado (por "
+                                                        "Ctrl-Z num terminal, ou por um depurador): deixe-o continuar (fg "
+                                                        "no terminal dele, ou kill -CONT %1) ou feche-o; a importação do "
+                                                        "arquivo dma.txt começa quando aquela terminar.\n")
+                                             .arg(pid)))
+      << texto.toStdString();
+  ::kill(pid_t(pid), SIGCONT);
+  primeira.write("\n");
+  ASSERT_TRUE(primeira.waitForFinished(300000));
+  ASSERT_TRUE(segunda.waitForFinished(300000));
+  EXPECT_EQ(primeira.exitCode(), 0) << primeira.readAllStandardError().toStdString();
+  EXPECT_EQ(segunda.exitCode(), 0) << (texto + segunda.readAllStandardError()).toStdString();
 }
 
 // A program that holds the database alone (an engine in the exclusive mode, such as a tool run

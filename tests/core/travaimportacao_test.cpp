@@ -17,6 +17,7 @@
 #include "core/sinais.h"
 #include "core/travaimportacao.h"
 #include "support/banco_teste.h"
+#include "support/test_support.h"
 
 using testing_support::BancoDeTeste;
 using testing_support::ProgramaEm;
@@ -169,6 +170,103 @@ TEST(TravaImportacao, ADeletionIsRefusedOnlyForTheImportBeingWritten) {
   TravaImportacao importa(b.dm);
   EXPECT_FALSE(importa.Tenta(importacao(b.dir.file("a.txt"))));
   EXPECT_EQ(TravaImportacao::Ocupante(b.dm)->operacao, TrabalhoNoBanco::Operacao::Exclusao);
+}
+
+// The lock file is the user's alone whatever the umask gives (0666 before), and one left open to
+// others is closed to them; another user's is refused, naming its owner. A lock on it that is no
+// import of the program's (a process that opened it while it was open to others, and locks it) is
+// never told as an import: the wait names that process (the text of the file is believed only of the
+// process that holds the lock), says how the import can go on, and a deletion goes on beside it. An
+// import's program that is stopped is named with how it goes on.
+TEST(TravaImportacao, TheLockFileIsTheUsersAloneAndAWaitNamesWhoReallyHoldsIt) {
+  BancoDeTeste b;
+  const QString caminho = TravaImportacao(b.dm).Caminho();
+  const QByteArray nome = QFile::encodeName(caminho);
+  const bool root = ::geteuid() == 0;
+  struct stat st {};
+  {
+    const mode_t antes = ::umask(0);
+    TravaImportacao trava(b.dm);
+    ASSERT_TRUE(trava.Tenta(importacao(b.dir.file("a.txt"))));
+    ::umask(antes);
+    ASSERT_EQ(::stat(nome.constData(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0600u);
+  }
+  ASSERT_EQ(::chmod(nome.constData(), 0666), 0);
+  {
+    TravaImportacao trava(b.dm);
+    ASSERT_TRUE(trava.Tenta(importacao(b.dir.file("a.txt"))));
+    ASSERT_EQ(::stat(nome.constData(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0600u);
+  }
+  if (root) {
+    ASSERT_EQ(::chown(nome.constData(), 4242, 4242), 0);
+    TravaImportacao trava(b.dm);
+    try {
+      trava.Tenta(importacao(b.dir.file("a.txt")));
+      ADD_FAILURE() << "a trava de outro usuário foi usada";
+    } catch (const fb::Error& e) {
+      EXPECT_TRUE(e.text().startsWith(QStringLiteral("o arquivo %1, que reserva o banco de dados para uma importação por vez, "
+                                                     "pertence ao usuário 4242, e não ao usuário root")
+                                          .arg(caminho)))
+          << e.text().toStdString();
+      EXPECT_TRUE(e.text().contains(QStringLiteral("Apague-o (rm \"%1\")").arg(caminho))) << e.text().toStdString();
+    }
+    ASSERT_EQ(::chown(nome.constData(), 0, 0), 0);
+  }
+
+  using Trava = testing_support::TravaDeOutroProcesso;
+  struct Caso {
+    const char* nome;
+    Trava::Tipo tipo;
+    uid_t usuario;
+    bool parado;
+    bool textoDoOutro;  // the file's text names the holder (else a process that holds nothing: 1)
+    const char* espera;  // %1: the lock file; %2: the holder's process
+  };
+  const Caso casos[] = {
+      {"trava de registro de outro programa do usuário", Trava::Tipo::Registro, uid_t(-1), false, false,
+       "aguardando: o arquivo %1, que reserva o banco de dados para uma importação por vez, está travado por outro "
+       "programa (test_core, processo %2), e não por uma importação deste programa; a importação do arquivo b.txt começa "
+       "quando essa trava for solta. Para que ela comece, feche-o (kill %2), ou cancele esta importação, apague o "
+       "arquivo (rm \"%1\") e importe de novo."},
+      {"trava de outro usuário com um texto que nomeia outro processo", Trava::Tipo::DescricaoAberta, 4242, false, false,
+       "aguardando: o arquivo %1, que reserva o banco de dados para uma importação por vez, está travado por um programa "
+       "do usuário 4242 (test_core, processo %2), e não por uma importação deste programa; a importação do arquivo b.txt "
+       "começa quando essa trava for solta. Esse programa pôde abri-lo enquanto o arquivo dava acesso a outros usuários. "
+       "Para que ela comece, peça ao usuário 4242 que o feche (kill %2, como esse usuário ou o root), ou cancele"},
+      {"importação de um programa parado", Trava::Tipo::DescricaoAberta, uid_t(-1), true, true,
+       "aguardando: outro programa (processo %2) está importando o arquivo x.txt (EFD ICMS/IPI, importação código 9) "
+       "neste banco de dados, e esse programa (test_core, processo %2) está parado (por Ctrl-Z num terminal, ou por um "
+       "depurador): deixe-o continuar (fg no terminal dele, ou kill -CONT %2) ou feche-o; a importação do arquivo b.txt "
+       "começa quando aquela terminar."},
+  };
+  PassoEsperaImportacaoMs = 20;
+  for (const Caso& c : casos) {
+    if (c.usuario != uid_t(-1) && !root) continue;  // only root starts another user's program
+    SCOPED_TRACE(c.nome);
+    const Trava outro(caminho, c.tipo, c.usuario, c.parado);
+    ASSERT_GT(outro.pid(), 0);
+    b.dir.write("DADOS/DBMOVRA.GDB.importacao",
+                "operacao=importacao\ntipo=EFD ICMS/IPI\ncabecalho=EFD_I0_0128_IMPORTA\ncaminho=/pasta/x.txt\ncodigo=9\n"
+                "processo=" + QByteArray::number(c.textoDoOutro ? outro.pid() : 1) + "\nfim=1\n");
+    TravaImportacao minha(b.dm);
+    QStringList avisos;
+    EXPECT_THROW(TomaParaImportar(
+                     minha, importacao(b.dir.file("b.txt")), false, [&avisos](const QString& t, qint64) { avisos << t; },
+                     [&avisos] { return !avisos.isEmpty(); }),
+                 EsperaCancelada);
+    ASSERT_EQ(avisos.size(), 1);
+    const QString espera =
+        QString::fromUtf8(c.espera).replace("%1", caminho).replace("%2", QString::number(outro.pid()));
+    EXPECT_TRUE(avisos[0].startsWith(espera)) << avisos[0].toStdString();
+    if (!c.textoDoOutro) {
+      // Nothing is imported under it: a deletion goes on.
+      TravaImportacao exclusao(b.dm);
+      EXPECT_NO_THROW(TomaParaExcluir(exclusao, "EFD_I0_0128_IMPORTA", 9));
+    }
+  }
+  PassoEsperaImportacaoMs = 200;
 }
 
 TEST(TravaImportacao, ADatabaseOnAServerHasNoLock) {

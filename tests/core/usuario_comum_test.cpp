@@ -14,6 +14,7 @@
 #include <cstdio>
 #include <functional>
 #include <grp.h>
+#include <memory>
 #include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -573,6 +574,16 @@ TEST(UsuarioComum, TwoProgramsStartedTogetherThroughTwoLockFoldersNeverBothGoOn)
   EXPECT_EQ(conta(u, banco, "SELECT COUNT(DISTINCT CODIGO) FROM EFD_I0_0128_IMPORTA"), importadas + 1);
 }
 
+// Reads what a running program says until `diz` comes (or the program ends, or a minute goes by).
+QString leAte(QProcess& p, const QString& diz) {
+  QString texto;
+  for (int i = 0; i < 600 && !texto.contains(diz) && p.state() != QProcess::NotRunning; ++i) {
+    p.waitForReadyRead(100);
+    texto += QString::fromUtf8(p.readAll());
+  }
+  return texto;
+}
+
 // Whether the process holds the opening's gate of the database (its flock in /proc/locks).
 bool seguraOPortao(qint64 pid, const QString& banco) {
   struct stat st {};
@@ -618,13 +629,15 @@ TEST(UsuarioComum, AProgramStoppedWhileItAttachesKeepsTheOtherOutUntilItHasAttac
   }
   ASSERT_TRUE(parado) << a.readAll().toStdString();
 
+  // The wait names it, and says how it goes on.
   QProcess b;
   u.inicia(b, IMPORTA_PROGRAMA, {pasta, "efd-icms", pasta + "/efd-b.txt"});
-  QString textoB;
-  while (!textoB.contains("outro programa está abrindo o banco de dados: aguarde…") && b.state() != QProcess::NotRunning) {
-    b.waitForReadyRead(100);
-    textoB += QString::fromUtf8(b.readAll());
-  }
+  const QString espera = QStringLiteral("outro programa (sped-importa, processo %1) está abrindo o banco de dados e está "
+                                        "parado (por Ctrl-Z num terminal, ou por um depurador): deixe-o continuar (fg no "
+                                        "terminal dele, ou kill -CONT %1) ou feche-o: aguarde…")
+                             .arg(a.processId());
+  QString textoB = leAte(b, espera);
+  EXPECT_TRUE(textoB.contains(espera)) << textoB.toStdString();
   EXPECT_NE(b.state(), QProcess::NotRunning) << textoB.toStdString();
 
   ::kill(pid_t(a.processId()), SIGCONT);
@@ -671,6 +684,182 @@ TEST(UsuarioComum, AnImportLockFileTheUserCannotWriteIsNamed) {
                                  .arg(trava, dono, comoRoot() ? "644" : "444", fb::userName(usuarioComum()))))
       << texto.toStdString();
   EXPECT_EQ(conta(u, pasta + "/DADOS/DBMOVRA.GDB", "SELECT COUNT(*) FROM EFD_ICMS_XTEXTO"), 0);
+}
+
+// The database's files give no access to another user, nor to a group with another member, by mode
+// or by ACL, whatever the umask, the data folder (setgid, of a group with others) or a default ACL
+// would give them: the program makes them so (the database, the import lock, the lock folder's
+// files), and an existing database of the user's own that is open to others is closed before it is
+// opened, saying so. A lock file that another user opened while it was open, and locks, keeps the
+// import or the creation waiting: the wait says so at once, naming that user's process, never as an
+// import or a creation of the program's, and goes on once it ends. A default ACL for another user is
+// judged by its entries whatever its mask, and the refusal names the folder that holds it.
+TEST(UsuarioComum, TheDatabasesFilesGiveNoAccessToOthersAndALockTakenThroughOneIsNamed) {
+  const PastaDoUsuario u;
+  const gid_t comOutros = testing_support::GrupoComOutros(usuarioComum());
+  struct Caso {
+    const char* nome;
+    bool outroUsuario;  // needs another user (root only)
+    // Prepares the program folder (its DADOS made, the user's); returns what holds a lock, if anything.
+    std::function<std::unique_ptr<testing_support::TravaDeOutroProcesso>(const QString& pasta, const QString& efd)> prepara;
+    const char* programa;  // ABRE_BANCO_PROGRAMA or IMPORTA_PROGRAMA
+    const char* espera;    // what the wait says at once, while the lock is held (%1: DADOS; %2: the holder's pid)
+    int codigo;
+    const char* diz;  // what the program says (%1: DADOS; %2, %3: its user and group)
+  };
+  const auto criado = [&u](const QString& pasta) {
+    const auto [codigo, texto] = u.roda(ABRE_BANCO_PROGRAMA, {pasta});
+    EXPECT_EQ(codigo, 0) << texto.toStdString();
+  };
+  // A file that an earlier version left open to all, opened and locked by another user.
+  const auto travadoPorOutro = [](const QString& arquivo, testing_support::TravaDeOutroProcesso::Tipo tipo) {
+    if (!QFile::exists(arquivo)) {
+      QFile(arquivo).open(QIODevice::WriteOnly);
+      entrega(arquivo);
+    }
+    ::chmod(QFile::encodeName(arquivo).constData(), 0644);
+    return std::make_unique<testing_support::TravaDeOutroProcesso>(arquivo, tipo, 4242);
+  };
+  using Tipo = testing_support::TravaDeOutroProcesso::Tipo;
+  const std::vector<Caso> casos{
+      {"DADOS setgid de um grupo com outros", false,
+       [comOutros](const QString& pasta, const QString&) {
+         if (::chown(QFile::encodeName(pasta + "/DADOS").constData(), uid_t(-1), comOutros) != 0 ||
+             ::chmod(QFile::encodeName(pasta + "/DADOS").constData(), 02750) != 0)
+           ADD_FAILURE() << "DADOS não pôde ser do grupo " << comOutros;
+         return nullptr;
+       },
+       IMPORTA_PROGRAMA, nullptr, 0, nullptr},
+      {"ACL padrão só com as entradas do dono, do grupo e dos outros, que dão tudo", false,
+       [](const QString& pasta, const QString&) {
+         ::chmod(QFile::encodeName(pasta + "/DADOS").constData(), 0777);
+         testing_support::PoeAcl(pasta + "/DADOS", {}, true);
+         ::chmod(QFile::encodeName(pasta + "/DADOS").constData(), 0755);
+         return nullptr;
+       },
+       IMPORTA_PROGRAMA, nullptr, 0, nullptr},
+      {"banco de dados 644, uma cópia que guardou o modo", false,
+       [&criado](const QString& pasta, const QString&) {
+         criado(pasta);
+         ::chmod(QFile::encodeName(pasta + "/DADOS/DBMOVRA.GDB").constData(), 0644);
+         return nullptr;
+       },
+       IMPORTA_PROGRAMA, nullptr, 0,
+       "O arquivo do banco de dados %1/DBMOVRA.GDB dava acesso a outros usuários (permissões 644, do usuário "},
+      {"banco de dados com uma ACL que deixa outro usuário lê-lo", false,
+       [&criado](const QString& pasta, const QString&) {
+         criado(pasta);
+         testing_support::PoeAcl(pasta + "/DADOS/DBMOVRA.GDB", {"u:4242:r--"});
+         return nullptr;
+       },
+       ABRE_BANCO_PROGRAMA, nullptr, 0,
+       "a ACL dele (lista de controle de acesso) dá acesso a outros usuários: u:4242:r--). O arquivo de um banco de "
+       "dados é só do usuário dele"},
+      {"trava de importação 644 travada por outro usuário", true,
+       [&criado, &travadoPorOutro](const QString& pasta, const QString&) {
+         criado(pasta);
+         return travadoPorOutro(pasta + "/DADOS/DBMOVRA.GDB.importacao", Tipo::Registro);
+       },
+       IMPORTA_PROGRAMA,
+       "aguardando: o arquivo %1/DBMOVRA.GDB.importacao, que reserva o banco de dados para uma importação por vez, está "
+       "travado por um programa do usuário 4242 (test_core, processo %2), e não por uma importação deste programa",
+       0, nullptr},
+      {"trava de importação 644 travada por outro usuário pela descrição do arquivo", true,
+       [&criado, &travadoPorOutro](const QString& pasta, const QString&) {
+         criado(pasta);
+         return travadoPorOutro(pasta + "/DADOS/DBMOVRA.GDB.importacao", Tipo::DescricaoAberta);
+       },
+       IMPORTA_PROGRAMA,
+       "aguardando: o arquivo %1/DBMOVRA.GDB.importacao, que reserva o banco de dados para uma importação por vez, está "
+       "travado por um programa de outro usuário (qual, só o root pode ver), e não por uma importação deste programa",
+       0, nullptr},
+      {"trava de criação 644 deixada para trás e travada por outro usuário", true,
+       [&travadoPorOutro](const QString& pasta, const QString&) {
+         return travadoPorOutro(pasta + "/DADOS/DBMOVRA.GDB.trava", Tipo::Flock);
+       },
+       ABRE_BANCO_PROGRAMA,
+       "o arquivo %1/DBMOVRA.GDB.trava, que reserva a criação do banco de dados para um programa por vez, está travado "
+       "por um programa do usuário 4242 (test_core, processo %2), e não por um programa que cria o banco de dados: "
+       "aguarde…",
+       0, nullptr},
+      {"ACL padrão para outro usuário com a máscara vazia", false,
+       [](const QString& pasta, const QString&) {
+         testing_support::PoeAcl(pasta + "/DADOS", {"u:4242:rwx", "m::---"}, true);
+         return nullptr;
+       },
+       ABRE_BANCO_PROGRAMA, nullptr, 1,
+       "a pasta %1 (permissões 755, do usuário %2, grupo %3), onde o arquivo dele seria criado, tem uma ACL padrão "
+       "(default) que dá a outros usuários acesso ao que for criado nela: u:4242:rwx"},
+  };
+  const bool acls = testing_support::PoeAcl(u.raiz.path(), {});
+  // A case's text with %1, %2… put in.
+  const auto preenche = [](const char* texto, const QStringList& valores) {
+    QString t = QString::fromUtf8(texto);
+    for (qsizetype i = 0; i < valores.size(); ++i) t.replace(QStringLiteral("%%1").arg(i + 1), valores[i]);
+    return t;
+  };
+  for (const Caso& c : casos) {
+    if (c.outroUsuario && !comoRoot()) continue;  // no other user to hold the lock
+    if (QByteArray(c.nome).contains("grupo com outros") && (!comoRoot() || !comOutros)) continue;
+    if (QByteArray(c.nome).contains("ACL") && !acls) continue;  // a file system without ACLs
+    SCOPED_TRACE(c.nome);
+    const QString pasta = u.pastaDeDados(QString::fromUtf8(c.nome).replace(' ', '-').remove(',').remove('(').remove(')'));
+    const QString dados = pasta + "/DADOS";
+    ASSERT_TRUE(QDir().mkpath(dados));
+    entrega(dados);
+    ::chmod(QFile::encodeName(dados).constData(), 0755);
+    const QString efd = geraEfd(pasta, 50);
+    ASSERT_FALSE(efd.isEmpty());
+    std::unique_ptr<testing_support::TravaDeOutroProcesso> trava = c.prepara(pasta, efd);
+    if (trava) {
+      ASSERT_GT(trava->pid(), 0);
+    }
+    const QStringList antes = QDir(dados).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot | QDir::System);
+
+    QProcess p;
+    const bool importa = QByteArray(c.programa) == IMPORTA_PROGRAMA;
+    u.inicia(p, c.programa, importa ? QStringList{pasta, "efd-icms", efd} : QStringList{pasta});
+    ASSERT_TRUE(p.waitForStarted());
+    QString texto;
+    if (c.espera) {
+      const QString espera = preenche(c.espera, {dados, QString::number(trava ? trava->pid() : 0)});
+      texto = leAte(p, espera);
+      EXPECT_TRUE(texto.contains(espera)) << texto.toStdString();
+      EXPECT_NE(p.state(), QProcess::NotRunning) << texto.toStdString();
+      EXPECT_FALSE(texto.contains("está importando") || texto.contains("está criando")) << texto.toStdString();
+    }
+    trava.reset();  // the other user's program ends
+    ASSERT_TRUE(p.waitForFinished(300000));
+    texto += QString::fromUtf8(p.readAll());
+    EXPECT_EQ(p.exitCode(), c.codigo) << texto.toStdString();
+    if (c.diz) {
+      EXPECT_TRUE(texto.contains(preenche(c.diz, {dados, fb::userName(usuarioComum()), QFileInfo(dados).group()})))
+          << texto.toStdString();
+    }
+    if (c.codigo != 0) {
+      EXPECT_TRUE(texto.contains(QStringLiteral("setfacl -d -x u:4242 \"%1\"").arg(dados))) << texto.toStdString();
+      EXPECT_EQ(QDir(dados).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot | QDir::System), antes);
+      continue;
+    }
+    // Every file the database has is the user's alone, its lock folder's too.
+    QDirIterator it(dados, QDir::Files | QDir::Hidden | QDir::System, QDirIterator::Subdirectories);
+    int arquivos = 0;
+    while (it.hasNext()) {
+      // (With an ACL, the mode's group bits are its mask: none left, no entry gives anything.)
+      const QString f = it.next();
+      ++arquivos;
+      EXPECT_EQ(permissoes(f) & 077, 0u) << f.toStdString() << " " << std::oct << permissoes(f);
+    }
+    EXPECT_GE(arquivos, 2);  // the database and the lock folder's table, at least
+    EXPECT_EQ(permissoes(dados + "/DBMOVRA.GDB"), 0600u);
+    if (QByteArray(c.nome).contains("ACL que")) {
+      EXPECT_FALSE(testing_support::TemAcl(dados + "/DBMOVRA.GDB"));
+    }
+    if (importa) {
+      EXPECT_EQ(permissoes(dados + "/DBMOVRA.GDB.importacao"), 0600u);
+      EXPECT_EQ(conta(u, dados + "/DBMOVRA.GDB", "SELECT COUNT(*) FROM EFD_I0_0128_IMPORTA WHERE CONTROLE = 1"), 1);
+    }
+  }
 }
 
 // Two folders of the program whose databases are one file (the second's a link to the first's)

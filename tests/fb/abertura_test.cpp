@@ -9,7 +9,9 @@
 #include <fcntl.h>
 #include <functional>
 #include <grp.h>
+#include <linux/fs.h>
 #include <pwd.h>
+#include <sys/ioctl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -111,6 +113,59 @@ TEST(Abertura, AnOpeningWaitsForTheGateRefusesByNameAfterTheLimitAndCanBeLeft) {
   QStringList deixados = QDir(d.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
   deixados.removeAll(fb::kLockFolderName);
   EXPECT_EQ(deixados, QStringList{"BANCO.GDB"});
+}
+
+// The wait for the gate says who holds it when that is not simply another program attaching: a
+// program stopped while it held it (Ctrl-Z, a debugger) is named with how it goes on; a lock of
+// another user's program (whoever can read the folder can lock it) is told as such, never as a
+// program opening the database. Each is said again when it changes, and named by the refusal too.
+TEST(Abertura, AWaitForTheGateNamesAStoppedHolderAndAnotherUsersLock) {
+  testing_support::TempDir d;
+  const QString banco = QFileInfo(d.path()).canonicalFilePath() + "/BANCO.GDB";
+  {
+    fb::Database novo;
+    novo.create(banco, "SYSDBA", "x");
+  }
+  using Trava = testing_support::TravaDeOutroProcesso;
+  struct Caso {
+    const char* nome;
+    uid_t usuario;
+    bool parado;
+    const char* espera;  // %1: the folder; %2: the holder's process
+    const char* recusa;
+  };
+  const Caso casos[] = {
+      {"parado", uid_t(-1), true,
+       "outro programa (test_fb, processo %2) está abrindo o banco de dados e está parado (por Ctrl-Z num terminal, ou "
+       "por um depurador): deixe-o continuar (fg no terminal dele, ou kill -CONT %2) ou feche-o: aguarde…",
+       "não foi aberto: outro programa (test_fb, processo %2) começou a abri-lo e não terminou em 0 s. Enquanto um "
+       "programa abre o banco de dados, nenhum outro o abre, para que dois programas nunca se juntem a ele ao mesmo "
+       "tempo por travas diferentes. Esse programa está parado (por Ctrl-Z num terminal, ou por um depurador): deixe-o "
+       "continuar (fg no terminal dele, ou kill -CONT %2) ou feche-o, e abra o banco de dados de novo."},
+      {"de outro usuário", 4242, false,
+       "a pasta %1, que cada programa trava enquanto abre o banco de dados, está travada por um programa do usuário 4242 "
+       "(test_fb, processo %2), e não por um programa que abre o banco de dados: aguarde…",
+       "não foi aberto: a pasta %1, que cada programa trava enquanto abre o banco de dados, está travada há 0 s por um "
+       "programa do usuário 4242 (test_fb, processo %2), e não por um programa que abre o banco de dados"},
+  };
+  for (const Caso& c : casos) {
+    if (c.usuario != uid_t(-1) && ::geteuid() != 0) continue;  // only root starts another user's program
+    SCOPED_TRACE(c.nome);
+    const Trava outro(fb::OpeningGate::folderOf(banco), Trava::Tipo::Flock, c.usuario, c.parado);
+    ASSERT_GT(outro.pid(), 0);
+    const auto preenche = [&](const char* t) {
+      return QString::fromUtf8(t).replace("%1", fb::OpeningGate::folderOf(banco)).replace("%2", QString::number(outro.pid()));
+    };
+    QStringList ditos;
+    LimiteDeEspera limite(600, [&ditos](const QString& motivo, qint64, bool primeira) {
+      if (primeira) ditos << motivo;
+    });
+    fb::Database db;
+    const QString t = recusaDe([&] { db.attach(banco, "SYSDBA", "x"); });
+    EXPECT_EQ(ditos, QStringList{preenche(c.espera)});
+    EXPECT_TRUE(t.contains(preenche(c.recusa))) << t.toStdString();
+    EXPECT_FALSE(db.connected());
+  }
 }
 
 // A folder of the database, or one above it, that another user can write (without the sticky
@@ -439,21 +494,6 @@ TEST(Abertura, TheFolderThatHoldsTheFileIsOneUsersAndSoIsTheFile) {
   }
 }
 
-// A group id with another user than this one and root among its members (or whose own group it
-// is), as the folder rule counts them; 0 when the machine has none.
-gid_t grupoComOutros() {
-  const uid_t eu = ::geteuid();
-  gid_t achado = 0;
-  ::setpwent();
-  while (const passwd* p = ::getpwent())
-    if (p->pw_uid != eu && p->pw_uid != 0 && p->pw_gid != 0) {
-      achado = p->pw_gid;
-      break;
-    }
-  ::endpwent();
-  return achado;
-}
-
 // A group id that nobody has: neither a group of the system nor any user's own.
 gid_t grupoSemNinguem() {
   for (gid_t g = 4243;; ++g) {
@@ -469,11 +509,12 @@ gid_t grupoSemNinguem() {
 // member) write in a folder of the path is refused as others' write bit is (a sticky folder above
 // the file's is fine; the file's own folder, sticky or not, is not); one that the mask reduces, or
 // that gives read only, is fine. A default ACL on the file's folder (or on a folder where the
-// program would make one) giving others access to what is made there, and the file's own ACL giving
-// others access, are refused too. Each refusal names the entry and the setfacl that takes it out,
-// before anything is made. (Another user is a number here: no such user need exist.)
+// program would make one) giving others access to what is made there, whatever its mask, is refused
+// too. Each refusal names the entry and the setfacl that takes it out, before anything is made. (The
+// file's own ACL is closed: see TheDatabasesFileIsMadeAndKeptTheUsersAlone. Another user is a number
+// here: no such user need exist.)
 TEST(Abertura, AnAclEntryForAnotherUserCountsAsTheModesBitsDo) {
-  const gid_t comOutros = grupoComOutros(), semNinguem = grupoSemNinguem();
+  const gid_t comOutros = testing_support::GrupoComOutros(), semNinguem = grupoSemNinguem();
   struct Caso {
     const char* nome;
     const char* onde;  // "prog", "DADOS" or "arquivo"
@@ -505,10 +546,11 @@ TEST(Abertura, AnAclEntryForAnotherUserCountsAsTheModesBitsDo) {
        "setfacl -d -x u:4242 \"%1\"; ou setfacl -k \"%1\""},
       {"padrão u:outro:r-- em DADOS", "DADOS", 0755, {"u:4242:r--"}, true, "acesso ao que for criado nela: u:4242:r--",
        "setfacl -d -x u:4242"},
-      {"arquivo com u:outro:rw-", "arquivo", 0, {"u:4242:rw-"}, false,
-       "tem uma ACL (lista de controle de acesso) que dá a outros usuários acesso a ele: u:4242:rw-",
-       "setfacl -x u:4242 \"%1\"; ou setfacl -b \"%1\""},
-      {"arquivo com u:outro:r-- e máscara ---", "arquivo", 0, {"u:4242:r--", "m::---"}, false, "", ""},
+      // The mode the engine makes the file with raises the mask of what it inherits.
+      {"padrão u:outro:rwx com a máscara vazia em DADOS", "DADOS", 0755, {"u:4242:rwx", "m::---"}, true,
+       ", onde fica o arquivo dele, tem uma ACL padrão (default) que dá a outros usuários acesso ao que for criado nela: "
+       "u:4242:rwx",
+       "setfacl -d -x u:4242 \"%1\"; ou setfacl -k \"%1\""},
       {"u:outro:r-x em DADOS", "DADOS", 0755, {"u:4242:r-x"}, false, "", ""},
       {"u:outro:rwx em DADOS, máscara r-x", "DADOS", 0755, {"u:4242:rwx", "m::r-x"}, false, "", ""},
       {"u:outro:rwx na pasta do programa pegajosa", "prog", 01755, {"u:4242:rwx"}, false, "", ""},
@@ -564,6 +606,124 @@ TEST(Abertura, AnAclEntryForAnotherUserCountsAsTheModesBitsDo) {
     }
     EXPECT_FALSE(db.connected());
     EXPECT_EQ(conteudo(dados), antes);
+  }
+}
+
+// Sets or clears a file's immutable flag (chattr +i): then even its owner cannot change its mode.
+bool imutavel(const QString& arquivo, bool sim) {
+  const int fd = ::open(QFile::encodeName(arquivo).constData(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return false;
+  int flags = 0;
+  bool ok = ::ioctl(fd, FS_IOC_GETFLAGS, &flags) == 0;
+  flags = sim ? flags | FS_IMMUTABLE_FL : flags & ~FS_IMMUTABLE_FL;
+  ok = ok && ::ioctl(fd, FS_IOC_SETFLAGS, &flags) == 0;
+  ::close(fd);
+  return ok;
+}
+
+// The database's file gives no access to another user nor to a group with another member, by its
+// mode or by its ACL. The engine makes it open to its group (0660; in a setgid folder, the folder's
+// group's): a new one is left to the user alone before anything is stored in it, whatever the umask.
+// An existing one of the user's own that gives others access is closed before it is attached, and
+// the attachment's notice says so, naming what it gave; one that gives others nothing (a group of
+// nobody else, an ACL entry its mask empties) is left as it is, unsaid. One that cannot be closed is
+// refused, naming the chmod.
+TEST(Abertura, TheDatabasesFileIsMadeAndKeptTheUsersAlone) {
+  const gid_t comOutros = testing_support::GrupoComOutros(), semNinguem = grupoSemNinguem();
+  const bool root = ::geteuid() == 0;
+  {
+    testing_support::TempDir d;
+    const QString dados = QFileInfo(d.path()).canonicalFilePath() + "/DADOS", novo = dados + "/NOVO.GDB";
+    ASSERT_TRUE(QDir().mkpath(dados));
+    if (root && comOutros) {
+      ASSERT_EQ(::chown(QFile::encodeName(dados).constData(), uid_t(-1), comOutros), 0);
+      ASSERT_EQ(::chmod(QFile::encodeName(dados).constData(), 02755), 0);
+    }
+    const mode_t umask = ::umask(0);
+    fb::Database db;
+    db.create(novo, "SYSDBA", "x");
+    ::umask(umask);
+    struct stat st {};
+    ASSERT_EQ(::stat(QFile::encodeName(novo).constData(), &st), 0);
+    EXPECT_EQ(st.st_mode & 07777, 0600u);
+    if (root && comOutros) {
+      EXPECT_EQ(st.st_gid, comOutros);
+    }
+    EXPECT_TRUE(db.notice().isEmpty()) << db.notice().toStdString();
+  }
+  struct Caso {
+    const char* nome;
+    mode_t modo;
+    gid_t grupo;  // given to the file (root), 0: as made
+    QStringList acl;
+    bool imutavel;
+    const char* diz;  // what it gave, as the notice says it (%1: its user; %2: its group); "" when closed
+  };
+  const std::vector<Caso> casos{
+      {"644", 0644, 0, {}, false, "permissões 644, do usuário %1, grupo %2: qualquer usuário pode lê-lo"},
+      {"602", 0602, 0, {}, false, "permissões 602, do usuário %1, grupo %2: qualquer usuário pode gravar nele"},
+      {"640 de um grupo com outros", 0640, comOutros, {}, false, "os usuários do grupo %2 podem lê-lo"},
+      {"660 de um grupo de ninguém mais", 0660, semNinguem, {}, false, ""},
+      {"ACL u:outro:r--", 0600, 0, {"u:4242:r--"}, false,
+       "a ACL dele (lista de controle de acesso) dá acesso a outros usuários: u:4242:r--"},
+      {"ACL u:outro:rw- que a máscara esvazia", 0600, 0, {"u:4242:rw-", "m::---"}, false, ""},
+      {"644 e imutável", 0644, 0, {}, true, nullptr},
+  };
+  for (const Caso& c : casos) {
+    if ((c.grupo || c.imutavel) && !root) continue;  // only root gives a file away, or makes it immutable
+    if (c.grupo == 0 && QByteArray(c.nome).contains("grupo")) continue;  // no such group here
+    SCOPED_TRACE(c.nome);
+    testing_support::TempDir d;
+    const QString banco = QFileInfo(d.path()).canonicalFilePath() + "/BANCO.GDB";
+    {
+      fb::Database novo;
+      novo.create(banco, "SYSDBA", "x");
+    }
+    const QByteArray b = QFile::encodeName(banco);
+    ASSERT_EQ(::chmod(b.constData(), c.modo), 0);
+    if (c.grupo) {
+      ASSERT_EQ(::chown(b.constData(), uid_t(-1), c.grupo), 0);
+    }
+    if (!c.acl.isEmpty() && !testing_support::PoeAcl(banco, c.acl)) continue;  // no ACLs on this file system
+    if (c.imutavel && !imutavel(banco, true)) continue;                        // nor such a flag
+    struct stat antes {};
+    ::stat(b.constData(), &antes);
+    fb::Database db;
+    if (c.imutavel) {
+      const QString t = recusaDe([&] { db.attach(banco, "SYSDBA", "x"); });
+      imutavel(banco, false);
+      EXPECT_TRUE(t.contains(QStringLiteral("o banco de dados %1 não foi aberto: o arquivo dele, %1, dá acesso a outros "
+                                            "usuários (permissões 644")
+                                 .arg(banco)))
+          << t.toStdString();
+      EXPECT_TRUE(t.contains(QStringLiteral("Feche-o a eles (chmod 600 \"%1\")").arg(banco))) << t.toStdString();
+      EXPECT_FALSE(db.connected());
+      continue;
+    }
+    db.attach(banco, "SYSDBA", "x");
+    struct stat depois {};
+    ::stat(b.constData(), &depois);
+    if (!*c.diz) {
+      EXPECT_TRUE(db.notice().isEmpty()) << db.notice().toStdString();
+      EXPECT_EQ(depois.st_mode, antes.st_mode);
+      continue;
+    }
+    const QString diz = QString::fromUtf8(c.diz)
+                            .replace("%1", fb::userName(antes.st_uid))
+                            .replace("%2", QFileInfo(banco).group());
+    EXPECT_TRUE(db.notice().startsWith(QStringLiteral("O arquivo do banco de dados %1 dava acesso a outros usuários (").arg(banco)))
+        << db.notice().toStdString();
+    EXPECT_TRUE(db.notice().contains(diz)) << db.notice().toStdString();
+    EXPECT_TRUE(db.notice().contains(QStringLiteral("o programa o deixou só para o usuário %1 (permissões 600, sem ACL) "
+                                                    "antes de abri-lo")
+                                         .arg(fb::userName(::geteuid()))))
+        << db.notice().toStdString();
+    EXPECT_EQ(depois.st_mode & 07777, 0600u);
+    EXPECT_FALSE(testing_support::TemAcl(banco));
+    // Closed, the next opening has nothing to say.
+    db.detach();
+    db.attach(banco, "SYSDBA", "x");
+    EXPECT_TRUE(db.notice().isEmpty()) << db.notice().toStdString();
   }
 }
 

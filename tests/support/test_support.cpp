@@ -2,9 +2,16 @@
 
 #include <QFile>
 #include <algorithm>
+#include <fcntl.h>
+#include <grp.h>
+#include <pwd.h>
+#include <signal.h>
 #include <stdexcept>
+#include <sys/file.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <sys/xattr.h>
+#include <unistd.h>
 #include <vector>
 
 namespace testing_support {
@@ -36,6 +43,63 @@ QByteArray readFile(const QString& path) {
   QFile f(path);
   if (!f.open(QIODevice::ReadOnly)) return {};
   return f.readAll();
+}
+
+gid_t GrupoComOutros(uid_t alem) {
+  const uid_t eu = alem == uid_t(-1) ? ::geteuid() : alem;
+  const passwd* dele = ::getpwuid(eu);
+  const gid_t seu = dele ? dele->pw_gid : gid_t(-1);
+  gid_t achado = 0;
+  ::setpwent();
+  while (const passwd* p = ::getpwent())
+    if (p->pw_uid != eu && p->pw_uid != 0 && p->pw_gid != 0 && p->pw_gid != seu) {
+      achado = p->pw_gid;
+      break;
+    }
+  ::endpwent();
+  return achado;
+}
+
+TravaDeOutroProcesso::TravaDeOutroProcesso(const QString& arquivo, Tipo tipo, uid_t usuario, bool parado) {
+  const QByteArray nome = QFile::encodeName(arquivo);
+  int pronto[2];
+  if (::pipe2(pronto, O_CLOEXEC) != 0) return;
+  const pid_t filho = ::fork();
+  if (filho == 0) {
+    // Only system calls here: the test's other threads are not in this process.
+    ::close(pronto[0]);
+    const int fd = ::open(nome.constData(), O_RDONLY | O_NONBLOCK | O_NOCTTY);
+    if (fd < 0) ::_exit(1);
+    if (usuario != uid_t(-1) && (::setgroups(0, nullptr) != 0 || ::setgid(usuario) != 0 || ::setuid(usuario) != 0))
+      ::_exit(2);
+    struct flock f {};
+    f.l_type = F_RDLCK;
+    f.l_whence = SEEK_SET;
+    const bool travou = tipo == Tipo::Flock              ? ::flock(fd, LOCK_SH | LOCK_NB) == 0
+                        : tipo == Tipo::Registro         ? ::fcntl(fd, F_SETLK, &f) == 0
+                                                         : ::fcntl(fd, F_OFD_SETLK, &f) == 0;
+    if (!travou) ::_exit(3);
+    if (::write(pronto[1], "1", 1) != 1) ::_exit(4);
+    if (parado) ::raise(SIGSTOP);
+    for (;;) ::pause();
+  }
+  ::close(pronto[1]);
+  char c = 0;
+  const bool travou = filho > 0 && ::read(pronto[0], &c, 1) == 1;
+  ::close(pronto[0]);
+  if (filho > 0 && !travou) {
+    ::waitpid(filho, nullptr, 0);
+    return;
+  }
+  pid_ = filho;
+  int estado = 0;
+  if (parado) ::waitpid(pid_, &estado, WUNTRACED);
+}
+
+TravaDeOutroProcesso::~TravaDeOutroProcesso() {
+  if (pid_ <= 0) return;
+  ::kill(pid_, SIGKILL);
+  ::waitpid(pid_, nullptr, 0);
 }
 
 void TravasProprias(QProcess& processo, const TempDir& travas) {

@@ -7,6 +7,7 @@
 #include <ostream>
 #include <QTemporaryDir>
 #include <memory>
+#include <sys/types.h>
 
 #include "fb/database.h"
 
@@ -49,6 +50,28 @@ bool TemAcl(const QString& caminho, bool padrao = false);
 
 // Reads a whole file's bytes.
 QByteArray readFile(const QString& path);
+
+// A group with a member other than the user `alem` (this one when not given) and root: the own
+// group of another user of the system; 0 when there is none.
+gid_t GrupoComOutros(uid_t alem = uid_t(-1));
+
+// Another process that holds a lock on a file (or folder) as another program could: started for the
+// test, it opens the file (read-only, as whoever could read it), becomes the user `usuario` when one
+// is given (root only: a bare number will do), takes the lock (shared) and, when `parado`, stops as
+// Ctrl-Z would stop it. It is killed when the object goes.
+class TravaDeOutroProcesso {
+ public:
+  enum class Tipo { Flock, Registro, DescricaoAberta };  // flock; fcntl's (lockf's); fcntl's F_OFD_
+  TravaDeOutroProcesso(const QString& arquivo, Tipo tipo, uid_t usuario = uid_t(-1), bool parado = false);
+  ~TravaDeOutroProcesso();
+  TravaDeOutroProcesso(const TravaDeOutroProcesso&) = delete;
+  TravaDeOutroProcesso& operator=(const TravaDeOutroProcesso&) = delete;
+  // Its process, once it holds the lock; -1 when it could not take it.
+  pid_t pid() const { return pid_; }
+
+ private:
+  pid_t pid_ = -1;
+};
 
 }  // namespace testing_support
 
