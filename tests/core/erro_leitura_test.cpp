@@ -27,13 +27,19 @@ struct Leitura {
 // The reads of a file by a program run under the tracer, in order; the descriptor the file was
 // opened with first (the pass that stores the lines: the pass that decides the encoding opens the
 // file after it) is the second element.
-std::pair<QList<Leitura>, int> leiturasDoArquivo(const QString& strace, const QString& pasta, const QString& tipo,
+struct Leituras {
+  QList<Leitura> leituras;
+  int primeiro = -1;
+  QString saida;  // what the import said: why it read nothing, when so
+};
+Leituras leiturasDoArquivo(const QString& strace, const QString& pasta, const QString& tipo,
                                              const QString& arquivo) {
   const QString registro = pasta + "/leituras.log";
   QProcess p;
   p.start(strace, {"-f", "-o", registro, "-e", "trace=openat,read", "-P", arquivo, IMPORTA_PROGRAMA, pasta, tipo,
                    arquivo});
   p.waitForFinished(120000);
+  const QString saida = QString::fromUtf8(p.readAllStandardError());
   QList<Leitura> leituras;
   int primeiro = -1;
   const QRegularExpression abertura(R"(openat\(.*\) = (\d+))"), leitura(R"(read\((\d+),.*\)\s+=\s+(-?\d+))");
@@ -42,7 +48,7 @@ std::pair<QList<Leitura>, int> leiturasDoArquivo(const QString& strace, const QS
     if (const auto m = leitura.match(l); m.hasMatch()) leituras << Leitura{m.captured(1).toInt(), m.captured(2) == "0"};
   }
   QFile::remove(registro);
-  return {leituras, primeiro};
+  return {leituras, primeiro, saida};
 }
 
 TEST(ErroDeLeitura, StopsTheImportOfEveryKindInEitherPassWithTheSystemsMessage) {
@@ -71,7 +77,7 @@ TEST(ErroDeLeitura, StopsTheImportOfEveryKindInEitherPassWithTheSystemsMessage) 
   for (const Caso& c : casos) {
     // The first read of the file is the first pass's; the first read by the descriptor the file was
     // opened with first is the second pass's. Each pass ends at a read that returns 0.
-    const auto [leituras, segunda] = leiturasDoArquivo(strace, b.dir.path(), c.tipo, c.arquivo);
+    const auto [leituras, segunda, saidaDaLeitura] = leiturasDoArquivo(strace, b.dir.path(), c.tipo, c.arquivo);
     int primeiraDaSegunda = 0, fimDaPrimeira = 0, fimDaSegunda = 0;  // 1-based, as the tracer counts
     for (int i = 0; i < leituras.size(); ++i) {
       const bool daSegunda = leituras[i].descritor == segunda;
@@ -79,7 +85,7 @@ TEST(ErroDeLeitura, StopsTheImportOfEveryKindInEitherPassWithTheSystemsMessage) 
       if (leituras[i].fim && !daSegunda && !fimDaPrimeira) fimDaPrimeira = i + 1;
       if (leituras[i].fim && daSegunda && !fimDaSegunda) fimDaSegunda = i + 1;
     }
-    ASSERT_TRUE(primeiraDaSegunda) << c.tipo;
+    ASSERT_TRUE(primeiraDaSegunda) << c.tipo << ": " << saidaDaLeitura.toStdString();
     struct Falta {
       QString quando;
       const char* diz;  // where the import says it stopped
