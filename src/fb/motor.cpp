@@ -111,10 +111,11 @@ bool closeToOthers(const QByteArray& path, const struct stat& st, bool toRoot) {
   return done;
 }
 
-// Leaves every file of the lock folder that the user's programs made (see madeByTheUser) and that
-// gives others access to its owner alone, through a descriptor of it found in the folder: the
-// engine makes its files there open to their group (0660). The folder is closed to others, but a
-// file is closed by its own bits too. What cannot be closed stays, behind the closed folder.
+// Leaves every file of the lock folder that the user's programs made (see madeByTheUser) to its
+// owner alone, through a descriptor of it found in the folder: the engine makes its files there open
+// to their group (0660). The folder is closed to others, but a file is closed by its own bits too
+// (with an ACL, the group's bits are its mask: none left, no entry gives anything). What cannot be
+// closed stays, behind the closed folder.
 void closeFilesIn(const QString& folder) {
   const int dir = ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
   if (dir < 0) return;
@@ -127,7 +128,7 @@ void closeFilesIn(const QString& folder) {
     const int fd = ::openat(dir, e->d_name, O_PATH | O_NOFOLLOW | O_CLOEXEC);
     if (fd < 0) continue;
     struct stat st {};
-    if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && madeByTheUser(st.st_uid) && !accessOfOthers(fd, st).isEmpty())
+    if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && madeByTheUser(st.st_uid) && (st.st_mode & 077))
       leaveToOwner(fd, st.st_mode & 0700);
     ::close(fd);
   }
