@@ -803,7 +803,12 @@ TEST(UsuarioComum, TheDatabasesFilesGiveNoAccessToOthersAndALockTakenThroughOneI
     if (QByteArray(c.nome).contains("grupo com outros") && (!comoRoot() || !comOutros)) continue;
     if (QByteArray(c.nome).contains("ACL") && !acls) continue;  // a file system without ACLs
     SCOPED_TRACE(c.nome);
-    const QString pasta = u.pastaDeDados(QString::fromUtf8(c.nome).replace(' ', '-').remove(',').remove('(').remove(')'));
+    // The folder's name in ASCII: isql-fb, which counts the rows below, reads its argument by the
+    // locale, and with none (POSIX) it cannot open a path with an accent.
+    QString nomeDaPasta = QString::fromUtf8(c.nome).replace(' ', '-').remove(',').remove('(').remove(')');
+    for (QChar& ch : nomeDaPasta)
+      if (ch.unicode() > 127) ch = QLatin1Char('_');
+    const QString pasta = u.pastaDeDados(nomeDaPasta);
     const QString dados = pasta + "/DADOS";
     ASSERT_TRUE(QDir().mkpath(dados));
     entrega(dados);
