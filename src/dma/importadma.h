@@ -41,9 +41,9 @@ class ImportadorDma : public AndamentoImportacao {
   QString MensagemFinal;
   QString Relatorio;  // the remarks of its end (the lines kept whole, by type); empty when none
 
-  // How the columns of a file of UTF-8 are counted when nothing in it tells (the user's answer);
-  // none: such a file is refused at its first line that the two counts cut apart. A file that
-  // tells its count is read so, whatever this says.
+  // How the columns of a file of UTF-8 are counted (the user's answer): a line whose two readings
+  // give values apart is read so, and refused when this count cannot store it; none: such a file is
+  // refused at its first such line.
   std::optional<ContagemDma> ContagemEscolhida;
   // The advice of that refusal for a file right either way: how the user gives the answer where
   // the import runs (by default, the window's question).

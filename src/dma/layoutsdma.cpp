@@ -329,23 +329,34 @@ QStringView semBrancosNoFim(QStringView campo) {
   return campo.left(n);
 }
 
-// The two readings of a line of UTF-8 with characters of more than one byte, and what they tell.
-// A count can store the line when it parts no character, cuts no number, amount or date partway,
-// and every field's conversion takes the value it cuts for it: the line's length does not matter,
-// since the import stores a line with text past its record (naming it at the end) and one that
-// ends before its record (its later fields empty). Two readings that give every field the same
-// value (a text field's trailing blanks aside: an accent in the last text fields of the record)
-// are one, and the line tells nothing. A line tells a count only when that count can store it and
-// the other cannot: a line both counts can store, with values apart, tells nothing, whatever its
-// length, and is the one the user is asked about.
+// Whether two cuts of a field store the same value: the same text; a text field's, its trailing
+// blanks aside (a blank one is NULL either way); a number's, amount's or date's, the same value as
+// its conversion gives it (blank or empty is NULL either way, "0012" and "12  " are 12).
+bool mesmoValor(const QString& a, const QString& b, const CampoDma& c) {
+  if (a == b) return true;
+  if (c.conversao == ConversaoDma::Texto) return semBrancosNoFim(a) == semBrancosNoFim(b);
+  try {
+    return ConverteCampoDma(a, c) == ConverteCampoDma(b, c);
+  } catch (const fb::Error&) {
+    return false;
+  }
+}
+
+// The two readings of a line of UTF-8 with characters of more than one byte. A count can store the
+// line when it parts no character, cuts no number, amount or date partway, and every field's
+// conversion takes the value it cuts for it: the line's length does not matter, since the import
+// stores a line with text past its record (naming it at the end) and one that ends before its
+// record (its later fields empty). Two readings that give every field the same value as stored are
+// one (iguais). Where they are apart, nothing tells which count the line was written in, not even
+// a count that cannot store it: a line of that very count with a year cut short or a typo in a
+// number looks just the same.
 struct DuasLeituras {
   const LayoutDma& layout;
   const QString& linha;
   const qsizetype fim;
   Leitura caracteres, bytes;
-  bool iguais = false;  // the two give the same values
+  bool iguais = false;  // the two store the same values
   bool grava[2] = {false, false};  // each count can store the line (known when the two are apart)
-  std::optional<ContagemDma> diz;
 
   DuasLeituras(const QString& texto, const LayoutDma& l)
       : layout(l),
@@ -354,19 +365,14 @@ struct DuasLeituras {
         caracteres(texto, l, fim, false),
         bytes(texto, l, fim, true) {
     iguais = bytes.partido < 0;
-    for (size_t i = 0; iguais && i < l.campos.size(); ++i) {
-      const QString &emCaracteres = caracteres.campos[qsizetype(i)], &emBytes = bytes.campos[qsizetype(i)];
-      iguais = l.campos[i].conversao == ConversaoDma::Texto ? semBrancosNoFim(emCaracteres) == semBrancosNoFim(emBytes)
-                                                           : emCaracteres == emBytes;
-    }
+    for (size_t i = 0; iguais && i < l.campos.size(); ++i)
+      iguais = mesmoValor(caracteres.campos[qsizetype(i)], bytes.campos[qsizetype(i)], l.campos[i]);
     if (iguais) return;
     for (ContagemDma c : {ContagemDma::Caracteres, ContagemDma::Bytes}) {
       Leitura& r = c == ContagemDma::Caracteres ? caracteres : bytes;
       r.confereValores(l);
       grava[int(c)] = r.grava();
     }
-    for (ContagemDma c : {ContagemDma::Caracteres, ContagemDma::Bytes})
-      if (grava[int(c)] && !grava[1 - int(c)]) diz = c;
   }
   const Leitura& de(ContagemDma c) const { return c == ContagemDma::Caracteres ? caracteres : bytes; }
 
@@ -377,6 +383,29 @@ struct DuasLeituras {
            bytes.campos[qsizetype(i)] == caracteres.campos[qsizetype(i)])
       ++i;
     return i;
+  }
+  // The field that keeps a count from storing the line: the one a character is parted at, the one
+  // the line's end cuts, or the one whose conversion refuses its value.
+  size_t campoQueImpede(ContagemDma c) const {
+    const Leitura& r = de(c);
+    return size_t(r.partido >= 0 ? r.partido : r.cortado >= 0 ? r.cortado : r.recusado);
+  }
+
+  // The text of field i as a count cuts it; where counting bytes parts a character at one of its
+  // edges, with that character whole.
+  QString texto(ContagemDma c, size_t i) const {
+    const Leitura& r = de(c);
+    if (r.partido < 0 || int(i) < r.partido) return r.campos[qsizetype(i)];
+    const CampoDma& campo = layout.campos[i];
+    const qsizetype ultimo = std::min<qsizetype>(campo.fim(), r.tamanho);
+    if (campo.inicio > ultimo) return QString();
+    const auto caractere = [&r](qsizetype posicao) {
+      size_t k = size_t(posicao);
+      while (k > 0 && r.inicio[k] < 0) --k;
+      return r.inicio[k];
+    };
+    const qsizetype de = caractere(campo.inicio - 1), ate = caractere(ultimo - 1);
+    return linha.mid(de, ate - de + (linha[ate].isHighSurrogate() ? 2 : 1));
   }
 
   // Where counting bytes parts a character: "o fim do campo cai no meio do caractere "É" (colunas
@@ -411,11 +440,16 @@ struct DuasLeituras {
         .arg(layout.campos[size_t(r.recusado)].coluna, motivo);
   }
 
-  // How the two counts read the line, when neither alone can store it: both can, or neither (each
-  // reading, in leituras(true), says why).
+  // How the two counts read the line: both can store it, only one, or neither (each reading, in
+  // leituras(true), says why).
   QString comoLe() const {
-    if (grava[0])
+    if (grava[0] && grava[1])
       return QStringLiteral("pode ser gravada contando as suas colunas em caracteres e em bytes, com campos diferentes");
+    for (ContagemDma c : {ContagemDma::Caracteres, ContagemDma::Bytes})
+      if (grava[int(c)])
+        return QStringLiteral("as suas duas leituras dão campos diferentes, e só contando as suas colunas em %1 ela "
+                              "pode ser gravada (abaixo, a outra leitura diz por quê)")
+            .arg(nomeContagem(c));
     return QStringLiteral("não pode ser gravada contando as suas colunas nem em caracteres nem em bytes (cada leitura, "
                           "abaixo, diz por quê)");
   }
@@ -449,97 +483,63 @@ struct DuasLeituras {
   }
 };
 
-// Where the file's count comes from: "como mostra a linha 3", "como mostram as linhas 3, 8 e 12",
-// "como mostram as linhas 3, 8, 12 e mais 4", or the user's answer.
-QString deOnde(const ContagemArquivoDma& arquivo, ContagemDma c) {
-  if (arquivo.DeOnde() == ContagemArquivoDma::Origem::Usuario)
-    return QStringLiteral("como foi dito ao importá-lo");
-  QStringList numeros;
-  for (qint64 n : arquivo.Primeiras(c)) numeros << QString::number(n);
-  QString r;
-  if (arquivo.Linhas(c) == 1) {
-    r = QStringLiteral("como mostra a linha ") + numeros[0];
-  } else {
-    const qint64 outras = arquivo.Linhas(c) - numeros.size();
-    const QString ultima = outras > 0 ? QStringLiteral("mais ") + fb::thousands(outras) : numeros.takeLast();
-    r = QStringLiteral("como mostram as linhas %1 e %2").arg(numeros.join(QStringLiteral(", ")), ultima);
-  }
-  return r;
-}
-
 QString emUtf8() { return QStringLiteral("a linha está em UTF-8, com caracteres de mais de um byte"); }
 QString corrija() { return QStringLiteral("Corrija a linha para que os seus campos fiquem nas colunas do leiaute"); }
-// What tells how a line's columns are counted: a line of its own in a refusal.
-QString oQueDiz() {
-  return QStringLiteral("\nUma linha diz como as colunas são contadas só quando uma das contagens pode gravá-la e a "
-                        "outra não: esta partiria um caractere entre dois campos, cortaria no meio um número, valor ou "
-                        "data, ou daria a um campo um valor que ele recusa; o tamanho da linha não diz nada.");
+// Why nothing tells how a line's columns are counted: a line of its own in a refusal.
+QString nadaDiz() {
+  return QStringLiteral("\nNada num arquivo em UTF-8 diz como as suas colunas são contadas: nem o tamanho de uma "
+                        "linha, nem o que as outras linhas têm, nem uma linha que uma das contagens não pode gravar "
+                        "(um ano cortado, um erro de digitação ou um byte perdido numa linha dessa mesma contagem a "
+                        "deixam igual).");
 }
 
-// The reading of a line in a file of UTF-8: the file's count, unless the line tells the other or
-// the file's count parts one of its characters; in a file whose lines tell no count, the line the
-// two counts cut apart is refused, never read by a guess. A line that neither count can store is
-// read the file's way, and its refusal is the import's (the field cut or refused by its conversion).
+// The reading of a line of a file of UTF-8 whose two readings give values apart: the count the user
+// gave, and a line that count cannot store is refused, naming its field and why, never read the
+// other way (the user may have answered wrong, or the line be damaged). With no count given, the
+// line is refused, naming the two readings, and how to give the count.
 const Leitura& leituraDoArquivo(const DuasLeituras& d, const ContagemArquivoDma& arquivo) {
   const std::optional<ContagemDma> contagem = arquivo.Contagem();
-  if (contagem && (!d.diz || d.diz == contagem) && d.de(*contagem).partido < 0) return d.de(*contagem);
-  const size_t i = d.primeiroDiferente();
-  const CampoDma& campo = d.layout.campos[i];
-  const QString& valor = d.caracteres.campos[qsizetype(i)];
   if (!contagem) {
-    // A line both counts can store may be right: the user can say how the file counts.
-    const QString conselho = d.grava[0] && !arquivo.ComoEscolher().isEmpty()
+    const size_t i = d.primeiroDiferente();
+    // Where some count can store the line, the file may be right: the user can say how it counts.
+    const QString conselho = (d.grava[0] || d.grava[1]) && !arquivo.ComoEscolher().isEmpty()
                                  ? QStringLiteral("Se o arquivo está certo, %1. Se não, %2.")
                                        .arg(arquivo.ComoEscolher(), corrija().toLower())
                                  : corrija() + QLatin1Char('.');
-    throw recusa(campo, valor,
-                 QStringLiteral("%1, e %2. Nenhuma linha do arquivo diz se as suas colunas contam caracteres ou bytes: "
-                                "a linha não é gravada por palpite. %3%4%5")
-                     .arg(emUtf8(), d.comoLe(), conselho, oQueDiz(), d.leituras(true)));
+    throw recusa(d.layout.campos[i], d.caracteres.campos[qsizetype(i)],
+                 QStringLiteral("%1, e %2. Nada diz se as colunas do arquivo contam caracteres ou bytes, e ele não é "
+                                "gravado por palpite. %3%4%5")
+                     .arg(emUtf8(), d.comoLe(), conselho, nadaDiz(), d.leituras(true)));
   }
-  const QString doArquivo = QStringLiteral("%1, e o arquivo conta as suas colunas em %2, %3. ")
-                                .arg(emUtf8(), nomeContagem(*contagem), deOnde(arquivo, *contagem));
-  // A count the user gave is how the file is read, and the line that does not fit it is refused,
-  // never read the other way in silence: the user may have answered wrong.
-  const bool dito = arquivo.DeOnde() == ContagemArquivoDma::Origem::Usuario;
+  if (d.grava[int(*contagem)]) return d.de(*contagem);
+  const size_t i = d.campoQueImpede(*contagem);
   const QString outra = nomeContagem(*contagem == ContagemDma::Caracteres ? ContagemDma::Bytes : ContagemDma::Caracteres);
-  const QString fecho =
-      dito ? QStringLiteral(" %1, contadas em %2, ou, se o arquivo as conta em %3, importe-o de novo dizendo isso.")
-                 .arg(corrija(), nomeContagem(*contagem), outra)
-           : QStringLiteral(" %1, contadas em %2 como no resto do arquivo.").arg(corrija(), nomeContagem(*contagem));
-  // The file's count parts a character of a line that tells no count.
-  if (!d.diz)
-    throw recusa(campo, valor,
-                 doArquivo + QStringLiteral("Contando bytes, %1.").arg(d.partidoEmBytes()) + fecho);
-  throw recusa(campo, valor,
-               doArquivo + QStringLiteral("Contando %1, %2; só contando %3 ela pode ser gravada: foi escrita de outro modo "
-                                          "que %4, e os seus campos seriam gravados fora do lugar.")
-                               .arg(nomeContagem(*contagem), d.porQueNaoGrava(*contagem), nomeContagem(*d.diz),
-                                    dito ? QStringLiteral("o dito") : QStringLiteral("o resto do arquivo")) +
-                   fecho + d.leituras(false));
+  throw recusa(d.layout.campos[i], d.texto(*contagem, i),
+               QStringLiteral("%1, e o arquivo conta as suas colunas em %2, como foi dito ao importá-lo. Contando %2, "
+                              "%3. %4, contadas em %2, ou, se o arquivo as conta em %5, importe-o de novo dizendo "
+                              "isso.%6")
+                   .arg(emUtf8(), nomeContagem(*contagem), d.porQueNaoGrava(*contagem), corrija(), outra,
+                        d.leituras(true)));
 }
 
-// The reading of a line whose two readings give the same values: the file's count where it has
-// one (a text field keeps the trailing blanks the file's count gives it), else its characters.
+// The reading of a line whose two readings give the same values: the count the user gave where
+// there is one (a text field keeps the trailing blanks that count gives it), else its characters.
 const Leitura& leituraIgual(const DuasLeituras& d, const ContagemArquivoDma* arquivo) {
   const std::optional<ContagemDma> contagem = arquivo ? arquivo->Contagem() : std::nullopt;
   return d.de(contagem.value_or(ContagemDma::Caracteres));
 }
 
-// The reading of a line of UTF-8 in a file of Windows-1252 (pasted from another program): the
-// count that alone can store it, as a line tells it in a file of UTF-8; nothing else in the file
-// can tell how the line was written, and its length is no sign (a line may end before its record
-// or hold text past it either way). A line the two counts cut apart is refused, naming the two
-// readings, rather than stored with its fields moved.
-const Leitura& leituraDaLinha(const DuasLeituras& d) {
-  if (d.diz) return d.de(*d.diz);
+// A line of UTF-8 in a file of Windows-1252 (pasted from another program) whose two readings give
+// values apart: nothing in the file can tell how the line was written, not even a count that cannot
+// store it, so it is refused, naming the two readings, rather than stored with its fields moved.
+[[noreturn]] void recusaLinhaColada(const DuasLeituras& d) {
   const size_t i = d.primeiroDiferente();
   throw recusa(d.layout.campos[i], d.caracteres.campos[qsizetype(i)],
                QStringLiteral("%1, num arquivo em Windows-1252 (texto colado de outro programa), e %2: nada no arquivo "
                               "diz se as colunas desta linha contam caracteres ou bytes, e a linha não é gravada por "
                               "palpite. Grave a linha em Windows-1252, como o resto do arquivo, com os seus campos nas "
                               "colunas do leiaute.%3%4")
-                   .arg(emUtf8(), d.comoLe(), oQueDiz(), d.leituras(true)));
+                   .arg(emUtf8(), d.comoLe(), nadaDiz(), d.leituras(true)));
 }
 
 }  // namespace
@@ -586,37 +586,26 @@ QString LinhaComTrechosUtf8(const QString& linha) {
 }
 
 void ContagemArquivoDma::Anota(const QString& linha, qint64 numero) {
-  // The count the user gave is the file's: nothing its lines tell would change it.
-  if (escolhida_) return;
+  // The count the user gave is the file's; the first line read two ways is the one asked about.
+  if (escolhida_ || primeiraDupla_) return;
   const LayoutDma* layout = LayoutDoTipoDma(TipoRegistroDma(linha));
   if (!layout) return;
   bool ascii = true;
   for (QChar c : linha) ascii &= c.unicode() < 0x80;
   if (ascii) return;  // the two counts read it alike
   const DuasLeituras d(linha, *layout);
-  if (d.diz) {
-    const int c = int(*d.diz);
-    ++linhas_[c];
-    if (primeiras_[c].size() < 3) primeiras_[c] << numero;
+  if (d.iguais) return;
+  LinhaEmDuasLeiturasDma l{numero, layout->tipo, d.caracteres.tamanho, d.bytes.tamanho, {}, {}};
+  for (size_t i = 0; i < layout->campos.size(); ++i) {
+    const bool partido = d.bytes.partido >= 0 && int(i) >= d.bytes.partido;
+    if (partido || d.caracteres.campos[qsizetype(i)] != d.bytes.campos[qsizetype(i)])
+      l.campos.push_back({layout->campos[i].coluna, d.caracteres.campos[qsizetype(i)],
+                          partido ? QString() : d.bytes.campos[qsizetype(i)]});
+    if (partido) break;
   }
-  if (!d.iguais && d.grava[0] && d.grava[1] && !primeiraDupla_) {
-    LinhaEmDuasLeiturasDma l{numero, layout->tipo, d.caracteres.tamanho, d.bytes.tamanho, {}};
-    for (size_t i = 0; i < layout->campos.size(); ++i)
-      if (d.caracteres.campos[qsizetype(i)] != d.bytes.campos[qsizetype(i)])
-        l.campos.push_back({layout->campos[i].coluna, d.caracteres.campos[qsizetype(i)], d.bytes.campos[qsizetype(i)]});
-    primeiraDupla_ = l;
-  }
-}
-
-std::optional<ContagemDma> ContagemArquivoDma::Contagem() const {
-  if (escolhida_) return escolhida_;
-  const qint64 caracteres = linhas_[int(ContagemDma::Caracteres)], bytes = linhas_[int(ContagemDma::Bytes)];
-  if (caracteres != bytes) return caracteres > bytes ? ContagemDma::Caracteres : ContagemDma::Bytes;
-  if (caracteres > 0)
-    return primeiras_[int(ContagemDma::Caracteres)].first() < primeiras_[int(ContagemDma::Bytes)].first()
-               ? ContagemDma::Caracteres
-               : ContagemDma::Bytes;
-  return std::nullopt;
+  for (ContagemDma c : {ContagemDma::Caracteres, ContagemDma::Bytes})
+    if (!d.grava[int(c)]) l.naoGrava[int(c)] = d.porQueNaoGrava(c);
+  primeiraDupla_ = l;
 }
 
 QStringList CamposLinhaDma(const QString& linha, const LayoutDma& layout, bool emUtf8, QList<qsizetype>* inicios,
@@ -636,9 +625,11 @@ QStringList CamposLinhaDma(const QString& linha, const LayoutDma& layout, bool e
     return campos;
   }
   // A line of UTF-8 was laid out by a program that counted characters or one that counted bytes:
-  // where the two cuts differ, the file tells which (in a file of Windows-1252, the line alone).
+  // where the two cuts store values apart, only the user can say which (in a file of Windows-1252,
+  // nobody: the line is refused).
   const DuasLeituras d(linha, layout);
-  const Leitura& lida = d.iguais ? leituraIgual(d, arquivo) : arquivo ? leituraDoArquivo(d, *arquivo) : leituraDaLinha(d);
+  if (!d.iguais && !arquivo) recusaLinhaColada(d);
+  const Leitura& lida = d.iguais ? leituraIgual(d, arquivo) : leituraDoArquivo(d, *arquivo);
   if (lida.cortado >= 0) {
     const qsizetype i = lida.cortado;
     throw campoCortadoNoFim(layout.campos[size_t(i)], lida.campos[i], lida.tamanho);

@@ -61,53 +61,42 @@ enum class ContagemDma { Caracteres, Bytes };
 struct CampoEmDuasLeiturasDma {
   QString coluna, emCaracteres, emBytes;
 };
-// A line of UTF-8 that both counts can store, with values apart: what the user is shown when
-// nothing in the file tells which count holds.
+// A line of UTF-8 whose two readings give values apart: what the user is shown, since nothing in
+// the file tells which count holds. naoGrava says, for each count (ContagemDma's order), why the
+// import could not store the line read so; empty where it could.
 struct LinhaEmDuasLeiturasDma {
   qint64 numero = 0;
   QString tipo;
   qsizetype caracteres = 0, bytes = 0;  // the line's length counted each way
   QList<CampoEmDuasLeiturasDma> campos;
+  QString naoGrava[2];
 };
 
-// How a file of UTF-8 counts its columns, told before any of its lines is stored. A count the user
-// gives (Escolhe: an option, or the answer to the window's question) is how the file is read, and a
-// line that does not fit it is refused, never read the other way. Otherwise by the lines that tell
-// it by themselves: a line tells a count when that count can store it and the other cannot (it
-// would part a character between two fields, cut a number, amount or date partway, or give a
-// field a value its conversion refuses). The line's length tells nothing: the import stores a line
-// with text past its record and one that ends before it, so a line both counts can store, with
-// values apart, tells nothing whatever its length, and a line whose two readings give every field
-// the same value (a text field's trailing blanks aside) is read alike. The file counts as most of
-// the telling lines do (as the first of them, on a tie). What the other lines hold never tells: a
-// line's field matches another line's by chance too often (codes of one or two characters). Where
-// no line tells and some line both counts can store with values apart, the user does, never a
-// guess. What is kept is bounded: counts, a few line numbers and the first line read two ways.
+// How a file of UTF-8 counts its columns. Nothing in the file tells it: not a line's length, not
+// what the other lines hold, not a line that one count cannot store (a line of that very count with
+// a year cut short, a typo or a byte lost looks the same). So a file in which some line's two
+// readings give values apart is read only by a count the user gives (Escolhe: an option, or the
+// answer to the window's question), and a line that does not fit that count is refused, never read
+// the other way. Two readings that store the same values (a number, amount or date blank or empty
+// is NULL either way; a text field's trailing blanks aside) are one, and ask nothing. What is kept
+// is bounded: the first line read two ways.
 class ContagemArquivoDma {
  public:
-  // Notes what a line read as UTF-8 (with characters of more than one byte, or of ASCII) tells;
-  // nothing once the user gave the count.
+  // Notes a line read as UTF-8 (with characters of more than one byte, or of ASCII) when it is the
+  // first whose two readings give values apart; nothing once the user gave the count.
   void Anota(const QString& linha, qint64 numero);
-  // The count the user gives: the file is read so, whatever its lines tell.
+  // The count the user gives: the file is read so.
   void Escolhe(ContagemDma c) { escolhida_ = c; }
-  // The advice that a refusal gives for a line both counts can store, the file right either way:
-  // how the user says the count where this import runs ("importe-o de novo e responda …").
+  // The advice that a refusal gives for a line read two ways, when no count was given: how the
+  // user says the count where this import runs ("importe-o de novo e responda …").
   void ComoEscolher(const QString& frase) { comoEscolher_ = frase; }
   const QString& ComoEscolher() const { return comoEscolher_; }
-  // The file's count; none when nothing tells it.
-  std::optional<ContagemDma> Contagem() const;
-  // What told the count (Contagem() given): the lines themselves or the user.
-  enum class Origem { Linhas, Usuario };
-  Origem DeOnde() const { return escolhida_ ? Origem::Usuario : Origem::Linhas; }
-  // The lines that tell each count by themselves: how many, and the first ones.
-  qint64 Linhas(ContagemDma c) const { return linhas_[int(c)]; }
-  const QList<qint64>& Primeiras(ContagemDma c) const { return primeiras_[int(c)]; }
-  // The first line that both counts can store with values apart, when there is one.
+  // The count the user gave; none when none was.
+  std::optional<ContagemDma> Contagem() const { return escolhida_; }
+  // The first line whose two readings give values apart, when there is one.
   const std::optional<LinhaEmDuasLeiturasDma>& PrimeiraEmDuasLeituras() const { return primeiraDupla_; }
 
  private:
-  qint64 linhas_[2] = {0, 0};
-  QList<qint64> primeiras_[2];
   std::optional<LinhaEmDuasLeiturasDma> primeiraDupla_;
   std::optional<ContagemDma> escolhida_;
   QString comoEscolher_;
@@ -116,20 +105,18 @@ class ContagemArquivoDma {
 // The fields of a line whose type has this layout (its type first), cut at the layout's columns.
 // The columns count the line's characters, as in a file of one byte per character. A line read as
 // UTF-8 with characters of more than one byte (emUtf8) may have been laid out by a program that
-// counted its characters or by one that counted the bytes of its UTF-8 form. In a file of UTF-8
-// (arquivo: how it counts), the line is cut the file's way; one that tells the other way, one
-// that the file's way parts a character of, and, in a file that tells no way, one whose two
-// readings give values apart are refused, naming the two readings. A line whose two readings give
-// the same values (a text field's trailing blanks aside) is read the file's way, or by its
-// characters where the file tells none. A line of UTF-8 in a file of Windows-1252 (no arquivo:
-// pasted from another program) is read as in a file of UTF-8 that tells no way: by the count that
-// alone can store it (the line tells it by itself), and refused, naming the two readings, where
-// both or neither can; never by its length. inicios, when given, gets appended where each
-// field starts in the line's text (-1 past its end); fimDoRegistro, where the record ends in it
-// (the text after it is past the record's last field). Throws fb::Error naming the column, its
-// columns of the line and the text for that, and for a number, amount or date field that the
-// line's end cuts partway: its value is not the file's (a text field cut short keeps what the line
-// has, and a field that starts past the line's end is empty).
+// counted its characters or by one that counted the bytes of its UTF-8 form. A line whose two
+// readings store the same values is read by the count the user gave (arquivo), else by its
+// characters. Otherwise, in a file of UTF-8 (arquivo), the line is cut by the count the user gave,
+// and refused, naming its field and why, when that count cannot store it; with no count given it
+// is refused, naming the two readings and how to give one. A line of UTF-8 in a file of
+// Windows-1252 (no arquivo: pasted from another program) whose two readings give values apart is
+// refused, naming both. inicios, when given, gets appended where each field starts in the line's
+// text (-1 past its end); fimDoRegistro, where the record ends in it (the text after it is past the
+// record's last field). Throws fb::Error naming the column, its columns of the line and the text
+// for that, and for a number, amount or date field that the line's end cuts partway: its value is
+// not the file's (a text field cut short keeps what the line has, and a field that starts past the
+// line's end is empty).
 QStringList CamposLinhaDma(const QString& linha, const LayoutDma& layout, bool emUtf8,
                            QList<qsizetype>* inicios = nullptr, const ContagemArquivoDma* arquivo = nullptr,
                            qsizetype* fimDoRegistro = nullptr);

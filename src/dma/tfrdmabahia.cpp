@@ -290,9 +290,9 @@ QString TFrDmaBahia::TentaImportarDma(const QString& caminho) {
 
 namespace {
 
-// The question for a file of UTF-8 whose lines do not tell how its columns are counted: the first
-// line that both counts can store, its two readings side by side (the fields they cut apart), and
-// the file's count as the user answers ("Caracteres", "Bytes"); none on "Cancelar".
+// The question for a file of UTF-8 in which some line's two readings give values apart: the first
+// such line, its two readings side by side (the fields they cut apart) and why a count cannot store
+// it, and the file's count as the user answers ("Caracteres", "Bytes"); none on "Cancelar".
 std::optional<ContagemDma> PerguntaContagem(const QString& caminho, const LinhaEmDuasLeiturasDma& linha) {
   const auto citado = [](const QString& v) {
     return v.isEmpty() ? QStringLiteral("(vazio)") : QLatin1Char('"') + v + QLatin1Char('"');
@@ -301,16 +301,21 @@ std::optional<ContagemDma> PerguntaContagem(const QString& caminho, const LinhaE
       {QStringLiteral("Campo"), QStringLiteral("Contando caracteres"), QStringLiteral("Contando bytes")},
       {QStringLiteral("(a linha tem)"), fb::characters(linha.caracteres), fb::thousands(linha.bytes) + QStringLiteral(" bytes")}};
   for (const CampoEmDuasLeiturasDma& c : linha.campos) tabela.push_back({c.coluna, citado(c.emCaracteres), citado(c.emBytes)});
+  QString naoGrava;
+  for (ContagemDma c : {ContagemDma::Caracteres, ContagemDma::Bytes})
+    if (const QString& motivo = linha.naoGrava[int(c)]; !motivo.isEmpty())
+      naoGrava += QStringLiteral(" Contando %1, a linha não pode ser gravada: %2.")
+                      .arg(c == ContagemDma::Caracteres ? QStringLiteral("caracteres") : QStringLiteral("bytes"), motivo);
   const QString texto =
       QStringLiteral("O arquivo %1 está em UTF-8, e nada nele diz se as colunas dos seus campos contam caracteres ou "
                      "bytes: o programa que o escreveu pode ter completado cada campo com brancos contando um ou "
                      "outro, e as duas contagens diferem onde há letras acentuadas. A linha %2 (registro do tipo %3) "
-                     "pode ser lida das duas maneiras, com os campos abaixo diferentes.\n\n"
+                     "dá valores diferentes lida de uma maneira e da outra, nos campos abaixo.%4\n\n"
                      "Como o arquivo conta as suas colunas? Todo ele será lido assim, e uma linha que não caiba nessa "
                      "contagem será recusada. Cancelar não importa nada.")
           .arg(QFileInfo(caminho).fileName())
           .arg(linha.numero)
-          .arg(linha.tipo);
+          .arg(linha.tipo, naoGrava);
   switch (dialogos().escolhe(texto, QStringLiteral("Colunas do arquivo DMA"),
                              {QStringLiteral("Caracteres"), QStringLiteral("Bytes"), QStringLiteral("Cancelar")},
                              tabela)) {

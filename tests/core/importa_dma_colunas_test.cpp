@@ -1,8 +1,8 @@
-// The command-line import of a DMA file of UTF-8 whose lines do not tell how its columns are
-// counted (what its other lines hold tells nothing, nor a line's length): refused without
-// --colunas, the refusal naming the line, its two readings and the option; read as it says with
-// it. A count given is how the file is read even where its lines tell the other: the line that
-// does not fit it is refused, never read the other way.
+// The command-line import of a DMA file of UTF-8, in which nothing tells how its columns are
+// counted (not what its other lines hold, nor a line's length, nor a line one count cannot store):
+// where a line's two readings give values apart it is refused without --colunas, the refusal
+// naming the line, its two readings and the option; read as it says with it. The line that does
+// not fit the count given is refused, naming its field, never read the other way.
 #include <gtest/gtest.h>
 
 #include <QProcess>
@@ -21,8 +21,8 @@ TEST(ImportaDmaPelaLinhaDeComando, TheColumnsOptionSaysHowAFileThatDoesNotTellCo
   const QString r01 = QStringLiteral("01200812123456789NNNN31122008") + posto.leftJustified(49) + "03310473180022N";
   const QString r21 = QStringLiteral("212008121234567890012345BA") + QString::fromUtf8("JOSÉ D'ÁVILA").leftJustified(33) +
                       "RUA" + QString::fromUtf8("PRAÇA DA SÉ").leftJustified(28) + "BA";
-  // A type-00 record laid out in bytes: counted in characters, the line's end cuts its year. It
-  // tells bytes.
+  // A type-00 record laid out in bytes: counted in characters, the line's end cuts its year, which
+  // tells nothing (a record of characters with its year cut looks the same).
   const QString r00EmBytes = QStringLiteral("00DMABA101234567890") + QString::fromUtf8("JOSÉ D'ÁVILA").leftJustified(33) +
                              "2023";
   const QByteArray arquivo = (QStringList{r00, r01, r21, "9900001"}.join("\r\n") + "\r\n").toUtf8();
@@ -50,6 +50,22 @@ TEST(ImportaDmaPelaLinhaDeComando, TheColumnsOptionSaysHowAFileThatDoesNotTellCo
            .join("\r\n") +
        "\r\n")
           .toUtf8();
+  // Laid out in characters, four accents in the responsible's name, and the year whole, cut short or
+  // mistyped: counted in bytes, the year reads blank and each line of the file moves its fields.
+  const auto araujo = [](const char* ano) {
+    return (QStringList{QStringLiteral("00DMABA101234567890") +
+                            QString::fromUtf8("JOSÉ D'ARAÚJO CONCEIÇÃO").leftJustified(35) + ano,
+                        QStringLiteral("01202303055555555NNSN31122022") +
+                            QString::fromUtf8("COMÉRCIO DE ALIMENTOS SÃO JOÃO LTDA").leftJustified(50) + "27408471210011N",
+                        QStringLiteral("212023030555555550012345BA") + QStringLiteral("JOSE CONTADOR").leftJustified(35) +
+                            "RUA" + QStringLiteral("CONSELHEIRO DANTAS").leftJustified(30) + "BA",
+                        "9900001"}
+                .join("\r\n") +
+            "\r\n")
+        .toUtf8();
+  };
+  const QString comercio = "SELECT COUNT(*) FROM DMA_REG01 WHERE COD_MUNICIPIO = '27408' AND COD_ATIV_ECONOMICA = "
+                           "'4712100' AND COD_INSPETORIA = '11' AND DMA_CONSOLIDADA = 'N'";
   const QString jose = "SELECT COUNT(*) FROM DMA_REG01 WHERE COD_MUNICIPIO = '27408' AND COD_ATIV_ECONOMICA = '4712100' "
                        "AND COD_INSPETORIA = '11' AND DMA_CONSOLIDADA IS NULL";
   struct Caso {
@@ -69,13 +85,30 @@ TEST(ImportaDmaPelaLinhaDeComando, TheColumnsOptionSaysHowAFileThatDoesNotTellCo
        0},
       {"uma contagem que não existe", arquivo, {"--colunas", "linhas"}, 2, {"uso: sped-importa"}, 0},
       {"em bytes", arquivo, {"--colunas", "bytes"}, 0, {"ok. Arquivo lido."}, 1},
-      {"dito pelo arquivo", diz, {}, 0, {"ok. Arquivo lido."}, 1},
-      {"em caracteres, o arquivo dizendo bytes", diz, {"--colunas", "caracteres"}, 1,
+      {"um ano que só os bytes podem gravar", diz, {}, 1,
        {"linha 1 do arquivo recusada: campo NOME_RESPONS",
+        "as suas duas leituras dão campos diferentes, e só contando as suas colunas em bytes ela pode ser gravada",
+        "diga como ele conta as suas colunas com --colunas caracteres ou --colunas bytes",
+        "nada deste arquivo foi gravado"},
+       0},
+      {"um ano que só os bytes podem gravar, em bytes", diz, {"--colunas", "bytes"}, 0, {"ok. Arquivo lido."}, 1},
+      {"um ano que só os bytes podem gravar, em caracteres", diz, {"--colunas", "caracteres"}, 1,
+       {"linha 1 do arquivo recusada: campo ANO_LEIAUTE (colunas 55 a 58 da linha, \"23\")",
         "o arquivo conta as suas colunas em caracteres, como foi dito ao importá-lo. Contando caracteres, o fim da "
-        "linha corta no meio o campo ANO_LEIAUTE (número inteiro); só contando bytes ela pode ser gravada",
+        "linha corta no meio o campo ANO_LEIAUTE (número inteiro). Corrija a linha",
         "\nContando bytes (a linha tem 58 bytes)", "nada deste arquivo foi gravado"},
        0},
+      {"o ano cortado", araujo("20"), {}, 1,
+       {"linha 1 do arquivo recusada: campo NOME_RESPONS", "--colunas caracteres ou --colunas bytes",
+        "nada deste arquivo foi gravado"},
+       0, comercio},
+      {"o ano cortado, em caracteres", araujo("20"), {"--colunas", "caracteres"}, 1,
+       {"linha 1 do arquivo recusada: campo ANO_LEIAUTE (colunas 55 a 58 da linha, \"20\")",
+        "nada deste arquivo foi gravado"},
+       0, comercio},
+      {"o ano digitado errado", araujo("2OO9"), {}, 1, {"--colunas caracteres ou --colunas bytes"}, 0, comercio},
+      {"o ano inteiro, em caracteres", araujo("2009"), {"--colunas", "caracteres"}, 0, {"ok. Arquivo lido."}, 1,
+       comercio},
       {"três empresas, um campo igual ao das outras por acaso", tres, {}, 1,
        {"linha 4 do arquivo recusada: campo NOME_CONTRIBUINTE",
         "COD_INSPETORIA \"11\", DMA_CONSOLIDADA \" \".\nContando bytes (a linha tem 95 bytes)",

@@ -358,10 +358,9 @@ TEST(ImportaDma, EachValueAsTheFileHasItAndOnlyDmaFiles) {
 // A field wholly past the line's end is NULL and a text cut short keeps what
 // the line has.
 // A line of UTF-8 in a DMA file of Windows-1252 (its first line's "Ç"), here a second type 01
-// record, is cut by the count of its columns that alone can store it (counted in bytes, its name's
-// end parts a character), and its text is stored as written and named in the end remarks; where
-// both counts can store it with fields apart, whatever its length (its fields after the name are
-// all text), it is refused, naming both readings. A line whose name was pasted in UTF-8 while
+// record, whose two readings give fields apart is refused, naming both readings, whether both
+// counts can store it, whatever its length (its fields after the name are all text), or only one
+// (counted in bytes, its name's end parts a character). A line whose name was pasted in UTF-8 while
 // another field stays Windows-1252 tells neither: it is refused, naming the field.
 TEST(ImportaDma, ALineOfUtf8IsCutAtTheColumnsItWasLaidOutBy) {
   const QByteArray nome = "COM\xC3\x89RCIO D'OESTE";  // 16 characters, 17 bytes
@@ -390,9 +389,14 @@ TEST(ImportaDma, ALineOfUtf8IsCutAtTheColumnsItWasLaidOutBy) {
        {"linha 2 do arquivo recusada: campo NOME_CONTRIBUINTE (colunas 30 a 79 da linha, \"" + escrito +
         QString(33, ' ') + "\"): o campo tem texto em UTF-8"},
        true},
-      {"caracteres, um caractere partido contando bytes", 2, "", QString::fromUtf8(longo) + "  ",
-       {"Linhas escritas em UTF-8 num arquivo em Windows-1252 (texto colado de outro programa, por exemplo), lidas "
-        "em UTF-8 e gravadas como foram escritas: 1 (linha 2)."},
+      // Only its characters can store it, and that tells nothing: a line of bytes with a byte lost
+      // would look the same.
+      {"caracteres, um caractere partido contando bytes", 2, "", {},
+       {"linha 2 do arquivo recusada: campo NOME_CONTRIBUINTE",
+        "num arquivo em Windows-1252 (texto colado de outro programa), e as suas duas leituras dão campos diferentes, "
+        "e só contando as suas colunas em caracteres ela pode ser gravada",
+        "\nContando bytes (a linha tem 98 bytes): o fim do campo NOME_CONTRIBUINTE cai no meio do caractere \"Ã\"",
+        "nada deste arquivo foi gravado"},
        false, false, longo},
       // Counted in bytes, the line has one column more than its record, with the "N" of
       // DMA_CONSOLIDADA past it: the import would store that reading too.
@@ -402,7 +406,7 @@ TEST(ImportaDma, ALineOfUtf8IsCutAtTheColumnsItWasLaidOutBy) {
             "Windows-1252 (texto colado de outro programa), e pode ser gravada contando as suas colunas em caracteres e "
             "em bytes, com campos diferentes: nada no arquivo diz se as colunas desta linha contam caracteres ou bytes, "
             "e a linha não é gravada por palpite.",
-        "\nUma linha diz como as colunas são contadas só quando uma das contagens pode gravá-la e a outra não",
+        "\nNada num arquivo em UTF-8 diz como as suas colunas são contadas",
         "DMA_CONSOLIDADA \"N\".\nContando bytes (a linha tem 95 bytes): NOME_CONTRIBUINTE \"" + escrito +
             QString(33, ' ') + "\", COD_MUNICIPIO \" 0274\", COD_ATIV_ECONOMICA \"0471130\", COD_INSPETORIA \"20\", "
             "DMA_CONSOLIDADA \"7\".",
@@ -468,17 +472,21 @@ TEST(ImportaDma, ALineOfUtf8IsCutAtTheColumnsItWasLaidOutBy) {
 
 // A type-21 line of UTF-8 whose "É" (C3 89) falls, counted in bytes, across the end of
 // NOME_CONTABILISTA: only its characters can store it, whatever its length (a line short of its
-// record, its END_UF left out, too), in a file of UTF-8 as in one of Windows-1252, and it is stored
-// as written. A type-00 line whose "É" ends its name and whose year the line's end cuts is stored
-// by neither count: it is refused, naming its line and both reasons, and nothing of the file is
-// stored.
-TEST(ImportaDma, AUtf8LineIsStoredByTheCountThatAloneCanStoreItAndRefusedWhenNeitherCan) {
+// record, its END_UF left out, too), and that tells nothing (a line laid out in bytes with a byte
+// lost looks the same). Without a count it is refused, naming its two readings, and nothing of the
+// file is stored; in a file of UTF-8 whose count the user says is characters it is stored as
+// written. Pasted into a file of Windows-1252, where nobody says how it counts, it is refused. A
+// type-00 line whose "É" ends its name and whose year the line's end cuts is stored by neither
+// count: refused either way, naming the field the given count cannot store.
+TEST(ImportaDma, AUtf8LineOnlyOneCountCanStoreIsReadOnlyAsTheUserSays) {
   const QByteArray inicio = "21202303012345678" "0012345BA";
   const QByteArray nome = QByteArray("MARIA DA SILVA JOS").leftJustified(34, ' ') + "\xC3\x89";
   const QByteArray rua = QByteArray("RUA DA AGUA").leftJustified(30, ' ');
   const QByteArray r00 = "00DMABA101234567890" + QByteArray("JOSE DA SILVA").leftJustified(34, ' ') + "\xC3\x89" "20";
   const QString nenhuma =
       "não pode ser gravada contando as suas colunas nem em caracteres nem em bytes (cada leitura, abaixo, diz por quê)";
+  const QString soCaracteres =
+      "as suas duas leituras dão campos diferentes, e só contando as suas colunas em caracteres ela pode ser gravada";
   const QString porQue =
       "\nContando caracteres (a linha tem 56 caracteres): NOME_RESPONS \"" + QString::fromUtf8(r00.mid(19, 36)) +
       "\", ANO_LEIAUTE \"20\"; assim ela não pode ser gravada: o fim da linha corta no meio o campo ANO_LEIAUTE "
@@ -487,72 +495,76 @@ TEST(ImportaDma, AUtf8LineIsStoredByTheCountThatAloneCanStoreItAndRefusedWhenNei
   struct Caso {
     const char* oQue;
     QByteArray linha;
-    bool arquivo1252;  // the file's first line holds "Ç" in Windows-1252
-    QStringList gravado;  // NOME_CONTABILISTA, END_TIPO_LOG, END_NOME_LOG, END_UF; empty: refused
-    QStringList naMensagem;
+    bool arquivo1252;     // the file's first line holds "Ç" in Windows-1252
+    QStringList gravado;  // counted in characters: NOME_CONTABILISTA, END_TIPO_LOG, END_NOME_LOG, END_UF; empty: refused
+    QStringList naMensagem;  // without a count
   } casos[] = {
-      {"96 bytes, em Windows-1252", inicio + nome + "RU" + rua + "BA", true,
-       {QString::fromUtf8(nome), "RUR", QString::fromUtf8(rua.mid(1)) + "B", "A"},
-       {"lidas em UTF-8 e gravadas como foram escritas: 1 (linha 2)."}},
-      {"96 bytes, terminando num branco, em Windows-1252", inicio + nome + "RU" + rua + "B ", true,
-       {QString::fromUtf8(nome), "RUR", QString::fromUtf8(rua.mid(1)) + "B", ""},
-       {"lidas em UTF-8 e gravadas como foram escritas: 1 (linha 2)."}},
+      {"96 bytes, em Windows-1252", inicio + nome + "RU" + rua + "BA", true, {},
+       {"linha 2 do arquivo recusada: campo NOME_CONTABILISTA", "num arquivo em Windows-1252 (texto colado de outro "
+        "programa), e " + soCaracteres}},
       {"96 bytes, terminando num branco, em UTF-8", inicio + nome + "RU" + rua + "B ", false,
        {QString::fromUtf8(nome), "RUR", QString::fromUtf8(rua.mid(1)) + "B", ""},
-       {}},
+       {"linha 2 do arquivo recusada: campo NOME_CONTABILISTA", soCaracteres}},
       {"96 bytes, em UTF-8", inicio + nome + "RU" + rua + "BA", false,
        {QString::fromUtf8(nome), "RUR", QString::fromUtf8(rua.mid(1)) + "B", "A"},
-       {}},
-      {"96 caracteres", inicio + nome + "RUA" + rua + "BA", true,
-       {QString::fromUtf8(nome), "RUA", QString::fromUtf8(rua), "BA"},
-       {"lidas em UTF-8 e gravadas como foram escritas: 1 (linha 2)."}},
+       {soCaracteres}},
+      {"96 caracteres, em Windows-1252", inicio + nome + "RUA" + rua + "BA", true, {}, {soCaracteres}},
       {"94 caracteres, sem o END_UF, em UTF-8", inicio + nome + "RUA" + rua, false,
        {QString::fromUtf8(nome), "RUA", QString::fromUtf8(rua), ""},
-       {}},
+       {soCaracteres}},
       {"nenhuma das duas, em Windows-1252", r00, true, {},
        {"linha 2 do arquivo recusada: campo NOME_RESPONS (colunas 20 a 54 da linha, \"" + QString::fromUtf8(r00.mid(19, 36)) +
             "\"): a linha está em UTF-8, com caracteres de mais de um byte, num arquivo em Windows-1252 (texto colado "
             "de outro programa), e " + nenhuma,
-        porQue, "nada deste arquivo foi gravado"}},
+        porQue}},
       {"nenhuma das duas, em UTF-8", r00, false, {},
        {"linha 2 do arquivo recusada: campo NOME_RESPONS (colunas 20 a 54 da linha, \"" + QString::fromUtf8(r00.mid(19, 36)) +
             "\"): a linha está em UTF-8, com caracteres de mais de um byte, e " + nenhuma +
-            ". Nenhuma linha do arquivo diz se as suas colunas contam caracteres ou bytes",
-        "Corrija a linha para que os seus campos fiquem nas colunas do leiaute.\nUma linha diz como", porQue,
-        "nada deste arquivo foi gravado"}},
+            ". Nada diz se as colunas do arquivo contam caracteres ou bytes",
+        "Corrija a linha para que os seus campos fiquem nas colunas do leiaute.\nNada num arquivo em UTF-8 diz como", porQue}},
   };
   for (const Caso& c : casos) {
     SCOPED_TRACE(c.oQue);
     BancoDeTeste b;
-    ImportadorDma imp(b.dm);
-    const QString mensagem = importaDma(imp, b.dir.write("DMA.txt", arquivoB([&](auto& l) {
-                                                           if (c.arquivo1252) l[0][35] = '\xC7';
-                                                           l.insert(1, c.linha);
-                                                         })));
-    for (const QString& parte : c.naMensagem) EXPECT_TRUE(mensagem.contains(parte)) << mensagem.toStdString();
-    if (c.gravado.isEmpty()) {
-      EXPECT_TRUE(imp.CodImporta.isEmpty());
-      for (const QString& t : TabelasImportacaoDma()) EXPECT_EQ(total(b, t), 0) << t.toStdString();
-      EXPECT_EQ(total(b, "DMA_111_IMPORTA"), 0);
-      continue;
+    const QString caminho = b.dir.write("DMA.txt", arquivoB([&](auto& l) {
+                                          if (c.arquivo1252) l[0][35] = '\xC7';
+                                          l.insert(1, c.linha);
+                                        }));
+    for (const std::optional<ContagemDma> contagem : {std::optional<ContagemDma>(), std::optional(ContagemDma::Caracteres)}) {
+      if (contagem && c.arquivo1252) continue;
+      ImportadorDma imp(b.dm);
+      imp.ContagemEscolhida = contagem;
+      const QString mensagem = importaDma(imp, caminho);
+      if (!contagem || c.gravado.isEmpty()) {
+        const QStringList partes = contagem ? QStringList{"linha 2 do arquivo recusada: campo ANO_LEIAUTE (colunas 55 a "
+                                                          "58 da linha, \"20\")", "como foi dito ao importá-lo. Contando "
+                                                          "caracteres, o fim da linha corta no meio o campo ANO_LEIAUTE"}
+                                            : c.naMensagem;
+        for (const QString& parte : partes + QStringList{"nada deste arquivo foi gravado"})
+          EXPECT_TRUE(mensagem.contains(parte)) << mensagem.toStdString();
+        EXPECT_TRUE(imp.CodImporta.isEmpty());
+        for (const QString& t : TabelasImportacaoDma()) EXPECT_EQ(total(b, t), 0) << t.toStdString();
+        EXPECT_EQ(total(b, "DMA_111_IMPORTA"), 0);
+        continue;
+      }
+      const auto r =
+          linhas(b, "DMA_REG21", {"NOME_CONTABILISTA", "END_TIPO_LOG", "END_NOME_LOG", "END_UF"}, imp.CodImporta);
+      ASSERT_EQ(r.size(), 1u) << mensagem.toStdString();
+      QStringList campos;
+      for (const QVariant& v : r[0]) campos << v.toString();
+      EXPECT_EQ(campos, c.gravado);
     }
-    const auto r =
-        linhas(b, "DMA_REG21", {"NOME_CONTABILISTA", "END_TIPO_LOG", "END_NOME_LOG", "END_UF"}, imp.CodImporta);
-    ASSERT_EQ(r.size(), 1u);
-    QStringList campos;
-    for (const QVariant& v : r[0]) campos << v.toString();
-    EXPECT_EQ(campos, c.gravado);
   }
 }
 
-// A file of UTF-8 is laid out one way, in characters or in bytes, and its lines tell which (a line
-// that only one count can store), a line that tells coming before or after the others: every line
-// is read that way, a line whose trailing blank was trimmed among them, its missing field empty.
-// Where no line tells, a line whose two readings give values apart is refused, naming the two
-// readings, whatever its length and whatever the other lines of its type hold, and one whose
-// readings give the same values (a text field's trailing blanks aside) is stored; a line that only
-// the count the file does not use can store is refused. A refused line leaves nothing of its file.
-TEST(ImportaDma, AUtf8FileIsReadAsItsLinesTellItWasLaidOut) {
+// A file of UTF-8 is laid out one way, in characters or in bytes, and nothing in it tells which: a
+// line whose two readings give values apart is refused without the user's count, naming the two
+// readings, whatever its length, whatever the other lines of its type hold and whether one count
+// cannot store it; with the count, every line is read that way, a line whose trailing blank was
+// trimmed among them, its missing field empty, and a line that count cannot store is refused,
+// naming its field. A line whose readings give the same values (a text field's trailing blanks
+// aside) is stored without a count. A refused line leaves nothing of its file.
+TEST(ImportaDma, AUtf8FileIsReadOnlyAsTheUserSaysItWasLaidOut) {
   const QString inicio01 = QStringLiteral("01200812123456789NNNN31122008");
   const QString posto = QString::fromUtf8("POSTO DE COMBUSTIVEIS ÁGUA FRIA LTDA");  // 36 characters, 37 bytes
   const QString fim01 = QStringLiteral("03310473180022");
@@ -616,8 +628,8 @@ TEST(ImportaDma, AUtf8FileIsReadAsItsLinesTellItWasLaidOut) {
        {},
        {},
        {"linha 4 do arquivo recusada: campo NOME_CONTRIBUINTE",
-        "pode ser gravada contando as suas colunas em caracteres e em bytes, com campos diferentes. Nenhuma linha do "
-        "arquivo diz",
+        "pode ser gravada contando as suas colunas em caracteres e em bytes, com campos diferentes. Nada diz se as "
+        "colunas do arquivo",
         "nada deste arquivo foi gravado"}},
       {"em bytes, as outras linhas do tipo com os códigos, escolhido: bytes",
        {r00, ascii01, outroNome01, emBytes01, ascii21, outro21, emBytes21, r99},
@@ -640,8 +652,8 @@ TEST(ImportaDma, AUtf8FileIsReadAsItsLinesTellItWasLaidOut) {
        {},
        {},
        {"linha 2 do arquivo recusada: campo NOME_CONTRIBUINTE",
-        "pode ser gravada contando as suas colunas em caracteres e em bytes, com campos diferentes. Nenhuma linha do "
-        "arquivo diz",
+        "pode ser gravada contando as suas colunas em caracteres e em bytes, com campos diferentes. Nada diz se as "
+        "colunas do arquivo",
         "nada deste arquivo foi gravado"}},
       {"em bytes, um branco além de cada registro, escolhido: bytes", {r00 + " ", emBytes01 + " ", r99 + " "},
        "DMA_REG01", colunas01, gravado01N, {}, C::Bytes},
@@ -654,7 +666,7 @@ TEST(ImportaDma, AUtf8FileIsReadAsItsLinesTellItWasLaidOut) {
        {},
        {},
        {},
-       {"linha 4 do arquivo recusada: campo NOME_CONTRIBUINTE", "Nenhuma linha do arquivo diz",
+       {"linha 4 do arquivo recusada: campo NOME_CONTRIBUINTE", "Nada diz se as colunas do arquivo",
         "nada deste arquivo foi gravado"}},
       {"em caracteres, a linha de outra empresa, escolhido: caracteres",
        {r00, ascii01, outroNome01, outraEmpresa01, r99}, "DMA_REG01", colunas01,
@@ -662,15 +674,15 @@ TEST(ImportaDma, AUtf8FileIsReadAsItsLinesTellItWasLaidOut) {
       {"escolhido: bytes", {r00, aparadaEmBytes, r99}, "DMA_REG01", colunas01, gravado01, {}, C::Bytes},
       {"escolhido: caracteres", {r00, aparadaEmCaracteres, r99}, "DMA_REG01", colunas01, gravado01, {}, C::Caracteres},
       // The user's count is how the file is read: a line laid out the other way is refused.
-      {"escolhido, mas o arquivo diz outra contagem",
+      {"escolhido: bytes, e uma linha que só caracteres pode gravar",
        {r00EmCaracteres, aparadaEmCaracteres, r99},
        {},
        {},
        {},
-       {"linha 1 do arquivo recusada: campo NOME_RESPONS",
+       {"linha 1 do arquivo recusada: campo ANO_LEIAUTE (colunas 55 a 58 da linha, \"RA20\")",
         "o arquivo conta as suas colunas em bytes, como foi dito ao importá-lo. Contando bytes, o campo ANO_LEIAUTE "
         "recusaria o valor que lhe cabe (campo ANO_LEIAUTE (colunas 55 a 58 da linha, \"RA20\"): não é um número "
-        "inteiro); só contando caracteres ela pode ser gravada: foi escrita de outro modo que o dito",
+        "inteiro). Corrija a linha",
         "contadas em bytes, ou, se o arquivo as conta em caracteres, importe-o de novo dizendo isso.\nContando "
         "caracteres",
         "nada deste arquivo foi gravado"},
@@ -685,19 +697,24 @@ TEST(ImportaDma, AUtf8FileIsReadAsItsLinesTellItWasLaidOut) {
         "NOME_CONTABILISTA cai no meio do caractere",
         "nada deste arquivo foi gravado"},
        C::Bytes},
-      // A lone CR inside a line of a file whose lines end in CR LF leaves it one line: the lines
-      // that tell are named by their numbers.
-      {"com um CR dentro de uma linha",
-       {r00EmCaracteres, r00EmBytes, "07 X\rY", partido21, r99},
+      {"em caracteres, escolhido: caracteres", {r00EmCaracteres, aparadaEmCaracteres, r99}, "DMA_REG01", colunas01,
+       gravado01, {}, C::Caracteres},
+      {"em bytes, escolhido: bytes", {r00EmBytes, aparadaEmBytes, r99}, "DMA_REG01", colunas01, gravado01, {},
+       C::Bytes},
+      // A line that only one count can store tells nothing: a damaged line of the other looks the same.
+      {"em caracteres: o ano recusado contando bytes", {r00EmCaracteres, aparadaEmCaracteres, r99},
        {},
        {},
        {},
-       {"linha 2 do arquivo recusada: campo NOME_RESPONS (colunas 20 a 54 da linha",
-        "o arquivo conta as suas colunas em caracteres, como mostram as linhas 1 e 4."}},
-      {"em caracteres", {r00EmCaracteres, aparadaEmCaracteres, r99}, "DMA_REG01", colunas01, gravado01, {}},
-      {"em bytes", {r00EmBytes, aparadaEmBytes, r99}, "DMA_REG01", colunas01, gravado01, {}},
-      {"em bytes, dito por uma linha depois da aparada", {r00, aparadaEmBytes, r00EmBytes, r99}, "DMA_REG01",
-       colunas01, gravado01, {}},
+       {"linha 1 do arquivo recusada: campo NOME_RESPONS",
+        "as suas duas leituras dão campos diferentes, e só contando as suas colunas em caracteres ela pode ser "
+        "gravada",
+        "nada deste arquivo foi gravado"}},
+      {"em bytes, o ano cortado contando caracteres numa linha depois da aparada", {r00, aparadaEmBytes, r00EmBytes, r99},
+       {},
+       {},
+       {},
+       {"linha 2 do arquivo recusada: campo NOME_CONTRIBUINTE", "nada deste arquivo foi gravado"}},
       {"nenhuma linha diz, os dois cortes iguais", {r00, r22Igual, r99}, "DMA_REG22", {"END_NOME_MUNIC"},
        {camacari}, {}},
       // The two readings give the same values, only the town's trailing blanks apart: nothing to
@@ -709,7 +726,7 @@ TEST(ImportaDma, AUtf8FileIsReadAsItsLinesTellItWasLaidOut) {
        {"END_NOME_MUNIC"}, {camacari.leftJustified(30)}, {}},
       {"em bytes, os mesmos valores, preenchida até 120 colunas",
        {r00EmBytes, r22IgualInteira.leftJustified(120), r99}, "DMA_REG22", {"END_NOME_MUNIC"},
-       {camacari.leftJustified(29)}, {}},
+       {camacari.leftJustified(29)}, {}, C::Bytes},
       {"os mesmos valores, escolhido: bytes", {r00, r22IgualInteira, r99}, "DMA_REG22", {"END_NOME_MUNIC"},
        {camacari.leftJustified(29)}, {}, C::Bytes},
       {"nenhuma linha diz, os dois cortes diferentes",
@@ -720,8 +737,8 @@ TEST(ImportaDma, AUtf8FileIsReadAsItsLinesTellItWasLaidOut) {
        {"linha 2 do arquivo recusada: campo NOME_CONTRIBUINTE (colunas 30 a 79 da linha, \"" + posto +
             QString(14, ' ') +
             "\"): a linha está em UTF-8, com caracteres de mais de um byte, e pode ser gravada contando as suas colunas "
-            "em caracteres e em bytes, com campos diferentes. Nenhuma linha do arquivo diz se as suas colunas contam "
-            "caracteres ou bytes",
+            "em caracteres e em bytes, com campos diferentes. Nada diz se as colunas do arquivo contam caracteres ou "
+            "bytes",
         "\nContando caracteres (a linha tem 93 caracteres): NOME_CONTRIBUINTE \"" + posto + QString(14, ' ') +
             "\", COD_MUNICIPIO \"03310\", COD_ATIV_ECONOMICA \"4731800\", COD_INSPETORIA \"22\", DMA_CONSOLIDADA "
             "vazio.\nContando bytes (a linha tem 94 bytes): NOME_CONTRIBUINTE \"" + posto + QString(13, ' ') +
@@ -734,20 +751,20 @@ TEST(ImportaDma, AUtf8FileIsReadAsItsLinesTellItWasLaidOut) {
        {},
        {},
        {"linha 3 do arquivo recusada: campo NOME_CONTRIBUINTE",
-        "Nenhuma linha do arquivo diz se as suas colunas contam caracteres ou bytes",
-        "a linha não é gravada por palpite. Se o arquivo está certo, importe-o de novo e responda, quando a importação "
+        "Nada diz se as colunas do arquivo contam caracteres ou bytes",
+        "e ele não é gravado por palpite. Se o arquivo está certo, importe-o de novo e responda, quando a importação "
         "perguntar, se as suas colunas contam caracteres ou bytes. Se não, corrija a linha para que os seus campos "
-        "fiquem nas colunas do leiaute.\nUma linha diz como as colunas são contadas"}},
-      {"uma linha que só a outra contagem pode gravar",
+        "fiquem nas colunas do leiaute.\nNada num arquivo em UTF-8 diz como as suas colunas são contadas"}},
+      {"escolhido: caracteres, e uma linha que só bytes pode gravar",
        {r00EmCaracteres, partido21, r00EmBytes, r99},
        {},
        {},
        {},
-       {"linha 3 do arquivo recusada: campo NOME_RESPONS (colunas 20 a 54 da linha",
-        "o arquivo conta as suas colunas em caracteres, como mostram as linhas 1 e 2. Contando caracteres, o fim da "
-        "linha corta no meio o campo ANO_LEIAUTE (número inteiro); só contando bytes ela pode ser gravada: foi "
-        "escrita de outro modo que o resto do arquivo",
-        "nada deste arquivo foi gravado"}},
+       {"linha 3 do arquivo recusada: campo ANO_LEIAUTE (colunas 55 a 58 da linha, \"23\")",
+        "o arquivo conta as suas colunas em caracteres, como foi dito ao importá-lo. Contando caracteres, o fim da "
+        "linha corta no meio o campo ANO_LEIAUTE (número inteiro). Corrija a linha",
+        "nada deste arquivo foi gravado"},
+       C::Caracteres},
   };
   for (const Caso& c : casos) {
     SCOPED_TRACE(c.oQue);
@@ -769,6 +786,14 @@ TEST(ImportaDma, AUtf8FileIsReadAsItsLinesTellItWasLaidOut) {
     EXPECT_EQ(campos, c.gravado);
     EXPECT_TRUE(r.back().back().isNull() == c.gravado.back().isNull());
   }
+  // The line the window asks about is named by its number in the file: a lone CR inside an earlier
+  // line of a file whose lines end in CR LF leaves that line one.
+  BancoDeTeste b;
+  const QString caminho =
+      b.dir.write("DMA.txt", (QStringList{r00, "07 X\rY", r00EmBytes, r99}.join("\r\n") + "\r\n").toUtf8());
+  const std::optional<ContagemArquivoDma> contagem = ContagemDoArquivoDma(caminho);
+  ASSERT_TRUE(contagem && contagem->PrimeiraEmDuasLeituras());
+  EXPECT_EQ(contagem->PrimeiraEmDuasLeituras()->numero, 3);
 }
 
 // Lines that both counts can store, with values apart, tell nothing whatever their length: a line
@@ -849,7 +874,7 @@ TEST(ImportaDma, ALineBothCountsCanStoreTellsNothingWhateverItsLength) {
     for (const QString& parte :
          {c.recusa, QStringLiteral("pode ser gravada contando as suas colunas em caracteres e em bytes, com campos "
                                    "diferentes"),
-          c.certa ? QStringLiteral("Nenhuma linha do arquivo diz se as suas colunas contam caracteres ou bytes")
+          c.certa ? QStringLiteral("Nada diz se as colunas do arquivo contam caracteres ou bytes")
                   : QStringLiteral("num arquivo em Windows-1252 (texto colado de outro programa)"),
           QStringLiteral("\nContando caracteres"), QStringLiteral("\nContando bytes"),
           QStringLiteral("nada deste arquivo foi gravado")})
@@ -900,7 +925,7 @@ TEST(ImportaDma, AFieldThatMatchesTheOtherLinesByChanceDoesNotTellTheCount) {
     const QString recusa = importaDma(semResposta, b.dir.write("DMA.txt", arquivo));
     for (const QString& parte :
          {QStringLiteral("linha 4 do arquivo recusada: campo NOME_CONTRIBUINTE"),
-          QStringLiteral("Nenhuma linha do arquivo diz se as suas colunas contam caracteres ou bytes"),
+          QStringLiteral("Nada diz se as colunas do arquivo contam caracteres ou bytes"),
           QStringLiteral("COD_MUNICIPIO \"27408\", COD_ATIV_ECONOMICA \"4712100\", COD_INSPETORIA \"%1\", "
                          "DMA_CONSOLIDADA \" \".\nContando bytes")
               .arg(c.inspetoria),

@@ -133,11 +133,10 @@ TEST(JanelaDma, ImportsAFileOnceByItsNameAndShowsItsTextAndFields) {
   EXPECT_EQ(j.ultimaMensagem(), "falta desmontar o regiastro abaixo:\n\n07 uma linha de tipo desconhecido");
   j.esc();
   EXPECT_EQ(j.w->PageControlTab6->currentWidget()->objectName(), "TabSheet6_1");
-  // A line of UTF-8 among lines of Windows-1252 shows as written, and its fields as the import cuts
-  // them (here laid out in characters: counted in bytes, its name's field ends inside the "Ã" of
-  // SERTÃO, so only its characters store it). So does a line whose name is UTF-8 and whose
-  // DMA_MUDA_CONDICAO is "Ç" in Windows-1252; its fields, which the import refuses to cut, give the
-  // import's refusal.
+  // A line of UTF-8 among lines of Windows-1252 shows as written, and its fields give the import's
+  // refusal: nothing tells how its columns are counted (here counted in bytes, its name's field ends
+  // inside the "Ã" of SERTÃO, and its characters store it). So does a line whose name is UTF-8 and
+  // whose DMA_MUDA_CONDICAO is "Ç" in Windows-1252: the import refuses to cut it.
   const QByteArray registro = fb::toWin1252(regs[1].linha());
   QByteArray utf8 = registro;
   utf8.replace(29, 50, "COM\xC3\x89RCIO D'OESTE DE PE\xC3\x87" "AS E ACESS\xC3\x93RIOS DO SERT\xC3\x83O  ");
@@ -151,10 +150,13 @@ TEST(JanelaDma, ImportsAFileOnceByItsNameAndShowsItsTextAndFields) {
       j.b.dir.write("MISTO.txt", fb::toWin1252(regs[0].linha()) + "\r\n" + utf8 + "\r\n" + misto + "\r\n"));
   j.clica("Button13");
   EXPECT_EQ(j.itens("ListBox3"), QStringList({regs[0].linha(), QString::fromUtf8(utf8), mistoEscrito}));
+  const qsizetype antes = j.b.dialogos.excecoes.size();
   j.duploCliqueItem("ListBox3", QString::fromUtf8(utf8));
-  EXPECT_TRUE(j.ultimaMensagem().contains("\r\n" + QString::fromUtf8("COMÉRCIO D'OESTE DE PEÇAS E ACESSÓRIOS DO SERTÃO  ") +
-                                          "\r\n02740\r\n4711302\r\n"))
-      << j.ultimaMensagem().toStdString();
+  ASSERT_EQ(j.b.dialogos.excecoes.size(), antes + 1);
+  EXPECT_TRUE(j.b.dialogos.excecoes.last().contains(
+      QString::fromUtf8("num arquivo em Windows-1252 (texto colado de outro programa), e as suas duas leituras dão "
+                        "campos diferentes, e só contando as suas colunas em caracteres ela pode ser gravada")))
+      << j.b.dialogos.excecoes.last().toStdString();
   const qsizetype excecoes = j.b.dialogos.excecoes.size();
   j.duploCliqueItem("ListBox3", mistoEscrito);
   ASSERT_EQ(j.b.dialogos.excecoes.size(), excecoes + 1);
@@ -172,8 +174,9 @@ TEST(JanelaDma, ImportsAFileOnceByItsNameAndShowsItsTextAndFields) {
 // filled and a type-21 one ending in END_UF, both counts can store with fields apart: before
 // anything is stored the window shows the two readings of the first such line side by side and
 // asks how the file counts its columns, whatever the other lines of its type hold. "Cancelar"
-// stores nothing; "Bytes" and "Caracteres" read the whole file so. A file whose lines tell is not
-// asked, nor one whose two readings give the same values.
+// stores nothing; "Bytes" and "Caracteres" read the whole file so. A line that only one count can
+// store is asked about too, saying why the other cannot; a file whose two readings give the same
+// values is not asked.
 TEST(JanelaDma, AFileThatDoesNotTellHowItCountsItsColumnsIsAskedBeforeAnythingIsStored) {
   JanelaDma j;
   j.clica("Button12");
@@ -194,7 +197,8 @@ TEST(JanelaDma, AFileThatDoesNotTellHowItCountsItsColumnsIsAskedBeforeAnythingIs
       "O arquivo DMA_BYTES.txt está em UTF-8, e nada nele diz se as colunas dos seus campos contam caracteres ou "
       "bytes"))
       << j.b.dialogos.escolhasFeitas[0].toStdString();
-  EXPECT_TRUE(j.b.dialogos.escolhasFeitas[0].contains("A linha 2 (registro do tipo 01) pode ser lida das duas maneiras"));
+  EXPECT_TRUE(j.b.dialogos.escolhasFeitas[0].contains("A linha 2 (registro do tipo 01) dá valores diferentes lida de uma maneira e da outra, nos "
+                                                      "campos abaixo.\n\n"));
   EXPECT_EQ(j.b.dialogos.botoesEscolhas[0], QStringList({"Caracteres", "Bytes", "Cancelar"}));
   const QList<QStringList> tabela = j.b.dialogos.tabelasEscolhas[0];
   ASSERT_GE(tabela.size(), 3);
@@ -218,30 +222,38 @@ TEST(JanelaDma, AFileThatDoesNotTellHowItCountsItsColumnsIsAskedBeforeAnythingIs
   EXPECT_EQ(testing_support::texto(j.b, colunas), QString());  // DMA_CONSOLIDADA past the line's end: NULL
   EXPECT_EQ(j.b.conta("SELECT COUNT(*) FROM DMA_REG01 WHERE COD_MUNICIPIO = '33104' AND COD_INSPETORIA = '2N'"), 1);
 
-  // A line of type 00 that only its bytes read tells the file's count: no question.
+  // A line of type 00 that only its bytes can store (counted in characters, the line's end cuts its
+  // year) tells nothing: a line of characters with its year cut looks the same. The user is asked,
+  // told why one count cannot store it.
   const QString r00EmBytes = QStringLiteral("00DMABA101234567890") + jose.leftJustified(33) + "2023";
+  j.b.dialogos.escolhas.push_back(1);
   j.importa(j.b.dir.write("DMA_DIZ.txt", (QStringList{r00EmBytes, r01, r21, "9900001"}.join("\r\n")).toUtf8()));
-  EXPECT_EQ(j.b.dialogos.escolhasFeitas.size(), 3);
+  ASSERT_EQ(j.b.dialogos.escolhasFeitas.size(), 4);
+  EXPECT_TRUE(j.b.dialogos.escolhasFeitas[3].contains(
+      "A linha 1 (registro do tipo 00) dá valores diferentes lida de uma maneira e da outra, nos campos abaixo. "
+      "Contando caracteres, a linha não pode ser gravada: o fim da linha corta no meio o campo ANO_LEIAUTE (número "
+      "inteiro).\n\n"))
+      << j.b.dialogos.escolhasFeitas[3].toStdString();
   EXPECT_EQ(testing_support::texto(j.b, colunas), "03310|22|N");
   EXPECT_EQ(j.b.conta("SELECT COUNT(*) FROM DMA_111_IMPORTA"), 3);
 
-  // The text of that file shows each line's fields as the import cut them: counted in bytes, as
-  // the file says, though the type-01 line alone would read both ways.
+  // The text of that file shows a line read two ways as the refusal that names both readings:
+  // nobody has said there how the file counts.
   j.b.dialogos.arquivos.push_back(j.b.dir.file("DMA_DIZ.txt"));
   j.clica("BitBtn6");
   j.clica("Button13");
   const qsizetype excecoes = j.b.dialogos.excecoes.size();
   j.duploCliqueItem("ListBox3", r01);
-  EXPECT_EQ(j.b.dialogos.excecoes.size(), excecoes);
-  EXPECT_TRUE(j.ultimaMensagem().endsWith(posto.leftJustified(49) + "\r\n03310\r\n4731800\r\n22\r\nN\r\n"))
-      << j.ultimaMensagem().toStdString();
+  ASSERT_EQ(j.b.dialogos.excecoes.size(), excecoes + 1);
+  EXPECT_TRUE(j.b.dialogos.excecoes.last().contains("\nContando bytes (a linha tem 94 bytes)"))
+      << j.b.dialogos.excecoes.last().toStdString();
 
   // Every line padded with a blank past its record: both counts store the type-01 line, and it
   // tells nothing. The user is asked, and the answer holds.
   j.clica("BitBtn6");
   j.b.dialogos.escolhas.push_back(1);
   j.importa(j.b.dir.write("DMA_PREENCHIDO.txt", (QStringList{r00 + " ", r01 + " ", "9900001 "}.join("\r\n")).toUtf8()));
-  EXPECT_EQ(j.b.dialogos.escolhasFeitas.size(), 4);
+  EXPECT_EQ(j.b.dialogos.escolhasFeitas.size(), 5);
   EXPECT_TRUE(j.ultimaMensagem().startsWith("operação concluída")) << j.ultimaMensagem().toStdString();
   EXPECT_EQ(testing_support::texto(j.b, colunas), "03310|22|N");
 
@@ -258,9 +270,9 @@ TEST(JanelaDma, AFileThatDoesNotTellHowItCountsItsColumnsIsAskedBeforeAnythingIs
                                                        "9900001"}
                                                .join("\r\n"))
                                                   .toUtf8()));
-  ASSERT_EQ(j.b.dialogos.escolhasFeitas.size(), 5);
-  EXPECT_TRUE(j.b.dialogos.escolhasFeitas[4].contains("A linha 4 (registro do tipo 01) pode ser lida das duas maneiras"));
-  EXPECT_TRUE(j.b.dialogos.tabelasEscolhas[4].contains(QStringList({"DMA_CONSOLIDADA", "\" \"", "\"1\""})));
+  ASSERT_EQ(j.b.dialogos.escolhasFeitas.size(), 6);
+  EXPECT_TRUE(j.b.dialogos.escolhasFeitas[5].contains("A linha 4 (registro do tipo 01) dá valores diferentes"));
+  EXPECT_TRUE(j.b.dialogos.tabelasEscolhas[5].contains(QStringList({"DMA_CONSOLIDADA", "\" \"", "\"1\""})));
   EXPECT_EQ(j.b.conta("SELECT COUNT(*) FROM DMA_REG01 WHERE COD_MUNICIPIO = '27408' AND COD_INSPETORIA = '11' AND "
                       "DMA_CONSOLIDADA IS NULL"),
             1);
@@ -270,9 +282,20 @@ TEST(JanelaDma, AFileThatDoesNotTellHowItCountsItsColumnsIsAskedBeforeAnythingIs
   const QString r22 = QStringLiteral("22202303012345678") + QStringLiteral("CENTRO").leftJustified(41) +
                       QStringLiteral("4000000002740") + QString::fromUtf8("CAMAÇARI").leftJustified(30);
   j.importa(j.b.dir.write("DMA_IGUAL.txt", (QStringList{r00, r22 + " ", "9900001"}.join("\r\n")).toUtf8()));
-  EXPECT_EQ(j.b.dialogos.escolhasFeitas.size(), 5);
+  EXPECT_EQ(j.b.dialogos.escolhasFeitas.size(), 6);
   EXPECT_TRUE(j.ultimaMensagem().startsWith("operação concluída")) << j.ultimaMensagem().toStdString();
   EXPECT_EQ(j.b.conta("SELECT COUNT(*) FROM DMA_REG22 WHERE END_NOME_MUNIC STARTING WITH 'CAMA'"), 1);
+
+  // Four accents in the name and a blank year (54 characters, 58 bytes): counted either way, the
+  // same name and a NULL year, beside a record of ASCII. Nothing to ask.
+  const QString r00Branco =
+      QStringLiteral("00DMABA101234567890") + QString::fromUtf8("JOSÉ D'ARAÚJO CONCEIÇÃO").leftJustified(35);
+  const QString r01Ascii = QStringLiteral("01200812123456789NNNN31122008") +
+                           QStringLiteral("POSTO AGUA FRIA LTDA").leftJustified(50) + "03310473180022N";
+  j.importa(j.b.dir.write("DMA_ANO_BRANCO.txt", (QStringList{r00Branco, r01Ascii, "9900001"}.join("\r\n")).toUtf8()));
+  EXPECT_EQ(j.b.dialogos.escolhasFeitas.size(), 6);
+  EXPECT_TRUE(j.ultimaMensagem().startsWith("operação concluída")) << j.ultimaMensagem().toStdString();
+  EXPECT_EQ(j.b.conta("SELECT COUNT(*) FROM DMA_REG00 WHERE ANO_LEIAUTE IS NULL AND NOME_RESPONS STARTING WITH 'JOS'"), 1);
 }
 
 TEST(JanelaDma, RegisterGridsConsultationsAndTheirExports) {

@@ -111,284 +111,173 @@ TEST(LayoutsDma, FieldsAreCutAndConvertedAsTheFileSays) {
   }
 }
 
-// A line of UTF-8 cut on its own (pasted into a file of Windows-1252), whose characters of more
-// than one byte put the two counts of its columns apart: it is cut by the count that alone can
-// store it, the other parting a character between two fields, cutting a number partway or giving
-// a field a value its conversion refuses; its length, text past its record and a record it ends
-// short of do not matter. Where both counts can store it, or neither, it is refused, naming both
-// readings and why, never cut by a guess.
-TEST(LayoutsDma, AUtf8LineIsCutOnlyByTheCountThatAloneCanStoreIt) {
-  const QString inicio = QStringLiteral("21202301123456789") + QStringLiteral("1234567BA");  // 26 columns
-  const QString nome34 = QStringLiteral("MARIA DA SILVA JOS").leftJustified(34);
-  const QString rua = QStringLiteral("RUA DA AGUA").leftJustified(30);
-  const QString jose = QString::fromUtf8("JOSÉ");
-  // Type 00: its year (a number) follows the name.
-  const QString inicio00 = QStringLiteral("00DMABA101234567890");  // 19 columns
-  const QString nomeE = QStringLiteral("JOSE DA SILVA").leftJustified(34) + QString::fromUtf8("É");
-  const QString avila = QString::fromUtf8("JOSÉ D'ÁVILA").leftJustified(33);  // 33 characters, 35 bytes
-  const QString anna = QString::fromUtf8("ANNA MARIA JOSÉ DE SÁ SOUZA PEREIRA");  // 35 characters, 37 bytes
+// Lines of UTF-8 with accents, as the user's files hold them: type 00 laid out in characters (its
+// year whole, cut inside or mistyped; blank, so that both counts read it NULL) and in bytes (the
+// mirror), a type-21 line whose "É" ends NOME_CONTABILISTA (counted in bytes, the field's end parts
+// it), and a type-22 line whose accent is in the record's last field.
+struct LinhasAcentuadas {
+  const QString inicio00 = QStringLiteral("00DMABA101234567890");                // 19 columns
+  const QString nome = QString::fromUtf8("JOSÉ D'ARAÚJO CONCEIÇÃO");            // 23 characters, 27 bytes
+  const QString r00 = inicio00 + nome.leftJustified(35) + "2009";                // 58 characters
+  const QString r00Cortado = inicio00 + nome.leftJustified(35) + "20";           // 56 characters, 60 bytes
+  const QString r00Digitado = inicio00 + nome.leftJustified(35) + "2OO9";
+  const QString r00AnoEmBranco = inicio00 + nome.leftJustified(35);              // 54 characters, 58 bytes
+  const QString r00EmBytes = inicio00 + nome + QString(8, ' ') + "2009";         // 58 bytes
+  const QString r00EmBytesCortado = inicio00 + nome + QString(8, ' ') + "20";    // 56 bytes
+  const QString partido21 = QStringLiteral("212023011234567891234567BA") +
+                            QStringLiteral("MARIA DA SILVA JOS").leftJustified(34) + QString::fromUtf8("É") + "RUA" +
+                            QString(30, 'X') + "BA";
+  const QString r22 = QStringLiteral("22200812123456789") + QStringLiteral("CENTRO").leftJustified(41) +
+                      QStringLiteral("4000000002740") + QString::fromUtf8("CAMAÇARI").leftJustified(30);
+};
+
+// Nothing in a file of UTF-8 tells how it counts its columns: the first line whose two readings give
+// values apart is the one the user is asked about, whether both counts can store it or only one (a
+// year cut short or mistyped counted one way, read blank the other, is as likely a damaged line of
+// the count that cannot store it). Two readings that store the same values are one and ask nothing:
+// a number blank in one and past the line's end in the other is NULL either way, and a text field's
+// trailing blanks do not count. A count the user gives is the file's, and nothing more is noted.
+TEST(LayoutsDma, TheFirstLineReadTwoWaysIsAskedAboutAndNothingElseTellsTheCount) {
+  const LinhasAcentuadas a;
+  const QString ascii = QStringLiteral("01200812123456789NNNN31122008") +
+                        QStringLiteral("POSTO AGUA FRIA LTDA").leftJustified(50) + "03310473180022N";
+  const char* corta = "o fim da linha corta no meio o campo ANO_LEIAUTE (número inteiro)";
   struct Caso {
     const char* oQue;
     QString linha;
-    QStringList campos;    // the record's last fields as stored; empty when refused
-    QStringList naRecusa;
-    const char* tipo = "21";
+    bool pergunta;
+    const char* naoGravaEmCaracteres = "";  // why each count cannot store it: a part of it, "" when it can
+    const char* naoGravaEmBytes = "";
   } casos[] = {
-      // 96 bytes, as the record, but "É" (C3 89) across the end of NOME_CONTABILISTA; 95 characters.
-      {"É partido em bytes, aparada em caracteres", inicio + nome34 + QString::fromUtf8("É") + "RU" + rua + "BA",
-       {nome34 + QString::fromUtf8("É"), "RUR", rua.mid(1) + "B", "A"},
-       {}},
-      {"É partido em bytes, curta e terminando num branco em caracteres",
-       inicio + nome34 + QString::fromUtf8("É") + "RU" + rua + "B ",
-       {nome34 + QString::fromUtf8("É"), "RUR", rua.mid(1) + "B", " "},
-       {}},
-      {"É partido em bytes, texto além do registro em caracteres",
-       inicio + nome34 + QString::fromUtf8("É") + "RUA" + rua + "BAX",
-       {nome34 + QString::fromUtf8("É"), "RUA", rua, "BA"},
-       {}},
-      {"É partido em bytes, inteira em caracteres", inicio + nome34 + QString::fromUtf8("É") + "RUA" + rua + "BA",
-       {nome34 + QString::fromUtf8("É"), "RUA", rua, "BA"},
-       {}},
-      {"emoji partido em bytes, inteira em caracteres", inicio + nome34 + QString::fromUtf8("😀") + "RUA" + rua + "BA",
-       {nome34 + QString::fromUtf8("😀"), "RUA", rua, "BA"},
-       {}},
-      // Every field of type 21 is text: both counts store these lines, whatever their length.
-      {"inteira em bytes, terminando num branco", inicio + jose.leftJustified(34) + "RUA" + rua + "B ",
-       {},
-       {"campo NOME_CONTABILISTA (colunas 27 a 61 da linha, \"" + jose.leftJustified(34) + "R\")",
-        "num arquivo em Windows-1252 (texto colado de outro programa), e pode ser gravada contando as suas colunas "
-        "em caracteres e em bytes, com campos diferentes: nada no arquivo diz se as colunas desta linha contam "
-        "caracteres ou bytes, e a linha não é gravada por palpite. Grave a linha em Windows-1252, como o resto do "
-        "arquivo, com os seus campos nas colunas do leiaute.\nUma linha diz como as colunas são contadas só quando "
-        "uma das contagens pode gravá-la e a outra não: esta partiria um caractere entre dois campos, cortaria no "
-        "meio um número, valor ou data, ou daria a um campo um valor que ele recusa; o tamanho da linha não diz "
-        "nada.\nContando caracteres (a linha tem 95 caracteres)"}},
-      {"inteira em caracteres", inicio + jose.leftJustified(35) + "RUA" + rua + "BA",
-       {},
-       {"e pode ser gravada contando as suas colunas em caracteres e em bytes, com campos diferentes",
-        "\nContando bytes (a linha tem 97 bytes): NOME_CONTABILISTA \"" + jose.leftJustified(34) +
-            "\", END_TIPO_LOG \" RU\", END_NOME_LOG \"A" + rua.left(29) + "\", END_UF \" B\"."}},
-      {"inteira em bytes, aparada em caracteres", inicio + jose.leftJustified(34) + "RUA" + rua + "BA",
-       {},
-       {"campo NOME_CONTABILISTA (colunas 27 a 61 da linha, \"" + jose.leftJustified(34) + "R\")",
-        "\nContando caracteres (a linha tem 95 caracteres): NOME_CONTABILISTA \"" + jose.leftJustified(34) +
-            "R\", END_TIPO_LOG \"UAR\", END_NOME_LOG \"" + rua.mid(1) + "B\", END_UF \"A\".\nContando bytes (a "
-            "linha tem 96 bytes): NOME_CONTABILISTA \"" + jose.leftJustified(34) + "\", END_TIPO_LOG \"RUA\", "
-            "END_NOME_LOG \"" + rua + "\", END_UF \"BA\"."}},
-      {"inteira em bytes, preenchida até 120 colunas",
-       (inicio + jose.leftJustified(34) + "RUA" + rua + "BA").leftJustified(120),
-       {},
-       {"e pode ser gravada contando as suas colunas em caracteres e em bytes, com campos diferentes"}},
-      {"inteira em caracteres, texto além do registro", inicio + jose.leftJustified(35) + "RUA" + rua + "BAXY",
-       {},
-       {"e pode ser gravada contando as suas colunas em caracteres e em bytes, com campos diferentes"}},
-      // Type 00: counted the other way, the year is cut by the line's end or is no number.
-      {"00 em caracteres, o É no fim do nome partido em bytes", inicio00 + nomeE + "2023", {nomeE, "2023"}, {}, "00"},
-      {"00 em bytes, o ano cortado contando caracteres", inicio00 + avila + "2023", {avila, "2023"}, {}, "00"},
-      {"00 em caracteres, o ano recusado contando bytes", inicio00 + anna + "2023", {anna, "2023"}, {}, "00"},
-      {"00 em bytes, preenchida: o ano é um número contando caracteres também", inicio00 + avila + "2023  ",
-       {},
-       {"campo NOME_RESPONS (colunas 20 a 54 da linha, \"" + avila + "20\")",
-        "\nContando caracteres (a linha tem 58 caracteres): NOME_RESPONS \"" + avila + "20\", ANO_LEIAUTE \"23  \"."
-            "\nContando bytes (a linha tem 60 bytes): NOME_RESPONS \"" + avila + "\", ANO_LEIAUTE \"2023\"."},
-       "00"},
-      {"nenhum dos dois", inicio00 + nomeE + "20",
-       {},
-       {"campo NOME_RESPONS (colunas 20 a 54 da linha, \"" + nomeE + "\")",
-        "e não pode ser gravada contando as suas colunas nem em caracteres nem em bytes (cada leitura, abaixo, diz por "
-        "quê): nada no arquivo diz",
-        "\nContando caracteres (a linha tem 56 caracteres): NOME_RESPONS \"" + nomeE + "\", ANO_LEIAUTE \"20\"; "
-            "assim ela não pode ser gravada: o fim da linha corta no meio o campo ANO_LEIAUTE (número inteiro)."
-            "\nContando bytes (a linha tem 57 bytes): o fim do campo NOME_RESPONS cai no meio do caractere \"É\" "
-            "(colunas 54 e 55 em bytes), que ficaria partido entre dois campos."},
-       "00"},
-      {"nenhum dos dois, o ano recusado contando bytes", inicio00 + anna + "20",
-       {},
-       {"e não pode ser gravada contando as suas colunas nem em caracteres nem em bytes",
-        "ANO_LEIAUTE \"20\"; assim ela não pode ser gravada: o fim da linha corta no meio o campo ANO_LEIAUTE (número "
-        "inteiro).\nContando bytes (a linha tem 58 bytes): NOME_RESPONS \"" + anna.left(33) + "\", ANO_LEIAUTE "
-        "\"RA20\"; assim ela não pode ser gravada: o campo ANO_LEIAUTE recusaria o valor que lhe cabe (campo "
-        "ANO_LEIAUTE (colunas 55 a 58 da linha, \"RA20\"): não é um número inteiro)."},
-       "00"},
+      {"00 em caracteres", a.r00, true},
+      {"00 em caracteres, o ano cortado", a.r00Cortado, true, corta},
+      {"00 em caracteres, o ano digitado errado", a.r00Digitado, true,
+       "o campo ANO_LEIAUTE recusaria o valor que lhe cabe (campo ANO_LEIAUTE (colunas 55 a 58 da linha, \"2OO9\"): "
+       "não é um número inteiro)"},
+      {"00 em bytes", a.r00EmBytes, true},
+      {"00 em bytes, o ano cortado", a.r00EmBytesCortado, true, "", corta},
+      {"21 com um caractere partido contando bytes", a.partido21, true, "",
+       "o fim do campo NOME_CONTABILISTA cai no meio do caractere \"É\" (colunas 61 e 62 em bytes)"},
+      {"00 com o ano em branco: NULL das duas maneiras", a.r00AnoEmBranco, false},
+      {"00 com o ano em branco, preenchida até 120 colunas", a.r00AnoEmBranco.leftJustified(120), false},
+      {"22 com o acento no último campo", a.r22, false},
+      {"22 com o acento no último campo, aparada", a.r22.trimmed(), false},
+      {"ASCII", ascii, false},
   };
   for (const Caso& c : casos) {
     SCOPED_TRACE(c.oQue);
-    const LayoutDma& layout = *LayoutDoTipoDma(c.tipo);
+    ContagemArquivoDma arquivo;
+    arquivo.Anota(c.linha, 7);
+    EXPECT_EQ(arquivo.Contagem(), std::nullopt);
+    ASSERT_EQ(arquivo.PrimeiraEmDuasLeituras().has_value(), c.pergunta);
+    if (!c.pergunta) continue;
+    const LinhaEmDuasLeiturasDma& l = *arquivo.PrimeiraEmDuasLeituras();
+    EXPECT_EQ(l.numero, 7);
+    EXPECT_FALSE(l.campos.isEmpty());
+    const char* esperado[2] = {c.naoGravaEmCaracteres, c.naoGravaEmBytes};
+    for (int i : {0, 1}) {
+      const QString parte = QString::fromUtf8(esperado[i]);
+      EXPECT_EQ(l.naoGrava[i].isEmpty(), parte.isEmpty()) << l.naoGrava[i].toStdString();
+      EXPECT_TRUE(l.naoGrava[i].contains(parte)) << l.naoGrava[i].toStdString();
+    }
+  }
+  // A file: the first line read two ways, whatever the lines after it would say.
+  ContagemArquivoDma arquivo;
+  qint64 n = 0;
+  for (const QString& l : {ascii, a.r00AnoEmBranco, a.r22, a.r00EmBytesCortado, a.partido21, a.r00})
+    arquivo.Anota(l, ++n);
+  ASSERT_TRUE(arquivo.PrimeiraEmDuasLeituras());
+  EXPECT_EQ(arquivo.PrimeiraEmDuasLeituras()->numero, 4);
+  EXPECT_EQ(arquivo.PrimeiraEmDuasLeituras()->tipo, "00");
+  EXPECT_EQ(arquivo.Contagem(), std::nullopt);
+  ContagemArquivoDma escolhido;
+  escolhido.Escolhe(ContagemDma::Bytes);
+  escolhido.Anota(a.r00Cortado, 1);
+  EXPECT_EQ(escolhido.Contagem(), ContagemDma::Bytes);
+  EXPECT_FALSE(escolhido.PrimeiraEmDuasLeituras());
+}
+
+// A line of UTF-8 read two ways with values apart is cut by the count the user gave, and refused,
+// naming its field and why, when that count cannot store it (a year cut or mistyped, a character
+// parted), never read the other way. With no count given, in a file of UTF-8 or pasted into a file
+// of Windows-1252, it is refused, naming both readings. A line whose two readings store the same
+// values is cut by the given count, else by its characters.
+TEST(LayoutsDma, ALineReadTwoWaysIsCutOnlyByTheCountTheUserGave) {
+  const LinhasAcentuadas a;
+  using C = ContagemDma;
+  const std::optional<C> semContagem;
+  const QString nulo;  // no file: a line pasted into a file of Windows-1252
+  struct Caso {
+    const char* oQue;
+    QString linha;
+    bool doArquivo;
+    std::optional<C> contagem;
+    QStringList campos;    // the record's last fields as cut; empty when refused
+    QStringList naRecusa;
+  } casos[] = {
+      {"em caracteres, dito caracteres", a.r00, true, C::Caracteres, {a.nome.leftJustified(35), "2009"}, {}},
+      // Read as the user says, even where the other count was right: the year past the record.
+      {"em caracteres, dito bytes", a.r00, true, C::Bytes, {a.nome.leftJustified(31), "    "}, {}},
+      {"em bytes, dito bytes", a.r00EmBytes, true, C::Bytes, {a.nome.leftJustified(31), "2009"}, {}},
+      {"o ano cortado, dito caracteres", a.r00Cortado, true, C::Caracteres, {},
+       {"campo ANO_LEIAUTE (colunas 55 a 58 da linha, \"20\"): a linha está em UTF-8, com caracteres de mais de um "
+        "byte, e o arquivo conta as suas colunas em caracteres, como foi dito ao importá-lo. Contando caracteres, o "
+        "fim da linha corta no meio o campo ANO_LEIAUTE (número inteiro). Corrija a linha para que os seus campos "
+        "fiquem nas colunas do leiaute, contadas em caracteres, ou, se o arquivo as conta em bytes, importe-o de novo "
+        "dizendo isso.\nContando caracteres (a linha tem 56 caracteres)",
+        "\nContando bytes (a linha tem 60 bytes)"}},
+      {"o ano digitado errado, dito caracteres", a.r00Digitado, true, C::Caracteres, {},
+       {"campo ANO_LEIAUTE (colunas 55 a 58 da linha, \"2OO9\")", "Contando caracteres, o campo ANO_LEIAUTE recusaria"}},
+      {"o ano cortado, dito bytes", a.r00Cortado, true, C::Bytes, {a.nome.leftJustified(31), "    "}, {}},
+      {"em bytes, o ano cortado, dito bytes", a.r00EmBytesCortado, true, C::Bytes, {},
+       {"campo ANO_LEIAUTE (colunas 55 a 58 da linha, \"20\")", "Contando bytes, o fim da linha corta no meio o campo "
+        "ANO_LEIAUTE"}},
+      {"um caractere partido, dito bytes", a.partido21, true, C::Bytes, {},
+       {"campo NOME_CONTABILISTA (colunas 27 a 61 da linha, \"" + QStringLiteral("MARIA DA SILVA JOS").leftJustified(34) +
+            QString::fromUtf8("É") + "\")",
+        "Contando bytes, o fim do campo NOME_CONTABILISTA cai no meio do caractere \"É\" (colunas 61 e 62 em bytes)"}},
+      {"o ano cortado, nada dito", a.r00Cortado, true, semContagem, {},
+       {"campo NOME_RESPONS (colunas 20 a 54 da linha, \"" + a.nome.leftJustified(35) + "\"): a linha está em UTF-8, "
+        "com caracteres de mais de um byte, e as suas duas leituras dão campos diferentes, e só contando as suas "
+        "colunas em bytes ela pode ser gravada (abaixo, a outra leitura diz por quê). Nada diz se as colunas do "
+        "arquivo contam caracteres ou bytes, e ele não é gravado por palpite. Se o arquivo está certo, diga-o. Se não, "
+        "corrija a linha para que os seus campos fiquem nas colunas do leiaute.\nNada num arquivo em UTF-8 diz como "
+        "as suas colunas são contadas",
+        "ANO_LEIAUTE \"20\"; assim ela não pode ser gravada: o fim da linha corta no meio o campo ANO_LEIAUTE"}},
+      {"em caracteres, nada dito", a.r00, true, semContagem, {},
+       {"pode ser gravada contando as suas colunas em caracteres e em bytes, com campos diferentes"}},
+      {"o ano cortado, colado num arquivo em Windows-1252", a.r00Cortado, false, semContagem, {},
+       {"num arquivo em Windows-1252 (texto colado de outro programa), e as suas duas leituras dão campos diferentes, "
+        "e só contando as suas colunas em bytes ela pode ser gravada",
+        "\nContando caracteres (a linha tem 56 caracteres)"}},
+      {"um caractere partido, colado num arquivo em Windows-1252", a.partido21, false, semContagem, {},
+       {"num arquivo em Windows-1252", "cai no meio do caractere"}},
+      {"o ano em branco, nada dito", a.r00AnoEmBranco, true, semContagem, {a.nome.leftJustified(35), ""}, {}},
+      {"o ano em branco, dito bytes", a.r00AnoEmBranco, true, C::Bytes, {a.nome.leftJustified(31), "    "}, {}},
+      {"o ano em branco, colado num arquivo em Windows-1252", a.r00AnoEmBranco, false, semContagem,
+       {a.nome.leftJustified(35), ""}, {}},
+  };
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(c.oQue);
+    const LayoutDma& layout = *LayoutDoTipoDma(TipoRegistroDma(c.linha));
+    ContagemArquivoDma arquivo;
+    arquivo.ComoEscolher(QStringLiteral("diga-o"));
+    if (c.contagem) arquivo.Escolhe(*c.contagem);
     try {
       QList<qsizetype> inicios;
-      const QStringList campos = CamposLinhaDma(c.linha, layout, true, &inicios);
+      const QStringList campos = CamposLinhaDma(c.linha, layout, true, &inicios, c.doArquivo ? &arquivo : nullptr);
       EXPECT_TRUE(c.naRecusa.isEmpty()) << "aceita: " << campos.join('|').toStdString();
       EXPECT_EQ(campos.mid(campos.size() - c.campos.size()), c.campos);
       // Each field starts in the line where its text is.
       ASSERT_EQ(inicios.size(), campos.size());
-      for (qsizetype i = 0; i < campos.size(); ++i) EXPECT_EQ(c.linha.mid(inicios[i], campos[i].size()), campos[i]);
+      for (qsizetype i = 0; i < campos.size(); ++i)
+        if (inicios[i] >= 0) EXPECT_EQ(c.linha.mid(inicios[i], campos[i].size()), campos[i]);
     } catch (const fb::Error& e) {
       EXPECT_FALSE(c.naRecusa.isEmpty()) << e.text().toStdString();
       for (const QString& parte : c.naRecusa) EXPECT_TRUE(e.text().contains(parte)) << e.text().toStdString();
     }
   }
 }
-
-// What a line of UTF-8 tells of how its file counts columns: a line that one count can store and
-// the other cannot (a character parted, a number cut by the line's end or refused), the two cutting
-// it apart. Its length tells nothing: a line with text past its record, one that ends short of it
-// and one padded past it, which both counts store, tell nothing, and the first of them is the one
-// the user is asked about. A line whose two readings give the same values (its accent in the
-// record's last text field, only that field's trailing blanks apart) is one reading: nothing to
-// tell, nothing to ask. The file counts as most of its telling lines do, as the first of them on a
-// tie; the lines that tell nothing do not vote.
-TEST(LayoutsDma, AFileCountsItsColumnsAsTheLinesThatOnlyOneCountCanStoreTell) {
-  const QString inicio01 = QStringLiteral("01200812123456789NNNN31122008");          // 29 columns
-  const QString posto = QString::fromUtf8("POSTO DE COMBUSTIVEIS ÁGUA FRIA LTDA");  // 36 characters, 37 bytes
-  const QString fim01 = QStringLiteral("03310473180022");                          // to column 93 of 94
-  // Type 01 is text after its date: both counts store its lines, whatever their end.
-  const QString emCaracteres = inicio01 + posto.leftJustified(50) + fim01 + "N";
-  const QString emBytes = inicio01 + posto.leftJustified(49) + fim01 + " ";
-  // A type-21 line whose "É" ends NOME_CONTABILISTA (column 61): counted in bytes, its end parts it.
-  const QString partido = QStringLiteral("212023011234567891234567BA") +
-                          QStringLiteral("MARIA DA SILVA JOS").leftJustified(34) + QString::fromUtf8("É");
-  // Type-00 lines, their year after the name: laid out in bytes, counted in characters the line's
-  // end cuts it; laid out in characters with the name filled, counted in bytes it reads "RA20".
-  const QString inicio00 = QStringLiteral("00DMABA101234567890");
-  const QString r00EmBytes = inicio00 + QString::fromUtf8("JOSÉ D'ÁVILA").leftJustified(33) + "2023";
-  const QString r00EmCaracteres = inicio00 + QString::fromUtf8("ANNA MARIA JOSÉ DE SÁ SOUZA PEREIRA") + "2023";
-  // A type-22 line whose accent is in END_NOME_MUNIC, the record's last field: laid out in
-  // characters, 101 characters and 102 bytes.
-  const QString igual = QStringLiteral("22200812123456789") + QStringLiteral("CENTRO").leftJustified(16) +
-                        QString(25, ' ') + QStringLiteral("4000000002740") + QString::fromUtf8("CAMAÇARI");
-  using C = ContagemDma;
-  struct Caso {
-    const char* oQue;
-    QString linha;
-    std::optional<ContagemDma> diz;
-    bool pergunta = false;  // both counts store it, with values apart
-  } casos[] = {
-      {"inteira em caracteres, texto além do registro em bytes", emCaracteres, std::nullopt, true},
-      {"aparada, do tamanho do registro em bytes", inicio01 + posto.leftJustified(50) + fim01, std::nullopt, true},
-      {"aparada, mais longa que o registro em bytes",
-       inicio01 + (posto + QString::fromUtf8("É")).leftJustified(50) + fim01, std::nullopt, true},
-      {"inteira em bytes, curta e terminando num branco em caracteres", emBytes, std::nullopt, true},
-      {"inteira em bytes, terminando em outro caractere", emBytes.trimmed() + "S", std::nullopt, true},
-      {"em bytes, um branco além do registro", emBytes + " ", std::nullopt, true},
-      {"em bytes, preenchida até 120 colunas", emBytes.leftJustified(120), std::nullopt, true},
-      {"em caracteres, preenchida até 120 colunas", emCaracteres.leftJustified(120), std::nullopt, true},
-      {"registro 00 em bytes: o ano fica cortado contando caracteres", r00EmBytes, C::Bytes},
-      {"registro 00 em caracteres: o ano não é um número contando bytes", r00EmCaracteres, C::Caracteres},
-      {"registro 00 em bytes, preenchido: o ano é um número contando caracteres também", r00EmBytes + "  ",
-       std::nullopt, true},
-      {"registro 00, nenhuma das duas", r00EmCaracteres.left(56), std::nullopt},
-      {"os dois cortes iguais: o acento no último campo, aparada", igual, std::nullopt},
-      {"os mesmos valores: o acento no último campo, inteira em caracteres", igual.leftJustified(101), std::nullopt},
-      {"os mesmos valores, um branco além do registro", igual.leftJustified(102), std::nullopt},
-      {"os mesmos valores, preenchida até 200 colunas", igual.leftJustified(200), std::nullopt},
-      {"o último campo cheio: contando bytes, o seu último caractere passa do registro",
-       igual + QString(21, 'X') + QStringLiteral("Y"), std::nullopt, true},
-      {"um caractere partido contando bytes, inteira em caracteres", partido + "RUA" + QString(30, 'X') + "BA",
-       C::Caracteres},
-      {"um caractere partido contando bytes, curta e terminando num branco em caracteres",
-       partido + "RU" + QString(30, 'X') + "B ", C::Caracteres},
-  };
-  for (const Caso& c : casos) {
-    SCOPED_TRACE(c.oQue);
-    ContagemArquivoDma arquivo;
-    arquivo.Anota(c.linha, 7);
-    EXPECT_EQ(arquivo.Contagem(), c.diz);
-    EXPECT_EQ(arquivo.PrimeiraEmDuasLeituras().has_value(), c.pergunta);
-    if (c.diz) {
-      EXPECT_EQ(arquivo.Primeiras(*c.diz), QList<qint64>{7});
-    }
-  }
-  const QString r21EmCaracteres = partido + "RUA" + QString(30, 'X') + "BA";
-  const struct {
-    std::vector<QString> linhas;
-    std::optional<ContagemDma> contagem;
-  } arquivos[] = {
-      {{}, std::nullopt},
-      {{emBytes, emCaracteres}, std::nullopt},
-      {{r00EmBytes, emBytes, r21EmCaracteres, emBytes, r21EmCaracteres}, C::Caracteres},
-      {{emCaracteres, r00EmBytes, r21EmCaracteres}, C::Bytes},
-      {{r21EmCaracteres, r00EmBytes, emCaracteres, r00EmBytes}, C::Bytes},
-  };
-  for (const auto& a : arquivos) {
-    ContagemArquivoDma arquivo;
-    qint64 n = 0;
-    for (const QString& l : a.linhas) arquivo.Anota(l, ++n);
-    EXPECT_EQ(arquivo.Contagem(), a.contagem) << a.linhas.size();
-  }
-}
-
-// What the other lines of a file hold never tells a count: one of a line's fields matches another
-// line's by chance too often (a code of one or two characters, another contributor's line). Where
-// no line tells by itself and both counts can store a line with values apart, the user is asked,
-// the question showing that line; a line that tells by itself decides, and a count the user gives
-// comes before all.
-TEST(LayoutsDma, WhatTheOtherLinesHoldNeverTellsACount) {
-  const QString inicio01 = QStringLiteral("01200812123456789NNNN31122008");
-  const QString posto = QString::fromUtf8("POSTO DE COMBUSTIVEIS ÁGUA FRIA LTDA");  // 36 characters, 37 bytes
-  const QString fim01 = QStringLiteral("03310473180022");
-  // Laid out in bytes, DMA_CONSOLIDADA filled: counted in characters, a line whose last blank was
-  // trimmed. Laid out in characters, DMA_CONSOLIDADA's blank trimmed: as long as the record in bytes.
-  const QString emBytes = inicio01 + posto.leftJustified(49) + fim01 + "N";
-  const QString emCaracteres = inicio01 + posto.leftJustified(50) + fim01;
-  const auto ascii = [&](const char* nome, const QString& codigos, const char* consolidada) {
-    return inicio01 + QString::fromLatin1(nome).leftJustified(50) + codigos + consolidada;
-  };
-  // Lines of ASCII whose codes one count of the accented line gives: what once voted for it.
-  const QString asciiN = ascii("POSTO AGUA FRIA LTDA", fim01, "N");
-  const QString outroNomeN = ascii("POSTO AGUA FRIA", fim01, "N");
-  const QString asciiBranco = ascii("POSTO AGUA FRIA LTDA", fim01, " ");
-  // Two firms of ASCII with DMA_CONSOLIDADA "1", and a third laid out in characters, exactly its
-  // record's 94 characters with DMA_CONSOLIDADA blank: counted in bytes, that field reads the
-  // inspectorate's last digit, "1", the others' value.
-  const QString firma1 = ascii("MERCADO BOM PRECO LTDA", "027404711302" "07", "1");
-  const QString firma2 = ascii("POSTO AGUA FRIA", "033104731800" "22", "1");
-  const QString jose = inicio01 + QString::fromUtf8("JOSÉ DA SILVA").leftJustified(50) + "274084712100" "11" " ";
-  // Counted in bytes, its "É" falls across the end of NOME_CONTABILISTA: only its characters store it.
-  const QString partido21 = QStringLiteral("212008121234567891234567BA") +
-                            QStringLiteral("MARIA DA SILVA JOS").leftJustified(34) + QString::fromUtf8("É") + "RUA" +
-                            QString(30, 'X') + "BA";
-  using C = ContagemDma;
-  const struct {
-    const char* oQue;
-    std::vector<QString> linhas;
-    std::optional<ContagemDma> contagem;
-    qint64 perguntada;  // the line the question shows, when the user is asked
-  } arquivos[] = {
-      {"em bytes, as linhas de ASCII com os códigos da contagem em bytes", {asciiN, outroNomeN, emBytes}, {}, 3},
-      {"em caracteres, as linhas de ASCII com os códigos da contagem em caracteres",
-       {emCaracteres, asciiBranco, emCaracteres}, {}, 1},
-      {"a terceira empresa: um campo igual ao das outras por acaso", {firma1, firma2, jose}, {}, 3},
-      {"a terceira empresa, preenchida até 120 colunas",
-       {firma1.leftJustified(120), firma2.leftJustified(120), jose.leftJustified(120)}, {}, 3},
-      {"uma linha que diz por si", {asciiN, emBytes, emCaracteres + "N", partido21}, C::Caracteres, 0},
-  };
-  for (const auto& a : arquivos) {
-    SCOPED_TRACE(a.oQue);
-    for (bool escolhe : {false, true}) {
-      ContagemArquivoDma arquivo;
-      if (escolhe) arquivo.Escolhe(C::Bytes);
-      qint64 n = 0;
-      for (const QString& l : a.linhas) arquivo.Anota(l, ++n);
-      if (escolhe) {
-        // The user's count is how the file is read, whatever its lines tell.
-        EXPECT_EQ(arquivo.Contagem(), C::Bytes);
-        EXPECT_EQ(arquivo.DeOnde(), ContagemArquivoDma::Origem::Usuario);
-        continue;
-      }
-      EXPECT_EQ(arquivo.Contagem(), a.contagem);
-      if (a.contagem) continue;
-      // Only the user tells: the first line read two ways is what the question shows.
-      ASSERT_TRUE(arquivo.PrimeiraEmDuasLeituras());
-      const LinhaEmDuasLeiturasDma& l = *arquivo.PrimeiraEmDuasLeituras();
-      EXPECT_EQ(l.numero, a.perguntada);
-      EXPECT_EQ(l.tipo, "01");
-      ASSERT_FALSE(l.campos.isEmpty());
-      EXPECT_EQ(l.campos.first().coluna, "NOME_CONTRIBUINTE");
-      EXPECT_EQ(l.campos.last().coluna, "DMA_CONSOLIDADA");
-    }
-  }
-}
-
 // A control character in a number, amount or date field refuses it wherever it stands, a TAB too:
 // at the field's edge it is no blank ("00000009502" and Ctrl-T is not 95.02), and a field of
 // blanks and control characters is not an empty one. The character is named once, by its code

@@ -9,9 +9,9 @@
 // With --pausa N,M,... it stops when its line counter first reaches each of those counts (1: the
 // counter's first call, a tenth of a second into the lines), prints "pausado N" and goes on when a
 // line comes on its standard input: a test holds it at a moment of its choice.
-// With --colunas caracteres|bytes after a DMA file, a file of UTF-8 is read so, whatever its lines
-// tell (a line that does not fit is refused); without it, a file whose lines do not tell how its
-// columns are counted is refused (the window asks it), and the refusal names the option.
+// With --colunas caracteres|bytes after a DMA file, a file of UTF-8 is read so (a line that does not
+// fit is refused); without it, a file in which some line's two readings give values apart is refused
+// (the window asks how it counts), and the refusal names the option.
 #include <QCoreApplication>
 #include <QFileInfo>
 #include <cstdio>
