@@ -3,6 +3,7 @@
 #include "fb/abertura.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QStringList>
@@ -391,6 +392,10 @@ struct Survey {
   QList<Holder> others;               // the processes that work through another table
 };
 
+// How long a process found working through another lock table is looked at again before the
+// opening is refused (see refuseAnotherLockTable).
+constexpr qint64 kLeavingMs = 2000;
+
 Survey survey(const QString& database, const QString& table, const QString& folder) {
   Survey s;
   const std::optional<FileId> file = fileIdOf(database);
@@ -483,10 +488,20 @@ Error refusal(const QString& database, const QString& folder, const QString& tab
 // before attaching and once attached (a program that attached meanwhile through another table
 // without the opening's gate, a tool of the engine, is seen only then): either way the refusal
 // comes at once, and an attachment made is let go by the caller before anything goes through it.
+// A process that lets the database go is not one that works through another table: the last one
+// to detach removes the lock table and still maps it, and holds the database's file, for a moment
+// after (longer on a busy machine). So what the survey finds is looked at again, for up to two
+// seconds, and refused only when it stays.
 void refuseAnotherLockTable(const QString& database, const QString& folder) {
   const QString table = lockTableName(database);
   if (table.isEmpty()) return;
-  const Survey s = survey(database, table, folder);
+  Survey s = survey(database, table, folder);
+  QElapsedTimer looking;
+  looking.start();
+  while (!s.others.isEmpty() && looking.elapsed() < kLeavingMs) {
+    ::usleep(50 * 1000);
+    s = survey(database, table, folder);
+  }
   if (!s.others.isEmpty()) throw refusal(database, folder, table, s, s.others.front());
 }
 

@@ -497,3 +497,37 @@ TEST(SinaisEmProcessos, AProgramHeldByAStoppedHolderSaysSoAndEndsOnItsSignal) {
   // The first import alone is complete; the one stopped inside the engine is not.
   EXPECT_EQ(b.conta("SELECT COUNT(*) FROM DMA_111_IMPORTA WHERE CONTROLE = 1"), 1);
 }
+
+// A signal that comes as an import ends (held at its last line's count, the signal sent, then let
+// go into its last commit) stops nothing: the import is complete, and the program says so with the
+// signal, once, before it ends by it.
+TEST(SinaisEmProcessos, ASignalAsTheImportEndsIsSaidWithTheImportComplete) {
+  Prazo prazo;
+  BancoDeTeste b;
+  b.dm.FechaBancoDeDados();
+  const QString arquivo = QStringLiteral(SAMPLES_DIR) + "/efd-contribuicoes/rustsped-efd-data-random-2020-11-v006.txt";
+  qint64 linhas = 0;
+  {
+    QFile f(arquivo);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    linhas = f.readAll().count('\n');
+  }
+  QProcess p;
+  p.start(QStringLiteral(IMPORTA_PROGRAMA),
+          {b.dir.path(), QStringLiteral("efd-contrib"), arquivo, "--pausa", QString::number(linhas)});
+  ASSERT_TRUE(p.waitForStarted());
+  QByteArray saida;
+  while (!saida.contains("pausado") && p.waitForReadyRead(120000)) saida += p.readAllStandardOutput();
+  ASSERT_TRUE(saida.contains("pausado " + QByteArray::number(linhas))) << p.readAllStandardError().toStdString();
+  ::kill(pid_t(p.processId()), SIGTERM);
+  p.write("\n");
+  const Fim f = sinalizaEEspera(p, std::vector<int>{}, 0, prazo);
+  confereFim(f, SIGTERM, false);
+  EXPECT_TRUE(p.readAllStandardOutput().contains("importação completa"));
+  EXPECT_TRUE(f.erro.contains(QStringLiteral("o programa recebeu o sinal SIGTERM (pedido de término do programa, como o "
+                                             "do fim da sessão) e está terminando. O sinal chegou quando a importação "
+                                             "terminava: o arquivo foi todo gravado, e a importação está completa.")))
+      << f.erro.toStdString();
+  ASSERT_TRUE(b.abre());
+  EXPECT_EQ(b.conta("SELECT COUNT(*) FROM EFD_CTRIB_0128_IMPORTA WHERE CONTROLE = 1"), 1);
+}

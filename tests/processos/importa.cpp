@@ -109,9 +109,21 @@ int main(int argc, char** argv) {
     if (!FalhaJaMostrada(e)) std::fprintf(stderr, "%s\n", qPrintable(fb::messageOf(e)));
     return CodigoDeSaida(1);
   }
+  // A signal that came as the import ended (its last commit under way) stopped nothing: the program
+  // says so at once, before it lets the database go, and ends all the same (128 + the signal). Its
+  // standard output says that the import is complete, for a test that counts them.
+  const auto dizQueCompletou = [completa] {
+    if (!completa || !SinalRecebido() || SinalDito()) return;
+    const QString texto =
+        ErroSinal(SinalRecebido(), QStringLiteral("O sinal chegou quando a importação terminava: o arquivo foi todo "
+                                                  "gravado, e a importação está completa."))
+            .text();
+    std::fprintf(stderr, "%s\n", qPrintable(texto));
+    NotaTextoImpresso(texto);
+  };
+  dizQueCompletou();
   dm.FechaBancoDeDados();
-  // A signal that came once the import was complete ends the program all the same (128 + the
-  // signal): its standard output says that the import is complete, for a test that counts them.
+  dizQueCompletou();
   const int codigo = CodigoDeSaida(completa ? 0 : 1);
   if (completa && codigo != 0) {
     std::printf("importação completa\n");
