@@ -364,7 +364,9 @@ struct DuasLeituras {
         fim(FimRegistroDma(l)),
         caracteres(texto, l, fim, false),
         bytes(texto, l, fim, true) {
-    iguais = bytes.partido < 0;
+    // A field the line's end cuts partway stores nothing: a reading that cuts it is apart from one
+    // that reads it whole, whatever their values.
+    iguais = bytes.partido < 0 && caracteres.cortado == bytes.cortado;
     for (size_t i = 0; iguais && i < l.campos.size(); ++i)
       iguais = mesmoValor(caracteres.campos[qsizetype(i)], bytes.campos[qsizetype(i)], l.campos[i]);
     if (iguais) return;

@@ -154,6 +154,9 @@ TEST(LayoutsDma, TheFirstLineReadTwoWaysIsAskedAboutAndNothingElseTellsTheCount)
       {"00 em caracteres, o ano digitado errado", a.r00Digitado, true,
        "o campo ANO_LEIAUTE recusaria o valor que lhe cabe (campo ANO_LEIAUTE (colunas 55 a 58 da linha, \"2OO9\"): "
        "não é um número inteiro)"},
+      // Two accents: the year "20" cut counting characters, whole ("  20") counting bytes.
+      {"00 em caracteres com dois acentos, o ano cortado", a.inicio00 + QString::fromUtf8("MARIA DA CONCEIÇÃO").leftJustified(35) + "20",
+       true, corta},
       {"00 em bytes", a.r00EmBytes, true},
       {"00 em bytes, o ano cortado", a.r00EmBytesCortado, true, "", corta},
       {"21 com um caractere partido contando bytes", a.partido21, true, "",
@@ -270,8 +273,10 @@ TEST(LayoutsDma, ALineReadTwoWaysIsCutOnlyByTheCountTheUserGave) {
       EXPECT_EQ(campos.mid(campos.size() - c.campos.size()), c.campos);
       // Each field starts in the line where its text is.
       ASSERT_EQ(inicios.size(), campos.size());
-      for (qsizetype i = 0; i < campos.size(); ++i)
-        if (inicios[i] >= 0) EXPECT_EQ(c.linha.mid(inicios[i], campos[i].size()), campos[i]);
+      for (qsizetype i = 0; i < campos.size(); ++i) {
+        if (inicios[i] < 0) continue;
+        EXPECT_EQ(c.linha.mid(inicios[i], campos[i].size()), campos[i]);
+      }
     } catch (const fb::Error& e) {
       EXPECT_FALSE(c.naRecusa.isEmpty()) << e.text().toStdString();
       for (const QString& parte : c.naRecusa) EXPECT_TRUE(e.text().contains(parte)) << e.text().toStdString();
