@@ -204,6 +204,7 @@ void TrabalhoLongo::MostraEspera(QLabel* rotulo, const QString& motivo, qint64 s
       rolagem_ = new RolagemDaEspera(rotulo, rotulo->parentWidget());
       delete linhaEspera_->replaceWidget(rotulo, rolagem_);
       rolagem_->setWidget(rotulo);
+      rotulo->setAutoFillBackground(fundoAntes_);  // on the row's background, as before
       rolagem_->show();
       linhaEspera_->setStretch(i, 1);
       cancelar_ = new QPushButton(QStringLiteral("Cancelar"), rolagem_->parentWidget());
