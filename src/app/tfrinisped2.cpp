@@ -110,16 +110,16 @@ class DialogosDuranteEspera : public Dialogos {
 };
 
 // "Abre Banco de Dados": the settings, then the opening under a wait cursor (restored on every
-// path). While tables are created, and while another program creates the database or holds it,
-// the window keeps painting and takes no input; aviso (when given) counts the tables or says what
-// the opening waits for.
+// path). While tables are created the window keeps painting and takes no input, aviso (when given)
+// counting them; while another program creates the database, attaches to it or holds it, aviso
+// says what the opening waits for, with "Cancelar" beside it.
 bool abreBanco(QLabel* aviso = nullptr) {
   dmdbMovra->PreencheVarMovra();
   QApplication::setOverrideCursor(Qt::WaitCursor);
   DialogosDuranteEspera espera(dialogos());
   Dialogos* antes = defineDialogos(&espera);
-  // While the opening waits for another program that is attaching to the database, the user may
-  // leave the wait ("Cancelar" beside the sentence, Esc, closing the window), as an import's.
+  // While the opening waits for another program, the user may leave the wait ("Cancelar" beside
+  // the sentence, Esc, closing the window), as an import's.
   std::unique_ptr<TrabalhoLongo> esperaOutro;
   struct Restaura {
     Dialogos* antes;
@@ -128,7 +128,6 @@ bool abreBanco(QLabel* aviso = nullptr) {
       esperaOutro.reset();
       defineDialogos(antes);
       IbTabMovra.progresso = nullptr;
-      IbTabMovra.aguardando = nullptr;
       IbTabMovra.aguardandoAbertura = nullptr;
       IbTabMovra.desiste = nullptr;
       IbTabMovra.esperaTerminada = nullptr;
@@ -158,7 +157,6 @@ bool abreBanco(QLabel* aviso = nullptr) {
   IbTabMovra.progresso = [mostra](int feitas, int total) {
     mostra(QStringLiteral("criando as tabelas do banco de dados: %1 de %2").arg(feitas).arg(total));
   };
-  IbTabMovra.aguardando = mostra;
   return dmdbMovra->AbreBancoDeDados();
 }
 }  // namespace
@@ -244,14 +242,22 @@ TFrIniSped2::TFrIniSped2(QWidget* parent) : QMainWindow(parent) {
   StatusBar1Painel0 = new QLabel(this);
   StatusBar1Painel0->setObjectName(QStringLiteral("StatusBar1Painel0"));
   StatusBar1Painel0->setMinimumWidth(200);
-  StatusBar1Painel1 = new QLabel(this);
+  // The second panel is a row of the window's own in the status bar: while the opening waits for
+  // another program, its sentence takes the lines it needs there, with "Cancelar" beside it
+  // (TrabalhoLongo::MostraEspera), in a layout that the status bar never rebuilds under it.
+  auto* Painel1 = new QWidget(this);
+  Painel1->setObjectName(QStringLiteral("StatusBar1Linha1"));
+  auto* linha1 = new QHBoxLayout(Painel1);
+  linha1->setContentsMargins(0, 0, 0, 0);
+  StatusBar1Painel1 = new QLabel(Painel1);
   StatusBar1Painel1->setObjectName(QStringLiteral("StatusBar1Painel1"));
   StatusBar1Painel1->setMinimumWidth(600);
   // The database's path, however long, does not widen the window.
   StatusBar1Painel1->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+  linha1->addWidget(StatusBar1Painel1, 1);
   statusBar()->setObjectName(QStringLiteral("StatusBar1"));
   statusBar()->addWidget(StatusBar1Painel0);
-  statusBar()->addWidget(StatusBar1Painel1, 1);
+  statusBar()->addWidget(Painel1, 1);
 
   LigaNaFronteira(Button1, &QPushButton::clicked, this, &TFrIniSped2::Button1Click);
   LigaNaFronteira(Button2, &QPushButton::clicked, this, &TFrIniSped2::Button2Click);

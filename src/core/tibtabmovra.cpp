@@ -308,11 +308,18 @@ void TIbTabMovra::exigePastaGravavel(const QString& pasta, bool falhou) {
 }
 
 void TIbTabMovra::avisaEspera(const QString& motivo, const QElapsedTimer& desde) {
-  paraNoSinal();
-  const QString frase = fb::openingWaitSentence(motivo, desde.elapsed() / 1000);
-  if (aguardando) aguardando(frase);
-  // A program without a window says each reason once, on its standard error.
-  else if (std::exchange(avisoDito_, motivo) != motivo) std::fprintf(stderr, "%s\n", qPrintable(frase));
+  // As the wait for another program's attachment: the window shows it and may leave it; a program
+  // without a window says each reason once, on its standard error.
+  esperaAbertura(motivo, desde.elapsed() / 1000, std::exchange(avisoDito_, motivo) != motivo);
+}
+
+void TIbTabMovra::pausa(qint64 ms, const QString& motivo, const QElapsedTimer& desde) {
+  QElapsedTimer passou;
+  passou.start();
+  for (qint64 falta = ms; falta > 0; falta = ms - passou.elapsed()) {
+    QThread::msleep(std::min<qint64>(falta, 50));
+    avisaEspera(motivo, desde);
+  }
 }
 
 TravaDeCriacao::TravaDeCriacao(const QString& caminho) : caminho_(caminho) {}
@@ -424,7 +431,7 @@ void TIbTabMovra::aguardaTrava(TravaDeCriacao& trava, const QString& dado) {
     avisaEspera(motivo, espera);
     const qint64 falta = EsperaCriacaoMs - espera.elapsed();
     if (falta <= 0) break;
-    QThread::msleep(std::min<qint64>(falta, PassoEsperaMs));
+    pausa(std::min<qint64>(falta, PassoEsperaMs), motivo, espera);
     if (trava.toma()) return;
     if (trava.falhou()) exigePastaGravavel(QFileInfo(trava.caminho()).path(), true);
   }
@@ -465,8 +472,9 @@ void TIbTabMovra::conecta(const QString& nome, int esperaOutroMs) {
       throw;  // a signal, named as such
     } catch (const fb::Error& e) {
       if (!abertoPorOutro(e) || espera.elapsed() >= esperaOutroMs) throw explica(e, nome);
-      avisaEspera(QStringLiteral("o banco de dados está aberto por outro programa: tentando abri-lo…"), espera);
-      QThread::msleep(PassoEsperaMs);
+      const QString motivo = QStringLiteral("o banco de dados está aberto por outro programa: tentando abri-lo…");
+      avisaEspera(motivo, espera);
+      pausa(PassoEsperaMs, motivo, espera);
     }
   }
 }

@@ -100,15 +100,15 @@ class TIbTabMovra {
 
   // Called after each table created (tables done, tables to create): the window keeps painting.
   std::function<void(int, int)> progresso;
-  // Called again and again while the opening waits for another program (that creates the
-  // database, or holds it open) with a line saying what it waits for: the window shows it and
-  // keeps painting.
-  std::function<void(const QString&)> aguardando;
-  // While the opening waits for another program that is attaching to the database at that moment
-  // (see fb::OpeningGate): called again and again with what it waits for and the seconds waited
-  // (without it, aguardando gets the whole sentence); desiste, asked at every call, answers true
-  // when the user left the wait (AberturaCancelada). A signal leaves it too (ErroSinal).
+  // While the opening waits for another program (one that creates the database, that is attaching
+  // to it at that moment, see fb::OpeningGate, or that holds it open): called again and again, a
+  // few times a second, with what it waits for and the seconds waited, so that the window shows it
+  // and keeps painting; without it, aguardando gets the whole sentence ("… aguarde… (3 s)"), and
+  // without either the reason goes once to the standard error. desiste, asked at every call,
+  // answers true when the user left the wait (AberturaCancelada): nothing was made, opened or
+  // locked. A signal leaves it too (ErroSinal).
   std::function<void(const QString&, qint64)> aguardandoAbertura;
+  std::function<void(const QString&)> aguardando;
   std::function<bool()> desiste;
   // Called once the database is attached: a wait shown meanwhile is over.
   std::function<void()> esperaTerminada;
@@ -144,20 +144,25 @@ class TIbTabMovra {
   // esperaOutroMs.
   void conecta(const QString& nome, int esperaOutroMs = 0);
   // Waits up to EsperaCriacaoMs for the creation lock of the database dado, saying so and naming a
-  // holder that is stopped or another user's; refuses (fb::Error) when it stayed taken.
+  // holder that is stopped or another user's; refuses (fb::Error) when it stayed taken. The user
+  // may leave the wait (AberturaCancelada), the lock not taken.
   void aguardaTrava(TravaDeCriacao& trava, const QString& dado);
   // Refuses, before any file is made, a creation in a data folder that this program's user
   // cannot write in (or make): what it is, what to do, then the system's text. With falhou (the
   // creation lock could not be made) it refuses whatever the system says of the folder.
   void exigePastaGravavel(const QString& pasta, bool falhou = false);
-  // What the opening does at every moment of a wait for another program's attachment.
+  // What the opening does at every moment of a wait for another program (primeira: the reason is
+  // new, said on the standard error when nothing else shows it).
   void esperaAbertura(const QString& motivo, qint64 segundos, bool primeira);
   // A signal that came stops a wait of the opening (ErroSinal): nothing was made yet.
   void paraNoSinal();
-  // Hands what the opening waits for, with the seconds waited since desde ("… aguarde… (3 s)"), to
-  // aguardando; without it, says it once on the standard error (again when it changes). A signal
-  // stops the wait (paraNoSinal).
+  // Hands what the opening waits for, with the seconds waited since desde, on as esperaAbertura
+  // does (a reason said on the standard error again when it changes). A signal stops the wait
+  // (paraNoSinal), and so does the user (AberturaCancelada).
   void avisaEspera(const QString& motivo, const QElapsedTimer& desde);
+  // Sleeps ms between two tries of a wait, saying it (avisaEspera) every few hundredths of a
+  // second: the window keeps painting, and Esc or "Cancelar" leaves the wait at once.
+  void pausa(qint64 ms, const QString& motivo, const QElapsedTimer& desde);
   // The failure to connect to the database nome with what the user can do before the engine's
   // text, when known.
   fb::Error explica(const fb::Error& e, const QString& nome) const;

@@ -158,19 +158,60 @@ TEST(JanelasNaTela, EveryWindowAndBoxFitsTheSmallestScreenAt96And120Dpi) {
   FrIniSped2->showMaximized();
   ASSERT_TRUE(QTest::qWaitForWindowExposed(FrIniSped2));
   faltas << ForaDaTela(FrIniSped2, "FrIniSped2");
-  {
-    // The opening waits for a stopped program that holds the database: its sentence and
-    // "Cancelar" stand in the status bar, and the window keeps to the screen, maximized.
-    fb::OtherHolder parado;
-    parado.pid = QCoreApplication::applicationPid();
-    parado.stopped = true;
-    TrabalhoLongo espera(FrIniSped2);
-    espera.MostraEspera(FrIniSped2->findChild<QLabel*>("StatusBar1Painel1"),
-                        fb::stoppedHoldersSentence({parado}) + QStringLiteral(": aguarde…"), 3);
-    QTest::qWait(200);
-    faltas << ForaDaTela(FrIniSped2, "FrIniSped2 esperando a abertura");
-    EXPECT_TRUE(FrIniSped2->isMaximized());
+  // The opening waits for a stopped program that holds the database, the window maximized and then
+  // as low as it goes (700x450 asked): its sentence stands in the status bar with "Cancelar",
+  // every line of it laid out, and what the window's room does not show scrolls; the window keeps
+  // to the screen and to its size, which it has after the wait as before.
+  fb::OtherHolder parado;
+  parado.pid = QCoreApplication::applicationPid();
+  parado.stopped = true;
+  const QString motivo = fb::stoppedHoldersSentence({parado}) + QStringLiteral(": aguarde…");
+  auto* status = FrIniSped2->findChild<QLabel*>("StatusBar1Painel1");
+  for (const bool maximizada : {true, false}) {
+    const QString nome = QStringLiteral("FrIniSped2 esperando a abertura ") +
+                         (maximizada ? QStringLiteral("maximizada") : QStringLiteral("em 700x450"));
+    if (!maximizada) {
+      FrIniSped2->showNormal();
+      FrIniSped2->resize(QSize(700, 450) / tela->devicePixelRatio());
+      QTest::qWait(50);
+    }
+    const QSize antes = FrIniSped2->size();
+    {
+      TrabalhoLongo espera(FrIniSped2);
+      for (int segundos = 0; segundos < 3; ++segundos) espera.MostraEspera(status, motivo, segundos);
+      QTest::qWait(50);
+      faltas << ForaDaTela(FrIniSped2, nome);
+      EXPECT_EQ(FrIniSped2->isMaximized(), maximizada);
+      // It grows, if at all, by the button's height: a window at its minimum has no room for it.
+      auto* cancelar = FrIniSped2->findChild<QPushButton*>("CancelarEspera");
+      ASSERT_NE(cancelar, nullptr);
+      EXPECT_LE(FrIniSped2->height() - antes.height(), cancelar->height()) << nome.toStdString();
+      auto* rolagem = FrIniSped2->findChild<QScrollArea*>("RolagemEspera");
+      ASSERT_NE(rolagem, nullptr);
+      ASSERT_EQ(status->parentWidget(), rolagem->viewport());
+      EXPECT_EQ(status->text().remove(QChar(0x200B)), motivo + " (2 s)");
+      const QRect area(rolagem->mapTo(FrIniSped2, QPoint()), rolagem->size());
+      if (!FrIniSped2->rect().contains(area) || status->width() > rolagem->viewport()->width() ||
+          status->height() < status->heightForWidth(status->width()))
+        faltas << nome + QStringLiteral(": frase de %1x%2 (%3 de altura na largura) numa área %4")
+                             .arg(status->width())
+                             .arg(status->height())
+                             .arg(status->heightForWidth(status->width()))
+                             .arg(retangulo(area));
+      // Lines the area cannot show are reached by its scroll bar.
+      const int escondida = status->height() - rolagem->viewport()->height();
+      if (escondida > 0 && (!rolagem->verticalScrollBar()->isVisible() || rolagem->verticalScrollBar()->maximum() != escondida))
+        faltas << nome + QStringLiteral(": %1 pixels da frase fora de vista, sem rolagem").arg(escondida);
+      if (maximizada && escondida > 0) faltas << nome + QStringLiteral(": a frase rola numa janela com espaço");
+    }
+    QTest::qWait(50);
+    EXPECT_EQ(FrIniSped2->size(), antes) << nome.toStdString();
+    EXPECT_EQ(status->parentWidget()->objectName(), "StatusBar1Linha1");
+    EXPECT_TRUE(status->text().isEmpty());
+    EXPECT_EQ(FrIniSped2->findChild<QScrollArea*>("RolagemEspera"), nullptr);
   }
+  FrIniSped2->showMaximized();
+  QTest::qWait(50);
   faltas << ForaDaTela(FrIniSped2, "FrIniSped2 depois da espera");
   FrIniSped2->findChild<QPushButton*>("Button1")->click();
   ASSERT_TRUE(dmdbMovra->db.connected()) << dialogos.mensagens.join('\n').toStdString();

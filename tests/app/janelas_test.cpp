@@ -8,6 +8,7 @@
 #include <QLockFile>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScrollArea>
 #include <QStackedWidget>
 #include <QTableWidget>
 #include <QTest>
@@ -70,6 +71,21 @@ struct Observador {
     relogio.start(0);
   }
 };
+
+// "Abre Banco de Dados" pressed while another program keeps the opening waiting: once the wait shows
+// its "Cancelar", sai leaves it (given the button). Returns the sentence the status bar showed then.
+QString AbreESaiDaEspera(QLabel* status, const std::function<void(QPushButton*)>& sai) {
+  Observador o(status);
+  QString visto;
+  o.aCada = [&] {
+    auto* cancelar = FrIniSped2->findChild<QPushButton*>("CancelarEspera");
+    if (!cancelar || !visto.isEmpty()) return;
+    visto = status->text();
+    sai(cancelar);
+  };
+  FrIniSped2->findChild<QPushButton*>("Button1")->click();
+  return visto;
+}
 
 TEST(JanelaPrincipal, OpensTheDatabaseOpensEachModuleAndReturns) {
   Programa p;
@@ -168,9 +184,11 @@ TEST(JanelaPrincipal, TheOpeningShowsAWaitCursorKeepsPaintingAndRestoresTheCurso
 }
 
 // While another program creates the database, the opening shows that it waits (the wait cursor and
-// a line in the status bar) and keeps painting; once the other lets the lock go it opens what the
-// other made.
-TEST(JanelaPrincipal, WhileAnotherProgramCreatesTheDatabaseTheOpeningShowsItWaitsThenOpensIt) {
+// the sentence in the status bar, "Cancelar" beside it) and keeps painting. "Cancelar", Esc or
+// closing the window leave the wait, long before it would give up, with nothing done (no database,
+// nothing of its making, the creation's lock never taken), and the user is told so plainly. Once
+// the other lets the lock go, an opening that waits opens what the other made.
+TEST(JanelaPrincipal, WhileAnotherProgramCreatesTheDatabaseTheOpeningWaitsCanBeLeftAndThenOpensIt) {
   testing_support::BancoDeTeste feito(false);  // what the other program makes
   Programa p;
   FrIniSped2->show();
@@ -179,14 +197,38 @@ TEST(JanelaPrincipal, WhileAnotherProgramCreatesTheDatabaseTheOpeningShowsItWait
   QLockFile outro(final + ".trava");
   ASSERT_TRUE(outro.tryLock(0));
   auto* status = p.achar<QLabel>("StatusBar1Painel1");
+  const QString sentenca = QString::fromUtf8("outro programa está criando o banco de dados: aguarde… (");
+  const int espera = IbTabMovra.EsperaCriacaoMs;
+  IbTabMovra.EsperaCriacaoMs = 20000;  // a fault fails the test, not after three minutes
+  const struct Caso {
+    const char* nome;
+    std::function<void(QPushButton*)> sai;
+  } casos[] = {{"Cancelar", [](QPushButton* cancelar) { cancelar->click(); }},
+               {"Esc", [](QPushButton*) { QTest::keyClick(FrIniSped2->focusWidget(), Qt::Key_Escape); }},
+               {"janela fechada", [](QPushButton*) { FrIniSped2->close(); }}};
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(c.nome);
+    p.dialogos.mensagens.clear();
+    const QString visto = AbreESaiDaEspera(status, c.sai);
+    QCoreApplication::removePostedEvents(nullptr, QEvent::Quit);  // the main window closed asks it
+    EXPECT_TRUE(visto.startsWith(sentenca)) << visto.toStdString();
+    EXPECT_EQ(p.dialogos.mensagens, QStringList{"A abertura do banco de dados " + final +
+                                                 " foi cancelada enquanto esperava outro programa: nada foi feito nele."});
+    EXPECT_TRUE(p.dialogos.erros.isEmpty()) << p.dialogos.erros.join("\n").toStdString();
+    EXPECT_EQ(p.achar<QStackedWidget>("PageControl1")->currentIndex(), 0);
+    EXPECT_EQ(QDir(p.dir.path() + "/DADOS").entryList(QDir::Files | QDir::Hidden), QStringList{"DBMOVRA.GDB.trava"});
+    EXPECT_EQ(FrIniSped2->findChild<QPushButton*>("CancelarEspera"), nullptr);
+    EXPECT_EQ(status->parentWidget()->objectName(), "StatusBar1Linha1");
+    EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+    FrIniSped2->show();
+  }
+  p.dialogos.mensagens.clear();
   Observador o(status);
   o.aCada = [&] {
     if (o.textos.size() != 5) return;  // the other program is done: its database, then its lock
     QFile::copy(feito.caminhoBanco(), final);
     outro.unlock();
   };
-  const int espera = IbTabMovra.EsperaCriacaoMs;
-  IbTabMovra.EsperaCriacaoMs = 20000;  // a fault fails the test, not after three minutes
   p.achar<QPushButton>("Button1")->click();
   IbTabMovra.EsperaCriacaoMs = espera;
   o.relogio.stop();
@@ -194,8 +236,7 @@ TEST(JanelaPrincipal, WhileAnotherProgramCreatesTheDatabaseTheOpeningShowsItWait
       << (p.dialogos.mensagens + p.dialogos.erros).join("\n").toStdString();
   ASSERT_GE(o.textos.size(), 5);
   EXPECT_EQ(o.cursores, QList<int>(o.cursores.size(), int(Qt::WaitCursor)));
-  EXPECT_TRUE(o.textos[4].startsWith(QString::fromUtf8("outro programa está criando o banco de dados: aguarde… (")))
-      << o.textos.join("|").toStdString();
+  EXPECT_TRUE(o.textos[4].startsWith(sentenca)) << o.textos.join("|").toStdString();
   EXPECT_TRUE(p.dialogos.mensagens.isEmpty() && p.dialogos.erros.isEmpty())
       << (p.dialogos.mensagens + p.dialogos.erros).join("\n").toStdString();
   EXPECT_EQ(QApplication::overrideCursor(), nullptr);
@@ -215,17 +256,8 @@ TEST(JanelaPrincipal, WhileAnotherProgramAttachesTheOpeningWaitsAndCanBeLeft) {
   const int portao =
       ::open(QFile::encodeName(fb::OpeningGate::folderOf(final)).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   ASSERT_EQ(::flock(portao, LOCK_EX | LOCK_NB), 0);
-  auto* status = p.achar<QLabel>("StatusBar1Painel1");
-  Observador o(status);
-  QString visto;
-  o.aCada = [&] {
-    auto* cancelar = FrIniSped2->findChild<QPushButton*>("CancelarEspera");
-    if (!cancelar || !visto.isEmpty()) return;
-    visto = status->text();
-    cancelar->click();
-  };
-  p.achar<QPushButton>("Button1")->click();
-  o.relogio.stop();
+  const QString visto =
+      AbreESaiDaEspera(p.achar<QLabel>("StatusBar1Painel1"), [](QPushButton* cancelar) { cancelar->click(); });
   EXPECT_TRUE(visto.startsWith(QString::fromUtf8("outro programa está abrindo o banco de dados: aguarde… (")))
       << visto.toStdString();
   EXPECT_EQ(p.achar<QStackedWidget>("PageControl1")->currentIndex(), 0);
@@ -342,13 +374,20 @@ TEST(JanelaPrincipal, EveryModuleWindowShowsTheWaitWholeWithItsWayOut) {
         ASSERT_NE(cancelar, nullptr);
         // Every letter, wherever a long name may break.
         EXPECT_EQ(rotulo->text().remove(QChar(0x200B)), motivo + " (2 s)");
+        // The sentence stands in the counter's place in its row (in the area that would scroll it in
+        // a lower window), the button beside it.
+        auto* area = c.janela->findChild<QScrollArea*>("RolagemEspera");
+        ASSERT_NE(area, nullptr);
+        EXPECT_EQ(rotulo->parentWidget(), area->viewport());
         EXPECT_TRUE(cancelar->isVisible());
-        EXPECT_GE(cancelar->x(), rotulo->x() + rotulo->width());
-        EXPECT_EQ(cancelar->parentWidget(), rotulo->parentWidget());
+        EXPECT_GE(cancelar->x(), area->x() + area->width());
+        EXPECT_EQ(cancelar->parentWidget(), area->parentWidget());
         EXPECT_TRUE(c.janela->rect().contains(QRect(cancelar->mapTo(c.janela, QPoint()), cancelar->size())));
-        EXPECT_TRUE(c.janela->rect().contains(QRect(rotulo->mapTo(c.janela, QPoint()), rotulo->size())));
+        EXPECT_TRUE(c.janela->rect().contains(QRect(area->mapTo(c.janela, QPoint()), area->size())));
         EXPECT_GT(rotulo->width(), c.janela->width() / 2);
+        // Every line in view: the window has room for them.
         EXPECT_GE(rotulo->height(), rotulo->heightForWidth(rotulo->width()));
+        EXPECT_EQ(area->viewport()->height(), rotulo->height());
         EXPECT_LE(c.janela->minimumSizeHint().width(), largura);
         // Nothing asks the window to grow: the sentence's narrowest form fits within the label's row.
         EXPECT_LE(rotulo->minimumSizeHint().width(), rotulo->width());
@@ -362,6 +401,8 @@ TEST(JanelaPrincipal, EveryModuleWindowShowsTheWaitWholeWithItsWayOut) {
       EXPECT_EQ(c.janela->width(), largura);
       EXPECT_TRUE(rotulo->text().isEmpty());
       EXPECT_EQ(c.janela->findChild<QPushButton*>("CancelarEspera"), nullptr);
+      EXPECT_EQ(c.janela->findChild<QScrollArea*>("RolagemEspera"), nullptr);
+      EXPECT_TRUE(rotulo->isVisible());  // the counter back in its place
       c.janela->hide();
     }
   }
