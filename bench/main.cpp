@@ -18,6 +18,7 @@
 #include "core/programa.h"
 #include "core/rotinasfirebird.h"
 #include "core/sinais.h"
+#include "fb/motor.h"
 #include "core/tibtabmovra.h"
 #include "dma/importadma.h"
 #include "ecd/importaecd.h"
@@ -533,5 +534,6 @@ int main(int argc, char** argv) {
   // First, before any thread: SIGTERM, SIGINT and SIGHUP are the program's alone, and an import or
   // a measure they stop says so (its message is printed) instead of losing its connection.
   InstalaSinais();
+  fb::closeUmaskToOthers();
   return CodigoDeSaida(roda(argc, argv));
 }

@@ -6,6 +6,7 @@
 
 #include "app/tfrinisped2.h"
 #include "core/sinais.h"
+#include "fb/motor.h"
 #include "ui/avisoespera.h"
 
 int main(int argc, char** argv) {
@@ -13,6 +14,7 @@ int main(int argc, char** argv) {
   if (const int caixa = RodaAvisoDeEspera(argc, argv); caixa >= 0) return caixa;
   // First, before any thread: SIGTERM, SIGINT and SIGHUP are the program's alone, never the engine's.
   InstalaSinais();
+  fb::closeUmaskToOthers();  // nothing it makes is writable by another user, whatever the umask
   QApplication app(argc, argv);
   return RodaPrograma(app);
 }

@@ -5,7 +5,10 @@
 #include <QCoreApplication>
 #include <QDateTime>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
+#include <cerrno>
+#include <sys/stat.h>
 
 #include "core/dialogos.h"
 
@@ -99,13 +102,16 @@ void SplitDiretorio(const QString& caminho, QChar separador, QStringList& lista)
   if (!peca.isEmpty()) lista << peca;
 }
 
-void CriaDiretorio(const QString& caminho) {
+void CriaDiretorio(const QString& caminho, unsigned modo) {
   if (caminho.isEmpty()) return;
   QStringList pecas;
   SplitDiretorio(caminho, QLatin1Char('/'), pecas);
   for (const QString& peca : pecas) {
     if (!ExisteDiretorio(peca)) {
-      if (peca.isEmpty() || !QDir().mkdir(peca)) {
+      // Its mode is the program's, whatever the umask: no other user writes in it. The last folder
+      // takes `modo`, those above 0755.
+      const bool ultima = &peca == &pecas.constLast();
+      if (peca.isEmpty() || (::mkdir(QFile::encodeName(peca).constData(), ultima ? modo : 0755) != 0 && errno != EEXIST)) {
         dialogos().mostraMensagem(QStringLiteral("diretorio ") + peca + QStringLiteral(" não pode ser criado"));
         return;
       }

@@ -33,7 +33,8 @@ QString TituloVersaoPrograma();  // "<name>, Versão de dd/mm/yyyy, às hh:mm:ss
 bool ExisteArquivo(const QString& caminho);    // a file or a folder of that name exists
 bool ExisteDiretorio(const QString& caminho);  // the same test, for folders
 // Creates every missing folder of the path, entering each (the current folder ends inside the
-// requested one); failures are reported by message box.
-void CriaDiretorio(const QString& caminho);
+// requested one); failures are reported by message box. The folders are made with the program's
+// modes, whatever the umask: the last one `modo`, those above 0755 (none writable by others).
+void CriaDiretorio(const QString& caminho, unsigned modo = 0755);
 // Cuts a path at the separator; the root of an absolute path is its own first piece ("/").
 void SplitDiretorio(const QString& caminho, QChar separador, QStringList& lista);

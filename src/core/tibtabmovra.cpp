@@ -79,7 +79,8 @@ bool TIbTabMovra::ServidorEhLocal(const QString& s) {
 
 QString TIbTabMovra::PegaDiretorio() {
   if (diretorio.isEmpty()) diretorio = DiretorioPrograma() + QStringLiteral("/DADOS");
-  if (!ExisteDiretorio(diretorio)) CriaDiretorio(diretorio);
+  // The data folder is one user's: made 0700, whatever the umask.
+  if (!ExisteDiretorio(diretorio)) CriaDiretorio(diretorio, 0700);
   return diretorio;
 }
 
@@ -184,7 +185,7 @@ bool TIbTabMovra::ConectaOuCriaBanco(const std::function<void()>& completaNovo) 
       // program goes on at once.
       bool criou = false;
       {
-        QDir().mkpath(pasta);
+        fb::makeFolders(pasta);
         exigePastaGravavel(pasta);
         TravaDeCriacao trava(caminho + QStringLiteral(".trava"));
         esperou = !trava.toma();
@@ -322,83 +323,19 @@ void TIbTabMovra::pausa(qint64 ms, const QString& motivo, const QElapsedTimer& d
   }
 }
 
-TravaDeCriacao::TravaDeCriacao(const QString& caminho) : caminho_(caminho) {}
+TravaDeCriacao::TravaDeCriacao(const QString& caminho)
+    : trava_(caminho, fb::LockKind::Flock, false,
+             fb::LockFileWords{QStringLiteral("a criação do banco de dados para um programa por vez"),
+                               QStringLiteral("a criação do banco de dados"), QStringLiteral("criando o banco de dados"),
+                               QStringLiteral("abra o banco de dados")}) {}
 
-TravaDeCriacao::~TravaDeCriacao() {
-  if (fd_ < 0) return;
-  // Removed while still held, so that a program that waits on this file finds, once it has it,
-  // that the name no longer leads to it, and takes the name's new file.
-  if (tomada_) ::unlink(QFile::encodeName(caminho_).constData());
-  ::close(fd_);
-}
+// Removed while still held, so that a program that waits on this file finds, once it has it, that
+// the name no longer leads to it, and takes the name's new file.
+TravaDeCriacao::~TravaDeCriacao() { trava_.release(true); }
 
-bool TravaDeCriacao::toma() {
-  if (tomada_) return true;
-  erro_ = 0;
-  const QByteArray nome = QFile::encodeName(caminho_);
-  for (;;) {
-    if (fd_ < 0) {
-      fd_ = ::open(nome.constData(), O_RDONLY | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, 0600);
-      if (fd_ < 0) {
-        if (errno != ELOOP) {
-          erro_ = errno;
-          return false;
-        }
-        throw fb::Error(QStringLiteral("o arquivo %1, que reserva a criação do banco de dados para um programa por vez, "
-                                       "é um link simbólico, e não o arquivo do programa: o programa não o segue, para "
-                                       "não criar nem travar através dele um arquivo que não é seu. Apague o link (rm "
-                                       "\"%1\") e abra o banco de dados de novo.")
-                            .arg(caminho_));
-      }
-      struct stat st {};
-      if (::fstat(fd_, &st) != 0 || !S_ISREG(st.st_mode) || (st.st_uid != ::geteuid() && st.st_uid != 0)) {
-        ::close(fd_);
-        fd_ = -1;
-        throw fb::Error(QStringLiteral("o arquivo %1, que reserva a criação do banco de dados para um programa por vez, "
-                                       "não é um arquivo do usuário %2 (%3): o programa não o usa, para que outro "
-                                       "usuário não possa travar ou desviar a criação. Apague-o e abra o banco de dados "
-                                       "de novo.")
-                            .arg(caminho_, fb::userName(::geteuid()),
-                                 S_ISREG(st.st_mode) ? QStringLiteral("é do usuário %1").arg(fb::userName(st.st_uid))
-                                                     : QStringLiteral("não é um arquivo comum")));
-      }
-      // Made to the user alone whatever the umask or the folder's default ACL give it; one left open
-      // to others (by an earlier version) is closed to them now.
-      if (st.st_uid == ::geteuid()) {
-        try {
-          fb::closeLockFileToOthers(fd_, caminho_,
-                                    QStringLiteral("a criação do banco de dados para um programa por vez"),
-                                    QStringLiteral("a criação do banco de dados"), QStringLiteral("abra o banco de dados"));
-        } catch (...) {
-          ::close(fd_);
-          fd_ = -1;
-          throw;
-        }
-      }
-    }
-    if (::flock(fd_, LOCK_EX | LOCK_NB) != 0) {
-      if (errno == EINTR) continue;
-      if (errno != EWOULDBLOCK) erro_ = errno;
-      return false;
-    }
-    // Held: the lock is the name's while the name still leads to this file (the program that held
-    // it before removes it as it lets it go).
-    struct stat aberto {}, agora {};
-    if (::fstat(fd_, &aberto) == 0 && ::lstat(nome.constData(), &agora) == 0 && aberto.st_dev == agora.st_dev &&
-        aberto.st_ino == agora.st_ino) {
-      tomada_ = true;
-      return true;
-    }
-    ::close(fd_);
-    fd_ = -1;
-  }
-}
+bool TravaDeCriacao::toma() { return trava_.take(); }
 
-std::optional<fb::LockHolder> TravaDeCriacao::quemTrava() const {
-  struct stat st {};
-  if (fd_ < 0 || ::fstat(fd_, &st) != 0) return std::nullopt;
-  return fb::lockHolderOf(st, fb::LockKind::Flock);
-}
+std::optional<fb::LockHolder> TravaDeCriacao::quemTrava() const { return trava_.holder(); }
 
 namespace {
 // What a creation that waits for the creation lock `caminho` says of its holder:

@@ -9,36 +9,32 @@
 
 #include "fb/database.h"
 #include "fb/motor.h"
+#include "fb/trava.h"
 
 class QElapsedTimer;
 
 // The lock that lets one program at a time create a database: its file (the database's name and
-// ".trava") locked by flock, which the system lets go when the program ends, whatever ends it, so
-// a creation that lasts long is never taken over while its program runs. The file is opened
-// without following a link that stands at its name and only when it is this user's (or root's);
-// the lock holds while the name still leads to the file locked. Letting it go removes the file.
-// The user's file is made (or, found open, closed) to the user alone: another user who could open
-// it could take its lock and keep every creation waiting.
+// ".trava", a lock file of the user's alone: see fb::LockFile) locked by flock, which the system lets
+// go when the program ends, whatever ends it, so a creation that lasts long is never taken over
+// while its program runs. Letting it go removes the file.
 class TravaDeCriacao {
  public:
   explicit TravaDeCriacao(const QString& caminho);
   ~TravaDeCriacao();
   TravaDeCriacao(const TravaDeCriacao&) = delete;
   TravaDeCriacao& operator=(const TravaDeCriacao&) = delete;
-  // Takes the lock when no other program holds it; false when one does, or when the file cannot
-  // be made (falhou). Throws fb::Error, in Portuguese, when what stands at the name is not the
-  // user's file (a link, another user's file, a folder).
+  // Takes the lock when no program of the user's holds it (another user's lock is left on a file put
+  // aside); false when one does, or when the file cannot be made in its folder (falhou). Throws
+  // fb::Error, in Portuguese, when what stands at the name is not the user's file (a link, another
+  // user's file, a folder).
   bool toma();
-  bool falhou() const { return erro_ != 0; }
-  const QString& caminho() const { return caminho_; }
+  bool falhou() const { return trava_.error() != 0; }
+  const QString& caminho() const { return trava_.path(); }
   // Who holds the lock now (while toma() fails): none when it cannot be seen.
   std::optional<fb::LockHolder> quemTrava() const;
 
  private:
-  QString caminho_;
-  int fd_ = -1;
-  bool tomada_ = false;
-  int erro_ = 0;
+  fb::LockFile trava_;
 };
 
 // An opening that the user left while it waited for another program: nothing was opened.

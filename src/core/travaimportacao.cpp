@@ -19,23 +19,13 @@
 #include "core/tibtabmovra.h"
 #include "fb/abertura.h"
 #include "fb/motor.h"
+#include "fb/trava.h"
 
 namespace {
 
 constexpr char kFim[] = "fim=1";
 
 QString textoDoSistema() { return QString::fromLocal8Bit(std::strerror(errno)); }
-
-// The whole file as one lock covers it.
-struct flock trechoInteiro(short tipo) {
-  struct flock f {};
-  f.l_type = tipo;
-  f.l_whence = SEEK_SET;
-  f.l_start = 0;
-  f.l_len = 0;
-  f.l_pid = 0;  // required of the open-file-description commands
-  return f;
-}
 
 const char* nomeOperacao(TrabalhoNoBanco::Operacao o) {
   return o == TrabalhoNoBanco::Operacao::Exclusao ? "exclusao" : "importacao";
@@ -109,56 +99,6 @@ bool mesmoArquivo(const TrabalhoNoBanco& a, const TrabalhoNoBanco& b, bool porNo
   return inteiro(a.caminho) == inteiro(b.caminho);
 }
 
-// Why the lock file cannot be opened for writing, by what stands in the way: the file itself (its
-// owner and rights) when it is there, the folder when the file must be made in it.
-QString PorqueNaoAbre(const QString& caminho, int erro) {
-  const QString inicio = QStringLiteral("o arquivo %1, que reserva o banco de dados para uma importação por vez, não "
-                                        "pôde ser aberto para gravação")
-                             .arg(caminho);
-  const QString sistema = QString::fromLocal8Bit(std::strerror(erro));
-  const QString eu = fb::userName(::geteuid());
-  struct stat st {};
-  const QByteArray nome = QFile::encodeName(caminho);
-  if (erro == ELOOP && ::lstat(nome.constData(), &st) == 0 && S_ISLNK(st.st_mode)) {
-    char destino[4096];
-    const ssize_t n = ::readlink(nome.constData(), destino, sizeof destino);
-    return QStringLiteral("o arquivo %1, que reserva o banco de dados para uma importação por vez, é um link simbólico "
-                          "(para %2), e não o arquivo do programa: o programa não o abre, para não apagar nem mudar "
-                          "através dele um arquivo que não é seu. Apague o link (rm \"%1\") e importe de novo: o "
-                          "programa cria o seu.")
-        .arg(caminho, n > 0 ? QFile::decodeName(QByteArray(destino, n)) : QStringLiteral("?"));
-  }
-  if ((erro == EACCES || erro == EPERM || erro == EROFS) && ::stat(nome.constData(), &st) == 0) {
-    if (erro == EROFS)
-      return inicio + QStringLiteral(": o disco do banco de dados só permite leitura.\n%1").arg(sistema);
-    // The file is the user's alone: its owner gives it back the right to write; another user's is
-    // removed (the folder is the user's), never opened to all.
-    const QString conserto = st.st_uid == ::geteuid()
-                                 ? QStringLiteral("Dê a esse usuário permissão de gravação no arquivo (chmod 600 \"%1\") "
-                                                  "ou apague-o")
-                                       .arg(caminho)
-                                 : QStringLiteral("Apague-o (rm \"%1\")").arg(caminho);
-    return inicio + QStringLiteral(": ele existe, pertence ao usuário %1 e tem as permissões %2, que não deixam o "
-                                   "usuário %3 gravar nele. %4 quando nenhum programa estiver importando neste banco de "
-                                   "dados: o programa o cria de novo.\n%5")
-                          .arg(fb::userName(st.st_uid), QString::number(st.st_mode & 0777, 8), eu, conserto, sistema);
-  }
-  return inicio + QStringLiteral(" nem criado: dê ao usuário %1 permissão de gravação na pasta %2, a do banco de "
-                                 "dados.\n%3")
-                      .arg(eu, QFileInfo(caminho).absolutePath(), sistema);
-}
-
-// What stands at the lock file's place when it is not the program's file: a link to a file of
-// other names, or no plain file at all. The program leaves it as it is.
-QString NaoEhDoPrograma(const QString& caminho, const struct stat& st) {
-  const QString oQue = S_ISREG(st.st_mode) ? QStringLiteral("um link (um dos %1 nomes de um mesmo arquivo)").arg(st.st_nlink)
-                                           : QStringLiteral("algo que não é um arquivo comum");
-  return QStringLiteral("o arquivo %1, que reserva o banco de dados para uma importação por vez, é %2, e não o arquivo "
-                        "do programa: o programa não grava nele, para não apagar nem mudar um arquivo que não é seu. "
-                        "Apague-o (rm \"%1\") e importe de novo: o programa cria o seu.")
-      .arg(caminho, oQue);
-}
-
 // Why an import (eu) waits for the holder of the lock `caminho` (outro): another import, or a
 // deletion, named with its program (and, when that program is stopped, how it goes on); a lock that
 // is none of the program's is told as such. The import of the file that another program is
@@ -188,16 +128,6 @@ QString TextoDaEspera(const TrabalhoNoBanco& outro, const TrabalhoNoBanco& eu, b
                   : QString(),
            eu.Arquivo(),
            outro.operacao == TrabalhoNoBanco::Operacao::Exclusao ? QStringLiteral("a exclusão") : QStringLiteral("aquela"));
-}
-
-// The lock file, writable by this user, that belongs to another: its owner could take its lock at
-// any moment, or read what it says. The folder is the user's: the file is removed, never used.
-QString DeOutroUsuario(const QString& caminho, const struct stat& st) {
-  return QStringLiteral("o arquivo %1, que reserva o banco de dados para uma importação por vez, pertence ao usuário %2, "
-                        "e não ao usuário %3, que importa: o dono dele poderia travá-lo a qualquer momento e deixar as "
-                        "importações deste banco de dados esperando. Apague-o (rm \"%1\") quando nenhum programa "
-                        "estiver importando neste banco de dados e importe de novo: o programa cria o seu.")
-      .arg(caminho, fb::userName(st.st_uid), fb::userName(::geteuid()));
 }
 
 }  // namespace
@@ -236,17 +166,21 @@ QString TrabalhoNoBanco::DescricaoAlheia(const QString& caminho) const {
                                    : QStringLiteral("outro programa (%1)").arg(fb::processName(quem.pid)));
 }
 
-TravaImportacao::TravaImportacao(const TdmdbMovra& dm) : caminho_(caminhoDaTrava(dm)) {}
+TravaImportacao::TravaImportacao(const TdmdbMovra& dm) : caminho_(caminhoDaTrava(dm)) {
+  if (!caminho_.isEmpty())
+    trava_ = std::make_unique<fb::LockFile>(
+        caminho_, fb::LockKind::Record, true,
+        fb::LockFileWords{QStringLiteral("o banco de dados para uma importação por vez"),
+                          QStringLiteral("as importações deste banco de dados"),
+                          QStringLiteral("importando neste banco de dados"), QStringLiteral("importe")});
+}
 
 QString TravaImportacao::Banco() const {
   static const QString kSufixo = QStringLiteral(".importacao");
   return caminho_.endsWith(kSufixo) ? caminho_.chopped(kSufixo.size()) : QString();
 }
 
-TravaImportacao::~TravaImportacao() {
-  Libera();
-  if (fd_ >= 0) ::close(fd_);
-}
+TravaImportacao::~TravaImportacao() { Libera(); }
 
 bool TravaImportacao::Tenta(const TrabalhoNoBanco& trabalho) {
   if (!Ativa()) return true;
@@ -254,42 +188,10 @@ bool TravaImportacao::Tenta(const TrabalhoNoBanco& trabalho) {
     Atualiza(trabalho);
     return true;
   }
-  if (fd_ < 0) {
-    // Never inherited by a program this one starts: the lock would live on in it. Never through a
-    // link: whoever may write the database's folder could point it at a file of another's, which
-    // the lock's text would overwrite.
-    // Made to the user alone, whatever the umask or the folder's default ACL would give it: another
-    // user who could open it could take its lock and keep every import waiting.
-    const int fd = ::open(QFile::encodeName(caminho_).constData(),
-                          O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK, 0600);
-    if (fd < 0) throw fb::Error(PorqueNaoAbre(caminho_, errno));
-    struct stat st {};
-    if (::fstat(fd, &st) != 0) {
-      const QString porque = PorqueNaoAbre(caminho_, errno);
-      ::close(fd);
-      throw fb::Error(porque);
-    }
-    if (!S_ISREG(st.st_mode) || st.st_nlink != 1) {
-      ::close(fd);
-      throw fb::Error(NaoEhDoPrograma(caminho_, st));
-    }
-    try {
-      if (st.st_uid != ::geteuid()) throw fb::Error(DeOutroUsuario(caminho_, st));
-      // One left open to others (by an earlier version, or the umask) is closed to them now.
-      fb::closeLockFileToOthers(fd, caminho_, QStringLiteral("o banco de dados para uma importação por vez"),
-                                QStringLiteral("as importações deste banco de dados"), QStringLiteral("importe"));
-    } catch (...) {
-      ::close(fd);
-      throw;
-    }
-    fd_ = fd;
-  }
-  struct flock f = trechoInteiro(F_WRLCK);
-  if (::fcntl(fd_, F_OFD_SETLK, &f) != 0) {
-    if (errno == EAGAIN || errno == EACCES) return false;
-    throw fb::Error(QStringLiteral("o arquivo %1, que reserva o banco de dados para uma importação por vez, não pôde "
-                                   "ser travado.\n%2")
-                        .arg(caminho_, textoDoSistema()));
+  if (!trava_->take()) {
+    // A file that cannot be made: its folder is named.
+    if (trava_->error()) throw trava_->openError();
+    return false;
   }
   tomada_ = true;
   Atualiza(trabalho);
@@ -300,7 +202,8 @@ void TravaImportacao::Atualiza(const TrabalhoNoBanco& trabalho) {
   if (!tomada_) return;
   // Emptied first, then written at once: a reader sees nothing, or the whole text with its end mark.
   const QByteArray texto = textoDoTrabalho(trabalho);
-  if (::ftruncate(fd_, 0) != 0 || ::pwrite(fd_, texto.constData(), size_t(texto.size()), 0) != texto.size())
+  const int fd = trava_->fd();
+  if (::ftruncate(fd, 0) != 0 || ::pwrite(fd, texto.constData(), size_t(texto.size()), 0) != texto.size())
     std::fprintf(stderr, "%s\n",
                  qPrintable(QStringLiteral("aviso: o arquivo %1 não pôde ser escrito (%2); os outros programas que "
                                            "esperarem por esta importação não saberão qual é.")
@@ -311,9 +214,8 @@ void TravaImportacao::Libera() {
   if (!tomada_) return;
   tomada_ = false;
   // Its text goes with it: what it said is no longer true.
-  (void)::ftruncate(fd_, 0);
-  struct flock f = trechoInteiro(F_UNLCK);
-  ::fcntl(fd_, F_OFD_SETLK, &f);
+  (void)::ftruncate(trava_->fd(), 0);
+  trava_->release();
 }
 
 std::optional<TrabalhoNoBanco> TravaImportacao::Ocupante(const TdmdbMovra& dm) { return OcupanteDe(caminhoDaTrava(dm)); }
@@ -341,7 +243,7 @@ std::optional<TrabalhoNoBanco> TravaImportacao::OcupanteDe(const QString& caminh
   QElapsedTimer relogio;
   relogio.start();
   for (;;) {
-    struct flock f = trechoInteiro(F_WRLCK);
+    struct flock f = fb::wholeFile(F_WRLCK);
     if (::fcntl(fd, F_OFD_GETLK, &f) != 0 || f.l_type == F_UNLCK) return std::nullopt;
     // The program's lock is its open file description's, which the system gives no process (-1):
     // a process's own record lock (fcntl, lockf) is someone else's.

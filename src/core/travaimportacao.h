@@ -13,10 +13,12 @@
 
 #include <QString>
 #include <functional>
+#include <memory>
 #include <optional>
 
 #include "core/importacoes.h"
 #include "fb/motor.h"
+#include "fb/trava.h"
 
 class TdmdbMovra;
 
@@ -69,8 +71,9 @@ class TravaImportacao {
   // The database's file beside which the lock lies (a resolved path); empty for a server's database.
   QString Banco() const;
   // Takes the lock when no other opening holds it, and writes what holds it; false when another
-  // program (or another opening in this one) holds it. A lock file that cannot be made or locked
-  // throws, in Portuguese, with the system's text.
+  // program of the user's (or another opening in this one) holds it. A lock that no process of the
+  // user's holds is another user's: left to them on a file put aside (see fb::LockFile). A lock
+  // file that cannot be made or locked throws, in Portuguese, with the system's text.
   bool Tenta(const TrabalhoNoBanco& trabalho);
   // Writes again what holds the lock (the import's code, once its header row exists).
   void Atualiza(const TrabalhoNoBanco& trabalho);
@@ -89,7 +92,7 @@ class TravaImportacao {
 
  private:
   QString caminho_;
-  int fd_ = -1;
+  std::unique_ptr<fb::LockFile> trava_;  // the lock file (see fb::LockFile); none for a server's database
   bool tomada_ = false;
 };
 

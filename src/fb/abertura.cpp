@@ -4,6 +4,8 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
+#include <QMap>
+#include <QPair>
 #include <QStringList>
 #include <algorithm>
 #include <atomic>
@@ -26,6 +28,7 @@
 #include "fb/database.h"
 #include "fb/error.h"
 #include "fb/motor.h"
+#include "fb/trava.h"
 
 namespace fb {
 
@@ -191,8 +194,13 @@ QString closeFileToOthers(int fd, const QString& path,
   const QString was = access.isEmpty() ? modeText(st) : modeText(st) + QStringLiteral(": ") + access;
   const mode_t closed = st.st_mode & 0700;
   QString why;
+  // An immutable or append-only file refuses every change of its mode, its owner's too: the
+  // attribute goes first, as root.
+  Attributes attributes;
   if (!leaveToOwner(fd, closed)) {
     why = QString::fromLocal8Bit(std::strerror(errno));
+    if (errno == EPERM) attributes = blockingAttributes(fd, path);
+    if (!attributes.why.isEmpty()) why = attributes.why;
   } else {
     struct stat now {};
     if (::fstat(fd, &now) == 0 && !accessOfOthers(fd, now).isEmpty())
@@ -202,6 +210,7 @@ QString closeFileToOthers(int fd, const QString& path,
   if (why.isEmpty()) return access.isEmpty() ? QString() : was;
   QString fix = QStringLiteral("chmod %1 \"%2\"").arg(QString::number(closed & 0777, 8), path);
   if (byAcl) fix += QStringLiteral(" e setfacl -b \"%1\"").arg(path);
+  if (!attributes.fix.isEmpty()) fix = attributes.fix + QStringLiteral(", e depois ") + fix;
   throw refusal(was, why, fix);
 }
 
@@ -215,19 +224,14 @@ void closeLockFileToOthers(int fd, const QString& path, const QString& reserves,
   });
 }
 
-QString closeDatabaseFile(const QString& name, const QString& resolved, bool made) {
-  if (isRemoteName(resolved)) return {};
-  const int fd = ::open(QFile::encodeName(resolved).constData(), O_PATH | O_NOFOLLOW | O_CLOEXEC);
-  if (fd < 0) return {};  // none: the engine's opening says so
-  struct Closes {
-    int fd;
-    ~Closes() { ::close(fd); }
-  } closes{fd};
-  // Another user's file, a link or anything but a plain file is refused by the resolution.
-  struct stat st {};
-  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || st.st_uid != ::geteuid()) return {};
-  // A file the engine has just made is left to the user alone whatever its group: nothing is in it yet.
-  const QString was = closeFileToOthers(fd, resolved, [&](const QString& was, const QString& why, const QString& fix) {
+namespace {
+
+// Why the database's file `resolved` (by the name `name`), of the user's own, stays open to others:
+// the refusal when it cannot be closed; `made`, a file the engine has just made.
+std::function<Error(const QString&, const QString&, const QString&)> databaseRefusal(const QString& name,
+                                                                                      const QString& resolved,
+                                                                                      bool made) {
+  return [name, resolved, made](const QString& was, const QString& why, const QString& fix) {
     if (made)
       return Error(QStringLiteral("o banco de dados %1 não foi criado: o arquivo que o Firebird fez para ele, %2, dá acesso "
                                   "a outros usuários (%3), e o programa não pôde deixá-lo só para o usuário %4: %5. "
@@ -242,7 +246,35 @@ QString closeDatabaseFile(const QString& name, const QString& resolved, bool mad
                                 "programa o usa; o arquivo de um banco de dados é só do usuário dele. Feche-o a eles "
                                 "(%6) e abra o banco de dados de novo.")
                      .arg(name, resolved, was, userName(::geteuid()), why, fix));
-  }, made);
+  };
+}
+
+// What the path's walk closed of a database's file (by its device and inode), for the opening's
+// notice: the walk closes it as soon as it finds it, before it judges anything else.
+std::mutex closedMutex;
+QMap<QPair<dev_t, ino_t>, QString> closedByWalk;
+
+QString takeClosedByWalk(const struct stat& st) {
+  const std::lock_guard<std::mutex> lock(closedMutex);
+  return closedByWalk.take({st.st_dev, st.st_ino});
+}
+
+}  // namespace
+
+QString closeDatabaseFile(const QString& name, const QString& resolved, bool made) {
+  if (isRemoteName(resolved)) return {};
+  const int fd = ::open(QFile::encodeName(resolved).constData(), O_PATH | O_NOFOLLOW | O_CLOEXEC);
+  if (fd < 0) return {};  // none: the engine's opening says so
+  struct Closes {
+    int fd;
+    ~Closes() { ::close(fd); }
+  } closes{fd};
+  // Another user's file, a link or anything but a plain file is refused by the resolution.
+  struct stat st {};
+  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || st.st_uid != ::geteuid()) return {};
+  // A file the engine has just made is left to the user alone whatever its group: nothing is in it yet.
+  QString was = closeFileToOthers(fd, resolved, databaseRefusal(name, resolved, made), made);
+  if (was.isEmpty() && !made) was = takeClosedByWalk(st);
   if (was.isEmpty()) return {};
   struct stat now {};
   ::fstat(fd, &now);
@@ -572,32 +604,31 @@ OpeningWait waitFunction;
 std::atomic<int> waitLimitMs{60000};
 constexpr int kGateStepMs = 50;
 
-// What a program that waits for the gate (the database's folder `folder`, st) is told: another
-// program is attaching; one stopped meanwhile is named, with how it goes on; a lock of another
-// user's program (whoever can read the folder can lock it) is not a program opening the database.
-QString gateWaitReason(const QString& folder, const struct stat& st) {
-  const std::optional<LockHolder> holder = lockHolderOf(st, LockKind::Flock);
+// What a program that waits for the gate (its file, `gate`) is told: another program is attaching;
+// one stopped meanwhile is named, with how it goes on; a lock that no program of the user's holds
+// (one the gate could not be taken from: see LockFile) is not a program opening the database.
+QString gateWaitReason(const LockFile& gate) {
+  const std::optional<LockHolder> holder = gate.holder();
   if (holder && holder->otherUser)
-    return QStringLiteral("a pasta %1, que cada programa trava enquanto abre o banco de dados, está travada por %2, e "
-                          "não por um programa que abre o banco de dados: aguarde…")
-        .arg(folder, otherUsersHolderText(*holder));
+    return QStringLiteral("o arquivo %1, que reserva %2, está travado por %3, e não por um programa que abre o banco de "
+                          "dados: aguarde…")
+        .arg(gate.path(), gate.words().reserves, otherUsersHolderText(*holder));
   if (holder && holder->stopped)
     return QStringLiteral("outro programa (%1) está abrindo o banco de dados e %2: aguarde…")
         .arg(processName(holder->pid), stoppedSentence(holder->pid));
   return QStringLiteral("outro programa está abrindo o banco de dados: aguarde…");
 }
 
-Error gateRefusal(const QString& database, const QString& folder, const struct stat& st, qint64 waitedMs) {
-  const std::optional<LockHolder> holder = lockHolderOf(st, LockKind::Flock);
+Error gateRefusal(const QString& database, const LockFile& gate, qint64 waitedMs) {
+  const std::optional<LockHolder> holder = gate.holder();
   if (holder && holder->otherUser)
-    return Error(QStringLiteral("o banco de dados %1 não foi aberto: a pasta %2, que cada programa trava enquanto abre o "
-                                "banco de dados, está travada há %3 s por %4, e não por um programa que abre o banco de "
-                                "dados: esse programa pôde travá-la porque a pasta deixa outros usuários lerem o que "
-                                "ela guarda (%5). Para abrir o banco de dados, %6; deixe a pasta só para o usuário %7 "
-                                "(chmod 700 \"%2\") e abra o banco de dados de novo.")
-                     .arg(database, folder)
+    return Error(QStringLiteral("o banco de dados %1 não foi aberto: o arquivo %2, que reserva %3, está travado há %4 s "
+                                "por %5, e não por um programa que abre o banco de dados, e o programa não pôde pôr no "
+                                "lugar dele um arquivo novo, só do usuário %6. Para abrir o banco de dados, %7, ou apague "
+                                "o arquivo (rm \"%2\") e abra o banco de dados de novo.")
+                     .arg(database, gate.path(), gate.words().reserves)
                      .arg(waitedMs / 1000)
-                     .arg(otherUsersHolderText(*holder), modeText(st), holderAdvice(*holder), userName(::geteuid())));
+                     .arg(otherUsersHolderText(*holder), userName(::geteuid()), holderAdvice(*holder)));
   const qint64 pid = holder ? holder->pid : 0;
   QString who = pid ? QStringLiteral("outro programa (%1)").arg(processName(pid)) : QStringLiteral("outro programa");
   QString what = QStringLiteral("Espere que ele termine de abri-lo e abra o banco de dados de novo.");
@@ -626,6 +657,7 @@ QString resolveDatabasePath(const QString& name, MissingName missingName) {
   bool isFile = false;   // `done` names a file (not a folder): `file` is what it is
   struct stat file {};
   int links = 0, made = 0;
+  QString closedWas;  // what the database's file gave others, when the walk closed it
   bool mustBeOurs = false;  // the next name is one the program has just made
   // The folder walked last holds the path's last name (the database's file, found or not).
   bool inFilesFolder = false;
@@ -752,6 +784,21 @@ QString resolveDatabasePath(const QString& name, MissingName missingName) {
       inFilesFolder = false;
       continue;
     }
+    // A file of the user's own that gives others access is closed to them now, through what the
+    // walk opened, before anything else is judged (its other names, its folder): whatever is
+    // refused after, nobody else goes on reading it, by this name or by one of theirs.
+    if (S_ISREG(st.st_mode) && st.st_uid == ::geteuid() && inFilesFolder) {
+      try {
+        closedWas = closeFileToOthers(fd, QFile::decodeName(next), databaseRefusal(name, QFile::decodeName(next), false));
+      } catch (...) {
+        ::close(fd);
+        throw;
+      }
+      if (!closedWas.isEmpty()) {
+        const std::lock_guard<std::mutex> lock(closedMutex);
+        closedByWalk.insert({st.st_dev, st.st_ino}, closedWas);
+      }
+    }
     ::close(fd);
     done = next;
     file = st;
@@ -781,16 +828,41 @@ QString resolveDatabasePath(const QString& name, MissingName missingName) {
   // or not, is theirs to read and change at any moment. (One of the user's own that gives others
   // access is closed to them before it is attached: closeDatabaseFile.)
   if (fileThere && file.st_uid != ::geteuid()) throw ownerRefusal(name, done, file);
-  if (isFile && !missing && S_ISREG(file.st_mode) && file.st_nlink > 1)
-    throw Error(QStringLiteral("o banco de dados %1 não foi aberto: o arquivo dele tem %2 nomes (links físicos, como os "
-                               "que ln faz sem -s), e um programa que o abrisse por outro desses nomes se coordenaria com "
-                               "os outros por outra pasta de travas do Firebird: os dois se julgariam sozinhos e "
-                               "corromperiam o banco de dados. Deixe ao arquivo um só nome (apague os outros; para "
-                               "alcançá-lo de outra pasta, um link simbólico, ln -s, serve) e abra o banco de dados de "
+  if (isFile && !missing && S_ISREG(file.st_mode) && file.st_nlink > 1) {
+    const QString path = QFile::decodeName(done);
+    throw Error(QStringLiteral("o banco de dados %1 não foi aberto: o arquivo dele, %2, tem %3 nomes (links físicos, como "
+                               "os que ln faz sem -s), e um programa que o abrisse por outro desses nomes se coordenaria "
+                               "com os outros por outra pasta de travas do Firebird: os dois se julgariam sozinhos e "
+                               "corromperiam o banco de dados.%4 Deixe ao banco de dados um arquivo de um só nome: com "
+                               "nenhum programa aberto nele, ponha no lugar dele uma cópia (cp --preserve=timestamps "
+                               "\"%2\" \"%2.copia\" && mv \"%2.copia\" \"%2\"); os outros nomes continuam levando ao "
+                               "arquivo antigo, que fica só do usuário %5 (apague os que forem seus). Para alcançar o banco "
+                               "de dados de outra pasta, um link simbólico (ln -s) serve. Depois abra o banco de dados de "
                                "novo.")
-                    .arg(name)
-                    .arg(file.st_nlink));
+                    .arg(name, path)
+                    .arg(file.st_nlink)
+                    .arg(closedWas.isEmpty()
+                             ? QString()
+                             : QStringLiteral(" O arquivo dava acesso a outros usuários (%1): o programa o deixou só para "
+                                              "o usuário %2, e quem o lê por outro nome não o lê mais.")
+                                   .arg(closedWas, userName(::geteuid())),
+                         userName(::geteuid())));
+  }
   return QFile::decodeName(done);
+}
+
+bool makeFolders(const QString& path, mode_t mode) {
+  const QString absolute = QDir::cleanPath(QFileInfo(path).absoluteFilePath());
+  const QStringList parts = absolute.split(QLatin1Char('/'), Qt::SkipEmptyParts);
+  QString done;
+  for (qsizetype i = 0; i < parts.size(); ++i) {
+    done += QLatin1Char('/') + parts[i];
+    const QByteArray folder = QFile::encodeName(done);
+    struct stat st {};
+    if (::stat(folder.constData(), &st) == 0) continue;
+    if (::mkdir(folder.constData(), i + 1 == parts.size() ? mode : 0755) != 0 && errno != EEXIST) return false;
+  }
+  return QFileInfo(absolute).isDir();
 }
 
 void refuseFolderOthersCanWrite(const QString& databaseName, const QString& resolved) {
@@ -830,13 +902,17 @@ QString openingWaitSentence(const QString& reason, qint64 seconds) {
 void setOpeningWaitLimit(int ms) { waitLimitMs = ms; }
 int openingWaitLimit() { return waitLimitMs; }
 
-QString OpeningGate::folderOf(const QString& name) { return QFileInfo(name).absolutePath(); }
+QString OpeningGate::fileOf(const QString& name) {
+  return QFileInfo(name).absolutePath() + QLatin1Char('/') + QLatin1String(kGateFileName);
+}
 
 OpeningGate::OpeningGate(const QString& name) {
   if (isRemoteName(name)) return;
-  const QString folder = folderOf(name);
-  const int fd = ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (fd < 0) return;  // no folder, no database: the opening says so
+  auto gate = std::make_unique<LockFile>(fileOf(name), LockKind::Flock, false,
+                                         LockFileWords{QStringLiteral("a abertura do banco de dados para um programa por vez"),
+                                                       QStringLiteral("a abertura do banco de dados"),
+                                                       QStringLiteral("abrindo o banco de dados"),
+                                                       QStringLiteral("abra o banco de dados")});
   OpeningWait wait;
   {
     const std::lock_guard<std::mutex> lock(waitMutex);
@@ -844,35 +920,24 @@ OpeningGate::OpeningGate(const QString& name) {
   }
   QElapsedTimer clock, looked;
   clock.start();
-  struct stat st {};
-  ::fstat(fd, &st);
   QString reason, said;
-  try {
-    while (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
-      if (errno == EINTR) continue;
-      // A file system without such locks (a network one, where the engine opens no database
-      // anyway) has no gate.
-      if (errno != EWOULDBLOCK) {
-        ::close(fd);
-        return;
-      }
-      const qint64 elapsed = clock.elapsed();
-      if (elapsed >= waitLimitMs) throw gateRefusal(name, folder, st, elapsed);
-      // Who holds it is looked at a few times a second; a change (the holder stopped) is said again.
-      if (reason.isEmpty() || looked.elapsed() >= 400) {
-        reason = gateWaitReason(folder, st);
-        looked.start();
-      }
-      const bool first = std::exchange(said, reason) != reason;
-      if (wait) wait(reason, elapsed / 1000, first);
-      else if (first) std::fprintf(stderr, "%s\n", qPrintable(openingWaitSentence(reason, elapsed / 1000)));
-      ::usleep(kGateStepMs * 1000);
+  while (!gate->take()) {
+    // No folder, no database: the opening says so. A folder where the file cannot be made (a
+    // read-only disk) has no gate: nothing can be written there either.
+    if (gate->error()) return;
+    const qint64 elapsed = clock.elapsed();
+    if (elapsed >= waitLimitMs) throw gateRefusal(name, *gate, elapsed);
+    // Who holds it is looked at a few times a second; a change (the holder stopped) is said again.
+    if (reason.isEmpty() || looked.elapsed() >= 400) {
+      reason = gateWaitReason(*gate);
+      looked.start();
     }
-  } catch (...) {
-    ::close(fd);
-    throw;
+    const bool first = std::exchange(said, reason) != reason;
+    if (wait) wait(reason, elapsed / 1000, first);
+    else if (first) std::fprintf(stderr, "%s\n", qPrintable(openingWaitSentence(reason, elapsed / 1000)));
+    ::usleep(kGateStepMs * 1000);
   }
-  fd_ = fd;
+  gate_ = std::move(gate);
 }
 
 QString stoppedHoldersSentence(const QList<OtherHolder>& stopped) {
@@ -929,8 +994,6 @@ void waitWhileHolderStopped(const QString& name, const QString& resolved) {
   }
 }
 
-OpeningGate::~OpeningGate() {
-  if (fd_ >= 0) ::close(fd_);
-}
+OpeningGate::~OpeningGate() = default;
 
 }  // namespace fb

@@ -11,21 +11,29 @@
 // folder. Two programs that attach at one moment through two lock tables (another FIREBIRD_LOCK,
 // a table renamed or moved) would each believe itself alone with the database, so every program
 // checks, before it attaches and once attached, who else holds it. Between those two checks it
-// holds the gate: an advisory lock (flock) on the database's folder itself, which the system lets
-// go when the process dies, whatever ends it, and which leaves nothing behind. So two programs
-// never attach to one database at the same moment, whatever their lock folders: the second one
-// attaches only once the first has attached and can be seen.
+// holds the gate: an advisory lock (flock) on a lock file of the user's alone in the database's
+// folder (kGateFileName; see LockFile), which the system lets go when the process dies, whatever
+// ends it. So two programs never attach to one database at the same moment, whatever their lock
+// folders: the second one attaches only once the first has attached and can be seen. No other
+// user can hold it: they cannot open the file, and a lock they took through it while an earlier
+// version left it open is left to them on a file put aside.
 
 #include <QByteArray>
 #include <QList>
 #include <QString>
 #include <functional>
+#include <memory>
 #include <sys/stat.h>
 #include <sys/types.h>
 
 #include "fb/motor.h"
 
 namespace fb {
+
+class LockFile;
+
+// The gate's lock file in the folder of the databases.
+inline constexpr const char* kGateFileName = "trava-de-abertura";
 
 // What a resolution does with a folder above the database's file that it finds missing in a
 // folder where other users can add names (a sticky folder that they can write, as /tmp): one of
@@ -119,6 +127,13 @@ void closeLockFileToOthers(int fd, const QString& path, const QString& reserves,
 // (`made`) saying that the file system keeps no permissions. Nothing for a server's database.
 QString closeDatabaseFile(const QString& name, const QString& resolved, bool made = false);
 
+// Makes the folder `path` and the folders above it that are missing, as QDir::mkpath does, but with
+// modes of the program's own, whatever the umask: the last one `mode` (a data folder, 0700: one
+// user's), those above 0755. None gives another user write access, so the program never refuses a
+// folder it has just made (umask 0, or 002 with a group shared with other users, would have made
+// them 0777 or 0775). True when the folder is there.
+bool makeFolders(const QString& path, mode_t mode = 0700);
+
 // Refuses, before anything is opened or made in it, a database whose folder (or a folder above
 // it, up to the root) another user than this program's, or root, can write or hand over: a
 // folder that others or a group of other users can write without the sticky bit, or that another
@@ -158,10 +173,12 @@ QString stoppedHoldersSentence(const QList<OtherHolder>& stopped);
 void waitWhileHolderStopped(const QString& name, const QString& resolved);
 
 // The gate of the local database `name` (a resolved path), taken for the object's life: waits
-// while another program holds it (see OpeningWait: a holder stopped is named, with how it goes on,
-// and a lock of another user's program is told as such), up to the limit, and then refuses (Error)
-// naming that program and whether it is stopped. Nothing is taken for a database on a server or one whose folder does not
-// exist.
+// while another program of the user's holds it (see OpeningWait: a holder stopped is named, with how
+// it goes on), up to the limit, and then refuses (Error) naming that program and whether it is
+// stopped. A lock that no process of the user's holds is another user's: its file is replaced at once
+// (see LockFile), and only a file that cannot be replaced is waited for, saying whose it is. Nothing
+// is taken for a database on a server, one whose folder does not exist, or one in a folder where
+// the file cannot be made (a read-only disk). The file stays in the folder.
 class OpeningGate {
  public:
   explicit OpeningGate(const QString& name);
@@ -169,11 +186,11 @@ class OpeningGate {
   OpeningGate(const OpeningGate&) = delete;
   OpeningGate& operator=(const OpeningGate&) = delete;
 
-  // What is locked: the folder of the database.
-  static QString folderOf(const QString& name);
+  // What is locked: the gate's file in the folder of the database.
+  static QString fileOf(const QString& name);
 
  private:
-  int fd_ = -1;
+  std::unique_ptr<LockFile> gate_;
 };
 
 }  // namespace fb

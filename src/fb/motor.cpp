@@ -157,7 +157,7 @@ QString aclOpenToOthers(const QByteArray& path, const struct stat& st) {
 void makeSafe(const QString& folder, const QString& database) {
   const QByteArray path = QFile::encodeName(folder);
   // The data folder it goes in is the program's to make, as the opening does.
-  QDir().mkpath(QFileInfo(folder).absolutePath());
+  makeFolders(QFileInfo(folder).absolutePath());
   if (::mkdir(path.constData(), 0700) == 0) return;
   const int made = errno;
   struct stat st {};
@@ -509,7 +509,15 @@ void refuseAnotherLockTable(const QString& database, const QString& folder) {
 
 QString processName(qint64 pid) {
   QFile comm(QStringLiteral("/proc/%1/comm").arg(pid));
-  const QString name = comm.open(QIODevice::ReadOnly) ? QString::fromLocal8Bit(comm.readAll()).trimmed() : QString();
+  QByteArray raw = comm.open(QIODevice::ReadOnly) ? comm.readAll() : QByteArray();
+  // The system ends the name with a line break of its own; any other control character is the
+  // name's (a process may call itself anything) and is shown by its code, so that the message stays
+  // one line.
+  if (raw.endsWith('\n')) raw.chop(1);
+  QString name;
+  for (const QChar c : QString::fromUtf8(raw).trimmed())
+    name += c == QLatin1Char('\t') ? invisibleMark(c.unicode()) : QString(c);
+  name = visible(name);
   return name.isEmpty() ? QStringLiteral("processo %1").arg(pid) : QStringLiteral("%1, processo %2").arg(name).arg(pid);
 }
 
@@ -553,14 +561,16 @@ std::optional<uid_t> userOfProcess(qint64 pid) {
   if (::stat(("/proc/" + QByteArray::number(pid)).constData(), &st) != 0) return std::nullopt;
   return st.st_uid;
 }
+}  // namespace
 
-LockHolder holderFromProcess(qint64 pid) {
-  const std::optional<uid_t> user = userOfProcess(pid);
-  return LockHolder{pid, user && *user != ::geteuid(), processStopped(pid)};
+namespace {
+// Whether a lock line of the kernel's lists (its fields, see locksOn) is of the kind.
+bool ofKind(const QList<QByteArray>& f, LockKind kind) {
+  return kind == LockKind::Flock ? f[1] == "FLOCK" : f[1] == "POSIX" || f[1] == "OFDLCK";
 }
 }  // namespace
 
-bool holdsRecordLock(qint64 pid, const struct stat& st) {
+bool holdsLock(qint64 pid, const struct stat& st, LockKind kind) {
   const QByteArray base = "/proc/" + QByteArray::number(pid);
   DIR* dir = ::opendir((base + "/fd").constData());
   if (!dir) return false;
@@ -571,32 +581,64 @@ bool holdsRecordLock(qint64 pid, const struct stat& st) {
     if (e->d_name[0] == '.' || ::stat((base + "/fd/" + e->d_name).constData(), &open) != 0 ||
         open.st_dev != st.st_dev || open.st_ino != st.st_ino)
       continue;
+    // A descriptor's fdinfo lists the locks of its open file description: a flock or an open file
+    // description's lock in every process that shares it (a child that outlived the one that took
+    // it), a process's own record lock in that process.
     QFile info(QFile::decodeName(base + "/fdinfo/" + e->d_name));
     if (!info.open(QIODevice::ReadOnly)) continue;
     for (const QList<QByteArray>& f : locksOn(info.readAll(), id))
-      if (f[1] == "POSIX" || f[1] == "OFDLCK") holds = true;
+      if (ofKind(f, kind)) holds = true;
   }
   ::closedir(dir);
   return holds;
 }
 
+bool holdsRecordLock(qint64 pid, const struct stat& st) { return holdsLock(pid, st, LockKind::Record); }
+
+namespace {
+// The holder of a lock of that kind on the file among the processes this user may inspect (its own,
+// every one for root), by the descriptors that carry it: one of the user's first.
+std::optional<LockHolder> userHolderOf(const struct stat& st, LockKind kind) {
+  const uid_t me = ::geteuid();
+  std::optional<LockHolder> other;
+  for (const QString& name : QDir(QStringLiteral("/proc")).entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+    if (!name.front().isDigit()) continue;
+    const qint64 pid = name.toLongLong();
+    const std::optional<uid_t> user = userOfProcess(pid);
+    if (!user || (me != 0 && *user != me) || !holdsLock(pid, st, kind)) continue;
+    const LockHolder h{pid, *user != me, processStopped(pid)};
+    if (!h.otherUser) return h;
+    if (!other) other = h;
+  }
+  return other;
+}
+}  // namespace
+
 std::optional<LockHolder> lockHolderOf(const struct stat& st, LockKind kind) {
   QFile locks(QStringLiteral("/proc/locks"));
   if (!locks.open(QIODevice::ReadOnly)) return std::nullopt;
-  bool unnamed = false;  // an open file description's record lock, which the list gives no process
-  for (const QList<QByteArray>& f : locksOn(locks.readAll(), lockId(st))) {
-    const qint64 pid = f[4].toLongLong();
-    if (f[1] == (kind == LockKind::Flock ? "FLOCK" : "POSIX") && pid > 0) return holderFromProcess(pid);
-    if (kind == LockKind::Record && f[1] == "OFDLCK") unnamed = true;
-  }
-  if (!unnamed) return std::nullopt;
+  const QList<QList<QByteArray>> held = locksOn(locks.readAll(), lockId(st));
+  if (std::none_of(held.cbegin(), held.cend(), [kind](const QList<QByteArray>& f) { return ofKind(f, kind); }))
+    return std::nullopt;
+  // Who holds it is told by the descriptors that carry it, not by the process the list names: that
+  // is the one that took it, which may have ended since (its child holds it now) and whose number
+  // another process may have taken. That process is looked at first (the holder, most often), then
+  // every one this user may inspect.
   const uid_t me = ::geteuid();
-  for (const QString& pid : QDir(QStringLiteral("/proc")).entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
-    if (!pid.front().isDigit()) continue;
-    const std::optional<uid_t> user = me == 0 ? std::optional<uid_t>(0) : userOfProcess(pid.toLongLong());
-    if (user && (me == 0 || *user == me) && holdsRecordLock(pid.toLongLong(), st)) return holderFromProcess(pid.toLongLong());
+  for (const QList<QByteArray>& f : held) {
+    const qint64 pid = f[4].toLongLong();
+    const std::optional<uid_t> user = pid > 0 && ofKind(f, kind) ? userOfProcess(pid) : std::nullopt;
+    if (user && (me == 0 || *user == me) && holdsLock(pid, st, kind))
+      return LockHolder{pid, *user != me, processStopped(pid)};
   }
-  // Held by none of the processes this user may inspect: another user's.
+  if (const std::optional<LockHolder> seen = userHolderOf(st, kind)) return seen;
+  // Held by none of the processes this user may inspect: another user's. The list's process is
+  // named when it runs, as another user's (an open file description's lock has none).
+  for (const QList<QByteArray>& f : held) {
+    const qint64 pid = f[4].toLongLong();
+    const std::optional<uid_t> user = pid > 0 && ofKind(f, kind) ? userOfProcess(pid) : std::nullopt;
+    if (user && *user != me) return LockHolder{pid, true, processStopped(pid)};
+  }
   return LockHolder{0, true, false};
 }
 
@@ -665,10 +707,29 @@ QByteArray programEngineRoot() {
 // one machine share a database. A FIREBIRD already in the environment (a configuration the user
 // chose) is kept.
 void configureEngine() {
+  closeUmaskToOthers();
   useUtf8FileNames();
   if (qEnvironmentVariableIsSet("FIREBIRD")) return;
   const QByteArray raiz = programEngineRoot();
   if (!raiz.isEmpty()) setenv("FIREBIRD", raiz.constData(), 0);
+}
+
+void closeUmaskToOthers() {
+  // Read from the system, never by setting a guess to see the old one: another thread that made a
+  // file meanwhile would make it with the guess. Where the system does not say, the guess closes all
+  // (077) for that moment, never opens.
+  QFile status(QStringLiteral("/proc/self/status"));
+  if (status.open(QIODevice::ReadOnly))
+    for (const QByteArray& line : status.readAll().split('\n'))
+      if (line.startsWith("Umask:")) {
+        bool ok = false;
+        const mode_t now = mode_t(line.mid(6).trimmed().toUInt(&ok, 8));
+        if (ok) {
+          if ((now & 022) != 022) ::umask(now | 022);
+          return;
+        }
+      }
+  ::umask(::umask(077) | 022);
 }
 
 // The program gives the engine every path as the bytes Qt names the file by on disk (UTF-8), and

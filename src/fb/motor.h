@@ -28,7 +28,8 @@ inline constexpr const char* kLockFolderName = "travas-firebird";
 
 // The name of a user of the system (its number when it has none), as messages name it.
 QString userName(uid_t uid);
-// How a message names a running process: "sped-importa, processo 4242".
+// How a message names a running process: "sped-importa, processo 4242"; a control character in its
+// name (a line break) is shown by its code ("[LF]", "[código 9]"), so that the message stays one line.
 QString processName(qint64 pid);
 // Whether a process is stopped (Ctrl-Z in a terminal, SIGSTOP, a debugger).
 bool processStopped(qint64 pid);
@@ -63,10 +64,14 @@ struct LockHolder {
 // or an open file description's, which the kernel lists without its process).
 enum class LockKind { Flock, Record };
 // The holder of a lock of that kind on the file `st` (its device and inode); none when no lock is
-// held. A record lock of an open file description is looked for among the processes this user may
-// inspect (its own, every one for root); one found there is no other user's, one not found is.
+// held. It is told by the descriptors that carry the lock (a process's fdinfo lists them), among the
+// processes this user may inspect (its own, every one for root): a lock that none of the user's
+// processes holds is another user's (otherUser), whatever process the kernel's list names (the one
+// that took it, which may have ended while a child of it keeps it). Such a holder's process is
+// known when root looks, or when the list names a running process of another user; else pid is 0.
 std::optional<LockHolder> lockHolderOf(const struct stat& st, LockKind kind);
-// Whether the process holds a record lock on the file `st` (through any of its descriptors).
+// Whether the process holds a lock of that kind on the file `st` (through any of its descriptors).
+bool holdsLock(qint64 pid, const struct stat& st, LockKind kind);
 bool holdsRecordLock(qint64 pid, const struct stat& st);
 // How a message names a holder of another user: "o processo 4242 (python3), do usuário nobody", or,
 // when the system does not say which, "um programa de outro usuário (só o root pode ver qual)".
@@ -81,6 +86,11 @@ QByteArray programEngineRoot();
 // Points FIREBIRD at the program's engine folder unless the environment sets it; must run before
 // the client reads its configuration, that is before its first call.
 void configureEngine();
+// Leaves the process's umask closing write to the group and to others (adds 022 to it), so that
+// nothing the program makes (its folders, the files it writes, what the engine makes) gives another
+// user write access, whatever umask it was started with (0, or 002 with a group shared with other
+// users). Run by configureEngine.
+void closeUmaskToOthers();
 // Makes the process's character type a UTF-8 one when it is not (the POSIX locale, a Latin-1
 // one), so that the engine opens a path by the very bytes the program names it by. Run by
 // configureEngine; nothing when no UTF-8 locale exists.

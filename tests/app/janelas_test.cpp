@@ -254,7 +254,7 @@ TEST(JanelaPrincipal, WhileAnotherProgramAttachesTheOpeningWaitsAndCanBeLeft) {
   ASSERT_TRUE(QDir().mkpath(p.dir.path() + "/DADOS"));
   ASSERT_TRUE(QFile::copy(feito.caminhoBanco(), final));
   const int portao =
-      ::open(QFile::encodeName(fb::OpeningGate::folderOf(final)).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+      ::open(QFile::encodeName(fb::OpeningGate::fileOf(final)).constData(), O_RDONLY | O_CREAT | O_CLOEXEC, 0600);
   ASSERT_EQ(::flock(portao, LOCK_EX | LOCK_NB), 0);
   const QString visto =
       AbreESaiDaEspera(p.achar<QLabel>("StatusBar1Painel1"), [](QPushButton* cancelar) { cancelar->click(); });

@@ -345,32 +345,29 @@ TEST(CriacaoDoBanco, AnOpeningThatCannotWaitForAnotherCreationSaysSoAndTouchesNo
 }
 
 // The creation's lock held by what is not another program creating the database: a program stopped
-// while it created (Ctrl-Z, a debugger) is named with how it goes on, and a lock of another user's
-// program (which opened the file while an earlier version left it open to all) is told as such,
-// never as a creation. The wait says so at once, and so does its refusal; the file is closed to
-// others all the same.
-TEST(CriacaoDoBanco, AWaitForTheCreationsLockNamesAStoppedHolderAndAnotherUsersLock) {
+// while it created (Ctrl-Z, a debugger) is named with how it goes on, by the wait and its refusal. A
+// lock that no process of the user's holds (another user's program, or a child of it that outlived
+// the process that took it, which opened the file while an earlier version left it open to all) holds
+// nothing up: the file is replaced at once and the database created, never said to be another
+// creation. The file is closed to others all the same.
+TEST(CriacaoDoBanco, TheCreationsLockHeldByAStoppedProgramIsNamedAndOneOfAnotherUserHoldsNothingUp) {
   using Trava = testing_support::TravaDeOutroProcesso;
   struct Caso {
     const char* nome;
     uid_t usuario;
-    bool parado;
-    const char* espera;  // how the wait begins (%1: the lock file; %2: the holder's process)
+    bool parado, orfao;
+    const char* espera;  // how the wait begins (%1: the lock file; %2: the holder's process); none: no wait
     const char* recusa;  // how the refusal ends
   };
   const Caso casos[] = {
-      {"parado", uid_t(-1), true,
+      {"parado", uid_t(-1), true, false,
        "outro programa (test_core, processo %2) está criando o banco de dados e está parado (por Ctrl-Z num terminal, ou "
        "por um depurador): deixe-o continuar (fg no terminal dele, ou kill -CONT %2) ou feche-o: aguarde… (",
        "está sendo criado por outro programa (test_core, processo %2), que está parado (por Ctrl-Z num terminal, ou por "
        "um depurador): deixe-o continuar (fg no terminal dele, ou kill -CONT %2) ou feche-o: depois que ele terminar, "
        "abra o banco de dados de novo."},
-      {"de outro usuário", 4242, false,
-       "o arquivo %1, que reserva a criação do banco de dados para um programa por vez, está travado por um programa do "
-       "usuário 4242 (test_core, processo %2), e não por um programa que cria o banco de dados: aguarde… (",
-       "s por um programa do usuário 4242 (test_core, processo %2), e não por um programa que cria o banco de dados: "
-       "esse programa pôde abri-lo quando o arquivo ainda dava acesso a outros usuários. Para a criação continuar, peça "
-       "ao usuário 4242 que o feche (kill %2, como esse usuário ou o root), ou apague o arquivo (rm \"%1\")"},
+      {"de outro usuário", 4242, false, false, nullptr, nullptr},
+      {"de um filho de outro usuário que sobreviveu a quem a tomou", 4242, false, true, nullptr, nullptr},
   };
   for (const Caso& c : casos) {
     if (c.usuario != uid_t(-1) && ::geteuid() != 0) continue;  // only root starts another user's program
@@ -381,7 +378,7 @@ TEST(CriacaoDoBanco, AWaitForTheCreationsLockNamesAStoppedHolderAndAnotherUsersL
     const QString trava = pasta.path() + "/DADOS/DBMOVRA.GDB.trava";
     QFile(trava).open(QIODevice::WriteOnly);
     ASSERT_TRUE(QFile::setPermissions(trava, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::ReadOther));
-    const Trava outro(trava, Trava::Tipo::Flock, c.usuario, c.parado);
+    const Trava outro(trava, Trava::Tipo::Flock, c.usuario, c.parado, c.orfao);
     ASSERT_GT(outro.pid(), 0);
     const auto preenche = [&](const char* t) {
       return QString::fromUtf8(t).replace("%1", trava).replace("%2", QString::number(outro.pid()));
@@ -393,9 +390,17 @@ TEST(CriacaoDoBanco, AWaitForTheCreationsLockNamesAStoppedHolderAndAnotherUsersL
     DialogosGravados d;
     TdmdbMovra dm;
     dm.PreencheVarMovra();
-    EXPECT_FALSE(dm.AbreBancoDeDados());
+    const bool aberto = dm.AbreBancoDeDados();
     IbTabMovra.EsperaCriacaoMs = espera;
     IbTabMovra.aguardando = nullptr;
+    if (!c.espera) {
+      EXPECT_TRUE(aberto) << d.erros.join("\n").toStdString();
+      EXPECT_EQ(avisos, QStringList());
+      EXPECT_TRUE(QFile::exists(pasta.path() + "/DADOS/DBMOVRA.GDB"));
+      EXPECT_FALSE(QFile::exists(trava));  // the new file, removed as the creation let go of it
+      continue;
+    }
+    EXPECT_FALSE(aberto);
     ASSERT_FALSE(avisos.isEmpty());
     EXPECT_TRUE(avisos[0].startsWith(preenche(c.espera))) << avisos[0].toStdString();
     ASSERT_EQ(d.erros.size(), 1);

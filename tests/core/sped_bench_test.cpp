@@ -11,6 +11,7 @@
 #include <QThread>
 #include <functional>
 
+#include "fb/abertura.h"
 #include "support/test_support.h"
 
 using testing_support::TempDir;
@@ -38,7 +39,7 @@ TEST(SpedBench, TwoFirstOpeningsAtOnceCreateTheDatabaseOnceAndLeaveNoScratchFile
   EXPECT_TRUE(QFile::exists(pasta.path() + "/DADOS/DBMOVRA.GDB"));
   // Only the program's own files stay: its configuration and its data folder.
   EXPECT_EQ(QDir(pasta.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), (QStringList{"DADOS", "sped.cfg"}));
-  EXPECT_EQ(QDir(pasta.path() + "/DADOS").entryList(QDir::Files), QStringList{"DBMOVRA.GDB"});
+  EXPECT_EQ(QDir(pasta.path() + "/DADOS").entryList(QDir::Files), (QStringList{"DBMOVRA.GDB", fb::kGateFileName}));
 }
 
 // A file and a folder named on the command line from the current folder are that folder's, as for
@@ -172,9 +173,9 @@ TEST(SpedBench, ASignalStopsTheMeasuringSayingSoAndLeavesNoScratchFile) {
       EXPECT_TRUE(erro.contains(QString::fromUtf8("A medição foi interrompida e não dá resultado."))) << erro.toStdString();
     }
     EXPECT_FALSE(saida.contains(c.resultado)) << saida.toStdString();
-    // Only the program's own files stay.
+    // Only the program's own files stay (the gate's file of the scratch databases made there too).
     for (const QString& f : QDir(dir).entryList(QDir::AllEntries | QDir::NoDotAndDotDot))
-      EXPECT_TRUE(f == "DADOS" || f == "sped.cfg") << f.toStdString();
+      EXPECT_TRUE(f == "DADOS" || f == "sped.cfg" || f == fb::kGateFileName) << f.toStdString();
   }
 }
 

@@ -230,11 +230,9 @@ TEST(TravaImportacao, TheLockFileIsTheUsersAloneAndAWaitNamesWhoReallyHoldsIt) {
        "programa (test_core, processo %2), e não por uma importação deste programa; a importação do arquivo b.txt começa "
        "quando essa trava for solta. Para que ela comece, feche-o (kill %2), ou cancele esta importação, apague o "
        "arquivo (rm \"%1\") e importe de novo."},
+      // Another user's lock holds nothing up, whatever its text says: the file is replaced at once.
       {"trava de outro usuário com um texto que nomeia outro processo", Trava::Tipo::DescricaoAberta, 4242, false, false,
-       "aguardando: o arquivo %1, que reserva o banco de dados para uma importação por vez, está travado por um programa "
-       "do usuário 4242 (test_core, processo %2), e não por uma importação deste programa; a importação do arquivo b.txt "
-       "começa quando essa trava for solta. Esse programa pôde abri-lo enquanto o arquivo dava acesso a outros usuários. "
-       "Para que ela comece, peça ao usuário 4242 que o feche (kill %2, como esse usuário ou o root), ou cancele"},
+       nullptr},
       {"importação de um programa parado", Trava::Tipo::DescricaoAberta, uid_t(-1), true, true,
        "aguardando: outro programa (processo %2) está importando o arquivo x.txt (EFD ICMS/IPI, importação código 9) "
        "neste banco de dados, e esse programa (test_core, processo %2) está parado (por Ctrl-Z num terminal, ou por um "
@@ -252,6 +250,14 @@ TEST(TravaImportacao, TheLockFileIsTheUsersAloneAndAWaitNamesWhoReallyHoldsIt) {
                 "processo=" + QByteArray::number(c.textoDoOutro ? outro.pid() : 1) + "\nfim=1\n");
     TravaImportacao minha(b.dm);
     QStringList avisos;
+    if (!c.espera) {
+      EXPECT_NO_THROW(TomaParaImportar(
+          minha, importacao(b.dir.file("b.txt")), false, [&avisos](const QString& t, qint64) { avisos << t; },
+          [&avisos] { return !avisos.isEmpty(); }));
+      EXPECT_EQ(avisos, QStringList());
+      EXPECT_TRUE(minha.Tomada());
+      continue;
+    }
     EXPECT_THROW(TomaParaImportar(
                      minha, importacao(b.dir.file("b.txt")), false, [&avisos](const QString& t, qint64) { avisos << t; },
                      [&avisos] { return !avisos.isEmpty(); }),

@@ -80,8 +80,9 @@ struct PastaDoUsuario {
 
   // Starts one of the programs (or, by its name, a tool of the system) as the plain user, with the
   // environment a fresh login gives.
-  void inicia(QProcess& p, const char* programa, const QStringList& args,
-              const QString& travasDoAmbiente = QString()) const {
+  // `mascara`: the umask it starts with; `grupo` (root only): its primary group.
+  void inicia(QProcess& p, const char* programa, const QStringList& args, const QString& travasDoAmbiente = QString(),
+              mode_t mascara = mode_t(-1), gid_t grupo = kNogroup) const {
     const QString executavel = QFileInfo(programa).isAbsolute() ? programas + '/' + QFileInfo(programa).fileName()
                                                                  : QString::fromLocal8Bit(programa);
     QProcessEnvironment ambiente = QProcessEnvironment::systemEnvironment();
@@ -94,10 +95,10 @@ struct PastaDoUsuario {
     p.setProcessEnvironment(ambiente);
     p.setWorkingDirectory(raiz.path());
     p.setProcessChannelMode(QProcess::MergedChannels);
-    if (comoRoot())
-      p.setChildProcessModifier([] {
-        if (::setgroups(0, nullptr) != 0 || ::setgid(kNogroup) != 0 || ::setuid(kNobody) != 0) ::_exit(99);
-      });
+    p.setChildProcessModifier([mascara, grupo] {
+      if (mascara != mode_t(-1)) ::umask(mascara);
+      if (comoRoot() && (::setgroups(0, nullptr) != 0 || ::setgid(grupo) != 0 || ::setuid(kNobody) != 0)) ::_exit(99);
+    });
     p.start(executavel, args);
   }
 
@@ -111,10 +112,10 @@ struct PastaDoUsuario {
   }
 
   // Runs a program to its end: its exit code and what it printed.
-  std::pair<int, QString> roda(const char* programa, const QStringList& args,
-                               const QString& travasDoAmbiente = QString()) const {
+  std::pair<int, QString> roda(const char* programa, const QStringList& args, const QString& travasDoAmbiente = QString(),
+                               mode_t mascara = mode_t(-1), gid_t grupo = kNogroup) const {
     QProcess p;
-    inicia(p, programa, args, travasDoAmbiente);
+    inicia(p, programa, args, travasDoAmbiente, mascara, grupo);
     if (!p.waitForFinished(300000)) return {-1, "não terminou"};
     return {p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1, QString::fromUtf8(p.readAll())};
   }
@@ -587,7 +588,7 @@ QString leAte(QProcess& p, const QString& diz) {
 // Whether the process holds the opening's gate of the database (its flock in /proc/locks).
 bool seguraOPortao(qint64 pid, const QString& banco) {
   struct stat st {};
-  if (::stat(QFile::encodeName(fb::OpeningGate::folderOf(banco)).constData(), &st) != 0) return false;
+  if (::stat(QFile::encodeName(fb::OpeningGate::fileOf(banco)).constData(), &st) != 0) return false;
   QFile locks("/proc/locks");
   if (!locks.open(QIODevice::ReadOnly)) return false;
   const QByteArray fim = ":" + QByteArray::number(quint64(st.st_ino));
@@ -690,11 +691,13 @@ TEST(UsuarioComum, AnImportLockFileTheUserCannotWriteIsNamed) {
 // or by ACL, whatever the umask, the data folder (setgid, of a group with others) or a default ACL
 // would give them: the program makes them so (the database, the import lock, the lock folder's
 // files), and an existing database of the user's own that is open to others is closed before it is
-// opened, saying so. A lock file that another user opened while it was open, and locks, keeps the
-// import or the creation waiting: the wait says so at once, naming that user's process, never as an
-// import or a creation of the program's, and goes on once it ends. A default ACL for another user is
+// opened, saying so. Another user who locks what they can open (an installation of an earlier
+// version: DADOS 0755, lock files left 0644, the folder itself, which was the gate), through their
+// own process or a child that outlived it, holds up neither the creation, nor the opening, nor the
+// import: each goes on at once, saying that the lock was another user's and that its file was
+// replaced, never as an import or a creation of the program's. A default ACL for another user is
 // judged by its entries whatever its mask, and the refusal names the folder that holds it.
-TEST(UsuarioComum, TheDatabasesFilesGiveNoAccessToOthersAndALockTakenThroughOneIsNamed) {
+TEST(UsuarioComum, TheDatabasesFilesGiveNoAccessToOthersAndAnotherUsersLockHoldsNothingUp) {
   const PastaDoUsuario u;
   const gid_t comOutros = testing_support::GrupoComOutros(usuarioComum());
   struct Caso {
@@ -703,22 +706,23 @@ TEST(UsuarioComum, TheDatabasesFilesGiveNoAccessToOthersAndALockTakenThroughOneI
     // Prepares the program folder (its DADOS made, the user's); returns what holds a lock, if anything.
     std::function<std::unique_ptr<testing_support::TravaDeOutroProcesso>(const QString& pasta, const QString& efd)> prepara;
     const char* programa;  // ABRE_BANCO_PROGRAMA or IMPORTA_PROGRAMA
-    const char* espera;    // what the wait says at once, while the lock is held (%1: DADOS; %2: the holder's pid)
     int codigo;
-    const char* diz;  // what the program says (%1: DADOS; %2, %3: its user and group)
+    const char* diz;  // what the program says (%1: DADOS; %2, %3: its user and group; %4: the holder's pid)
   };
   const auto criado = [&u](const QString& pasta) {
     const auto [codigo, texto] = u.roda(ABRE_BANCO_PROGRAMA, {pasta});
     EXPECT_EQ(codigo, 0) << texto.toStdString();
   };
-  // A file that an earlier version left open to all, opened and locked by another user.
-  const auto travadoPorOutro = [](const QString& arquivo, testing_support::TravaDeOutroProcesso::Tipo tipo) {
+  // A file that an earlier version left open to all (a folder, as it is), opened and locked by another
+  // user, or by a child of theirs that outlived the process that took the lock.
+  const auto travadoPorOutro = [](const QString& arquivo, testing_support::TravaDeOutroProcesso::Tipo tipo,
+                                  bool orfao = false) {
     if (!QFile::exists(arquivo)) {
       QFile(arquivo).open(QIODevice::WriteOnly);
       entrega(arquivo);
     }
-    ::chmod(QFile::encodeName(arquivo).constData(), 0644);
-    return std::make_unique<testing_support::TravaDeOutroProcesso>(arquivo, tipo, 4242);
+    if (!QFileInfo(arquivo).isDir()) ::chmod(QFile::encodeName(arquivo).constData(), 0644);
+    return std::make_unique<testing_support::TravaDeOutroProcesso>(arquivo, tipo, 4242, false, orfao);
   };
   using Tipo = testing_support::TravaDeOutroProcesso::Tipo;
   const std::vector<Caso> casos{
@@ -729,7 +733,7 @@ TEST(UsuarioComum, TheDatabasesFilesGiveNoAccessToOthersAndALockTakenThroughOneI
            ADD_FAILURE() << "DADOS não pôde ser do grupo " << comOutros;
          return nullptr;
        },
-       IMPORTA_PROGRAMA, nullptr, 0, nullptr},
+       IMPORTA_PROGRAMA, 0, nullptr},
       {"ACL padrão só com as entradas do dono, do grupo e dos outros, que dão tudo", false,
        [](const QString& pasta, const QString&) {
          ::chmod(QFile::encodeName(pasta + "/DADOS").constData(), 0777);
@@ -737,14 +741,14 @@ TEST(UsuarioComum, TheDatabasesFilesGiveNoAccessToOthersAndALockTakenThroughOneI
          ::chmod(QFile::encodeName(pasta + "/DADOS").constData(), 0755);
          return nullptr;
        },
-       IMPORTA_PROGRAMA, nullptr, 0, nullptr},
+       IMPORTA_PROGRAMA, 0, nullptr},
       {"banco de dados 644, uma cópia que guardou o modo", false,
        [&criado](const QString& pasta, const QString&) {
          criado(pasta);
          ::chmod(QFile::encodeName(pasta + "/DADOS/DBMOVRA.GDB").constData(), 0644);
          return nullptr;
        },
-       IMPORTA_PROGRAMA, nullptr, 0,
+       IMPORTA_PROGRAMA, 0,
        "O arquivo do banco de dados %1/DBMOVRA.GDB dava acesso a outros usuários (permissões 644, do usuário "},
       {"banco de dados com uma ACL que deixa outro usuário lê-lo", false,
        [&criado](const QString& pasta, const QString&) {
@@ -752,7 +756,7 @@ TEST(UsuarioComum, TheDatabasesFilesGiveNoAccessToOthersAndALockTakenThroughOneI
          testing_support::PoeAcl(pasta + "/DADOS/DBMOVRA.GDB", {"u:4242:r--"});
          return nullptr;
        },
-       ABRE_BANCO_PROGRAMA, nullptr, 0,
+       ABRE_BANCO_PROGRAMA, 0,
        "a ACL dele (lista de controle de acesso) dá acesso a outros usuários: u:4242:r--). O arquivo de um banco de "
        "dados é só do usuário dele"},
       {"trava de importação 644 travada por outro usuário", true,
@@ -760,34 +764,36 @@ TEST(UsuarioComum, TheDatabasesFilesGiveNoAccessToOthersAndALockTakenThroughOneI
          criado(pasta);
          return travadoPorOutro(pasta + "/DADOS/DBMOVRA.GDB.importacao", Tipo::Registro);
        },
-       IMPORTA_PROGRAMA,
-       "aguardando: o arquivo %1/DBMOVRA.GDB.importacao, que reserva o banco de dados para uma importação por vez, está "
-       "travado por um programa do usuário 4242 (test_core, processo %2), e não por uma importação deste programa",
-       0, nullptr},
-      {"trava de importação 644 travada por outro usuário pela descrição do arquivo", true,
+       IMPORTA_PROGRAMA, 0,
+       "o arquivo %1/DBMOVRA.GDB.importacao, que reserva o banco de dados para uma importação por vez, estava travado "
+       "por um programa do usuário 4242 (test_core, processo %4), e não por um programa do usuário %2"},
+      {"trava de importação 644 travada por outro usuário pela descrição do arquivo, num filho órfão", true,
        [&criado, &travadoPorOutro](const QString& pasta, const QString&) {
          criado(pasta);
-         return travadoPorOutro(pasta + "/DADOS/DBMOVRA.GDB.importacao", Tipo::DescricaoAberta);
+         return travadoPorOutro(pasta + "/DADOS/DBMOVRA.GDB.importacao", Tipo::DescricaoAberta, true);
        },
-       IMPORTA_PROGRAMA,
-       "aguardando: o arquivo %1/DBMOVRA.GDB.importacao, que reserva o banco de dados para uma importação por vez, está "
-       "travado por um programa de outro usuário (qual, só o root pode ver), e não por uma importação deste programa",
-       0, nullptr},
-      {"trava de criação 644 deixada para trás e travada por outro usuário", true,
+       IMPORTA_PROGRAMA, 0,
+       "o arquivo %1/DBMOVRA.GDB.importacao, que reserva o banco de dados para uma importação por vez, estava travado "
+       "por um programa de outro usuário, e não por um programa do usuário %2"},
+      {"trava de criação 644 deixada para trás e travada por um filho órfão de outro usuário", true,
        [&travadoPorOutro](const QString& pasta, const QString&) {
-         return travadoPorOutro(pasta + "/DADOS/DBMOVRA.GDB.trava", Tipo::Flock);
+         return travadoPorOutro(pasta + "/DADOS/DBMOVRA.GDB.trava", Tipo::Flock, true);
        },
-       ABRE_BANCO_PROGRAMA,
-       "o arquivo %1/DBMOVRA.GDB.trava, que reserva a criação do banco de dados para um programa por vez, está travado "
-       "por um programa do usuário 4242 (test_core, processo %2), e não por um programa que cria o banco de dados: "
-       "aguarde…",
-       0, nullptr},
+       ABRE_BANCO_PROGRAMA, 0,
+       "o arquivo %1/DBMOVRA.GDB.trava, que reserva a criação do banco de dados para um programa por vez, estava travado "
+       "por um programa de outro usuário, e não por um programa do usuário %2"},
+      {"DADOS 755 travada por outro usuário, como era o portão", true,
+       [&criado, &travadoPorOutro](const QString& pasta, const QString&) {
+         criado(pasta);
+         return travadoPorOutro(pasta + "/DADOS", Tipo::Flock);
+       },
+       IMPORTA_PROGRAMA, 0, nullptr},
       {"ACL padrão para outro usuário com a máscara vazia", false,
        [](const QString& pasta, const QString&) {
          testing_support::PoeAcl(pasta + "/DADOS", {"u:4242:rwx", "m::---"}, true);
          return nullptr;
        },
-       ABRE_BANCO_PROGRAMA, nullptr, 1,
+       ABRE_BANCO_PROGRAMA, 1,
        "a pasta %1 (permissões 755, do usuário %2, grupo %3), onde o arquivo dele seria criado, tem uma ACL padrão "
        "(default) que dá a outros usuários acesso ao que for criado nela: u:4242:rwx"},
   };
@@ -826,19 +832,16 @@ TEST(UsuarioComum, TheDatabasesFilesGiveNoAccessToOthersAndALockTakenThroughOneI
     u.inicia(p, c.programa, importa ? QStringList{pasta, "efd-icms", efd} : QStringList{pasta});
     ASSERT_TRUE(p.waitForStarted());
     QString texto;
-    if (c.espera) {
-      const QString espera = preenche(c.espera, {dados, QString::number(trava ? trava->pid() : 0)});
-      texto = leAte(p, espera);
-      EXPECT_TRUE(texto.contains(espera)) << texto.toStdString();
-      EXPECT_NE(p.state(), QProcess::NotRunning) << texto.toStdString();
-      EXPECT_FALSE(texto.contains("está importando") || texto.contains("está criando")) << texto.toStdString();
-    }
-    trava.reset();  // the other user's program ends
     ASSERT_TRUE(p.waitForFinished(300000));
     texto += QString::fromUtf8(p.readAll());
+    EXPECT_FALSE(texto.contains("aguard") || texto.contains("está importando") || texto.contains("está criando"))
+        << texto.toStdString();
+    const qint64 detentor = trava ? trava->pid() : 0;
+    trava.reset();  // the other user's program ends
     EXPECT_EQ(p.exitCode(), c.codigo) << texto.toStdString();
     if (c.diz) {
-      EXPECT_TRUE(texto.contains(preenche(c.diz, {dados, fb::userName(usuarioComum()), QFileInfo(dados).group()})))
+      EXPECT_TRUE(texto.contains(preenche(c.diz, {dados, fb::userName(usuarioComum()), QFileInfo(dados).group(),
+                                                  QString::number(detentor)})))
           << texto.toStdString();
     }
     if (c.codigo != 0) {
@@ -863,6 +866,45 @@ TEST(UsuarioComum, TheDatabasesFilesGiveNoAccessToOthersAndALockTakenThroughOneI
     if (importa) {
       EXPECT_EQ(permissoes(dados + "/DBMOVRA.GDB.importacao"), 0600u);
       EXPECT_EQ(conta(u, dados + "/DBMOVRA.GDB", "SELECT COUNT(*) FROM EFD_I0_0128_IMPORTA WHERE CONTROLE = 1"), 1);
+    }
+  }
+}
+
+// Whatever the umask the program starts with (0, root's too; 002 with a primary group shared with
+// other users), what it makes gives no other user write access: the data folder is one user's
+// (0700), and the program never refuses a folder it has just made. It creates the database, opens it
+// again and imports into it.
+TEST(UsuarioComum, WhateverTheUmaskWhatTheProgramMakesIsClosedToOthers) {
+  const PastaDoUsuario u;
+  const gid_t comOutros = testing_support::GrupoComOutros(usuarioComum());
+  struct Caso {
+    const char* nome;
+    mode_t mascara;
+    gid_t grupo;  // the program's primary group (root only)
+  };
+  const Caso casos[] = {
+      {"umask 0", 0, kNogroup},
+      {"umask 002 e um grupo com outros", 002, comOutros},
+  };
+  for (const Caso& c : casos) {
+    if (c.grupo != kNogroup && (!comoRoot() || !comOutros)) continue;  // the group is given by root
+    SCOPED_TRACE(c.nome);
+    const QString pasta = u.pastaDeDados(QString::fromUtf8(c.nome).replace(' ', '-'));
+    const QString efd = geraEfd(pasta, 50);
+    ASSERT_FALSE(efd.isEmpty());
+    for (int vez = 0; vez < 2; ++vez) {
+      const auto [codigo, texto] = u.roda(ABRE_BANCO_PROGRAMA, {pasta}, QString(), c.mascara, c.grupo);
+      EXPECT_EQ(codigo, 0) << texto.toStdString();
+    }
+    const auto [codigo, texto] = u.roda(IMPORTA_PROGRAMA, {pasta, "efd-icms", efd}, QString(), c.mascara, c.grupo);
+    EXPECT_EQ(codigo, 0) << texto.toStdString();
+    EXPECT_EQ(permissoes(pasta + "/DADOS"), 0700u);
+    QDirIterator it(pasta, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
+                    QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+      const QString f = it.next();
+      if (QFileInfo(f).isSymLink()) continue;  // the engine folder's links
+      EXPECT_EQ(permissoes(f) & 022, 0u) << f.toStdString() << " " << std::oct << permissoes(f);
     }
   }
 }

@@ -5,6 +5,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QProcess>
 #include <QTemporaryDir>
 #include <fcntl.h>
 #include <functional>
@@ -15,10 +16,18 @@
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <atomic>
+#include <chrono>
+#include <csignal>
+#include <sys/prctl.h>
+#include <sys/wait.h>
+#include <thread>
+#include <vector>
 
 #include "fb/abertura.h"
 #include "fb/database.h"
 #include "fb/motor.h"
+#include "fb/trava.h"
 #include "support/test_support.h"
 
 namespace {
@@ -37,11 +46,12 @@ QString recusaDe(const std::function<void()>& abre) {
   return QString();
 }
 
-// The gate of a database taken as another program takes it: an opening of its own of the folder.
+// The gate of a database taken as another program of the user's takes it: an opening of its own of
+// the gate's file.
 struct PortaoTomado {
   int fd = -1;
   explicit PortaoTomado(const QString& banco) {
-    fd = ::open(QFile::encodeName(fb::OpeningGate::folderOf(banco)).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    fd = ::open(QFile::encodeName(fb::OpeningGate::fileOf(banco)).constData(), O_RDONLY | O_CREAT | O_CLOEXEC, 0600);
     if (fd < 0 || ::flock(fd, LOCK_EX | LOCK_NB) != 0) ADD_FAILURE() << "o portão não pôde ser tomado";
   }
   ~PortaoTomado() {
@@ -63,7 +73,7 @@ struct LimiteDeEspera {
 
 // While another program holds the gate, an opening waits, saying so, and attaches as soon as the
 // gate is let go; held past the limit, it refuses naming that program; a wait given up (a signal,
-// Cancelar) attaches nothing. Nothing of the gate is left in the folder.
+// Cancelar) attaches nothing. The gate's file stays in the folder, the user's alone.
 TEST(Abertura, AnOpeningWaitsForTheGateRefusesByNameAfterTheLimitAndCanBeLeft) {
   testing_support::TempDir d;
   const QString banco = d.file("BANCO.GDB");
@@ -112,14 +122,13 @@ TEST(Abertura, AnOpeningWaitsForTheGateRefusesByNameAfterTheLimitAndCanBeLeft) {
   }
   QStringList deixados = QDir(d.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
   deixados.removeAll(fb::kLockFolderName);
-  EXPECT_EQ(deixados, QStringList{"BANCO.GDB"});
+  EXPECT_EQ(deixados, (QStringList{"BANCO.GDB", fb::kGateFileName}));
+  EXPECT_EQ(QFileInfo(fb::OpeningGate::fileOf(banco)).permissions(), QFile::ReadOwner | QFile::WriteOwner | QFile::ReadUser | QFile::WriteUser);
 }
 
-// The wait for the gate says who holds it when that is not simply another program attaching: a
-// program stopped while it held it (Ctrl-Z, a debugger) is named with how it goes on; a lock of
-// another user's program (whoever can read the folder can lock it) is told as such, never as a
-// program opening the database. Each is said again when it changes, and named by the refusal too.
-TEST(Abertura, AWaitForTheGateNamesAStoppedHolderAndAnotherUsersLock) {
+// The wait for the gate names a program of the user's stopped while it held it (Ctrl-Z, a debugger),
+// with how it goes on, and so does the refusal.
+TEST(Abertura, AWaitForTheGateNamesAStoppedHolder) {
   testing_support::TempDir d;
   const QString banco = QFileInfo(d.path()).canonicalFilePath() + "/BANCO.GDB";
   {
@@ -127,45 +136,157 @@ TEST(Abertura, AWaitForTheGateNamesAStoppedHolderAndAnotherUsersLock) {
     novo.create(banco, "SYSDBA", "x");
   }
   using Trava = testing_support::TravaDeOutroProcesso;
+  const Trava outro(fb::OpeningGate::fileOf(banco), Trava::Tipo::Flock, uid_t(-1), true);
+  ASSERT_GT(outro.pid(), 0);
+  const auto preenche = [&](const char* t) { return QString::fromUtf8(t).replace("%2", QString::number(outro.pid())); };
+  QStringList ditos;
+  LimiteDeEspera limite(600, [&ditos](const QString& motivo, qint64, bool primeira) {
+    if (primeira) ditos << motivo;
+  });
+  fb::Database db;
+  const QString t = recusaDe([&] { db.attach(banco, "SYSDBA", "x"); });
+  EXPECT_EQ(ditos, QStringList{preenche(
+                       "outro programa (test_fb, processo %2) está abrindo o banco de dados e está parado (por Ctrl-Z "
+                       "num terminal, ou por um depurador): deixe-o continuar (fg no terminal dele, ou kill -CONT %2) ou "
+                       "feche-o: aguarde…")});
+  EXPECT_TRUE(t.contains(preenche(
+      "não foi aberto: outro programa (test_fb, processo %2) começou a abri-lo e não terminou em 0 s. Enquanto um "
+      "programa abre o banco de dados, nenhum outro o abre, para que dois programas nunca se juntem a ele ao mesmo "
+      "tempo por travas diferentes. Esse programa está parado (por Ctrl-Z num terminal, ou por um depurador): deixe-o "
+      "continuar (fg no terminal dele, ou kill -CONT %2) ou feche-o, e abra o banco de dados de novo.")))
+      << t.toStdString();
+  EXPECT_FALSE(db.connected());
+}
+
+// Whether a process holds a lock on the file `st` (by the kernel's list, whatever its kind).
+bool travado(const struct stat& st) {
+  QFile locks("/proc/locks");
+  if (!locks.open(QIODevice::ReadOnly)) return false;
+  const QByteArray fim = ":" + QByteArray::number(quint64(st.st_ino)) + " ";
+  for (const QByteArray& linha : locks.readAll().split('\n'))
+    if (!linha.contains("->") && linha.contains(fim)) return true;
+  return false;
+}
+
+// A lock file that another user opened while it was open to all (an earlier version left it 0644)
+// and locks, through its own process or a child that outlived it (the kernel's list then names a
+// process that ended): a lock that no process of the user's holds holds nobody up. The file is
+// closed, replaced at once by a new one of the user's alone, and the other keeps its lock on the file
+// put aside; the gate goes on without a wait, and so does a lock file taken directly, for every kind
+// of lock. Another user exists for root only.
+TEST(Abertura, ALockThatNoProcessOfTheUsersHoldsIsAnotherUsersAndHoldsNobodyUp) {
+  if (::geteuid() != 0) GTEST_SKIP() << "só o root inicia um programa de outro usuário";
+  testing_support::TempDir d;
+  const QString pasta = QFileInfo(d.path()).canonicalFilePath();
+  const QString banco = pasta + "/BANCO.GDB";
+  {
+    fb::Database novo;
+    novo.create(banco, "SYSDBA", "x");
+  }
+  using Trava = testing_support::TravaDeOutroProcesso;
   struct Caso {
     const char* nome;
-    uid_t usuario;
-    bool parado;
-    const char* espera;  // %1: the folder; %2: the holder's process
-    const char* recusa;
+    bool portao;  // the gate, through an attachment; else a lock file of that kind taken directly
+    fb::LockKind tipo;
+    Trava::Tipo outro;
+    bool orfao;
   };
   const Caso casos[] = {
-      {"parado", uid_t(-1), true,
-       "outro programa (test_fb, processo %2) está abrindo o banco de dados e está parado (por Ctrl-Z num terminal, ou "
-       "por um depurador): deixe-o continuar (fg no terminal dele, ou kill -CONT %2) ou feche-o: aguarde…",
-       "não foi aberto: outro programa (test_fb, processo %2) começou a abri-lo e não terminou em 0 s. Enquanto um "
-       "programa abre o banco de dados, nenhum outro o abre, para que dois programas nunca se juntem a ele ao mesmo "
-       "tempo por travas diferentes. Esse programa está parado (por Ctrl-Z num terminal, ou por um depurador): deixe-o "
-       "continuar (fg no terminal dele, ou kill -CONT %2) ou feche-o, e abra o banco de dados de novo."},
-      {"de outro usuário", 4242, false,
-       "a pasta %1, que cada programa trava enquanto abre o banco de dados, está travada por um programa do usuário 4242 "
-       "(test_fb, processo %2), e não por um programa que abre o banco de dados: aguarde…",
-       "não foi aberto: a pasta %1, que cada programa trava enquanto abre o banco de dados, está travada há 0 s por um "
-       "programa do usuário 4242 (test_fb, processo %2), e não por um programa que abre o banco de dados"},
+      {"portão, flock de outro usuário", true, fb::LockKind::Flock, Trava::Tipo::Flock, false},
+      {"portão, flock de um filho que sobreviveu a quem o tomou", true, fb::LockKind::Flock, Trava::Tipo::Flock, true},
+      {"arquivo de flock, filho órfão", false, fb::LockKind::Flock, Trava::Tipo::Flock, true},
+      {"arquivo de trava de registro, trava de processo", false, fb::LockKind::Record, Trava::Tipo::Registro, false},
+      {"arquivo de trava de registro, descrição aberta de um filho órfão", false, fb::LockKind::Record,
+       Trava::Tipo::DescricaoAberta, true},
   };
   for (const Caso& c : casos) {
-    if (c.usuario != uid_t(-1) && ::geteuid() != 0) continue;  // only root starts another user's program
     SCOPED_TRACE(c.nome);
-    const Trava outro(fb::OpeningGate::folderOf(banco), Trava::Tipo::Flock, c.usuario, c.parado);
+    const QString arquivo = c.portao ? fb::OpeningGate::fileOf(banco) : pasta + "/BANCO.GDB.trava";
+    QFile::remove(arquivo);
+    QFile(arquivo).open(QIODevice::WriteOnly);
+    ASSERT_EQ(::chmod(QFile::encodeName(arquivo).constData(), 0644), 0);
+    struct stat antes {};
+    ASSERT_EQ(::stat(QFile::encodeName(arquivo).constData(), &antes), 0);
+    const Trava outro(arquivo, c.outro, 4242, false, c.orfao);
     ASSERT_GT(outro.pid(), 0);
-    const auto preenche = [&](const char* t) {
-      return QString::fromUtf8(t).replace("%1", fb::OpeningGate::folderOf(banco)).replace("%2", QString::number(outro.pid()));
-    };
+    const std::optional<fb::LockHolder> quem = fb::lockHolderOf(antes, c.tipo);
+    ASSERT_TRUE(quem);
+    EXPECT_TRUE(quem->otherUser);
+    EXPECT_EQ(quem->pid, outro.pid());  // root sees which, through the descriptors
     QStringList ditos;
-    LimiteDeEspera limite(600, [&ditos](const QString& motivo, qint64, bool primeira) {
-      if (primeira) ditos << motivo;
-    });
-    fb::Database db;
-    const QString t = recusaDe([&] { db.attach(banco, "SYSDBA", "x"); });
-    EXPECT_EQ(ditos, QStringList{preenche(c.espera)});
-    EXPECT_TRUE(t.contains(preenche(c.recusa))) << t.toStdString();
-    EXPECT_FALSE(db.connected());
+    LimiteDeEspera limite(5000, [&ditos](const QString& motivo, qint64, bool) { ditos << motivo; });
+    if (c.portao) {
+      fb::Database db;
+      db.attach(banco, "SYSDBA", "x");
+      EXPECT_TRUE(db.connected());
+    } else {
+      fb::LockFile trava(arquivo, c.tipo, c.tipo == fb::LockKind::Record, {"x", "x", "x", "x"});
+      EXPECT_TRUE(trava.take());
+      EXPECT_TRUE(trava.held());
+    }
+    EXPECT_EQ(ditos, QStringList());
+    struct stat depois {};
+    ASSERT_EQ(::stat(QFile::encodeName(arquivo).constData(), &depois), 0);
+    EXPECT_NE(depois.st_ino, antes.st_ino);
+    EXPECT_EQ(depois.st_mode & 07777, 0600u);
+    EXPECT_EQ(depois.st_uid, 0u);
+    EXPECT_TRUE(travado(antes));  // the other user keeps what they locked, which no name leads to
+    EXPECT_EQ(QDir(pasta).entryList({"*.nova-*"}, QDir::AllEntries | QDir::Hidden), QStringList());
   }
+}
+
+// Two programs of the user's never both hold one lock file, even while files are replaced under them
+// (as root, another user holds the first file, and the takers replace it as they meet it): each
+// taker checks, once it has the lock, that the name still leads to the file it locked, and a
+// replacement waits for a program of the user's that still held the file put aside.
+TEST(Abertura, TwoTakersOfTheUsersNeverBothHoldALockFile) {
+  testing_support::TempDir d;
+  const QString arquivo = d.file("BANCO.GDB.trava");
+  QFile(arquivo).open(QIODevice::WriteOnly);
+  ::chmod(QFile::encodeName(arquivo).constData(), 0644);
+  using Trava = testing_support::TravaDeOutroProcesso;
+  std::unique_ptr<Trava> outro;
+  if (::geteuid() == 0) outro = std::make_unique<Trava>(arquivo, Trava::Tipo::Flock, 4242, false, true);
+  std::atomic<int> dentro{0}, maximo{0}, vezes{0};
+  std::vector<std::thread> tomadores;
+  for (int t = 0; t < 4; ++t)
+    tomadores.emplace_back([&, t] {
+      for (int i = 0; i < 25; ++i) {
+        fb::LockFile trava(arquivo, fb::LockKind::Flock, false, {"x", "x", "x", "x"});
+        while (!trava.take()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        const int agora = ++dentro;
+        maximo = std::max(maximo.load(), agora);
+        std::this_thread::sleep_for(std::chrono::microseconds(200));
+        --dentro;
+        ++vezes;
+        trava.release((i + t) % 3 == 0);  // some remove the file as they let go, as the creation does
+      }
+    });
+  for (std::thread& t : tomadores) t.join();
+  EXPECT_EQ(vezes, 100);
+  EXPECT_EQ(maximo, 1);
+}
+
+// A process's name goes into a message as one line: a line break or another control character in it
+// (a process may call itself anything) is shown by its code.
+TEST(Abertura, AProcessNameWithAControlCharacterStaysOneLine) {
+  int pronto[2];
+  ASSERT_EQ(::pipe(pronto), 0);
+  const pid_t filho = ::fork();
+  if (filho == 0) {
+    ::prctl(PR_SET_NAME, "sped\nfalso\tx", 0, 0, 0);
+    if (::write(pronto[1], "1", 1) != 1) ::_exit(1);
+    ::pause();
+    ::_exit(0);
+  }
+  char c = 0;
+  ASSERT_EQ(::read(pronto[0], &c, 1), 1);
+  const QString nome = fb::processName(filho);
+  ::kill(filho, SIGKILL);
+  ::waitpid(filho, nullptr, 0);
+  ::close(pronto[0]);
+  ::close(pronto[1]);
+  EXPECT_EQ(nome, QStringLiteral("sped[LF]falso[código 9]x, processo %1").arg(filho));
 }
 
 // A folder of the database, or one above it, that another user can write (without the sticky
@@ -303,7 +424,7 @@ TEST(Abertura, EveryFolderTheResolutionWalksThroughIsJudgedAndTheAdviceActsOnThe
         EXPECT_TRUE(t.contains(QStringLiteral("chown root \"%1\"").arg(real))) << t.toStdString();
       }
     }
-    EXPECT_EQ(conteudo(alvo), QStringList{"BANCO.GDB"});
+    EXPECT_EQ(conteudo(alvo), (QStringList{"BANCO.GDB", fb::kGateFileName}));
   }
 }
 
@@ -609,13 +730,14 @@ TEST(Abertura, AnAclEntryForAnotherUserCountsAsTheModesBitsDo) {
   }
 }
 
-// Sets or clears a file's immutable flag (chattr +i): then even its owner cannot change its mode.
-bool imutavel(const QString& arquivo, bool sim) {
+// Sets or clears a file's immutable flag (chattr +i), or another (append-only, +a): then even its
+// owner cannot change its mode.
+bool imutavel(const QString& arquivo, bool sim, int atributo = FS_IMMUTABLE_FL) {
   const int fd = ::open(QFile::encodeName(arquivo).constData(), O_RDONLY | O_CLOEXEC);
   if (fd < 0) return false;
   int flags = 0;
   bool ok = ::ioctl(fd, FS_IOC_GETFLAGS, &flags) == 0;
-  flags = sim ? flags | FS_IMMUTABLE_FL : flags & ~FS_IMMUTABLE_FL;
+  flags = sim ? flags | atributo : flags & ~atributo;
   ok = ok && ::ioctl(fd, FS_IOC_SETFLAGS, &flags) == 0;
   ::close(fd);
   return ok;
@@ -656,18 +778,19 @@ TEST(Abertura, TheDatabasesFileIsMadeAndKeptTheUsersAlone) {
     mode_t modo;
     gid_t grupo;  // given to the file (root), 0: as made
     QStringList acl;
-    bool imutavel;
+    const char* imutavel;  // an attribute that keeps its mode as it is, as the refusal names it
     const char* diz;  // what it gave, as the notice says it (%1: its user; %2: its group); "" when closed
   };
   const std::vector<Caso> casos{
-      {"644", 0644, 0, {}, false, "permissões 644, do usuário %1, grupo %2: qualquer usuário pode lê-lo"},
-      {"602", 0602, 0, {}, false, "permissões 602, do usuário %1, grupo %2: qualquer usuário pode gravar nele"},
-      {"640 de um grupo com outros", 0640, comOutros, {}, false, "os usuários do grupo %2 podem lê-lo"},
-      {"660 de um grupo de ninguém mais", 0660, semNinguem, {}, false, ""},
-      {"ACL u:outro:r--", 0600, 0, {"u:4242:r--"}, false,
+      {"644", 0644, 0, {}, nullptr, "permissões 644, do usuário %1, grupo %2: qualquer usuário pode lê-lo"},
+      {"602", 0602, 0, {}, nullptr, "permissões 602, do usuário %1, grupo %2: qualquer usuário pode gravar nele"},
+      {"640 de um grupo com outros", 0640, comOutros, {}, nullptr, "os usuários do grupo %2 podem lê-lo"},
+      {"660 de um grupo de ninguém mais", 0660, semNinguem, {}, nullptr, ""},
+      {"ACL u:outro:r--", 0600, 0, {"u:4242:r--"}, nullptr,
        "a ACL dele (lista de controle de acesso) dá acesso a outros usuários: u:4242:r--"},
-      {"ACL u:outro:rw- que a máscara esvazia", 0600, 0, {"u:4242:rw-", "m::---"}, false, ""},
-      {"644 e imutável", 0644, 0, {}, true, nullptr},
+      {"ACL u:outro:rw- que a máscara esvazia", 0600, 0, {"u:4242:rw-", "m::---"}, nullptr, ""},
+      {"644 e imutável", 0644, 0, {}, "é imutável (chattr +i)", nullptr},
+      {"644 e só com acréscimos", 0644, 0, {}, "só aceita acréscimos (chattr +a)", nullptr},
   };
   for (const Caso& c : casos) {
     if ((c.grupo || c.imutavel) && !root) continue;  // only root gives a file away, or makes it immutable
@@ -685,18 +808,23 @@ TEST(Abertura, TheDatabasesFileIsMadeAndKeptTheUsersAlone) {
       ASSERT_EQ(::chown(b.constData(), uid_t(-1), c.grupo), 0);
     }
     if (!c.acl.isEmpty() && !testing_support::PoeAcl(banco, c.acl)) continue;  // no ACLs on this file system
-    if (c.imutavel && !imutavel(banco, true)) continue;                        // nor such a flag
+    const int atributo = c.imutavel && QByteArray(c.imutavel).contains("+i") ? FS_IMMUTABLE_FL : FS_APPEND_FL;
+    if (c.imutavel && !imutavel(banco, true, atributo)) continue;               // nor such a flag
     struct stat antes {};
     ::stat(b.constData(), &antes);
     fb::Database db;
     if (c.imutavel) {
       const QString t = recusaDe([&] { db.attach(banco, "SYSDBA", "x"); });
-      imutavel(banco, false);
+      imutavel(banco, false, atributo);
       EXPECT_TRUE(t.contains(QStringLiteral("o banco de dados %1 não foi aberto: o arquivo dele, %1, dá acesso a outros "
                                             "usuários (permissões 644")
                                  .arg(banco)))
           << t.toStdString();
-      EXPECT_TRUE(t.contains(QStringLiteral("Feche-o a eles (chmod 600 \"%1\")").arg(banco))) << t.toStdString();
+      // No mode changes while the attribute stays: the advice takes it away first.
+      EXPECT_TRUE(t.contains(QStringLiteral("ele %1: nem o dono dele pode mudá-lo").arg(c.imutavel))) << t.toStdString();
+      EXPECT_TRUE(t.contains(QStringLiteral("Feche-o a eles (chattr %1 \"%2\", e depois chmod 600 \"%2\")")
+                                 .arg(QString::fromUtf8(c.imutavel).contains("+i") ? "-i" : "-a", banco)))
+          << t.toStdString();
       EXPECT_FALSE(db.connected());
       continue;
     }
@@ -861,29 +989,51 @@ TEST(Abertura, APathIsResolvedThroughItsLinksAndTheOpeningWorksOnTheFileItLeadsT
 }
 
 // A database file with more than one name (a hard link) is refused before it is attached or
-// dropped, saying why.
+// dropped, saying why and how to leave it one name without removing another's (a copy put in its
+// place). One open to others (as earlier versions made it, 0660; here 0644, whatever the groups) is
+// closed first, before the refusal, through what the walk opened: nobody reads it by a second name
+// after, and the refusal says so.
 TEST(Abertura, AFileOfManyNamesIsRefusedBeforeAttaching) {
-  testing_support::TempDir d;
-  const QString banco = d.file("BANCO.GDB"), outro = d.file("OUTRO.GDB");
+  testing_support::TempDir d, deOutro;
+  const QString banco = QFileInfo(d.path()).canonicalFilePath() + "/BANCO.GDB";
+  const QString outro = QFileInfo(deOutro.path()).canonicalFilePath() + "/OUTRO.GDB";
   {
     fb::Database novo;
     novo.create(banco, "SYSDBA", "x");
   }
   ASSERT_EQ(::link(QFile::encodeName(banco).constData(), QFile::encodeName(outro).constData()), 0);
+  for (const mode_t modo : {mode_t(0644), mode_t(0600)}) {
+    SCOPED_TRACE(modo);
+    ASSERT_EQ(::chmod(QFile::encodeName(banco).constData(), modo), 0);
+    fb::Database db;
+    const QString t = recusaDe([&] { db.attach(banco, "SYSDBA", "x"); });
+    EXPECT_TRUE(t.contains(QStringLiteral("o banco de dados %1 não foi aberto: o arquivo dele, %1, tem 2 nomes (links "
+                                          "físicos")
+                               .arg(banco)))
+        << t.toStdString();
+    EXPECT_TRUE(t.contains(QStringLiteral("cp --preserve=timestamps \"%1\" \"%1.copia\" && mv \"%1.copia\" \"%1\"")
+                               .arg(banco)))
+        << t.toStdString();
+    EXPECT_EQ(t.contains("o programa o deixou só para o usuário"), modo == 0644) << t.toStdString();
+    EXPECT_FALSE(t.contains("chmod")) << t.toStdString();
+    EXPECT_EQ(QFileInfo(outro).permissions() & (QFile::ReadOther | QFile::ReadGroup), QFile::Permissions());
+    EXPECT_FALSE(db.connected());
+  }
   for (const QString& nome : {banco, outro}) {
     fb::Database db;
-    try {
-      db.attach(nome, "SYSDBA", "x");
-      FAIL() << "abriu um arquivo de dois nomes";
-    } catch (const fb::Error& e) {
-      EXPECT_TRUE(e.text().contains(QStringLiteral("o banco de dados %1 não foi aberto: o arquivo dele tem 2 nomes (links "
-                                                   "físicos")
-                                        .arg(nome)))
-          << e.text().toStdString();
-    }
+    EXPECT_THROW(db.attach(nome, "SYSDBA", "x"), fb::Error);
     EXPECT_FALSE(db.connected());
     EXPECT_THROW(fb::Database::drop(nome, "SYSDBA", "x"), fb::Error);
     EXPECT_TRUE(QFileInfo::exists(nome));
+  }
+  // The way out the refusal gives, as the user takes it: the copy has one name, and opens.
+  QProcess cp;
+  cp.start("sh", {"-c", QStringLiteral("cp --preserve=timestamps \"%1\" \"%1.copia\" && mv \"%1.copia\" \"%1\"").arg(banco)});
+  ASSERT_TRUE(cp.waitForFinished() && cp.exitCode() == 0);
+  {
+    fb::Database db;
+    db.attach(banco, "SYSDBA", "x");
+    EXPECT_TRUE(db.connected());
   }
   ASSERT_TRUE(QFile::remove(outro));
   {

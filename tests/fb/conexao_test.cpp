@@ -34,7 +34,7 @@ TEST(Conexao, ADatabaseInAFolderWithAccentsIsCreatedUnderItsOwnNameAndOpened) {
   }
   // The file bears the name as the folder shows it, not a Windows-1252 spelling of it.
   EXPECT_TRUE(QFile::exists(arquivo));
-  EXPECT_EQ(QDir(pasta).entryList(QDir::Files), QStringList{QString::fromUtf8("CÓPIA.GDB")});
+  EXPECT_EQ(QDir(pasta).entryList({"*.GDB"}, QDir::Files), QStringList{QString::fromUtf8("CÓPIA.GDB")});
   fb::Database db;
   db.attach(arquivo, "SYSDBA", "x", fb::ForcedWrites::On);
   EXPECT_EQ(db.name(), arquivo);

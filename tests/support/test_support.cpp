@@ -60,7 +60,7 @@ gid_t GrupoComOutros(uid_t alem) {
   return achado;
 }
 
-TravaDeOutroProcesso::TravaDeOutroProcesso(const QString& arquivo, Tipo tipo, uid_t usuario, bool parado) {
+TravaDeOutroProcesso::TravaDeOutroProcesso(const QString& arquivo, Tipo tipo, uid_t usuario, bool parado, bool orfao) {
   const QByteArray nome = QFile::encodeName(arquivo);
   int pronto[2];
   if (::pipe2(pronto, O_CLOEXEC) != 0) return;
@@ -79,27 +79,38 @@ TravaDeOutroProcesso::TravaDeOutroProcesso(const QString& arquivo, Tipo tipo, ui
                         : tipo == Tipo::Registro         ? ::fcntl(fd, F_SETLK, &f) == 0
                                                          : ::fcntl(fd, F_OFD_SETLK, &f) == 0;
     if (!travou) ::_exit(3);
-    if (::write(pronto[1], "1", 1) != 1) ::_exit(4);
+    pid_t quem = ::getpid();
+    if (orfao) {
+      // The child keeps the lock (a flock or an open file description's is its descriptor's); the
+      // one that took it ends once the child said its number.
+      const pid_t neto = ::fork();
+      if (neto < 0) ::_exit(5);
+      if (neto > 0) {
+        if (::write(pronto[1], &neto, sizeof neto) != sizeof neto) ::_exit(4);
+        ::_exit(0);
+      }
+    } else if (::write(pronto[1], &quem, sizeof quem) != sizeof quem) {
+      ::_exit(4);
+    }
     if (parado) ::raise(SIGSTOP);
     for (;;) ::pause();
   }
   ::close(pronto[1]);
-  char c = 0;
-  const bool travou = filho > 0 && ::read(pronto[0], &c, 1) == 1;
+  pid_t quem = -1;
+  const bool travou = filho > 0 && ::read(pronto[0], &quem, sizeof quem) == sizeof quem;
   ::close(pronto[0]);
-  if (filho > 0 && !travou) {
-    ::waitpid(filho, nullptr, 0);
-    return;
-  }
-  pid_ = filho;
+  if (filho > 0 && (!travou || orfao)) ::waitpid(filho, nullptr, 0);
+  if (!travou) return;
+  pid_ = quem;
+  filho_ = !orfao;
   int estado = 0;
-  if (parado) ::waitpid(pid_, &estado, WUNTRACED);
+  if (parado && filho_) ::waitpid(pid_, &estado, WUNTRACED);
 }
 
 TravaDeOutroProcesso::~TravaDeOutroProcesso() {
   if (pid_ <= 0) return;
   ::kill(pid_, SIGKILL);
-  ::waitpid(pid_, nullptr, 0);
+  if (filho_) ::waitpid(pid_, nullptr, 0);
 }
 
 void TravasProprias(QProcess& processo, const TempDir& travas) {

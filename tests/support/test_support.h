@@ -58,19 +58,22 @@ gid_t GrupoComOutros(uid_t alem = uid_t(-1));
 // Another process that holds a lock on a file (or folder) as another program could: started for the
 // test, it opens the file (read-only, as whoever could read it), becomes the user `usuario` when one
 // is given (root only: a bare number will do), takes the lock (shared) and, when `parado`, stops as
-// Ctrl-Z would stop it. It is killed when the object goes.
+// Ctrl-Z would stop it. `orfao`: the process that took it forks and ends, its child keeping the lock
+// (the kernel's list of locks still names the one that ended). It is killed when the object goes.
 class TravaDeOutroProcesso {
  public:
   enum class Tipo { Flock, Registro, DescricaoAberta };  // flock; fcntl's (lockf's); fcntl's F_OFD_
-  TravaDeOutroProcesso(const QString& arquivo, Tipo tipo, uid_t usuario = uid_t(-1), bool parado = false);
+  TravaDeOutroProcesso(const QString& arquivo, Tipo tipo, uid_t usuario = uid_t(-1), bool parado = false,
+                       bool orfao = false);
   ~TravaDeOutroProcesso();
   TravaDeOutroProcesso(const TravaDeOutroProcesso&) = delete;
   TravaDeOutroProcesso& operator=(const TravaDeOutroProcesso&) = delete;
-  // Its process, once it holds the lock; -1 when it could not take it.
+  // Its process, once it holds the lock (the child, when orphaned); -1 when it could not take it.
   pid_t pid() const { return pid_; }
 
  private:
   pid_t pid_ = -1;
+  bool filho_ = true;  // a child of this process (an orphan's child is not)
 };
 
 }  // namespace testing_support
