@@ -838,8 +838,8 @@ TEST(ImportaDma, ALineBothCountsCanStoreTellsNothingWhateverItsLength) {
     const char* oQue;
     QStringList linhas;
     QString recusa;  // the line and field of the refusal without an answer
-    std::optional<ContagemDma> certa;  // none: a file of Windows-1252, its first line's "É" in it
-    QString consulta, gravado;         // with the right answer
+    std::optional<ContagemDma> certa = std::nullopt;  // none: a file of Windows-1252, its first line's "É" in it
+    QString consulta = {}, gravado = {};              // with the right answer
   } casos[] = {
       {"01 em bytes com um X além do registro", {r00, x01, outro01, r99}, "linha 2 do arquivo recusada: campo NOME_CONTRIBUINTE",
        C::Bytes, de01, "27408/4712100/11/N 02740/4711302/07/S"},

@@ -7,6 +7,7 @@
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
+#include <unistd.h>
 
 #include "core/dialogos.h"
 
@@ -40,6 +41,12 @@ struct DialogosInesperados : Dialogos {
 }  // namespace
 
 int main(int argc, char** argv) {
+  // The tests stop processes (a holder stopped by Ctrl-Z, SIGSTOP). In a process group that no
+  // parent of the same session watches (ctest started by a CI runner in a session of its own, or
+  // left behind by the shell that started it), the system sends every stopped member SIGHUP and
+  // SIGCONT whenever another member ends, and the stopped holder a test counts on is gone. A test
+  // process not in a terminal's foreground leads a group of its own, which its runner watches.
+  if (::tcgetpgrp(STDIN_FILENO) != ::getpgrp()) ::setpgid(0, 0);
   if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
   // The engine's lock folder of this test process, its own (made 0700 under an unpredictable
   // name): the databases of a test live in folders that go away with it, and the programs a test
