@@ -614,32 +614,73 @@ std::optional<LockHolder> userHolderOf(const struct stat& st, LockKind kind) {
 }
 }  // namespace
 
-std::optional<LockHolder> lockHolderOf(const struct stat& st, LockKind kind) {
+namespace {
+// The locks of that kind on the file `id` as the kernel lists them now, each without its place in
+// the list (which other files' locks change); none when the list cannot be read.
+QList<QList<QByteArray>> locksOfKind(const QByteArray& id, LockKind kind) {
   QFile locks(QStringLiteral("/proc/locks"));
-  if (!locks.open(QIODevice::ReadOnly)) return std::nullopt;
-  const QList<QList<QByteArray>> held = locksOn(locks.readAll(), lockId(st));
-  if (std::none_of(held.cbegin(), held.cend(), [kind](const QList<QByteArray>& f) { return ofKind(f, kind); }))
-    return std::nullopt;
+  QList<QList<QByteArray>> held;
+  if (!locks.open(QIODevice::ReadOnly)) return held;
+  for (QList<QByteArray> f : locksOn(locks.readAll(), id))
+    if (ofKind(f, kind)) {
+      f.removeFirst();
+      held << f;
+    }
+  return held;
+}
+
+// One look at who holds the locks `held` (see locksOfKind): a process of the user's (another user's
+// too, for root) that carries one of them; none when no process this user may inspect does.
+std::optional<LockHolder> seenHolderOf(const struct stat& st, LockKind kind, const QList<QList<QByteArray>>& held) {
   // Who holds it is told by the descriptors that carry it, not by the process the list names: that
   // is the one that took it, which may have ended since (its child holds it now) and whose number
   // another process may have taken. That process is looked at first (the holder, most often), then
   // every one this user may inspect.
   const uid_t me = ::geteuid();
   for (const QList<QByteArray>& f : held) {
-    const qint64 pid = f[4].toLongLong();
-    const std::optional<uid_t> user = pid > 0 && ofKind(f, kind) ? userOfProcess(pid) : std::nullopt;
+    const qint64 pid = f[3].toLongLong();
+    const std::optional<uid_t> user = pid > 0 ? userOfProcess(pid) : std::nullopt;
     if (user && (me == 0 || *user == me) && holdsLock(pid, st, kind))
       return LockHolder{pid, *user != me, processStopped(pid)};
   }
-  if (const std::optional<LockHolder> seen = userHolderOf(st, kind)) return seen;
-  // Held by none of the processes this user may inspect: another user's. The list's process is
-  // named when it runs, as another user's (an open file description's lock has none).
-  for (const QList<QByteArray>& f : held) {
-    const qint64 pid = f[4].toLongLong();
-    const std::optional<uid_t> user = pid > 0 && ofKind(f, kind) ? userOfProcess(pid) : std::nullopt;
-    if (user && *user != me) return LockHolder{pid, true, processStopped(pid)};
+  return userHolderOf(st, kind);
+}
+}  // namespace
+
+std::optional<LockHolder> lockHolderOf(const struct stat& st, LockKind kind) {
+  const QByteArray id = lockId(st);
+  const qint64 self = ::getpid();
+  // A lock is another user's only when no process of the user's carried it in two looks at the
+  // processes running, each while the lock stayed the same, from before that look to after it: a
+  // program of the user's that let go while it was looked at (and ended, or removed the file), or
+  // took it again meanwhile, was not seen by that look and is no reason to say so. Looked at again
+  // while the locks change under it.
+  QList<QList<QByteArray>> held = locksOfKind(id, kind);
+  int unchanged = 0;
+  for (int look = 0;; ++look) {
+    if (held.isEmpty()) return std::nullopt;
+    // One this process took (a thread of its own, or what it handed to a child) is the user's,
+    // whichever of its descriptors carries it now.
+    for (const QList<QByteArray>& f : held)
+      if (f[3].toLongLong() == self) return LockHolder{self, false, false};
+    const std::optional<LockHolder> seen = seenHolderOf(st, kind, held);
+    if (seen && !seen->otherUser) return seen;
+    const QList<QList<QByteArray>> after = locksOfKind(id, kind);
+    unchanged = after == held ? unchanged + 1 : 0;
+    held = after;
+    if (unchanged < 2 && look < 40) continue;
+    if (after.isEmpty()) return std::nullopt;
+    if (seen) return seen;  // root sees which
+    // Held by none of the processes this user may inspect: another user's. The list's process is
+    // named when it runs, as another user's (an open file description's lock has none).
+    const uid_t me = ::geteuid();
+    for (const QList<QByteArray>& f : after) {
+      const qint64 pid = f[3].toLongLong();
+      const std::optional<uid_t> user = pid > 0 ? userOfProcess(pid) : std::nullopt;
+      if (user && *user != me) return LockHolder{pid, true, processStopped(pid)};
+    }
+    return LockHolder{0, true, false};
   }
-  return LockHolder{0, true, false};
 }
 
 QString otherUsersHolderText(const LockHolder& holder) {

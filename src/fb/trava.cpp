@@ -146,29 +146,36 @@ bool LockFile::open() {
   const int flags = (writable_ ? O_RDWR : O_RDONLY) | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC;
   int fd = -1;
   struct stat st {};
-  // A file whose name went meanwhile (its holder removed it as it let go, a replacement put it aside)
-  // has none left once opened: the name's new file is opened instead.
+  // The file is judged by one look at what was opened, never by a second one: its name may go at any
+  // moment (its holder removes it as it lets go, a replacement puts it aside), and a second look
+  // would find a file of no name, never one of the user's to refuse. A file whose name went between
+  // the opening and that look has none left: the name's new file is opened instead.
   for (int tries = 0;; ++tries) {
     fd = ::open(QFile::encodeName(path_).constData(), flags, 0600);
-    if (fd < 0 || ::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || st.st_nlink != 0) break;
+    if (fd < 0) break;
+    if (::fstat(fd, &st) != 0) {
+      const int error = errno;
+      ::close(fd);
+      throw openRefusal(path_, error, words_, writable_);
+    }
+    if (!S_ISREG(st.st_mode) || st.st_nlink != 0) break;
     ::close(fd);
     if (tries == 50) return false;  // tried again at the caller's next step
   }
   if (fd < 0) {
     const int error = errno;
     if (error == ELOOP) throw linkRefusal(path_, words_);
-    struct stat st {};
-    const bool there = ::lstat(QFile::encodeName(path_).constData(), &st) == 0;
+    struct stat there {};
+    const bool exists = ::lstat(QFile::encodeName(path_).constData(), &there) == 0;
     // What keeps it from being made is its folder's: the caller says so.
-    if (!there && (error == ENOENT || error == EACCES || error == EROFS || error == EPERM)) {
+    if (!exists && (error == ENOENT || error == EACCES || error == EROFS || error == EPERM)) {
       error_ = error;
       return false;
     }
-    if (there && !S_ISREG(st.st_mode)) throw notTheProgramsRefusal(path_, st, words_);
+    if (exists && !S_ISREG(there.st_mode)) throw notTheProgramsRefusal(path_, there, words_);
     throw openRefusal(path_, error, words_, writable_);
   }
   try {
-    if (::fstat(fd, &st) != 0) throw openRefusal(path_, errno, words_, writable_);
     if (!S_ISREG(st.st_mode) || st.st_nlink != 1) throw notTheProgramsRefusal(path_, st, words_);
     if (st.st_uid != ::geteuid()) throw ownerRefusal(path_, st, words_);
     // One left open to others (by an earlier version) is closed to them now; whoever opened it

@@ -17,6 +17,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 #include <atomic>
+#include <mutex>
 #include <chrono>
 #include <csignal>
 #include <sys/prctl.h>
@@ -247,22 +248,45 @@ TEST(Abertura, TwoTakersOfTheUsersNeverBothHoldALockFile) {
   using Trava = testing_support::TravaDeOutroProcesso;
   std::unique_ptr<Trava> outro;
   if (::geteuid() == 0) outro = std::make_unique<Trava>(arquivo, Trava::Tipo::Flock, 4242, false, true);
+  // What the takers say goes to a file of the test's: a plain user's takers meet no other user, and
+  // none of them may say that another user held the file.
+  const QString ditos = d.file("ditos.txt");
+  const int erroAntes = ::dup(STDERR_FILENO);
+  {
+    const int f = ::open(QFile::encodeName(ditos).constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+    ASSERT_GE(f, 0);
+    ::dup2(f, STDERR_FILENO);
+    ::close(f);
+  }
   std::atomic<int> dentro{0}, maximo{0}, vezes{0};
+  std::mutex recusasMutex;
+  QStringList recusas;
   std::vector<std::thread> tomadores;
   for (int t = 0; t < 4; ++t)
     tomadores.emplace_back([&, t] {
-      for (int i = 0; i < 25; ++i) {
-        fb::LockFile trava(arquivo, fb::LockKind::Flock, false, {"x", "x", "x", "x"});
-        while (!trava.take()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
-        const int agora = ++dentro;
-        maximo = std::max(maximo.load(), agora);
-        std::this_thread::sleep_for(std::chrono::microseconds(200));
-        --dentro;
-        ++vezes;
-        trava.release((i + t) % 3 == 0);  // some remove the file as they let go, as the creation does
+      // A refusal is the test's failure, said with its text: never an abort that leaves the test's
+      // own processes behind.
+      try {
+        for (int i = 0; i < 25; ++i) {
+          fb::LockFile trava(arquivo, fb::LockKind::Flock, false, {"x", "x", "x", "x"});
+          while (!trava.take()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+          const int agora = ++dentro;
+          maximo = std::max(maximo.load(), agora);
+          std::this_thread::sleep_for(std::chrono::microseconds(200));
+          --dentro;
+          ++vezes;
+          trava.release((i + t) % 3 == 0);  // some remove the file as they let go, as the creation does
+        }
+      } catch (const std::exception& e) {
+        const std::lock_guard<std::mutex> lock(recusasMutex);
+        recusas << fb::messageOf(e);
       }
     });
   for (std::thread& t : tomadores) t.join();
+  ::dup2(erroAntes, STDERR_FILENO);
+  ::close(erroAntes);
+  if (::geteuid() != 0) EXPECT_EQ(QString::fromUtf8(testing_support::readFile(ditos)), QString());
+  EXPECT_EQ(recusas, QStringList());
   EXPECT_EQ(vezes, 100);
   EXPECT_EQ(maximo, 1);
 }

@@ -7,9 +7,13 @@
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
+#include <csignal>
+#include <exception>
+#include <signal.h>
 #include <unistd.h>
 
 #include "core/dialogos.h"
+#include "support/test_support.h"
 
 namespace {
 
@@ -38,6 +42,23 @@ struct DialogosInesperados : Dialogos {
   }
 };
 
+// A test process that ends by an abort (an uncaught exception, a failed assertion of the library)
+// or a crash first kills the processes its tests started to hold a lock: a stopped one would never
+// see that the test ended. Then it ends by the signal, as it would have.
+void encerraPorSinal(int sinal) {
+  testing_support::EncerraProcessosDosTestes();
+  ::signal(sinal, SIG_DFL);
+  ::raise(sinal);
+}
+
+void encerraJuntoComOsProcessos() {
+  struct sigaction a {};
+  a.sa_handler = encerraPorSinal;
+  sigemptyset(&a.sa_mask);
+  a.sa_flags = SA_RESETHAND;
+  for (const int sinal : {SIGABRT, SIGSEGV, SIGBUS, SIGFPE, SIGILL}) ::sigaction(sinal, &a, nullptr);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -47,6 +68,7 @@ int main(int argc, char** argv) {
   // SIGCONT whenever another member ends, and the stopped holder a test counts on is gone. A test
   // process not in a terminal's foreground leads a group of its own, which its runner watches.
   if (::tcgetpgrp(STDIN_FILENO) != ::getpgrp()) ::setpgid(0, 0);
+  encerraJuntoComOsProcessos();
   if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
   // The engine's lock folder of this test process, its own (made 0700 under an unpredictable
   // name): the databases of a test live in folders that go away with it, and the programs a test
@@ -60,5 +82,6 @@ int main(int argc, char** argv) {
   defineDialogos(&inesperados);
   const int r = RUN_ALL_TESTS();
   defineDialogos(nullptr);
+  testing_support::EncerraProcessosDosTestes();
   return r;
 }

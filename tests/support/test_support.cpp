@@ -2,6 +2,8 @@
 
 #include <QFile>
 #include <algorithm>
+#include <initializer_list>
+#include <mutex>
 #include <fcntl.h>
 #include <grp.h>
 #include <pwd.h>
@@ -60,14 +62,71 @@ gid_t GrupoComOutros(uid_t alem) {
   return achado;
 }
 
+namespace {
+
+// The processes the tests started that hold a lock, and the pipe whose write end only the test
+// process keeps: each of them ends when it reads the pipe's end, that is when the test process ends,
+// however it ends (killed at a timeout too), since the kernel then closes that end.
+std::mutex processosMutex;
+std::vector<pid_t> processosVivos;
+int linhaDeVida[2] = {-1, -1};
+
+int leituraDaLinhaDeVida() {
+  const std::lock_guard<std::mutex> lock(processosMutex);
+  if (linhaDeVida[0] < 0 && ::pipe2(linhaDeVida, O_CLOEXEC) != 0) linhaDeVida[0] = linhaDeVida[1] = -1;
+  return linhaDeVida[0];
+}
+
+void registra(pid_t pid) {
+  const std::lock_guard<std::mutex> lock(processosMutex);
+  processosVivos.push_back(pid);
+}
+
+void esquece(pid_t pid) {
+  const std::lock_guard<std::mutex> lock(processosMutex);
+  processosVivos.erase(std::remove(processosVivos.begin(), processosVivos.end(), pid), processosVivos.end());
+}
+
+// In the started process: keeps only the descriptors it needs (the test's output and every other
+// file the test had open are closed, so that nothing waits on them while it lives), with the
+// standard ones on /dev/null. Only system calls: the test's other threads are not in this process.
+void soOsProprios(std::initializer_list<int> proprios) {
+  const int nulo = ::open("/dev/null", O_RDWR);
+  for (int fd = 0; fd <= 2; ++fd)
+    if (nulo >= 0 && nulo != fd) ::dup2(nulo, fd);
+  int mantidos[8];
+  int n = 0;
+  for (const int fd : proprios) {
+    if (fd <= 2 || n == 8) continue;
+    int i = n++;
+    for (; i > 0 && mantidos[i - 1] > fd; --i) mantidos[i] = mantidos[i - 1];
+    mantidos[i] = fd;
+  }
+  unsigned de = 3;
+  for (int i = 0; i < n; ++i) {
+    if (unsigned(mantidos[i]) > de) ::close_range(de, unsigned(mantidos[i]) - 1, 0);
+    de = unsigned(mantidos[i]) + 1;
+  }
+  ::close_range(de, ~0U, 0);
+}
+
+}  // namespace
+
+void EncerraProcessosDosTestes() {
+  // Called from a fatal end too: no lock may be taken there (the failing thread may hold it).
+  for (const pid_t pid : processosVivos)
+    if (pid > 0) ::kill(pid, SIGKILL);
+}
+
 TravaDeOutroProcesso::TravaDeOutroProcesso(const QString& arquivo, Tipo tipo, uid_t usuario, bool parado, bool orfao) {
   const QByteArray nome = QFile::encodeName(arquivo);
+  const int vida = leituraDaLinhaDeVida();
   int pronto[2];
   if (::pipe2(pronto, O_CLOEXEC) != 0) return;
   const pid_t filho = ::fork();
   if (filho == 0) {
     // Only system calls here: the test's other threads are not in this process.
-    ::close(pronto[0]);
+    soOsProprios({pronto[1], vida});
     const int fd = ::open(nome.constData(), O_RDONLY | O_NONBLOCK | O_NOCTTY);
     if (fd < 0) ::_exit(1);
     if (usuario != uid_t(-1) && (::setgroups(0, nullptr) != 0 || ::setgid(usuario) != 0 || ::setuid(usuario) != 0))
@@ -92,8 +151,15 @@ TravaDeOutroProcesso::TravaDeOutroProcesso(const QString& arquivo, Tipo tipo, ui
     } else if (::write(pronto[1], &quem, sizeof quem) != sizeof quem) {
       ::_exit(4);
     }
+    ::close(pronto[1]);
     if (parado) ::raise(SIGSTOP);
-    for (;;) ::pause();
+    // Lives until the test process ends (the pipe's end) or kills it.
+    char c;
+    while (vida >= 0 && (::read(vida, &c, 1) != 0)) {
+    }
+    if (vida < 0)
+      for (;;) ::pause();
+    ::_exit(0);
   }
   ::close(pronto[1]);
   pid_t quem = -1;
@@ -103,6 +169,7 @@ TravaDeOutroProcesso::TravaDeOutroProcesso(const QString& arquivo, Tipo tipo, ui
   if (!travou) return;
   pid_ = quem;
   filho_ = !orfao;
+  registra(pid_);
   int estado = 0;
   if (parado && filho_) ::waitpid(pid_, &estado, WUNTRACED);
 }
@@ -111,6 +178,7 @@ TravaDeOutroProcesso::~TravaDeOutroProcesso() {
   if (pid_ <= 0) return;
   ::kill(pid_, SIGKILL);
   if (filho_) ::waitpid(pid_, nullptr, 0);
+  esquece(pid_);
 }
 
 void TravasProprias(QProcess& processo, const TempDir& travas) {

@@ -59,7 +59,14 @@ gid_t GrupoComOutros(uid_t alem = uid_t(-1));
 // test, it opens the file (read-only, as whoever could read it), becomes the user `usuario` when one
 // is given (root only: a bare number will do), takes the lock (shared) and, when `parado`, stops as
 // Ctrl-Z would stop it. `orfao`: the process that took it forks and ends, its child keeping the lock
-// (the kernel's list of locks still names the one that ended). It is killed when the object goes.
+// (the kernel's list of locks still names the one that ended). It is killed when the object goes,
+// and ends with the test process however that ends (an abort, an exception, a kill at a timeout),
+// holding none of its output.
+class TravaDeOutroProcesso;
+// Kills every such process still living: the tests' entry calls it when the test process ends by
+// an abort or an uncaught exception (a stopped one cannot read that the test ended).
+void EncerraProcessosDosTestes();
+
 class TravaDeOutroProcesso {
  public:
   enum class Tipo { Flock, Registro, DescricaoAberta };  // flock; fcntl's (lockf's); fcntl's F_OFD_
