@@ -442,18 +442,38 @@ struct DuasLeituras {
         .arg(layout.campos[size_t(r.recusado)].coluna, motivo);
   }
 
+  // The line as the user is shown it: the fields whose stored values the two counts set apart (a
+  // text field's trailing blanks aside; a field the line's end cuts in either, whatever its value),
+  // up to the one counting bytes parts a character at, and why a count cannot store it.
+  LinhaEmDuasLeiturasDma mostrada(qint64 numero) const {
+    LinhaEmDuasLeiturasDma l{numero, layout.tipo, caracteres.tamanho, bytes.tamanho, {}, {}};
+    for (size_t i = 0; i < layout.campos.size(); ++i) {
+      const bool partido = bytes.partido >= 0 && int(i) >= bytes.partido;
+      const QString& c = caracteres.campos[qsizetype(i)];
+      const QString& b = bytes.campos[qsizetype(i)];
+      if (partido || int(i) == caracteres.cortado || int(i) == bytes.cortado || !mesmoValor(c, b, layout.campos[i]))
+        l.campos.push_back({layout.campos[i].coluna, c, partido ? QString() : b});
+      if (partido) break;
+    }
+    for (ContagemDma c : {ContagemDma::Caracteres, ContagemDma::Bytes})
+      if (!grava[int(c)]) l.naoGrava[int(c)] = porQueNaoGrava(c);
+    return l;
+  }
+
   // How the two counts read the line: both can store it, only one, or neither (each reading, in
-  // leituras(true), says why).
+  // leituras(true), says why). A count that cannot store the line does not tell that the other is
+  // the file's: the line may be damaged.
   QString comoLe() const {
     if (grava[0] && grava[1])
       return QStringLiteral("pode ser gravada contando as suas colunas em caracteres e em bytes, com campos diferentes");
     for (ContagemDma c : {ContagemDma::Caracteres, ContagemDma::Bytes})
-      if (grava[int(c)])
-        return QStringLiteral("as suas duas leituras dão campos diferentes, e só contando as suas colunas em %1 ela "
-                              "pode ser gravada (abaixo, a outra leitura diz por quê)")
-            .arg(nomeContagem(c));
+      if (!grava[int(c)] && grava[1 - int(c)])
+        return QStringLiteral("as suas duas leituras dão campos diferentes, e contando as suas colunas em %1 ela não "
+                              "pode ser gravada (abaixo, essa leitura diz por quê): a linha pode estar danificada, e "
+                              "isso não diz que as colunas contem %2")
+            .arg(nomeContagem(c), nomeContagem(c == ContagemDma::Caracteres ? ContagemDma::Bytes : ContagemDma::Caracteres));
     return QStringLiteral("não pode ser gravada contando as suas colunas nem em caracteres nem em bytes (cada leitura, "
-                          "abaixo, diz por quê)");
+                          "abaixo, diz por quê): a linha pode estar danificada");
   }
 
   // The fields the two counts cut apart, as each reads them, a line for each: "Contando caracteres
@@ -487,12 +507,41 @@ struct DuasLeituras {
 
 QString emUtf8() { return QStringLiteral("a linha está em UTF-8, com caracteres de mais de um byte"); }
 QString corrija() { return QStringLiteral("Corrija a linha para que os seus campos fiquem nas colunas do leiaute"); }
-// Why nothing tells how a line's columns are counted: a line of its own in a refusal.
+// Why nothing tells how the columns of a file of UTF-8 are counted: a line of its own in a refusal.
 QString nadaDiz() {
   return QStringLiteral("\nNada num arquivo em UTF-8 diz como as suas colunas são contadas: nem o tamanho de uma "
                         "linha, nem o que as outras linhas têm, nem uma linha que uma das contagens não pode gravar "
                         "(um ano cortado, um erro de digitação ou um byte perdido numa linha dessa mesma contagem a "
                         "deixam igual).");
+}
+// The same of a line of UTF-8 pasted into a file of Windows-1252.
+QString nadaDizDaLinhaColada() {
+  return QStringLiteral("\nNada numa linha em UTF-8 dentro de um arquivo em Windows-1252 diz como as suas colunas são "
+                        "contadas: nem o tamanho da linha, nem o resto do arquivo, nem uma contagem que não pode "
+                        "gravá-la (um ano cortado, um erro de digitação ou um byte perdido numa linha dessa mesma "
+                        "contagem a deixam igual).");
+}
+
+// What tells the user the file's count, in a refusal of a line read two ways for want of it: the
+// line's own values side by side where both counts can store it; else its two readings, each saying
+// why it cannot be stored so, and the values of the file's first line both counts can store, or that
+// there is none (a line one count cannot store may be damaged, and points to neither).
+QString oQueDizAContagem(const DuasLeituras& d, const ContagemArquivoDma& arquivo) {
+  if (d.grava[0] && d.grava[1])
+    return QStringLiteral("\nLidos das duas maneiras, os valores desta linha dizem qual contagem é a certa (a linha tem "
+                          "%1 e %2):%3")
+        .arg(medida(d.caracteres.tamanho, ContagemDma::Caracteres), medida(d.bytes.tamanho, ContagemDma::Bytes),
+             CamposLadoALadoDma(d.mostrada(0)));
+  const std::optional<LinhaEmDuasLeiturasDma>& outra = arquivo.PrimeiraGravavelDasDuasManeiras();
+  if (!outra)
+    return d.leituras(true) +
+           QStringLiteral("\nNenhuma linha do arquivo pode ser gravada contando as suas colunas em caracteres e em "
+                          "bytes com valores diferentes, que mostrariam qual contagem é a certa.");
+  return d.leituras(true) +
+         QStringLiteral("\nA linha %1 (registro do tipo %2) pode ser gravada contando as suas colunas em caracteres e "
+                        "em bytes, e os seus valores, lidos das duas maneiras, dizem qual contagem é a certa:%3")
+             .arg(outra->numero)
+             .arg(outra->tipo, CamposLadoALadoDma(*outra));
 }
 
 // The reading of a line of a file of UTF-8 whose two readings give values apart: the count the user
@@ -511,7 +560,7 @@ const Leitura& leituraDoArquivo(const DuasLeituras& d, const ContagemArquivoDma&
     throw recusa(d.layout.campos[i], d.caracteres.campos[qsizetype(i)],
                  QStringLiteral("%1, e %2. Nada diz se as colunas do arquivo contam caracteres ou bytes, e ele não é "
                                 "gravado por palpite. %3%4%5")
-                     .arg(emUtf8(), d.comoLe(), conselho, nadaDiz(), d.leituras(true)));
+                     .arg(emUtf8(), d.comoLe(), conselho, nadaDiz(), oQueDizAContagem(d, arquivo)));
   }
   if (d.grava[int(*contagem)]) return d.de(*contagem);
   const size_t i = d.campoQueImpede(*contagem);
@@ -541,7 +590,7 @@ const Leitura& leituraIgual(const DuasLeituras& d, const ContagemArquivoDma* arq
                               "diz se as colunas desta linha contam caracteres ou bytes, e a linha não é gravada por "
                               "palpite. Grave a linha em Windows-1252, como o resto do arquivo, com os seus campos nas "
                               "colunas do leiaute.%3%4")
-                   .arg(emUtf8(), d.comoLe(), nadaDiz(), d.leituras(true)));
+                   .arg(emUtf8(), d.comoLe(), nadaDizDaLinhaColada(), d.leituras(true)));
 }
 
 }  // namespace
@@ -588,8 +637,9 @@ QString LinhaComTrechosUtf8(const QString& linha) {
 }
 
 void ContagemArquivoDma::Anota(const QString& linha, qint64 numero) {
-  // The count the user gave is the file's; the first line read two ways is the one asked about.
-  if (escolhida_ || primeiraDupla_) return;
+  // The count the user gave is the file's; once a line both counts can store is found, the user has
+  // what tells the count, and nothing after it is looked at.
+  if (escolhida_ || gravavel_) return;
   const LayoutDma* layout = LayoutDoTipoDma(TipoRegistroDma(linha));
   if (!layout) return;
   bool ascii = true;
@@ -597,17 +647,18 @@ void ContagemArquivoDma::Anota(const QString& linha, qint64 numero) {
   if (ascii) return;  // the two counts read it alike
   const DuasLeituras d(linha, *layout);
   if (d.iguais) return;
-  LinhaEmDuasLeiturasDma l{numero, layout->tipo, d.caracteres.tamanho, d.bytes.tamanho, {}, {}};
-  for (size_t i = 0; i < layout->campos.size(); ++i) {
-    const bool partido = d.bytes.partido >= 0 && int(i) >= d.bytes.partido;
-    if (partido || d.caracteres.campos[qsizetype(i)] != d.bytes.campos[qsizetype(i)])
-      l.campos.push_back({layout->campos[i].coluna, d.caracteres.campos[qsizetype(i)],
-                          partido ? QString() : d.bytes.campos[qsizetype(i)]});
-    if (partido) break;
-  }
-  for (ContagemDma c : {ContagemDma::Caracteres, ContagemDma::Bytes})
-    if (!d.grava[int(c)]) l.naoGrava[int(c)] = d.porQueNaoGrava(c);
-  primeiraDupla_ = l;
+  LinhaEmDuasLeiturasDma l = d.mostrada(numero);
+  if (!primeiraDupla_) primeiraDupla_ = l;
+  if (l.gravavelDasDuasManeiras()) gravavel_ = std::move(l);
+}
+
+QString CamposLadoALadoDma(const LinhaEmDuasLeiturasDma& linha) {
+  const auto valor = [](const QString& v) { return v.isEmpty() ? QStringLiteral("vazio") : fb::quoted(v); };
+  QString texto;
+  for (const CampoEmDuasLeiturasDma& c : linha.campos)
+    texto += QStringLiteral("\n%1: %2 contando caracteres, %3 contando bytes")
+                 .arg(c.coluna, valor(c.emCaracteres), valor(c.emBytes));
+  return texto;
 }
 
 QStringList CamposLinhaDma(const QString& linha, const LayoutDma& layout, bool emUtf8, QList<qsizetype>* inicios,

@@ -57,19 +57,22 @@ QString CorteCampoDma(const QString& linha, const CampoDma& campo);
 // pads its fields in bytes).
 enum class ContagemDma { Caracteres, Bytes };
 
-// A field of a line of UTF-8 that the two counts of its columns cut apart, as each cuts it.
+// A field of a line of UTF-8 that the two counts cut apart, as each cuts it.
 struct CampoEmDuasLeiturasDma {
   QString coluna, emCaracteres, emBytes;
 };
-// A line of UTF-8 whose two readings give values apart: what the user is shown, since nothing in
-// the file tells which count holds. naoGrava says, for each count (ContagemDma's order), why the
-// import could not store the line read so; empty where it could.
+// A line of UTF-8 whose two readings give values apart, as the user is shown it, since nothing in
+// the file tells which count holds: the fields whose stored values differ (a text field's trailing
+// blanks aside), each as both counts cut it. naoGrava says, for each count (ContagemDma's order),
+// why the import could not store the line read so; empty where it could.
 struct LinhaEmDuasLeiturasDma {
   qint64 numero = 0;
   QString tipo;
   qsizetype caracteres = 0, bytes = 0;  // the line's length counted each way
   QList<CampoEmDuasLeiturasDma> campos;
   QString naoGrava[2];
+  // Both counts can store the line: its values, set side by side, tell the user which is right.
+  bool gravavelDasDuasManeiras() const { return naoGrava[0].isEmpty() && naoGrava[1].isEmpty(); }
 };
 
 // How a file of UTF-8 counts its columns. Nothing in the file tells it: not a line's length, not
@@ -78,12 +81,17 @@ struct LinhaEmDuasLeiturasDma {
 // readings give values apart is read only by a count the user gives (Escolhe: an option, or the
 // answer to the window's question), and a line that does not fit that count is refused, never read
 // the other way. Two readings that store the same values (a number, amount or date blank or empty
-// is NULL either way; a text field's trailing blanks aside) are one, and ask nothing. What is kept
-// is bounded: the first line read two ways.
+// is NULL either way; a text field's trailing blanks aside) are one, and ask nothing.
+// What the user is shown to answer is a line that both counts can store with values apart: its
+// values side by side tell which count is right (a code of five digits read as "   27"). A line
+// only one count can store may be damaged, and is never shown as pointing to the other. What is
+// kept is bounded: the first line read two ways, and the first both counts can store; once that
+// one is found, the lines after it are not looked at.
 class ContagemArquivoDma {
  public:
   // Notes a line read as UTF-8 (with characters of more than one byte, or of ASCII) when it is the
-  // first whose two readings give values apart; nothing once the user gave the count.
+  // first whose two readings give values apart, or the first both counts store with values apart;
+  // nothing once the user gave the count.
   void Anota(const QString& linha, qint64 numero);
   // The count the user gives: the file is read so.
   void Escolhe(ContagemDma c) { escolhida_ = c; }
@@ -93,14 +101,22 @@ class ContagemArquivoDma {
   const QString& ComoEscolher() const { return comoEscolher_; }
   // The count the user gave; none when none was.
   std::optional<ContagemDma> Contagem() const { return escolhida_; }
-  // The first line whose two readings give values apart, when there is one.
+  // The first line whose two readings give values apart, when there is one: the one the import
+  // refuses without a count.
   const std::optional<LinhaEmDuasLeiturasDma>& PrimeiraEmDuasLeituras() const { return primeiraDupla_; }
+  // The first line that both counts can store with values apart, when there is one: the one the
+  // user is shown (it may be PrimeiraEmDuasLeituras() itself).
+  const std::optional<LinhaEmDuasLeiturasDma>& PrimeiraGravavelDasDuasManeiras() const { return gravavel_; }
 
  private:
-  std::optional<LinhaEmDuasLeiturasDma> primeiraDupla_;
+  std::optional<LinhaEmDuasLeiturasDma> primeiraDupla_, gravavel_;
   std::optional<ContagemDma> escolhida_;
   QString comoEscolher_;
 };
+
+// The fields of a line of UTF-8 whose two readings give values apart, set side by side, a line of
+// text for each: "\nCOD_MUNICIPIO: "27408" contando caracteres, "   27" contando bytes".
+QString CamposLadoALadoDma(const LinhaEmDuasLeiturasDma& linha);
 
 // The fields of a line whose type has this layout (its type first), cut at the layout's columns.
 // The columns count the line's characters, as in a file of one byte per character. A line read as

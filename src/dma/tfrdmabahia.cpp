@@ -290,10 +290,29 @@ QString TFrDmaBahia::TentaImportarDma(const QString& caminho) {
 
 namespace {
 
-// The question for a file of UTF-8 in which some line's two readings give values apart: the first
-// such line, its two readings side by side (the fields they cut apart) and why a count cannot store
-// it, and the file's count as the user answers ("Caracteres", "Bytes"); none on "Cancelar".
-std::optional<ContagemDma> PerguntaContagem(const QString& caminho, const LinhaEmDuasLeiturasDma& linha) {
+// Why a count cannot store a line read two ways, a sentence for each: " Contando caracteres, a
+// linha 1 não pode ser gravada: …".
+QString porQueNaoGrava(const LinhaEmDuasLeiturasDma& linha) {
+  QString texto;
+  for (ContagemDma c : {ContagemDma::Caracteres, ContagemDma::Bytes})
+    if (const QString& motivo = linha.naoGrava[int(c)]; !motivo.isEmpty())
+      texto += QStringLiteral(" Contando %1, a linha %2 não pode ser gravada: %3.")
+                   .arg(c == ContagemDma::Caracteres ? QStringLiteral("caracteres") : QStringLiteral("bytes"))
+                   .arg(linha.numero)
+                   .arg(motivo);
+  return texto;
+}
+
+// The question for a file of UTF-8 in which some line's two readings give values apart, and the
+// file's count as the user answers ("Caracteres", "Bytes"); none on "Cancelar". The line shown, its
+// fields side by side as each count cuts them, is the first both counts can store: its values tell
+// which count is right. A line one count cannot store may be damaged: it is named, with why, and
+// never shown as pointing to the other count; where no line both counts can store exists, it is
+// the one shown, and the question says that nothing tells.
+std::optional<ContagemDma> PerguntaContagem(const QString& caminho, const ContagemArquivoDma& contagem) {
+  const LinhaEmDuasLeiturasDma& primeira = *contagem.PrimeiraEmDuasLeituras();
+  const std::optional<LinhaEmDuasLeiturasDma>& gravavel = contagem.PrimeiraGravavelDasDuasManeiras();
+  const LinhaEmDuasLeiturasDma& linha = gravavel ? *gravavel : primeira;
   const auto citado = [](const QString& v) {
     return v.isEmpty() ? QStringLiteral("(vazio)") : QLatin1Char('"') + v + QLatin1Char('"');
   };
@@ -301,21 +320,33 @@ std::optional<ContagemDma> PerguntaContagem(const QString& caminho, const LinhaE
       {QStringLiteral("Campo"), QStringLiteral("Contando caracteres"), QStringLiteral("Contando bytes")},
       {QStringLiteral("(a linha tem)"), fb::characters(linha.caracteres), fb::thousands(linha.bytes) + QStringLiteral(" bytes")}};
   for (const CampoEmDuasLeiturasDma& c : linha.campos) tabela.push_back({c.coluna, citado(c.emCaracteres), citado(c.emBytes)});
-  QString naoGrava;
-  for (ContagemDma c : {ContagemDma::Caracteres, ContagemDma::Bytes})
-    if (const QString& motivo = linha.naoGrava[int(c)]; !motivo.isEmpty())
-      naoGrava += QStringLiteral(" Contando %1, a linha não pode ser gravada: %2.")
-                      .arg(c == ContagemDma::Caracteres ? QStringLiteral("caracteres") : QStringLiteral("bytes"), motivo);
+  QString sobreALinha;
+  if (gravavel) {
+    sobreALinha = QStringLiteral("A linha %1 (registro do tipo %2) pode ser gravada das duas maneiras, com os valores "
+                                 "diferentes que os campos abaixo mostram: eles dizem qual contagem é a certa (um "
+                                 "campo lido fora do lugar ganha brancos, perde algarismos ou traz os do vizinho).")
+                      .arg(linha.numero)
+                      .arg(linha.tipo);
+    if (primeira.numero != gravavel->numero)
+      sobreALinha += QStringLiteral(" A linha %1 (registro do tipo %2), antes dela, também é lida de duas maneiras.%3 "
+                                    "Ela pode estar danificada, e isso não diz como o arquivo conta as suas colunas.")
+                         .arg(primeira.numero)
+                         .arg(primeira.tipo, porQueNaoGrava(primeira));
+  } else {
+    sobreALinha = QStringLiteral("A linha %1 (registro do tipo %2) é a primeira que dá valores diferentes lida de uma "
+                                 "maneira e da outra, nos campos abaixo, mas nenhuma linha do arquivo pode ser gravada "
+                                 "das duas maneiras com valores diferentes, que mostrariam qual contagem é a certa.%3 "
+                                 "Ela pode estar danificada, e isso não diz como o arquivo conta as suas colunas.")
+                      .arg(linha.numero)
+                      .arg(linha.tipo, porQueNaoGrava(linha));
+  }
   const QString texto =
       QStringLiteral("O arquivo %1 está em UTF-8, e nada nele diz se as colunas dos seus campos contam caracteres ou "
                      "bytes: o programa que o escreveu pode ter completado cada campo com brancos contando um ou "
-                     "outro, e as duas contagens diferem onde há letras acentuadas. A linha %2 (registro do tipo %3) "
-                     "dá valores diferentes lida de uma maneira e da outra, nos campos abaixo.%4\n\n"
+                     "outro, e as duas contagens diferem onde há letras acentuadas. %2\n\n"
                      "Como o arquivo conta as suas colunas? Todo ele será lido assim, e uma linha que não caiba nessa "
                      "contagem será recusada. Cancelar não importa nada.")
-          .arg(QFileInfo(caminho).fileName())
-          .arg(linha.numero)
-          .arg(linha.tipo, naoGrava);
+          .arg(QFileInfo(caminho).fileName(), sobreALinha);
   switch (dialogos().escolhe(texto, QStringLiteral("Colunas do arquivo DMA"),
                              {QStringLiteral("Caracteres"), QStringLiteral("Bytes"), QStringLiteral("Cancelar")},
                              tabela)) {
@@ -342,7 +373,7 @@ std::optional<QString> TFrDmaBahia::ImportaArquivoDma(const QString& caminho) {
     contagem = ContagemDoArquivoDma(caminho);
   }
   if (contagem && !contagem->Contagem() && contagem->PrimeiraEmDuasLeituras()) {
-    importador.ContagemEscolhida = PerguntaContagem(caminho, *contagem->PrimeiraEmDuasLeituras());
+    importador.ContagemEscolhida = PerguntaContagem(caminho, *contagem);
     if (!importador.ContagemEscolhida) return std::nullopt;
   }
   {

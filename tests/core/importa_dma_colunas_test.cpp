@@ -1,8 +1,11 @@
 // The command-line import of a DMA file of UTF-8, in which nothing tells how its columns are
 // counted (not what its other lines hold, nor a line's length, nor a line one count cannot store):
 // where a line's two readings give values apart it is refused without --colunas, the refusal
-// naming the line, its two readings and the option; read as it says with it. The line that does
-// not fit the count given is refused, naming its field, never read the other way.
+// naming the line and the option, and showing, side by side, the values of the first line both
+// counts can store: those tell the count. A line only one count can store may be damaged, and is
+// never said to point to the other. With the option the file is read as it says; the line that
+// does not fit the count given is refused, naming its field, never read the other way. Nothing is
+// ever stored a column off.
 #include <gtest/gtest.h>
 
 #include <QProcess>
@@ -51,21 +54,26 @@ TEST(ImportaDmaPelaLinhaDeComando, TheColumnsOptionSaysHowAFileThatDoesNotTellCo
        "\r\n")
           .toUtf8();
   // Laid out in characters, four accents in the responsible's name, and the year whole, cut short or
-  // mistyped: counted in bytes, the year reads blank and each line of the file moves its fields.
+  // mistyped: counted in bytes, the year reads blank and each line of the file moves its fields (the
+  // type-01 record's town "27408" reads "   27", the type-21 record's "RUA" reads "  R").
   const auto araujo = [](const char* ano) {
     return (QStringList{QStringLiteral("00DMABA101234567890") +
                             QString::fromUtf8("JOSÉ D'ARAÚJO CONCEIÇÃO").leftJustified(35) + ano,
                         QStringLiteral("01202303055555555NNSN31122022") +
                             QString::fromUtf8("COMÉRCIO DE ALIMENTOS SÃO JOÃO LTDA").leftJustified(50) + "27408471210011N",
-                        QStringLiteral("212023030555555550012345BA") + QStringLiteral("JOSE CONTADOR").leftJustified(35) +
-                            "RUA" + QStringLiteral("CONSELHEIRO DANTAS").leftJustified(30) + "BA",
+                        QStringLiteral("212023030555555550012345BA") +
+                            QString::fromUtf8("MARIA JOSÉ DE SÁ").leftJustified(35) + "RUA" +
+                            QStringLiteral("CONSELHEIRO DANTAS").leftJustified(30) + "BA",
                         "9900001"}
                 .join("\r\n") +
             "\r\n")
         .toUtf8();
   };
-  const QString comercio = "SELECT COUNT(*) FROM DMA_REG01 WHERE COD_MUNICIPIO = '27408' AND COD_ATIV_ECONOMICA = "
-                           "'4712100' AND COD_INSPETORIA = '11' AND DMA_CONSOLIDADA = 'N'";
+  // Records 01 and 21 of that file, as written (one pair, or none).
+  const QString comercio = "SELECT COUNT(*) FROM DMA_REG01 R, DMA_REG21 C WHERE R.COD_MUNICIPIO = '27408' AND "
+                           "R.COD_ATIV_ECONOMICA = '4712100' AND R.COD_INSPETORIA = '11' AND R.DMA_CONSOLIDADA = 'N' "
+                           "AND C.END_TIPO_LOG = 'RUA' AND C.END_NOME_LOG STARTING WITH 'CONSELHEIRO DANTAS' AND "
+                           "C.END_UF = 'BA'";
   const QString jose = "SELECT COUNT(*) FROM DMA_REG01 WHERE COD_MUNICIPIO = '27408' AND COD_ATIV_ECONOMICA = '4712100' "
                        "AND COD_INSPETORIA = '11' AND DMA_CONSOLIDADA IS NULL";
   struct Caso {
@@ -76,6 +84,7 @@ TEST(ImportaDmaPelaLinhaDeComando, TheColumnsOptionSaysHowAFileThatDoesNotTellCo
     QStringList naSaida;
     qint64 gravadas;  // type-01 rows with the file's own fields
     QString consulta = {};  // that count, when not the first file's
+    QStringList semNaSaida = {};  // what the output must not say
   } casos[] = {
       {"sem a opção", arquivo, {}, 1,
        {"linha 2 do arquivo recusada: campo NOME_CONTRIBUINTE",
@@ -87,10 +96,15 @@ TEST(ImportaDmaPelaLinhaDeComando, TheColumnsOptionSaysHowAFileThatDoesNotTellCo
       {"em bytes", arquivo, {"--colunas", "bytes"}, 0, {"ok. Arquivo lido."}, 1},
       {"um ano que só os bytes podem gravar", diz, {}, 1,
        {"linha 1 do arquivo recusada: campo NOME_RESPONS",
-        "as suas duas leituras dão campos diferentes, e só contando as suas colunas em bytes ela pode ser gravada",
+        "as suas duas leituras dão campos diferentes, e contando as suas colunas em caracteres ela não pode ser "
+        "gravada (abaixo, essa leitura diz por quê): a linha pode estar danificada, e isso não diz que as colunas "
+        "contem bytes",
         "diga como ele conta as suas colunas com --colunas caracteres ou --colunas bytes",
+        "\nA linha 2 (registro do tipo 01) pode ser gravada contando as suas colunas em caracteres e em bytes, e os "
+        "seus valores, lidos das duas maneiras, dizem qual contagem é a certa:\n",
+        "\nCOD_MUNICIPIO: \"33104\" contando caracteres, \"03310\" contando bytes\n",
         "nada deste arquivo foi gravado"},
-       0},
+       0, {}, {"só contando"}},
       {"um ano que só os bytes podem gravar, em bytes", diz, {"--colunas", "bytes"}, 0, {"ok. Arquivo lido."}, 1},
       {"um ano que só os bytes podem gravar, em caracteres", diz, {"--colunas", "caracteres"}, 1,
        {"linha 1 do arquivo recusada: campo ANO_LEIAUTE (colunas 55 a 58 da linha, \"23\")",
@@ -98,21 +112,41 @@ TEST(ImportaDmaPelaLinhaDeComando, TheColumnsOptionSaysHowAFileThatDoesNotTellCo
         "linha corta no meio o campo ANO_LEIAUTE (número inteiro). Corrija a linha",
         "\nContando bytes (a linha tem 58 bytes)", "nada deste arquivo foi gravado"},
        0},
+      // Record 00 cut inside its year (counted in characters), the accented records 01 and 21 whole:
+      // the refusal shows record 01 side by side, whose values tell the count; record 00 may be
+      // damaged, and tells nothing.
       {"o ano cortado", araujo("20"), {}, 1,
-       {"linha 1 do arquivo recusada: campo NOME_RESPONS", "--colunas caracteres ou --colunas bytes",
+       {"linha 1 do arquivo recusada: campo NOME_RESPONS",
+        "e contando as suas colunas em caracteres ela não pode ser gravada (abaixo, essa leitura diz por quê): a "
+        "linha pode estar danificada, e isso não diz que as colunas contem bytes",
+        "--colunas caracteres ou --colunas bytes",
+        "\nA linha 2 (registro do tipo 01) pode ser gravada contando as suas colunas em caracteres e em bytes, e os "
+        "seus valores, lidos das duas maneiras, dizem qual contagem é a certa:\nCOD_MUNICIPIO: \"27408\" contando "
+        "caracteres, \"   27\" contando bytes\nCOD_ATIV_ECONOMICA: \"4712100\" contando caracteres, \"4084712\" "
+        "contando bytes\n",
         "nada deste arquivo foi gravado"},
-       0, comercio},
+       0, comercio, {"só contando", "NOME_CONTRIBUINTE:"}},
       {"o ano cortado, em caracteres", araujo("20"), {"--colunas", "caracteres"}, 1,
        {"linha 1 do arquivo recusada: campo ANO_LEIAUTE (colunas 55 a 58 da linha, \"20\")",
         "nada deste arquivo foi gravado"},
        0, comercio},
-      {"o ano digitado errado", araujo("2OO9"), {}, 1, {"--colunas caracteres ou --colunas bytes"}, 0, comercio},
+      {"o ano digitado errado", araujo("2OO9"), {}, 1,
+       {"--colunas caracteres ou --colunas bytes", "COD_MUNICIPIO: \"27408\" contando caracteres"}, 0, comercio,
+       {"só contando"}},
+      // Whole, both counts store record 00: its own values are shown.
+      {"o ano inteiro", araujo("2009"), {}, 1,
+       {"linha 1 do arquivo recusada: campo NOME_RESPONS",
+        "\nLidos das duas maneiras, os valores desta linha dizem qual contagem é a certa (a linha tem 58 caracteres e "
+        "62 bytes):\nANO_LEIAUTE: \"2009\" contando caracteres, \"    \" contando bytes\n"},
+       0, comercio},
       {"o ano inteiro, em caracteres", araujo("2009"), {"--colunas", "caracteres"}, 0, {"ok. Arquivo lido."}, 1,
        comercio},
       {"três empresas, um campo igual ao das outras por acaso", tres, {}, 1,
        {"linha 4 do arquivo recusada: campo NOME_CONTRIBUINTE",
-        "COD_INSPETORIA \"11\", DMA_CONSOLIDADA \" \".\nContando bytes (a linha tem 95 bytes)",
-        "COD_INSPETORIA \"01\", DMA_CONSOLIDADA \"1\".",
+        "\nLidos das duas maneiras, os valores desta linha dizem qual contagem é a certa (a linha tem 94 caracteres e "
+        "95 bytes):\nCOD_MUNICIPIO: \"27408\" contando caracteres, \" 2740\" contando bytes",
+        "\nCOD_INSPETORIA: \"11\" contando caracteres, \"01\" contando bytes\nDMA_CONSOLIDADA: \" \" contando "
+        "caracteres, \"1\" contando bytes\n",
         "diga como ele conta as suas colunas com --colunas caracteres ou --colunas bytes",
         "nada deste arquivo foi gravado"},
        0, jose},
@@ -137,6 +171,11 @@ TEST(ImportaDmaPelaLinhaDeComando, TheColumnsOptionSaysHowAFileThatDoesNotTellCo
     const QString saida = QString::fromUtf8(importa.readAll());
     EXPECT_EQ(importa.exitCode(), c.saida) << saida.toStdString();
     for (const QString& parte : c.naSaida) EXPECT_TRUE(saida.contains(parte)) << saida.toStdString();
+    for (const QString& parte : c.semNaSaida) EXPECT_FALSE(saida.contains(parte)) << saida.toStdString();
+    // Whatever the case, no row a column off: a town of five digits, a street type of its own.
+    EXPECT_EQ(b.contaAgora("SELECT (SELECT COUNT(*) FROM DMA_REG01 WHERE COD_MUNICIPIO NOT SIMILAR TO '[0-9]{5}') + "
+                           "(SELECT COUNT(*) FROM DMA_REG21 WHERE END_TIPO_LOG <> 'RUA') FROM RDB$DATABASE"),
+              0);
     if (!c.consulta.isEmpty()) {
       EXPECT_EQ(b.contaAgora(c.consulta), c.gravadas);
       continue;

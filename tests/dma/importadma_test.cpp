@@ -394,7 +394,8 @@ TEST(ImportaDma, ALineOfUtf8IsCutAtTheColumnsItWasLaidOutBy) {
       {"caracteres, um caractere partido contando bytes", 2, "", {},
        {"linha 2 do arquivo recusada: campo NOME_CONTRIBUINTE",
         "num arquivo em Windows-1252 (texto colado de outro programa), e as suas duas leituras dão campos diferentes, "
-        "e só contando as suas colunas em caracteres ela pode ser gravada",
+        "e contando as suas colunas em bytes ela não pode ser gravada (abaixo, essa leitura diz por quê): a linha pode "
+        "estar danificada, e isso não diz que as colunas contem caracteres",
         "\nContando bytes (a linha tem 98 bytes): o fim do campo NOME_CONTRIBUINTE cai no meio do caractere \"Ã\"",
         "nada deste arquivo foi gravado"},
        false, false, longo},
@@ -406,7 +407,7 @@ TEST(ImportaDma, ALineOfUtf8IsCutAtTheColumnsItWasLaidOutBy) {
             "Windows-1252 (texto colado de outro programa), e pode ser gravada contando as suas colunas em caracteres e "
             "em bytes, com campos diferentes: nada no arquivo diz se as colunas desta linha contam caracteres ou bytes, "
             "e a linha não é gravada por palpite.",
-        "\nNada num arquivo em UTF-8 diz como as suas colunas são contadas",
+        "\nNada numa linha em UTF-8 dentro de um arquivo em Windows-1252 diz como as suas colunas são contadas",
         "DMA_CONSOLIDADA \"N\".\nContando bytes (a linha tem 95 bytes): NOME_CONTRIBUINTE \"" + escrito +
             QString(33, ' ') + "\", COD_MUNICIPIO \" 0274\", COD_ATIV_ECONOMICA \"0471130\", COD_INSPETORIA \"20\", "
             "DMA_CONSOLIDADA \"7\".",
@@ -455,6 +456,8 @@ TEST(ImportaDma, ALineOfUtf8IsCutAtTheColumnsItWasLaidOutBy) {
     ImportadorDma imp(b.dm);
     const QString mensagem = importaDma(imp, b.dir.write("DMA.txt", arquivo));
     for (const QString& parte : c.naMensagem) EXPECT_TRUE(mensagem.contains(parte)) << mensagem.toStdString();
+    // A line pasted into a file of Windows-1252 is no file of UTF-8.
+    EXPECT_FALSE(mensagem.contains("arquivo em UTF-8")) << mensagem.toStdString();
     if (c.gravado.isEmpty()) {
       EXPECT_EQ(total(b, "DMA_REG01"), 0);
       continue;
@@ -484,9 +487,12 @@ TEST(ImportaDma, AUtf8LineOnlyOneCountCanStoreIsReadOnlyAsTheUserSays) {
   const QByteArray rua = QByteArray("RUA DA AGUA").leftJustified(30, ' ');
   const QByteArray r00 = "00DMABA101234567890" + QByteArray("JOSE DA SILVA").leftJustified(34, ' ') + "\xC3\x89" "20";
   const QString nenhuma =
-      "não pode ser gravada contando as suas colunas nem em caracteres nem em bytes (cada leitura, abaixo, diz por quê)";
+      "não pode ser gravada contando as suas colunas nem em caracteres nem em bytes (cada leitura, abaixo, diz por "
+      "quê): a linha pode estar danificada";
   const QString soCaracteres =
-      "as suas duas leituras dão campos diferentes, e só contando as suas colunas em caracteres ela pode ser gravada";
+      "as suas duas leituras dão campos diferentes, e contando as suas colunas em bytes ela não pode ser gravada "
+      "(abaixo, essa leitura diz por quê): a linha pode estar danificada, e isso não diz que as colunas contem "
+      "caracteres";
   const QString porQue =
       "\nContando caracteres (a linha tem 56 caracteres): NOME_RESPONS \"" + QString::fromUtf8(r00.mid(19, 36)) +
       "\", ANO_LEIAUTE \"20\"; assim ela não pode ser gravada: o fim da linha corta no meio o campo ANO_LEIAUTE "
@@ -521,7 +527,10 @@ TEST(ImportaDma, AUtf8LineOnlyOneCountCanStoreIsReadOnlyAsTheUserSays) {
        {"linha 2 do arquivo recusada: campo NOME_RESPONS (colunas 20 a 54 da linha, \"" + QString::fromUtf8(r00.mid(19, 36)) +
             "\"): a linha está em UTF-8, com caracteres de mais de um byte, e " + nenhuma +
             ". Nada diz se as colunas do arquivo contam caracteres ou bytes",
-        "Corrija a linha para que os seus campos fiquem nas colunas do leiaute.\nNada num arquivo em UTF-8 diz como", porQue}},
+        "Corrija a linha para que os seus campos fiquem nas colunas do leiaute.\nNada num arquivo em UTF-8 diz como", porQue,
+        // The file has no line both counts can store: nothing tells its count.
+        porQue + "\nNenhuma linha do arquivo pode ser gravada contando as suas colunas em caracteres e em bytes com "
+                 "valores diferentes"}},
   };
   for (const Caso& c : casos) {
     SCOPED_TRACE(c.oQue);
@@ -707,8 +716,13 @@ TEST(ImportaDma, AUtf8FileIsReadOnlyAsTheUserSaysItWasLaidOut) {
        {},
        {},
        {"linha 1 do arquivo recusada: campo NOME_RESPONS",
-        "as suas duas leituras dão campos diferentes, e só contando as suas colunas em caracteres ela pode ser "
-        "gravada",
+        "as suas duas leituras dão campos diferentes, e contando as suas colunas em bytes ela não pode ser gravada "
+        "(abaixo, essa leitura diz por quê): a linha pode estar danificada, e isso não diz que as colunas contem "
+        "caracteres",
+        // The line after it, which both counts store, is the one whose values tell.
+        "\nA linha 2 (registro do tipo 01) pode ser gravada contando as suas colunas em caracteres e em bytes, e os "
+        "seus valores, lidos das duas maneiras, dizem qual contagem é a certa:\nCOD_MUNICIPIO: \"03310\" contando "
+        "caracteres, \" 0331\" contando bytes",
         "nada deste arquivo foi gravado"}},
       {"em bytes, o ano cortado contando caracteres numa linha depois da aparada", {r00, aparadaEmBytes, r00EmBytes, r99},
        {},
@@ -739,10 +753,11 @@ TEST(ImportaDma, AUtf8FileIsReadOnlyAsTheUserSaysItWasLaidOut) {
             "\"): a linha está em UTF-8, com caracteres de mais de um byte, e pode ser gravada contando as suas colunas "
             "em caracteres e em bytes, com campos diferentes. Nada diz se as colunas do arquivo contam caracteres ou "
             "bytes",
-        "\nContando caracteres (a linha tem 93 caracteres): NOME_CONTRIBUINTE \"" + posto + QString(14, ' ') +
-            "\", COD_MUNICIPIO \"03310\", COD_ATIV_ECONOMICA \"4731800\", COD_INSPETORIA \"22\", DMA_CONSOLIDADA "
-            "vazio.\nContando bytes (a linha tem 94 bytes): NOME_CONTRIBUINTE \"" + posto + QString(13, ' ') +
-            "\", COD_MUNICIPIO \" 0331\", COD_ATIV_ECONOMICA \"0473180\", COD_INSPETORIA \"02\", DMA_CONSOLIDADA \"2\".",
+        // Its fields side by side, but the name, whose trailing blanks alone differ.
+        "\nLidos das duas maneiras, os valores desta linha dizem qual contagem é a certa (a linha tem 93 caracteres e "
+        "94 bytes):\nCOD_MUNICIPIO: \"03310\" contando caracteres, \" 0331\" contando bytes\nCOD_ATIV_ECONOMICA: "
+        "\"4731800\" contando caracteres, \"0473180\" contando bytes\nCOD_INSPETORIA: \"22\" contando caracteres, "
+        "\"02\" contando bytes\nDMA_CONSOLIDADA: vazio contando caracteres, \"2\" contando bytes\n",
         "nada deste arquivo foi gravado"}},
       // The advice names the way to say the count, for a file right either way.
       {"nenhuma linha diz, com linhas de ASCII do tipo",
@@ -871,12 +886,16 @@ TEST(ImportaDma, ALineBothCountsCanStoreTellsNothingWhateverItsLength) {
     const QString caminho = b.dir.write("DMA.txt", arquivo);
     ImportadorDma semResposta(b.dm);
     const QString recusa = importaDma(semResposta, caminho);
+    // In a file of UTF-8 the line's values side by side, which tell the count; pasted into one of
+    // Windows-1252, its two readings.
     for (const QString& parte :
          {c.recusa, QStringLiteral("pode ser gravada contando as suas colunas em caracteres e em bytes, com campos "
                                    "diferentes"),
           c.certa ? QStringLiteral("Nada diz se as colunas do arquivo contam caracteres ou bytes")
                   : QStringLiteral("num arquivo em Windows-1252 (texto colado de outro programa)"),
-          QStringLiteral("\nContando caracteres"), QStringLiteral("\nContando bytes"),
+          c.certa ? QStringLiteral("\nLidos das duas maneiras, os valores desta linha dizem qual contagem é a certa")
+                  : QStringLiteral("\nContando caracteres"),
+          c.certa ? QStringLiteral(" contando caracteres, ") : QStringLiteral("\nContando bytes"),
           QStringLiteral("nada deste arquivo foi gravado")})
       EXPECT_TRUE(recusa.contains(parte)) << recusa.toStdString();
     EXPECT_EQ(total(b, "DMA_111_IMPORTA"), 0);
@@ -926,9 +945,10 @@ TEST(ImportaDma, AFieldThatMatchesTheOtherLinesByChanceDoesNotTellTheCount) {
     for (const QString& parte :
          {QStringLiteral("linha 4 do arquivo recusada: campo NOME_CONTRIBUINTE"),
           QStringLiteral("Nada diz se as colunas do arquivo contam caracteres ou bytes"),
-          QStringLiteral("COD_MUNICIPIO \"27408\", COD_ATIV_ECONOMICA \"4712100\", COD_INSPETORIA \"%1\", "
-                         "DMA_CONSOLIDADA \" \".\nContando bytes")
-              .arg(c.inspetoria),
+          // Its values side by side: the codes moved, the others' "1" by chance.
+          QStringLiteral("\nCOD_MUNICIPIO: \"27408\" contando caracteres, "),
+          QStringLiteral("\nCOD_INSPETORIA: \"%1\" contando caracteres, ").arg(c.inspetoria),
+          QStringLiteral("\nDMA_CONSOLIDADA: \" \" contando caracteres, "),
           QStringLiteral("nada deste arquivo foi gravado")})
       EXPECT_TRUE(recusa.contains(parte)) << recusa.toStdString();
     EXPECT_EQ(total(b, "DMA_111_IMPORTA"), 0);

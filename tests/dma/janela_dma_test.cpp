@@ -155,7 +155,7 @@ TEST(JanelaDma, ImportsAFileOnceByItsNameAndShowsItsTextAndFields) {
   ASSERT_EQ(j.b.dialogos.excecoes.size(), antes + 1);
   EXPECT_TRUE(j.b.dialogos.excecoes.last().contains(
       QString::fromUtf8("num arquivo em Windows-1252 (texto colado de outro programa), e as suas duas leituras dão "
-                        "campos diferentes, e só contando as suas colunas em caracteres ela pode ser gravada")))
+                        "campos diferentes, e contando as suas colunas em bytes ela não pode ser gravada")))
       << j.b.dialogos.excecoes.last().toStdString();
   const qsizetype excecoes = j.b.dialogos.excecoes.size();
   j.duploCliqueItem("ListBox3", mistoEscrito);
@@ -175,8 +175,9 @@ TEST(JanelaDma, ImportsAFileOnceByItsNameAndShowsItsTextAndFields) {
 // anything is stored the window shows the two readings of the first such line side by side and
 // asks how the file counts its columns, whatever the other lines of its type hold. "Cancelar"
 // stores nothing; "Bytes" and "Caracteres" read the whole file so. A line that only one count can
-// store is asked about too, saying why the other cannot; a file whose two readings give the same
-// values is not asked.
+// store may be damaged: it is named, saying why, and the line shown is the first both counts can
+// store; where there is none, the question says that nothing tells. A file whose two readings give
+// the same values is not asked.
 TEST(JanelaDma, AFileThatDoesNotTellHowItCountsItsColumnsIsAskedBeforeAnythingIsStored) {
   JanelaDma j;
   j.clica("Button12");
@@ -197,8 +198,11 @@ TEST(JanelaDma, AFileThatDoesNotTellHowItCountsItsColumnsIsAskedBeforeAnythingIs
       "O arquivo DMA_BYTES.txt está em UTF-8, e nada nele diz se as colunas dos seus campos contam caracteres ou "
       "bytes"))
       << j.b.dialogos.escolhasFeitas[0].toStdString();
-  EXPECT_TRUE(j.b.dialogos.escolhasFeitas[0].contains("A linha 2 (registro do tipo 01) dá valores diferentes lida de uma maneira e da outra, nos "
-                                                      "campos abaixo.\n\n"));
+  EXPECT_TRUE(j.b.dialogos.escolhasFeitas[0].contains(
+      "A linha 2 (registro do tipo 01) pode ser gravada das duas maneiras, com os valores diferentes que os campos "
+      "abaixo mostram: eles dizem qual contagem é a certa (um campo lido fora do lugar ganha brancos, perde "
+      "algarismos ou traz os do vizinho).\n\nComo o arquivo conta as suas colunas?"))
+      << j.b.dialogos.escolhasFeitas[0].toStdString();
   EXPECT_EQ(j.b.dialogos.botoesEscolhas[0], QStringList({"Caracteres", "Bytes", "Cancelar"}));
   const QList<QStringList> tabela = j.b.dialogos.tabelasEscolhas[0];
   ASSERT_GE(tabela.size(), 3);
@@ -223,17 +227,22 @@ TEST(JanelaDma, AFileThatDoesNotTellHowItCountsItsColumnsIsAskedBeforeAnythingIs
   EXPECT_EQ(j.b.conta("SELECT COUNT(*) FROM DMA_REG01 WHERE COD_MUNICIPIO = '33104' AND COD_INSPETORIA = '2N'"), 1);
 
   // A line of type 00 that only its bytes can store (counted in characters, the line's end cuts its
-  // year) tells nothing: a line of characters with its year cut looks the same. The user is asked,
-  // told why one count cannot store it.
+  // year) tells nothing: a line of characters with its year cut looks the same. The user is shown
+  // the type-01 line after it, which both counts store, and told why one count cannot store the
+  // type-00 line, never that it points to the other.
   const QString r00EmBytes = QStringLiteral("00DMABA101234567890") + jose.leftJustified(33) + "2023";
   j.b.dialogos.escolhas.push_back(1);
   j.importa(j.b.dir.write("DMA_DIZ.txt", (QStringList{r00EmBytes, r01, r21, "9900001"}.join("\r\n")).toUtf8()));
   ASSERT_EQ(j.b.dialogos.escolhasFeitas.size(), 4);
   EXPECT_TRUE(j.b.dialogos.escolhasFeitas[3].contains(
-      "A linha 1 (registro do tipo 00) dá valores diferentes lida de uma maneira e da outra, nos campos abaixo. "
-      "Contando caracteres, a linha não pode ser gravada: o fim da linha corta no meio o campo ANO_LEIAUTE (número "
-      "inteiro).\n\n"))
+      "A linha 2 (registro do tipo 01) pode ser gravada das duas maneiras, com os valores diferentes que os campos "
+      "abaixo mostram: eles dizem qual contagem é a certa (um campo lido fora do lugar ganha brancos, perde "
+      "algarismos ou traz os do vizinho). A linha 1 (registro do tipo 00), antes dela, também é lida de duas "
+      "maneiras. Contando caracteres, a linha 1 não pode ser gravada: o fim da linha corta no meio o campo "
+      "ANO_LEIAUTE (número inteiro). Ela pode estar danificada, e isso não diz como o arquivo conta as suas "
+      "colunas.\n\n"))
       << j.b.dialogos.escolhasFeitas[3].toStdString();
+  EXPECT_TRUE(j.b.dialogos.tabelasEscolhas[3].contains(QStringList({"COD_MUNICIPIO", "\"33104\"", "\"03310\""})));
   EXPECT_EQ(testing_support::texto(j.b, colunas), "03310|22|N");
   EXPECT_EQ(j.b.conta("SELECT COUNT(*) FROM DMA_111_IMPORTA"), 3);
 
@@ -245,7 +254,11 @@ TEST(JanelaDma, AFileThatDoesNotTellHowItCountsItsColumnsIsAskedBeforeAnythingIs
   const qsizetype excecoes = j.b.dialogos.excecoes.size();
   j.duploCliqueItem("ListBox3", r01);
   ASSERT_EQ(j.b.dialogos.excecoes.size(), excecoes + 1);
-  EXPECT_TRUE(j.b.dialogos.excecoes.last().contains("\nContando bytes (a linha tem 94 bytes)"))
+  EXPECT_TRUE(j.b.dialogos.excecoes.last().contains("\nLidos das duas maneiras, os valores desta linha dizem qual "
+                                                    "contagem é a certa (a linha tem 93 caracteres e 94 bytes):\n"))
+      << j.b.dialogos.excecoes.last().toStdString();
+  EXPECT_TRUE(j.b.dialogos.excecoes.last().contains("\nCOD_MUNICIPIO: \"33104\" contando caracteres, \"03310\" "
+                                                    "contando bytes\n"))
       << j.b.dialogos.excecoes.last().toStdString();
 
   // Every line padded with a blank past its record: both counts store the type-01 line, and it
@@ -271,7 +284,7 @@ TEST(JanelaDma, AFileThatDoesNotTellHowItCountsItsColumnsIsAskedBeforeAnythingIs
                                                .join("\r\n"))
                                                   .toUtf8()));
   ASSERT_EQ(j.b.dialogos.escolhasFeitas.size(), 6);
-  EXPECT_TRUE(j.b.dialogos.escolhasFeitas[5].contains("A linha 4 (registro do tipo 01) dá valores diferentes"));
+  EXPECT_TRUE(j.b.dialogos.escolhasFeitas[5].contains("A linha 4 (registro do tipo 01) pode ser gravada das duas maneiras"));
   EXPECT_TRUE(j.b.dialogos.tabelasEscolhas[5].contains(QStringList({"DMA_CONSOLIDADA", "\" \"", "\"1\""})));
   EXPECT_EQ(j.b.conta("SELECT COUNT(*) FROM DMA_REG01 WHERE COD_MUNICIPIO = '27408' AND COD_INSPETORIA = '11' AND "
                       "DMA_CONSOLIDADA IS NULL"),
@@ -296,6 +309,74 @@ TEST(JanelaDma, AFileThatDoesNotTellHowItCountsItsColumnsIsAskedBeforeAnythingIs
   EXPECT_EQ(j.b.dialogos.escolhasFeitas.size(), 6);
   EXPECT_TRUE(j.ultimaMensagem().startsWith("operação concluída")) << j.ultimaMensagem().toStdString();
   EXPECT_EQ(j.b.conta("SELECT COUNT(*) FROM DMA_REG00 WHERE ANO_LEIAUTE IS NULL AND NOME_RESPONS STARTING WITH 'JOS'"), 1);
+
+  // Laid out in characters, record 00 cut inside its year, the accented records 01 and 21 whole: the
+  // question shows record 01 side by side (its town "27408" counting characters, "   27" counting
+  // bytes), and names record 00 as maybe damaged. Answered "Caracteres", record 00 is refused for
+  // its year and nothing is stored; never a row a column off.
+  const QString araujo = QStringLiteral("00DMABA101234567890") +
+                         QString::fromUtf8("JOSÉ D'ARAÚJO CONCEIÇÃO").leftJustified(35);
+  const QString comercio = QStringLiteral("01202303055555555NNSN31122022") +
+                           QString::fromUtf8("COMÉRCIO DE ALIMENTOS SÃO JOÃO LTDA").leftJustified(50) +
+                           "27408471210011N";
+  const QString maria = QStringLiteral("212023030555555550012345BA") +
+                        QString::fromUtf8("MARIA JOSÉ DE SÁ").leftJustified(35) + "RUA" +
+                        QStringLiteral("CONSELHEIRO DANTAS").leftJustified(30) + "BA";
+  j.b.dialogos.escolhas.push_back(0);
+  j.importa(j.b.dir.write("DMA_ANO_CORTADO.txt",
+                          (QStringList{araujo + "20", comercio, maria, "9900001"}.join("\r\n")).toUtf8()));
+  ASSERT_EQ(j.b.dialogos.escolhasFeitas.size(), 7);
+  const QString pergunta = j.b.dialogos.escolhasFeitas[6];
+  EXPECT_TRUE(pergunta.contains("A linha 2 (registro do tipo 01) pode ser gravada das duas maneiras")) << pergunta.toStdString();
+  EXPECT_TRUE(pergunta.contains("A linha 1 (registro do tipo 00), antes dela, também é lida de duas maneiras. Contando "
+                                "caracteres, a linha 1 não pode ser gravada: o fim da linha corta no meio o campo "
+                                "ANO_LEIAUTE (número inteiro). Ela pode estar danificada"))
+      << pergunta.toStdString();
+  EXPECT_FALSE(pergunta.contains("só contando")) << pergunta.toStdString();
+  const QList<QStringList> lado = j.b.dialogos.tabelasEscolhas[6];
+  EXPECT_EQ(lado.value(1), QStringList({"(a linha tem)", "94 caracteres", "97 bytes"}));
+  EXPECT_TRUE(lado.contains(QStringList({"COD_MUNICIPIO", "\"27408\"", "\"   27\""})));
+  EXPECT_TRUE(lado.contains(QStringList({"COD_ATIV_ECONOMICA", "\"4712100\"", "\"4084712\""})));
+  // The name differs only in its trailing blanks: the same value, not shown.
+  for (const QStringList& campo : lado) EXPECT_NE(campo.value(0), "NOME_CONTRIBUINTE");
+  ASSERT_FALSE(j.b.dialogos.errosSql.isEmpty());
+  EXPECT_TRUE(j.b.dialogos.errosSql.last().contains("linha 1 do arquivo recusada: campo ANO_LEIAUTE (colunas 55 a 58 "
+                                                    "da linha, \"20\")"))
+      << j.b.dialogos.errosSql.last().toStdString();
+  EXPECT_EQ(j.b.conta("SELECT COUNT(*) FROM DMA_111_IMPORTA WHERE NOME_ARQUIVO = 'DMA_ANO_CORTADO.txt'"), 0);
+  // The same file with its year whole, answered "Caracteres": records 01 and 21 as written.
+  j.b.dialogos.escolhas.push_back(0);
+  j.importa(j.b.dir.write("DMA_ANO_INTEIRO.txt",
+                          (QStringList{araujo + "2009", comercio, maria, "9900001"}.join("\r\n")).toUtf8()));
+  ASSERT_EQ(j.b.dialogos.escolhasFeitas.size(), 8);
+  EXPECT_TRUE(j.ultimaMensagem().startsWith("operação concluída")) << j.ultimaMensagem().toStdString();
+  EXPECT_EQ(j.b.conta("SELECT COUNT(*) FROM DMA_REG01 WHERE COD_MUNICIPIO = '27408' AND COD_ATIV_ECONOMICA = '4712100' "
+                      "AND COD_INSPETORIA = '11' AND DMA_CONSOLIDADA = 'N'"),
+            1);
+  EXPECT_EQ(j.b.conta("SELECT COUNT(*) FROM DMA_REG21 WHERE END_TIPO_LOG = 'RUA' AND END_UF = 'BA' AND "
+                      "END_NOME_LOG STARTING WITH 'CONSELHEIRO DANTAS'"),
+            1);
+  EXPECT_EQ(j.b.conta("SELECT (SELECT COUNT(*) FROM DMA_REG01 WHERE COD_MUNICIPIO NOT SIMILAR TO '[0-9]{5}' AND "
+                      "COD_DMAIMP = I.CODIGO) + (SELECT COUNT(*) FROM DMA_REG21 WHERE END_TIPO_LOG <> 'RUA' AND "
+                      "COD_DMAIMP = I.CODIGO) FROM DMA_111_IMPORTA I WHERE I.NOME_ARQUIVO = 'DMA_ANO_INTEIRO.txt'"),
+            0);
+
+  // Only record 00, cut inside its year, is read two ways (the others are ASCII): no line tells the
+  // count, and the question says so, showing record 00 and why one count cannot store it.
+  const QString r01Ascii2 = QStringLiteral("01202303055555555NNSN31122022") +
+                            QStringLiteral("COMERCIO DE ALIMENTOS SAO JOAO LTDA").leftJustified(50) + "27408471210011N";
+  j.b.dialogos.escolhas.push_back(2);
+  j.importa(j.b.dir.write("DMA_SO_DANIFICADA.txt", (QStringList{araujo + "20", r01Ascii2, "9900001"}.join("\r\n")).toUtf8()));
+  ASSERT_EQ(j.b.dialogos.escolhasFeitas.size(), 9);
+  EXPECT_TRUE(j.b.dialogos.escolhasFeitas[8].contains(
+      "A linha 1 (registro do tipo 00) é a primeira que dá valores diferentes lida de uma maneira e da outra, nos "
+      "campos abaixo, mas nenhuma linha do arquivo pode ser gravada das duas maneiras com valores diferentes, que "
+      "mostrariam qual contagem é a certa. Contando caracteres, a linha 1 não pode ser gravada: o fim da linha corta "
+      "no meio o campo ANO_LEIAUTE (número inteiro). Ela pode estar danificada, e isso não diz como o arquivo conta "
+      "as suas colunas.\n\n"))
+      << j.b.dialogos.escolhasFeitas[8].toStdString();
+  EXPECT_TRUE(j.b.dialogos.tabelasEscolhas[8].contains(QStringList({"ANO_LEIAUTE", "\"20\"", "\"    \""})));
+  EXPECT_EQ(j.ultimaMensagem(), "importação cancelada: nada do arquivo DMA_SO_DANIFICADA.txt foi gravado.");
 }
 
 TEST(JanelaDma, RegisterGridsConsultationsAndTheirExports) {

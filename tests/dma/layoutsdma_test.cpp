@@ -132,11 +132,13 @@ struct LinhasAcentuadas {
 };
 
 // Nothing in a file of UTF-8 tells how it counts its columns: the first line whose two readings give
-// values apart is the one the user is asked about, whether both counts can store it or only one (a
-// year cut short or mistyped counted one way, read blank the other, is as likely a damaged line of
-// the count that cannot store it). Two readings that store the same values are one and ask nothing:
-// a number blank in one and past the line's end in the other is NULL either way, and a text field's
-// trailing blanks do not count. A count the user gives is the file's, and nothing more is noted.
+// values apart makes the user say it, whether both counts can store it or only one (a year cut short
+// or mistyped counted one way, read blank the other, is as likely a damaged line of the count that
+// cannot store it). The line the user is shown is the first both counts can store: its values tell;
+// once it is found nothing after it is noted. Two readings that store the same values are one and
+// ask nothing: a number blank in one and past the line's end in the other is NULL either way, and a
+// text field's trailing blanks do not count. A count the user gives is the file's, and nothing more
+// is noted.
 TEST(LayoutsDma, TheFirstLineReadTwoWaysIsAskedAboutAndNothingElseTellsTheCount) {
   const LinhasAcentuadas a;
   const QString ascii = QStringLiteral("01200812123456789NNNN31122008") +
@@ -177,6 +179,10 @@ TEST(LayoutsDma, TheFirstLineReadTwoWaysIsAskedAboutAndNothingElseTellsTheCount)
     const LinhaEmDuasLeiturasDma& l = *arquivo.PrimeiraEmDuasLeituras();
     EXPECT_EQ(l.numero, 7);
     EXPECT_FALSE(l.campos.isEmpty());
+    // Shown for its values only when both counts can store it.
+    const bool gravavel = !*c.naoGravaEmCaracteres && !*c.naoGravaEmBytes;
+    EXPECT_EQ(arquivo.PrimeiraGravavelDasDuasManeiras().has_value(), gravavel);
+    EXPECT_EQ(l.gravavelDasDuasManeiras(), gravavel);
     const char* esperado[2] = {c.naoGravaEmCaracteres, c.naoGravaEmBytes};
     for (int i : {0, 1}) {
       const QString parte = QString::fromUtf8(esperado[i]);
@@ -184,14 +190,22 @@ TEST(LayoutsDma, TheFirstLineReadTwoWaysIsAskedAboutAndNothingElseTellsTheCount)
       EXPECT_TRUE(l.naoGrava[i].contains(parte)) << l.naoGrava[i].toStdString();
     }
   }
-  // A file: the first line read two ways, whatever the lines after it would say.
+  // A file: the first line read two ways, whatever the lines after it would say, and the first both
+  // counts can store, with only the fields whose values differ (the name's trailing blanks aside);
+  // the lines after that one are not looked at.
   ContagemArquivoDma arquivo;
   qint64 n = 0;
-  for (const QString& l : {ascii, a.r00AnoEmBranco, a.r22, a.r00EmBytesCortado, a.partido21, a.r00})
+  for (const QString& l : {ascii, a.r00AnoEmBranco, a.r22, a.r00EmBytesCortado, a.partido21, a.r00, a.r00EmBytes})
     arquivo.Anota(l, ++n);
   ASSERT_TRUE(arquivo.PrimeiraEmDuasLeituras());
   EXPECT_EQ(arquivo.PrimeiraEmDuasLeituras()->numero, 4);
   EXPECT_EQ(arquivo.PrimeiraEmDuasLeituras()->tipo, "00");
+  ASSERT_TRUE(arquivo.PrimeiraGravavelDasDuasManeiras());
+  const LinhaEmDuasLeiturasDma& gravavel = *arquivo.PrimeiraGravavelDasDuasManeiras();
+  EXPECT_EQ(gravavel.numero, 6);
+  ASSERT_EQ(gravavel.campos.size(), 1);
+  EXPECT_EQ(gravavel.campos[0].coluna, "ANO_LEIAUTE");
+  EXPECT_EQ(CamposLadoALadoDma(gravavel), "\nANO_LEIAUTE: \"2009\" contando caracteres, \"    \" contando bytes");
   EXPECT_EQ(arquivo.Contagem(), std::nullopt);
   ContagemArquivoDma escolhido;
   escolhido.Escolhe(ContagemDma::Bytes);
@@ -241,17 +255,25 @@ TEST(LayoutsDma, ALineReadTwoWaysIsCutOnlyByTheCountTheUserGave) {
         "Contando bytes, o fim do campo NOME_CONTABILISTA cai no meio do caractere \"É\" (colunas 61 e 62 em bytes)"}},
       {"o ano cortado, nada dito", a.r00Cortado, true, semContagem, {},
        {"campo NOME_RESPONS (colunas 20 a 54 da linha, \"" + a.nome.leftJustified(35) + "\"): a linha está em UTF-8, "
-        "com caracteres de mais de um byte, e as suas duas leituras dão campos diferentes, e só contando as suas "
-        "colunas em bytes ela pode ser gravada (abaixo, a outra leitura diz por quê). Nada diz se as colunas do "
-        "arquivo contam caracteres ou bytes, e ele não é gravado por palpite. Se o arquivo está certo, diga-o. Se não, "
-        "corrija a linha para que os seus campos fiquem nas colunas do leiaute.\nNada num arquivo em UTF-8 diz como "
-        "as suas colunas são contadas",
-        "ANO_LEIAUTE \"20\"; assim ela não pode ser gravada: o fim da linha corta no meio o campo ANO_LEIAUTE"}},
+        "com caracteres de mais de um byte, e as suas duas leituras dão campos diferentes, e contando as suas "
+        "colunas em caracteres ela não pode ser gravada (abaixo, essa leitura diz por quê): a linha pode estar "
+        "danificada, e isso não diz que as colunas contem bytes. Nada diz se as colunas do arquivo contam "
+        "caracteres ou bytes, e ele não é gravado por palpite. Se o arquivo está certo, diga-o. Se não, corrija a "
+        "linha para que os seus campos fiquem nas colunas do leiaute.\nNada num arquivo em UTF-8 diz como as suas "
+        "colunas são contadas",
+        "ANO_LEIAUTE \"20\"; assim ela não pode ser gravada: o fim da linha corta no meio o campo ANO_LEIAUTE",
+        // No line of this file (nothing else was noted) both counts store: nothing tells.
+        "ANO_LEIAUTE \"    \".\nNenhuma linha do arquivo "
+        "pode ser gravada contando as suas colunas em caracteres e em bytes com valores diferentes, que mostrariam "
+        "qual contagem é a certa."}},
       {"em caracteres, nada dito", a.r00, true, semContagem, {},
-       {"pode ser gravada contando as suas colunas em caracteres e em bytes, com campos diferentes"}},
+       {"pode ser gravada contando as suas colunas em caracteres e em bytes, com campos diferentes",
+        "\nLidos das duas maneiras, os valores desta linha dizem qual contagem é a certa (a linha tem 58 caracteres e "
+        "62 bytes):\nANO_LEIAUTE: \"2009\" contando caracteres, \"    \" contando bytes"}},
       {"o ano cortado, colado num arquivo em Windows-1252", a.r00Cortado, false, semContagem, {},
        {"num arquivo em Windows-1252 (texto colado de outro programa), e as suas duas leituras dão campos diferentes, "
-        "e só contando as suas colunas em bytes ela pode ser gravada",
+        "e contando as suas colunas em caracteres ela não pode ser gravada",
+        "\nNada numa linha em UTF-8 dentro de um arquivo em Windows-1252 diz como as suas colunas são contadas",
         "\nContando caracteres (a linha tem 56 caracteres)"}},
       {"um caractere partido, colado num arquivo em Windows-1252", a.partido21, false, semContagem, {},
        {"num arquivo em Windows-1252", "cai no meio do caractere"}},
@@ -280,6 +302,9 @@ TEST(LayoutsDma, ALineReadTwoWaysIsCutOnlyByTheCountTheUserGave) {
     } catch (const fb::Error& e) {
       EXPECT_FALSE(c.naRecusa.isEmpty()) << e.text().toStdString();
       for (const QString& parte : c.naRecusa) EXPECT_TRUE(e.text().contains(parte)) << e.text().toStdString();
+      // A count that cannot store the line never points to the other; a pasted line is no file of UTF-8.
+      EXPECT_FALSE(e.text().contains("só contando")) << e.text().toStdString();
+      if (!c.doArquivo) { EXPECT_FALSE(e.text().contains("arquivo em UTF-8")) << e.text().toStdString(); }
     }
   }
 }
