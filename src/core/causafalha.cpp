@@ -1,10 +1,29 @@
 #include "core/causafalha.h"
 
+#include <QFileInfo>
+
 #include "core/sinais.h"
 #include "fb/error.h"
+#include "fb/motor.h"
+#include "fb/trava.h"
 
 namespace {
 constexpr long kIscCancelled = 335544794L;  // isc_cancelled: an operation cancelled
+}
+
+QString AtributoQueImpedeGravar(const QString& banco) {
+  if (fb::isRemoteName(banco)) return {};
+  if (const fb::Attributes a = fb::blockingAttributesOf(banco); !a.why.isEmpty())
+    return QStringLiteral("o banco de dados %1 não pode ser gravado: %2. Tire-lhe esse atributo (%3) e abra o banco de "
+                          "dados de novo.")
+        .arg(banco, a.why, a.fix);
+  // Its folder's: the engine's files, the program's lock files and a creation's are made there.
+  const QString pasta = QFileInfo(banco).absolutePath();
+  if (const fb::Attributes a = fb::blockingAttributesOf(pasta, true); !a.why.isEmpty())
+    return QStringLiteral("o banco de dados %1 não pode ser gravado: a pasta dele, %2, %3. Tire-lhe esse atributo (%4) e "
+                          "abra o banco de dados de novo.")
+        .arg(banco, pasta, a.why, a.fix);
+  return {};
 }
 
 QString CausaDaFalha(const std::exception& e, const QString& banco) {
@@ -23,6 +42,7 @@ QString CausaDaFalha(const std::exception& e, const QString& banco) {
     case fb::Cause::DiskError:
       return QStringLiteral("erro de leitura ou gravação no arquivo do banco de dados (%1).").arg(banco);
     case fb::Cause::ReadOnly:
+      if (const QString atributo = AtributoQueImpedeGravar(banco); !atributo.isEmpty()) return atributo;
       return QStringLiteral("o banco de dados %1 não pode ser gravado: o arquivo, a pasta dele ou o disco onde ele está só "
                             "permite leitura ao usuário deste programa. Dê a esse usuário permissão de gravação no "
                             "arquivo e na pasta (ou copie a pasta do programa para um lugar onde ele possa gravar) e "

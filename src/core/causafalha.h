@@ -10,6 +10,11 @@
 // The Portuguese sentence of such a failure, naming the database (its path, or server:path);
 // empty for a failure of the statement itself (a refused value, an SQL error).
 QString CausaDaFalha(const std::exception& e, const QString& banco);
+// What keeps the local database `banco` (a path; empty for a server's) from being written whatever
+// its permissions say, which neither the user nor a change of mode undoes: an immutable or
+// append-only attribute of its file, or of its folder (which then takes no new file), with the
+// command that clears it; empty when neither has one.
+QString AtributoQueImpedeGravar(const QString& banco);
 // The text of a failure as a message shows it: the sentence of its cause first, when it has one,
 // then the engine's own text (which a signal's stop does not have).
 QString TextoDaFalha(const std::exception& e, const QString& banco);

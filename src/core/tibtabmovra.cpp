@@ -24,6 +24,7 @@
 #include "core/causafalha.h"
 #include "fb/abertura.h"
 #include "fb/motor.h"
+#include "fb/trava.h"
 #include "core/definicoestabelas.h"
 #include "core/dialogos.h"
 #include "core/errosarquivo.h"
@@ -260,6 +261,39 @@ bool TIbTabMovra::abertoPorOutro(const fb::Error& e) {
   return e.code() == isc_io_error && e.text().contains(QStringLiteral("\"lock\" operation"));
 }
 
+namespace {
+// Who holds the local database `caminho` (a resolved path) for itself alone, as the engine's refusal to
+// lock it is told. The engine of every program that shares the file takes a shared flock on it; one
+// in the exclusive mode takes it whole, and so may any program that opened the file while it was open
+// to other users: the lock then is another user's, and it lasts as long as they like (through a child
+// of theirs, too). The file, the user's alone now, is theirs no more once a copy of it takes its name.
+QString quemReserva(const QString& caminho) {
+  std::optional<fb::LockHolder> quem;
+#ifdef Q_OS_UNIX
+  struct stat st {};
+  if (!fb::isRemoteName(caminho) && ::stat(QFile::encodeName(caminho).constData(), &st) == 0)
+    quem = fb::lockHolderOf(st, fb::LockKind::Flock);
+#endif
+  if (quem && quem->otherUser) {
+    const QString eu = fb::userName(::geteuid());
+    return QStringLiteral("o banco de dados está travado por %1, e não por um programa do usuário %2: esse programa pôde "
+                          "abrir o arquivo %3 quando ele ainda dava acesso a outros usuários, e o reserva só para si; "
+                          "o Firebird não abre um banco de dados que outro programa reserva. O arquivo agora é só do "
+                          "usuário %2, mas quem o abriu antes continua com ele. Para abrir o banco de dados, %4; ou, com "
+                          "este programa fechado, ponha no lugar do arquivo uma cópia dele, só do usuário %2 (%5): o "
+                          "programa do outro usuário fica com o arquivo antigo, a que nenhum nome leva mais, e nada do "
+                          "banco de dados se perde. Depois abra o banco de dados de novo.")
+        .arg(fb::otherUsersHolderText(*quem), eu, caminho, fb::holderAdvice(*quem), fb::copyInPlaceCommand(caminho));
+  }
+  // A program of the user's: an engine in the exclusive mode (a tool run with the system's
+  // configuration), named when it can be seen.
+  return QStringLiteral("o banco de dados está aberto por outro programa%1, que o reserva só para si (uma ferramenta do "
+                        "Firebird iniciada com a configuração do sistema, e não com a pasta firebird deste programa em "
+                        "FIREBIRD): feche-o e abra o banco de dados de novo.")
+      .arg(quem && quem->pid ? QStringLiteral(" (%1)").arg(fb::processName(quem->pid)) : QString());
+}
+}  // namespace
+
 fb::Error TIbTabMovra::explica(const fb::Error& e, const QString& nome) const {
   const long isc_login = 335544472L, isc_network_error = 335544721L, isc_bad_dpb_content = 335544325L;
   QString o;
@@ -274,9 +308,7 @@ fb::Error TIbTabMovra::explica(const fb::Error& e, const QString& nome) const {
   else if (fb::causeOf(e) == fb::Cause::ReadOnly)
     o = CausaDaFalha(e, nome);
   else if (abertoPorOutro(e))
-    o = QStringLiteral("o banco de dados está aberto por outro programa, que o reserva só para si (uma ferramenta do "
-                       "Firebird iniciada com a configuração do sistema, e não com a pasta firebird deste programa "
-                       "em FIREBIRD): feche-o e abra o banco de dados de novo.");
+    o = quemReserva(nome);
   else if (e.code() == isc_bad_dpb_content && e.text().contains(QStringLiteral("CHARACTER SET WIN1252")))
     // The engine ignores its character-set module when it is reached through a symbolic link.
     o = QStringLiteral("o Firebird que abre o banco de dados não conhece o conjunto de caracteres WIN1252: falta a ele o "
@@ -300,6 +332,11 @@ void TIbTabMovra::exigePastaGravavel(const QString& pasta, bool falhou) {
 #endif
   if (sistema.isEmpty() && !falhou) return;
   if (sistema.isEmpty()) sistema = QStringLiteral("O arquivo de trava não pôde ser criado.");
+  // An attribute that no permission undoes, not even the owner's: said with the command that clears it.
+  if (const fb::Attributes a = fb::blockingAttributesOf(pasta, true); !a.why.isEmpty())
+    throw fb::Error(QStringLiteral("o banco de dados %1 não pode ser criado: a pasta %2 %3. Tire-lhe esse atributo (%4) e "
+                                   "abra o banco de dados de novo.\n%5")
+                        .arg(pasta + QLatin1Char('/') + PegaArquivo(), pasta, a.why, a.fix, sistema));
   throw fb::Error(QStringLiteral("o banco de dados %1 não pode ser criado: o usuário deste programa não pode gravar na "
                                  "pasta %2 (a pasta não existe e não pode ser criada, ou ela ou o disco onde está só "
                                  "permite leitura). Dê a esse usuário permissão de gravação nessa pasta (ou copie a "

@@ -261,6 +261,10 @@ QString takeClosedByWalk(const struct stat& st) {
 
 }  // namespace
 
+QString copyInPlaceCommand(const QString& path) {
+  return QStringLiteral("cp --preserve=timestamps \"%1\" \"%1.copia\" && mv \"%1.copia\" \"%1\"").arg(path);
+}
+
 QString closeDatabaseFile(const QString& name, const QString& resolved, bool made) {
   if (isRemoteName(resolved)) return {};
   const int fd = ::open(QFile::encodeName(resolved).constData(), O_PATH | O_NOFOLLOW | O_CLOEXEC);
@@ -834,11 +838,10 @@ QString resolveDatabasePath(const QString& name, MissingName missingName) {
                                "os que ln faz sem -s), e um programa que o abrisse por outro desses nomes se coordenaria "
                                "com os outros por outra pasta de travas do Firebird: os dois se julgariam sozinhos e "
                                "corromperiam o banco de dados.%4 Deixe ao banco de dados um arquivo de um só nome: com "
-                               "nenhum programa aberto nele, ponha no lugar dele uma cópia (cp --preserve=timestamps "
-                               "\"%2\" \"%2.copia\" && mv \"%2.copia\" \"%2\"); os outros nomes continuam levando ao "
-                               "arquivo antigo, que fica só do usuário %5 (apague os que forem seus). Para alcançar o banco "
-                               "de dados de outra pasta, um link simbólico (ln -s) serve. Depois abra o banco de dados de "
-                               "novo.")
+                               "nenhum programa aberto nele, ponha no lugar dele uma cópia (%6); os outros nomes "
+                               "continuam levando ao arquivo antigo, que fica só do usuário %5 (apague os que forem seus). "
+                               "Para alcançar o banco de dados de outra pasta, um link simbólico (ln -s) serve. Depois abra "
+                               "o banco de dados de novo.")
                     .arg(name, path)
                     .arg(file.st_nlink)
                     .arg(closedWas.isEmpty()
@@ -846,7 +849,7 @@ QString resolveDatabasePath(const QString& name, MissingName missingName) {
                              : QStringLiteral(" O arquivo dava acesso a outros usuários (%1): o programa o deixou só para "
                                               "o usuário %2, e quem o lê por outro nome não o lê mais.")
                                    .arg(closedWas, userName(::geteuid())),
-                         userName(::geteuid())));
+                         userName(::geteuid()), copyInPlaceCommand(path)));
   }
   return QFile::decodeName(done);
 }

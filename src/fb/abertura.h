@@ -127,6 +127,11 @@ void closeLockFileToOthers(int fd, const QString& path, const QString& reserves,
 // (`made`) saying that the file system keeps no permissions. Nothing for a server's database.
 QString closeDatabaseFile(const QString& name, const QString& resolved, bool made = false);
 
+// The command that puts a copy of the file `path` in its place, its times kept, with the mode it has (the
+// user's alone): whoever holds the old file (by another name, or through a descriptor opened while it
+// was open to them) keeps it, and no name leads to it any more.
+QString copyInPlaceCommand(const QString& path);
+
 // Makes the folder `path` and the folders above it that are missing, as QDir::mkpath does, but with
 // modes of the program's own, whatever the umask: the last one `mode` (a data folder, 0700: one
 // user's), those above 0755. None gives another user write access, so the program never refuses a

@@ -13,10 +13,12 @@
 #include <langinfo.h>
 #include <strings.h>
 #include <cerrno>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <dirent.h>
 #include <fcntl.h>
+#include <functional>
 #include <mutex>
 #include <optional>
 #include <pwd.h>
@@ -117,7 +119,9 @@ bool closeToOthers(const QByteArray& path, const struct stat& st, bool toRoot) {
 // to their group (0660). The folder is closed to others, but a file is closed by its own bits too
 // (with an ACL, the group's bits are its mask: none left, no entry gives anything). What cannot be
 // closed stays, behind the closed folder.
-void closeFilesIn(const QString& folder) {
+// Calls `each` with the folder's descriptor (opened without following a link at its name) and the
+// name of each of its entries, "." and ".." too; nothing when it cannot be opened.
+void forEachEntry(const QString& folder, const std::function<void(int dir, const char* name)>& each) {
   const int dir = ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
   if (dir < 0) return;
   DIR* d = ::fdopendir(dir);
@@ -125,15 +129,19 @@ void closeFilesIn(const QString& folder) {
     ::close(dir);
     return;
   }
-  while (const dirent* e = ::readdir(d)) {
-    const int fd = ::openat(dir, e->d_name, O_PATH | O_NOFOLLOW | O_CLOEXEC);
-    if (fd < 0) continue;
+  while (const dirent* e = ::readdir(d)) each(dir, e->d_name);
+  ::closedir(d);
+}
+
+void closeFilesIn(const QString& folder) {
+  forEachEntry(folder, [](int dir, const char* name) {
+    const int fd = ::openat(dir, name, O_PATH | O_NOFOLLOW | O_CLOEXEC);
+    if (fd < 0) return;
     struct stat st {};
     if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && madeByTheUser(st.st_uid) && (st.st_mode & 077))
       leaveToOwner(fd, st.st_mode & 0700);
     ::close(fd);
-  }
-  ::closedir(d);
+  });
 }
 
 // The entries of the ACLs of the folder found at path (st) that give another user access to it, or
@@ -858,6 +866,96 @@ void useLockFolderOf(const QString& name, const QString& resolved) {
                   .arg(name, s.folder, needed, resolved));
 }
 
+namespace {
+// The processes of this program's user (this one too) that have one of the files `ids` open, as
+// this user may see them: the engine keeps open every file of the lock folder it uses (its init
+// file, the trace's, each database's lock table and monitoring), for as long as it uses it.
+QList<qint64> usersProcessesHolding(const QList<FileId>& ids) {
+  QList<qint64> found;
+  const uid_t me = ::geteuid();
+  for (const QString& name : QDir(QStringLiteral("/proc")).entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+    if (!name.front().isDigit()) continue;
+    const qint64 pid = name.toLongLong();
+    const std::optional<uid_t> user = userOfProcess(pid);
+    if (!user || *user != me) continue;
+    const QByteArray fds = "/proc/" + name.toLatin1() + "/fd";
+    DIR* dir = ::opendir(fds.constData());
+    if (!dir) continue;
+    bool holds = false;
+    while (const dirent* e = holds ? nullptr : ::readdir(dir)) {
+      struct stat st {};
+      holds = e->d_name[0] != '.' && ::stat((fds + '/' + e->d_name).constData(), &st) == 0 && S_ISREG(st.st_mode) &&
+              ids.contains(fileIdOf(st));
+    }
+    ::closedir(dir);
+    if (holds) found << pid;
+  }
+  return found;
+}
+
+// A file of the lock folder that another user opened while the folder was open to them (an earlier
+// version left the engine's files open to their group) and locks: the engine of every program that
+// opens the database waits on it without end (its init file, a lock table's, the monitoring's, the
+// trace's), or takes for set up a table that nobody set up. When no process of the user's has a
+// file of the folder open (no program of theirs works through it, this one neither), the folder's
+// files are removed, as the engine removes them when its last program lets the database go: it
+// makes them again, the user's alone, and the other user keeps a lock on files that no name leads
+// to. Else the opening is refused, naming them. Only a folder where such a lock is seen is looked
+// at twice: the kernel's list of locks is read once for all of its files.
+void removeOtherUsersLocks(const QString& folder) {
+  QFile locks(QStringLiteral("/proc/locks"));
+  if (!locks.open(QIODevice::ReadOnly)) return;
+  const QByteArray list = locks.readAll();
+  QList<QByteArray> names;
+  QStringList held;
+  QList<FileId> ids;
+  std::optional<LockHolder> holder;
+  forEachEntry(folder, [&](int dir, const char* name) {
+    struct stat st {};
+    if (::fstatat(dir, name, &st, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISREG(st.st_mode)) return;
+    names << QByteArray(name);
+    ids << fileIdOf(st);
+    if (locksOn(list, lockId(st)).isEmpty()) return;
+    const std::optional<LockHolder> h = lockHolderOf(st, LockKind::Flock);
+    if (!h || !h->otherUser) return;
+    held << QFile::decodeName(name);
+    if (!holder || (!holder->pid && h->pid)) holder = h;
+  });
+  if (held.isEmpty()) return;
+  held.sort();
+  const QString me = userName(::geteuid());
+  const QString files = held.join(QStringLiteral(", "));
+  const QList<qint64> users = usersProcessesHolding(ids);
+  if (users.isEmpty()) {
+    forEachEntry(folder, [&names](int dir, const char* name) {
+      if (names.contains(QByteArray(name))) ::unlinkat(dir, name, 0);
+    });
+    std::fprintf(stderr, "%s\n",
+                 qPrintable(lockFolderIntro(folder) +
+                            QStringLiteral("tinha arquivos travados por %1, e não por um programa do usuário %2 (%3): "
+                                           "esse programa pôde abri-los quando a pasta dava acesso a outros usuários, e "
+                                           "o Firebird esperaria por ele sem fim. Nenhum programa do usuário %2 estava "
+                                           "com a pasta aberta: o programa apagou os arquivos dela, que o Firebird cria "
+                                           "de novo, só desse usuário, e seguiu.")
+                                .arg(otherUsersHolderText(*holder), me, files)));
+    return;
+  }
+  QStringList who;
+  const bool self = users.contains(::getpid());
+  for (const qint64 pid : users)
+    if (pid != ::getpid()) who << processName(pid);
+  if (self) who.prepend(QStringLiteral("este programa"));
+  throw Error(lockFolderIntro(folder) +
+              QStringLiteral("tem arquivos travados por %1, e não por um programa do usuário %2 (%3): esse programa pôde "
+                             "abri-los quando a pasta dava acesso a outros usuários, e o Firebird esperaria por ele sem "
+                             "fim ao abrir o banco de dados. O programa troca esses arquivos por novos, só do usuário %2, "
+                             "quando nenhum programa desse usuário está com a pasta aberta, e agora a usam: %4. Feche %5 e abra o banco de dados de novo; ou %6.")
+                  .arg(otherUsersHolderText(*holder), me, files, who.join(QStringLiteral("; ")),
+                       self ? QStringLiteral("este programa e os outros que a usam") : QStringLiteral("esses programas"),
+                       holderAdvice(*holder)));
+}
+}  // namespace
+
 bool prepareLockFolder(const QString& resolved) {
   if (isRemoteName(resolved)) return true;
   LockState& s = state();
@@ -880,7 +978,10 @@ bool prepareLockFolder(const QString& resolved) {
   }
   s.connected = true;
   // Checked at every connection: a folder removed meanwhile is made again, one swapped is refused.
-  if (s.origin == Origin::Chosen) makeSafe(s.folder, resolved);
+  if (s.origin == Origin::Chosen) {
+    makeSafe(s.folder, resolved);
+    removeOtherUsersLocks(s.folder);
+  }
   refuseAnotherLockTable(resolved, s.folder);
   return true;
 }

@@ -39,6 +39,21 @@ Attributes blockingAttributes(int fd, const QString& path) {
   return {};
 }
 
+Attributes blockingAttributesOf(const QString& path, bool folder) {
+  const int fd = ::open(QFile::encodeName(path).constData(), O_PATH | O_NOFOLLOW | O_CLOEXEC);
+  if (fd < 0) return {};
+  Attributes a = blockingAttributes(fd, path);
+  ::close(fd);
+  // An immutable folder takes no new name, nor a change of one; an append-only one takes new names,
+  // but never removes or changes one.
+  if (folder && !a.why.isEmpty())
+    a.why = a.fix.startsWith(QStringLiteral("chattr -i"))
+                ? QStringLiteral("é imutável (chattr +i): nela nenhum arquivo é criado, apagado ou renomeado, nem pelo dono dela")
+                : QStringLiteral("só aceita acréscimos (chattr +a): nela nenhum arquivo é apagado ou renomeado, nem pelo "
+                                 "dono dela");
+  return a;
+}
+
 struct flock wholeFile(short type) {
   struct flock f {};
   f.l_type = type;
@@ -116,6 +131,11 @@ Error openRefusal(const QString& path, int error, const LockFileWords& w, bool w
                                   writable ? QStringLiteral("gravar nele") : QStringLiteral("lê-lo"), fix, w.busy, system));
   }
   if (fd >= 0) ::close(fd);
+  const QString folder = QFileInfo(path).absolutePath();
+  if (const Attributes a = blockingAttributesOf(folder, true); !a.why.isEmpty())
+    return Error(start + QStringLiteral(" nem criado: a pasta %1, a do banco de dados, %2. Tire-lhe esse atributo (%3) e "
+                                        "%4 de novo.\n%5")
+                             .arg(folder, a.why, a.fix, w.again, system));
   return Error(start + QStringLiteral(" nem criado: dê ao usuário %1 permissão de gravação na pasta %2, a do banco de "
                                       "dados.\n%3")
                            .arg(userName(::geteuid()), QFileInfo(path).absolutePath(), system));

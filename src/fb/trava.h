@@ -90,5 +90,9 @@ struct Attributes {
   QString why, fix;
 };
 Attributes blockingAttributes(int fd, const QString& path);
+// The same of what stands at `path` (never through a link at its end). For a folder (`folder`), `why`
+// says it of the folder, which then takes no new file: "é imutável (chattr +i): nela nenhum arquivo é
+// criado, apagado ou renomeado".
+Attributes blockingAttributesOf(const QString& path, bool folder = false);
 
 }  // namespace fb

@@ -10,15 +10,22 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
+#include <QDateTime>
 #include <QThread>
 #include <cstdio>
 #include <functional>
 #include <grp.h>
 #include <memory>
 #include <signal.h>
+#include <sys/file.h>
+#include <sys/prctl.h>
+#include <sys/wait.h>
+#include <fcntl.h>
+#include <cerrno>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "core/causafalha.h"
 #include "fb/abertura.h"
 #include "fb/database.h"
 #include "fb/motor.h"
@@ -998,6 +1005,208 @@ TEST(UsuarioComum, ASecondOpeningThatNeedsAnotherLockFolderIsRefusedSayingSo) {
   EXPECT_FALSE(texto.contains("movida")) << texto.toStdString();
   EXPECT_EQ(QDir(t2).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot | QDir::System),
             QStringList{"DBMOVRA.GDB"});
+}
+
+// An exclusive flock on a file, taken by a process of the user `usuario` that opened it (another user
+// does so while the file is open to them), or by a child of that process that outlives it. It lasts
+// until the object goes, and never outlives the test: the holder waits on a pipe that only the test
+// writes, and ends when it closes.
+class TravaExclusiva {
+ public:
+  TravaExclusiva(const QString& arquivo, uid_t usuario, bool orfao) {
+    const QByteArray nome = QFile::encodeName(arquivo);
+    int pronto[2], fim[2];
+    if (::pipe2(pronto, O_CLOEXEC) != 0) return;
+    if (::pipe2(fim, O_CLOEXEC) != 0) return;
+    const pid_t filho = ::fork();
+    if (filho == 0) {
+      // Only system calls here: the test's other threads are not in this process.
+      ::close(pronto[0]);
+      ::close(fim[1]);
+      if (usuario != ::geteuid() && (::setgroups(0, nullptr) != 0 || ::setgid(usuario) != 0 || ::setuid(usuario) != 0))
+        ::_exit(2);
+      // As a process the user started is: its descriptors are the user's to look at (a change of user
+      // leaves them to root alone).
+      ::prctl(PR_SET_DUMPABLE, 1);
+      const int fd = ::open(nome.constData(), O_RDONLY | O_NONBLOCK | O_NOCTTY);
+      if (fd < 0 || ::flock(fd, LOCK_EX | LOCK_NB) != 0) ::_exit(3);
+      pid_t quem = ::getpid();
+      if (orfao && (quem = ::fork()) != 0) {
+        // The one that took the lock says its child's number and ends; the child keeps the lock.
+        ::_exit(quem > 0 && ::write(pronto[1], &quem, sizeof quem) == sizeof quem ? 0 : 4);
+      }
+      if (!orfao && ::write(pronto[1], &quem, sizeof quem) != sizeof quem) ::_exit(4);
+      char c;
+      while (::read(fim[0], &c, 1) < 0 && errno == EINTR) {
+      }
+      ::_exit(0);
+    }
+    ::close(pronto[1]);
+    ::close(fim[0]);
+    fim_ = fim[1];
+    pid_t quem = -1;
+    const bool travou = filho > 0 && ::read(pronto[0], &quem, sizeof quem) == sizeof quem;
+    ::close(pronto[0]);
+    if (filho > 0 && (!travou || orfao)) ::waitpid(filho, nullptr, 0);
+    if (travou) pid_ = quem;
+    filho_ = filho > 0 && !orfao ? filho : -1;
+  }
+  ~TravaExclusiva() {
+    if (fim_ >= 0) ::close(fim_);
+    if (filho_ > 0) ::waitpid(filho_, nullptr, 0);
+    else if (pid_ > 0) ::kill(pid_, SIGKILL);
+  }
+  TravaExclusiva(const TravaExclusiva&) = delete;
+  TravaExclusiva& operator=(const TravaExclusiva&) = delete;
+  // The holder, once it holds the lock; -1 when it could not take it.
+  pid_t pid() const { return pid_; }
+
+ private:
+  pid_t pid_ = -1, filho_ = -1;
+  int fim_ = -1;
+};
+
+// Another user who opened the database's file while it was open to them (a copy left it 0644)
+// and locks it whole keeps every engine out, for as long as they like: the opening is refused at
+// once, naming that user and their process where the system shows it (a child whose parent ended
+// is seen by root alone), with a way out the user can take: a copy of the file in its place, after
+// which the database opens while the other user still holds the old file. A lock that a process of
+// the user's own holds (an engine in the exclusive mode) is told as before, naming it. A lock of
+// another user on a file of the lock folder (left open to the engine's group by an earlier version)
+// would keep the engine waiting without end: with no program of the user's using the folder, its
+// files are removed and made again, and the opening goes on, saying so.
+TEST(UsuarioComum, AnotherUsersLockOnTheDatabaseOrItsLockFolderIsNamedWithTheWayOut) {
+  const PastaDoUsuario u;
+  struct Caso {
+    const char* nome;
+    const char* arquivo;  // in DADOS
+    bool outroUsuario, orfao;
+    int codigo;
+    const char* diz;  // %1: DADOS; %2: the user; %3: the holder's pid
+  };
+  const std::vector<Caso> casos{
+      {"banco de dados travado por outro usuário", "DBMOVRA.GDB", true, false, 1,
+       "o banco de dados está travado por um programa do usuário 4242 (test_core, processo %3), e não por um programa do "
+       "usuário %2: esse programa pôde abrir o arquivo %1/DBMOVRA.GDB quando ele ainda dava acesso a outros usuários, e o "
+       "reserva só para si; o Firebird não abre um banco de dados que outro programa reserva. O arquivo agora é só do "
+       "usuário %2, mas quem o abriu antes continua com ele. Para abrir o banco de dados, peça ao usuário 4242 que o "
+       "feche (kill %3, como esse usuário ou o root); ou, com este programa fechado, ponha no lugar do arquivo uma cópia "
+       "dele, só do usuário %2 (cp --preserve=timestamps \"%1/DBMOVRA.GDB\" \"%1/DBMOVRA.GDB.copia\" && mv "
+       "\"%1/DBMOVRA.GDB.copia\" \"%1/DBMOVRA.GDB\")"},
+      {"banco de dados travado por um filho órfão de outro usuário", "DBMOVRA.GDB", true, true, 1,
+       "o banco de dados está travado por um programa de outro usuário (qual, só o root pode ver), e não por um programa "
+       "do usuário %2"},
+      {"banco de dados travado por um programa do próprio usuário", "DBMOVRA.GDB", false, false, 1,
+       "o banco de dados está aberto por outro programa (test_core, processo %3), que o reserva só para si (uma "
+       "ferramenta do Firebird iniciada com a configuração do sistema"},
+      {"arquivo da pasta de travas travado por outro usuário", "travas-firebird/fb_init", true, false, 0,
+       "a pasta de travas do Firebird %1/travas-firebird (por onde os programas que abrem o mesmo banco de dados se "
+       "coordenam) tinha arquivos travados por um programa do usuário 4242 (test_core, processo %3), e não por um "
+       "programa do usuário %2 (fb_init)"},
+      {"arquivo da pasta de travas travado por um filho órfão de outro usuário", "travas-firebird/fb_init", true, true, 0,
+       "tinha arquivos travados por um programa de outro usuário (qual, só o root pode ver), e não por um programa do "
+       "usuário %2 (fb_init)"},
+  };
+  for (const Caso& c : casos) {
+    if (c.outroUsuario && !comoRoot()) continue;  // no other user to hold the lock
+    SCOPED_TRACE(c.nome);
+    QString nomeDaPasta = QString::fromUtf8(c.nome).replace(' ', '-');
+    for (QChar& ch : nomeDaPasta)
+      if (ch.unicode() > 127) ch = QLatin1Char('_');
+    const QString pasta = u.pastaDeDados(nomeDaPasta);
+    const QString dados = pasta + "/DADOS";
+    const auto [criou, criacao] = u.roda(ABRE_BANCO_PROGRAMA, {pasta});
+    ASSERT_EQ(criou, 0) << criacao.toStdString();
+    const QString arquivo = dados + '/' + c.arquivo;
+    // Open to others as a copy, or an earlier version, left it, in folders they may enter.
+    if (!QFile::exists(arquivo)) {
+      QFile(arquivo).open(QIODevice::WriteOnly);
+      entrega(arquivo);
+    }
+    ::chmod(QFile::encodeName(dados).constData(), 0755);
+    ::chmod(QFile::encodeName(QFileInfo(arquivo).absolutePath()).constData(), 0755);
+    ::chmod(QFile::encodeName(arquivo).constData(), 0644);
+    const QDateTime alterado = QFileInfo(dados + "/DBMOVRA.GDB").lastModified();
+    TravaExclusiva trava(arquivo, c.outroUsuario ? 4242 : usuarioComum(), c.orfao);
+    ASSERT_GT(trava.pid(), 0);
+
+    QProcess p;
+    u.inicia(p, ABRE_BANCO_PROGRAMA, {pasta});
+    const bool terminou = p.waitForFinished(60000);
+    if (!terminou) p.kill(), p.waitForFinished();
+    const QString texto = QString::fromUtf8(p.readAll());
+    ASSERT_TRUE(terminou) << "a abertura esperou sem fim: " << texto.toStdString();
+    EXPECT_EQ(p.exitCode(), c.codigo) << texto.toStdString();
+    QString diz = QString::fromUtf8(c.diz);
+    diz.replace("%1", dados).replace("%2", fb::userName(usuarioComum())).replace("%3", QString::number(trava.pid()));
+    EXPECT_TRUE(texto.contains(diz)) << texto.toStdString();
+    EXPECT_EQ(permissoes(dados + "/DBMOVRA.GDB"), 0600u);
+    if (c.codigo != 0 && c.outroUsuario) {
+      // The way out told: the copy takes the file's name, its times kept, and the database opens
+      // while the other user still holds the old file.
+      const auto [copiou, copia] = u.roda("sh", {"-c", fb::copyInPlaceCommand(dados + "/DBMOVRA.GDB")});
+      ASSERT_EQ(copiou, 0) << copia.toStdString();
+      EXPECT_EQ(QFileInfo(dados + "/DBMOVRA.GDB").lastModified(), alterado);
+      EXPECT_EQ(permissoes(dados + "/DBMOVRA.GDB"), 0600u);
+      const auto [abriu, abertura] = u.roda(ABRE_BANCO_PROGRAMA, {pasta});
+      EXPECT_EQ(abriu, 0) << abertura.toStdString();
+    }
+  }
+}
+
+// A database file, or its folder, that carries an attribute no permission undoes (immutable,
+// append-only: chattr, root's alone) is told as what stops the writing, with the command that clears
+// it: ", como root" for a plain user; never as a permission the user could give.
+TEST(UsuarioComum, AnImmutableOrAppendOnlyDatabaseOrFolderIsToldWithTheCommandThatClearsIt) {
+  if (!comoRoot()) GTEST_SKIP() << "só o root põe e tira os atributos chattr +i e +a";
+  const PastaDoUsuario u;
+  const auto chattr = [](const QString& modo, const QString& caminho) {
+    QProcess p;
+    p.start("chattr", {modo, caminho});
+    return p.waitForFinished() && p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0;
+  };
+  if (!chattr("+i", u.raiz.path()) || !chattr("-i", u.raiz.path()))
+    GTEST_SKIP() << "o sistema de arquivos de " << u.raiz.path().toStdString() << " não guarda os atributos chattr";
+  struct Caso {
+    const char* atributo;
+    bool pasta;            // on DADOS, else on the database's file
+    const char* programa;  // ABRE_BANCO_PROGRAMA or IMPORTA_PROGRAMA
+    const char* diz;       // %1: the database's file; %2: DADOS
+  };
+  const std::vector<Caso> casos{
+      {"+i", false, ABRE_BANCO_PROGRAMA,
+       "o banco de dados %1 não pode ser gravado: ele é imutável (chattr +i): nem o dono dele pode mudá-lo. Tire-lhe esse "
+       "atributo (chattr -i \"%1\", como root) e abra o banco de dados de novo."},
+      {"+a", false, IMPORTA_PROGRAMA,
+       "o banco de dados %1 não pode ser gravado: ele só aceita acréscimos (chattr +a): nem o dono dele pode mudá-lo. "
+       "Tire-lhe esse atributo (chattr -a \"%1\", como root) e abra o banco de dados de novo."},
+      {"+i", true, IMPORTA_PROGRAMA,
+       "a pasta %2, a do banco de dados, é imutável (chattr +i): nela nenhum arquivo é criado, apagado ou renomeado, nem "
+       "pelo dono dela. Tire-lhe esse atributo (chattr -i \"%2\", como root) e importe de novo."},
+  };
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(std::string(c.atributo) + (c.pasta ? " na pasta" : " no arquivo"));
+    const QString pasta = u.pastaDeDados(QStringLiteral("atributo%1-%2").arg(c.atributo + 1).arg(c.pasta));
+    const QString efd = bancoComEfd(u, pasta, 50);
+    ASSERT_FALSE(efd.isEmpty());
+    const QString dados = pasta + "/DADOS", banco = dados + "/DBMOVRA.GDB";
+    const QString alvo = c.pasta ? dados : banco;
+    ASSERT_TRUE(chattr(c.atributo, alvo));
+    const bool importa = QByteArray(c.programa) == IMPORTA_PROGRAMA;
+    const auto [codigo, texto] = u.roda(c.programa, importa ? QStringList{pasta, "efd-icms", efd} : QStringList{pasta});
+    ASSERT_TRUE(chattr(QString(c.atributo).replace('+', '-'), alvo));
+    EXPECT_EQ(codigo, 1) << texto.toStdString();
+    EXPECT_TRUE(texto.contains(QString::fromUtf8(c.diz).replace("%1", banco).replace("%2", dados))) << texto.toStdString();
+    EXPECT_FALSE(texto.contains("Dê a esse usuário permissão")) << texto.toStdString();
+  }
+  // Root reads the same, without ", como root".
+  const QString banco = u.pastaDeDados("atributo-root") + "/DBMOVRA.GDB";
+  QFile(banco).open(QIODevice::WriteOnly);
+  ASSERT_TRUE(chattr("+i", banco));
+  const QString texto = AtributoQueImpedeGravar(banco);
+  ASSERT_TRUE(chattr("-i", banco));
+  EXPECT_TRUE(texto.contains(QStringLiteral("(chattr -i \"%1\") e abra o banco de dados de novo.").arg(banco)))
+      << texto.toStdString();
 }
 
 }  // namespace
