@@ -529,12 +529,27 @@ QString processName(qint64 pid) {
   return name.isEmpty() ? QStringLiteral("processo %1").arg(pid) : QStringLiteral("%1, processo %2").arg(name).arg(pid);
 }
 
-bool processStopped(qint64 pid) {
+namespace {
+// A process's state as the system shows it ('R', 'S', 'T' stopped, 'Z' ended…); 0 when it is gone.
+char processState(qint64 pid) {
   QFile stat(QStringLiteral("/proc/%1/stat").arg(pid));
-  if (!stat.open(QIODevice::ReadOnly)) return false;
+  if (!stat.open(QIODevice::ReadOnly)) return 0;
   const QByteArray text = stat.readAll();
   const QByteArray after = text.mid(text.lastIndexOf(')') + 1).trimmed();
-  return !after.isEmpty() && (after[0] == 'T' || after[0] == 't');
+  return after.isEmpty() ? 0 : after[0];
+}
+
+// Whether a process has ended (gone, or a zombie its parent has not collected): it holds no file nor
+// lock any more, whatever the kernel's list of locks still names it for.
+bool processEnded(qint64 pid) {
+  const char state = processState(pid);
+  return state == 0 || state == 'Z' || state == 'X';
+}
+}  // namespace
+
+bool processStopped(qint64 pid) {
+  const char state = processState(pid);
+  return state == 'T' || state == 't';
 }
 
 QString stoppedSentence(qint64 pid) {
@@ -685,7 +700,7 @@ std::optional<LockHolder> lockHolderOf(const struct stat& st, LockKind kind) {
     for (const QList<QByteArray>& f : after) {
       const qint64 pid = f[3].toLongLong();
       const std::optional<uid_t> user = pid > 0 ? userOfProcess(pid) : std::nullopt;
-      if (user && *user != me) return LockHolder{pid, true, processStopped(pid)};
+      if (user && *user != me && !processEnded(pid)) return LockHolder{pid, true, processStopped(pid)};
     }
     return LockHolder{0, true, false};
   }

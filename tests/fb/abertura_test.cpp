@@ -285,7 +285,9 @@ TEST(Abertura, TwoTakersOfTheUsersNeverBothHoldALockFile) {
   for (std::thread& t : tomadores) t.join();
   ::dup2(erroAntes, STDERR_FILENO);
   ::close(erroAntes);
-  if (::geteuid() != 0) EXPECT_EQ(QString::fromUtf8(testing_support::readFile(ditos)), QString());
+  if (::geteuid() != 0) {
+    EXPECT_EQ(QString::fromUtf8(testing_support::readFile(ditos)), QString());
+  }
   EXPECT_EQ(recusas, QStringList());
   EXPECT_EQ(vezes, 100);
   EXPECT_EQ(maximo, 1);
