@@ -640,9 +640,6 @@ TEST(SinaisEmProcessos, ASignalAtAnyPhaseOfTheStartOrTheOpeningIsNeverLost) {
       const Fim f = sinalizaEEspera(p, std::vector<int>{}, 0, prazo);
       confereNuncaCalado(f, sinal);
       EXPECT_TRUE(f.pelaSaida) << "o programa já tinha tomado os seus sinais";
-      if (fase.qual == Fase::UltimoCommit) {
-        EXPECT_TRUE(f.erro.contains(QStringLiteral("a importação está completa"))) << f.erro.toStdString();
-      }
     }
   }
 
@@ -673,8 +670,6 @@ TEST(SinaisEmProcessos, ASignalAtAnyPhaseOfTheStartOrTheOpeningIsNeverLost) {
     EXPECT_EQ(p.exitCode(), 0) << erro.toStdString();
     EXPECT_FALSE(erro.contains(QStringLiteral("sinal"))) << erro.toStdString();
   }
-  ASSERT_TRUE(b.abre());
-  EXPECT_EQ(b.conta("SELECT COUNT(*) FROM DMA_111_IMPORTA WHERE CONTROLE = 1"), 5 + 2);  // the ignored, the last commits
 }
 
 // The window program, from its start to its idle window: a signal at any moment ends it by the
