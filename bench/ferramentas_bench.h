@@ -33,7 +33,7 @@ inline QString argumento(const QStringList& args, const QString& nome, const QSt
 }
 
 inline int erro(const QString& m) {
-  std::fprintf(stderr, "sped-bench: %s\n", qPrintable(m));
+  DizNaSaidaDeErro(QStringLiteral("sped-bench: ") + m);
   return 1;
 }
 

@@ -40,12 +40,12 @@ using bench::daExecucao;
 
 // Messages go to stderr: the benchmark answers every question with Yes and shows nothing.
 struct DialogosDoBench : Dialogos {
-  void mostraMensagem(const QString& t) override { std::fprintf(stderr, "%s\n", qPrintable(t)); }
+  void mostraMensagem(const QString& t) override { DizNaSaidaDeErro(t); }
   bool perguntaSimNao(const QString&, const QString&) override { return true; }
   void mostraErroSql(const QString& m, const QStringList& l) override {
-    std::fprintf(stderr, "%s\n%s\n", qPrintable(m), qPrintable(l.join('\n')));
+    DizNaSaidaDeErro(m + QLatin1Char('\n') + l.join('\n'));
   }
-  void mostraExcecao(const QString& t) override { std::fprintf(stderr, "%s\n", qPrintable(t)); }
+  void mostraExcecao(const QString& t) override { DizNaSaidaDeErro(t); }
   bool abreNoDesktop(const QString&) override { return false; }
   QString arquivoParaAbrir(const QString&, const QString&, const QString&) override { return {}; }
   QString arquivoParaSalvar(const QString&, const QString&, const QString&) override { return {}; }
@@ -57,7 +57,7 @@ QString opcao(const QStringList& args, const QString& nome, const QString& padra
 }
 
 [[noreturn]] void falha(const QString& m) {
-  std::fprintf(stderr, "sped-bench: %s\n", qPrintable(m));
+  DizNaSaidaDeErro(QStringLiteral("sped-bench: ") + m);
   std::exit(CodigoDeSaida(1));
 }
 

@@ -85,6 +85,7 @@ int rodaNoModo(QStringList args, const char* modo, const QString& pastaDoModo, Q
     std::fwrite(out.constData(), 1, size_t(out.size()), stdout);
     std::fwrite(err.constData(), 1, size_t(err.size()), stderr);
     std::fflush(stdout);
+    NotaTextoImpresso(QString::fromUtf8(err));  // the run's stop names the signal for this process too
   };
   int repassados = 0;
   QElapsedTimer desdeOSegundo;

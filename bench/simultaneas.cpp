@@ -52,6 +52,8 @@ void espera(std::vector<Importacao*> importacoes) {
         for (Importacao* j : importacoes)
           if (j->processo->state() != QProcess::NotRunning) ::kill(pid_t(j->processo->processId()), SinalRecebido());
         repassado = true;
+        // The runs it reached say it on the standard error they share with this process.
+        NotaTextoImpresso(ErroSinal(SinalRecebido()).text());
       }
     }
     i->saida = i->processo->readAllStandardOutput();

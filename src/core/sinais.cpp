@@ -12,6 +12,7 @@
 #include <time.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <cstdio>
@@ -25,6 +26,11 @@ std::atomic<long long> g_instanteDoSinal{0};
 std::atomic<bool> g_repetidosAoPrograma{false};
 std::atomic<bool> g_dito{false};  // the signal received was named on the standard error
 int g_pipe[2] = {-1, -1};
+// The signals the program was started with ignored (written once, before any other thread).
+sigset_t g_ignorados;
+// g_sinal once the program decided its exit code with no signal noted: a signal after it ends the
+// program by its default.
+constexpr int kSaidaDecidida = -1;
 
 constexpr long long kUmSegundo = 1000000000;
 
@@ -51,26 +57,37 @@ sigset_t sinaisDoPrograma() {
 // end sends SIGTERM and SIGHUP at once, and a parent's death signals its child once for each of its
 // threads that ends; counted in whole seconds, two of them a few milliseconds apart across a
 // second's boundary would end the program with nothing closed. Async-signal-safe.
+// The program did not end on its signal, or is already ending (its exit code decided): this one
+// ends it as the default would. The signal is sent again to this thread alone, with its default
+// action and unblocked here.
+void terminaComoOPadrao(int sinal) {
+  struct sigaction padrao{};
+  padrao.sa_handler = SIG_DFL;
+  sigemptyset(&padrao.sa_mask);
+  sigaction(sinal, &padrao, nullptr);
+  sigset_t s;
+  sigemptyset(&s);
+  sigaddset(&s, sinal);
+  pthread_sigmask(SIG_UNBLOCK, &s, nullptr);
+  raise(sinal);
+}
+
 void anota(int sinal) {
+  // Ignored since the program started (a script's command in the background has SIGINT ignored,
+  // nohup ignores SIGHUP): one that came before InstalaSinais was dropped by the system, so every
+  // later one is dropped too, whatever the moment.
+  if (sigismember(&g_ignorados, sinal) == 1) return;
   const int errnoAntes = errno;
   const long long agora = g_relogio.load()();
   int nenhum = 0;
   if (g_sinal.compare_exchange_strong(nenhum, sinal)) {
     g_instanteDoSinal.store(agora);
     g_dito.store(false);
+  } else if (nenhum == kSaidaDecidida) {
+    terminaComoOPadrao(sinal);
   } else if (const long long primeiro = g_instanteDoSinal.load();
              !g_repetidosAoPrograma.load() && primeiro != 0 && agora - primeiro >= kUmSegundo) {
-    // The program did not end on the first signal: this one ends it as the default would. The
-    // signal is sent again to this thread alone, with its default action and unblocked here.
-    struct sigaction padrao{};
-    padrao.sa_handler = SIG_DFL;
-    sigemptyset(&padrao.sa_mask);
-    sigaction(sinal, &padrao, nullptr);
-    sigset_t s;
-    sigemptyset(&s);
-    sigaddset(&s, sinal);
-    pthread_sigmask(SIG_UNBLOCK, &s, nullptr);
-    raise(sinal);
+    terminaComoOPadrao(sinal);
   }
   if (g_pipe[1] >= 0) {
     const char c = char(sinal);
@@ -87,7 +104,7 @@ bool outroPendente(int& outro) {
   sigset_t pendentes;
   if (sigpending(&pendentes) != 0) return false;  // async-signal-safe
   for (int s : {SIGTERM, SIGINT})
-    if (sigismember(&pendentes, s) == 1) {
+    if (sigismember(&pendentes, s) == 1 && sigismember(&g_ignorados, s) != 1) {
       outro = s;
       return true;
     }
@@ -101,12 +118,16 @@ void trata(int sinal) {
   anota(sinal);
 }
 
+// The program's handler, or (a signal the program was started with ignored) SIG_IGN, which a
+// program started from here inherits as well.
 void instalaTratador() {
   struct sigaction acao{};
-  acao.sa_handler = trata;
   acao.sa_flags = SA_RESTART;
   acao.sa_mask = sinaisDoPrograma();
-  for (int sinal : {SIGTERM, SIGINT, SIGHUP}) sigaction(sinal, &acao, nullptr);
+  for (int sinal : {SIGTERM, SIGINT, SIGHUP}) {
+    acao.sa_handler = sigismember(&g_ignorados, sinal) == 1 ? SIG_IGN : trata;
+    sigaction(sinal, &acao, nullptr);
+  }
 }
 
 // The one thread that takes the program's signals: every other thread has them blocked.
@@ -233,9 +254,16 @@ void InstalaSinais() {
   static std::atomic<bool> instalados{false};
   if (instalados.exchange(true)) return;
   if (pipe2(g_pipe, O_NONBLOCK | O_CLOEXEC) != 0) g_pipe[0] = g_pipe[1] = -1;
+  // A signal the program was started with ignored stays ignored: the system dropped any that came
+  // before this line, so taking the later ones would make the outcome a matter of timing.
+  sigemptyset(&g_ignorados);
+  for (int sinal : {SIGTERM, SIGINT, SIGHUP})
+    if (struct sigaction atual{}; sigaction(sinal, nullptr, &atual) == 0 && atual.sa_handler == SIG_IGN)
+      sigaddset(&g_ignorados, sinal);
   // Blocked here before any other thread exists, the signals stay blocked in every thread
   // made later (the engine's among them), which inherit this mask: no handler runs for them, the
-  // engine's neither, and the thread below takes them one by one.
+  // engine's neither (it puts one in place even for an ignored signal), and the thread below takes
+  // them one by one.
   const sigset_t s = sinaisDoPrograma();
   pthread_sigmask(SIG_BLOCK, &s, nullptr);
   // A thread that unblocks them all the same finds the program's handler, which notes them alike.
@@ -263,11 +291,13 @@ SinaisDesbloqueados::SinaisDesbloqueados() {
 
 SinaisDesbloqueados::~SinaisDesbloqueados() { pthread_sigmask(SIG_SETMASK, &antes_, nullptr); }
 
-int SinalRecebido() { return g_sinal.load(std::memory_order_relaxed); }
+int SinalRecebido() { return std::max(g_sinal.load(std::memory_order_relaxed), 0); }
 
 int CodigoDeSaida(int codigo) {
-  const int sinal = SinalRecebido();
-  return sinal ? 128 + sinal : codigo;
+  int nenhum = 0;
+  if (g_sinal.compare_exchange_strong(nenhum, kSaidaDecidida) || nenhum == kSaidaDecidida) return codigo;
+  if (!SinalDito()) DizNaSaidaDeErro(ErroSinal(nenhum).text());
+  return 128 + nenhum;
 }
 
 int DescritorDosSinais() { return g_pipe[0]; }
@@ -307,6 +337,12 @@ void NotaTextoImpresso(const QString& texto) {
 }
 
 bool SinalDito() { return SinalRecebido() && g_dito.load(); }
+
+void DizNaSaidaDeErro(const QString& texto) {
+  std::fprintf(stderr, "%s\n", qPrintable(texto));
+  std::fflush(stderr);
+  NotaTextoImpresso(texto);
+}
 
 void VerificaSinal() {
   if (const int s = SinalRecebido()) throw ErroSinal(s);

@@ -43,10 +43,16 @@ class SinaisDesbloqueados {
  private:
   sigset_t antes_;
 };
-// The first signal received (SIGTERM, SIGINT, SIGHUP), 0 while none came.
+// The first signal received (SIGTERM, SIGINT, SIGHUP), 0 while none came. A signal the program was
+// started with ignored (a script's command in the background has SIGINT ignored; nohup, SIGHUP)
+// stays ignored all its life: the system drops one that comes before InstalaSinais, so the program
+// drops the later ones too, and how it ends never depends on when the signal came.
 int SinalRecebido();
-// The exit code of a program that ends with `codigo`: 128 + the signal when one came, as the shell
-// says of a program a signal ended.
+// The exit code of a program that ends with `codigo`, its last word: 128 + the signal when one came,
+// as the shell says of a program a signal ended, and then the signal is said on the standard error
+// unless something said it already. Once it decided on `codigo` with no signal, a signal that comes
+// later (the program is ending) ends it by the signal's default: never an exit 0 with a signal
+// received and nothing said.
 int CodigoDeSaida(int codigo);
 // The read end of the pipe the handler writes the signal's number to (non-blocking); -1 before
 // InstalaSinais.
@@ -64,6 +70,8 @@ QString NomeDoSinal(int sinal);
 // that forgets the signal with SimulaSinal starts afresh).
 void NotaTextoImpresso(const QString& texto);
 bool SinalDito();
+// Prints a text and a line's end on the standard error, and notes it (NotaTextoImpresso).
+void DizNaSaidaDeErro(const QString& texto);
 
 // An operation stopped because the program received a signal that ends it.
 class ErroSinal : public fb::Error {

@@ -44,10 +44,7 @@ bool terminando(const QString& texto) {
     QString resto = texto;
     if (const QString frase = ErroSinal(sinal).text(); SinalDito() && resto.startsWith(frase))
       resto = resto.mid(frase.size()).trimmed();
-    if (!resto.isEmpty()) {
-      std::fprintf(stderr, "%s\n", qPrintable(resto));
-      NotaTextoImpresso(resto);
-    }
+    if (!resto.isEmpty()) DizNaSaidaDeErro(resto);
   }
   ultimo = texto;
   return true;
@@ -63,9 +60,7 @@ bool terminando(const QString& texto) {
 void dizSinalSozinho() {
   const int sinal = SinalRecebido();
   if (!sinal || SinalDito()) return;
-  const QString texto = ErroSinal(sinal).text();
-  std::fprintf(stderr, "%s\n", qPrintable(texto));
-  NotaTextoImpresso(texto);
+  DizNaSaidaDeErro(ErroSinal(sinal).text());
 }
 
 QWidget* pai() {

@@ -16,6 +16,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "core/sinais.h"
@@ -26,6 +27,7 @@
 #include "support/banco_teste.h"
 
 using testing_support::BancoDeTeste;
+using testing_support::PortaoTomado;
 using testing_support::TempDir;
 
 namespace {
@@ -168,6 +170,23 @@ void confereFim(const Fim& f, int sinal, bool podeTerTerminado) {
   EXPECT_FALSE(f.erro.contains(QStringLiteral("gbak"))) << e;  // no repair advice: nothing is damaged
 }
 
+// A synthetic file of the kind, of that many lines, made by the benchmark's generator.
+void gera(const char* tipo, int linhas, const QString& saida) {
+  QProcess g;
+  g.start(QStringLiteral(SPED_BENCH_PROGRAMA), {"generate", tipo, "--lines", QString::number(linhas), "--out", saida});
+  ASSERT_TRUE(g.waitForFinished(120000) && g.exitCode() == 0) << g.readAllStandardError().toStdString();
+}
+
+// The import lock taken as another program's import of an ECD file takes it.
+bool importaOutroECD(TravaImportacao& trava, const BancoDeTeste& b) {
+  TrabalhoNoBanco ecd;
+  ecd.tipo = "ECD";
+  ecd.cabecalho = "ECD_CADIMPORTA";
+  ecd.caminho = b.dir.file("ecd.txt");
+  ecd.processo = 4242;
+  return trava.Tenta(ecd);
+}
+
 constexpr int kSinais[] = {SIGTERM, SIGINT, SIGHUP};
 constexpr int kVezes = 5;
 
@@ -290,11 +309,7 @@ TEST(SinaisEmProcessos, TheWindowNamesTheSignalOnceWhateverItDoes) {
   BancoDeTeste b;
   b.dm.FechaBancoDeDados();
   const QString grande = b.dir.file("grande.txt");
-  {
-    QProcess g;
-    g.start(QStringLiteral(SPED_BENCH_PROGRAMA), {"generate", "efd-icms", "--lines", "40000", "--out", grande});
-    ASSERT_TRUE(g.waitForFinished(120000) && g.exitCode() == 0) << g.readAllStandardError().toStdString();
-  }
+  ASSERT_NO_FATAL_FAILURE(gera("efd-icms", 40000, grande));
   struct Momento {
     const char* nome;
     const char* marca;  // what the program prints once it is there
@@ -321,12 +336,7 @@ TEST(SinaisEmProcessos, TheWindowNamesTheSignalOnceWhateverItDoes) {
       }
       TravaImportacao outro(b.dm);
       if (m.outroImporta) {
-        TrabalhoNoBanco ecd;
-        ecd.tipo = "ECD";
-        ecd.cabecalho = "ECD_CADIMPORTA";
-        ecd.caminho = b.dir.file("ecd.txt");
-        ecd.processo = 4242;
-        ASSERT_TRUE(outro.Tenta(ecd));
+        ASSERT_TRUE(importaOutroECD(outro, b));
       }
       QProcess p;
       p.start(QStringLiteral(JANELA_PROGRAMA), args);
@@ -390,13 +400,9 @@ TEST(SinaisEmProcessos, AProgramHeldByAStoppedHolderSaysSoAndEndsOnItsSignal) {
   BancoDeTeste b;
   b.dm.FechaBancoDeDados();
   const QString dma = b.dir.path() + "/dma.txt";
-  {
-    QProcess g;
-    // Long enough that the import's first count (a tenth of a second into its lines, where it
-    // pauses below) falls well before its end, however fast the machine.
-    g.start(QStringLiteral(SPED_BENCH_PROGRAMA), {"generate", "dma", "--lines", "60000", "--out", dma});
-    ASSERT_TRUE(g.waitForFinished(120000) && g.exitCode() == 0) << g.readAllStandardError().toStdString();
-  }
+  // Long enough that the import's first count (a tenth of a second into its lines, where it
+  // pauses below) falls well before its end, however fast the machine.
+  ASSERT_NO_FATAL_FAILURE(gera("dma", 60000, dma));
   const QString banco = fb::resolveDatabasePath(b.caminhoBanco());
   // Rows in the DMA tables for the holder to read; the imports that follow take copies (a file is
   // imported once).
@@ -530,4 +536,155 @@ TEST(SinaisEmProcessos, ASignalAsTheImportEndsIsSaidWithTheImportComplete) {
       << f.erro.toStdString();
   ASSERT_TRUE(b.abre());
   EXPECT_EQ(b.conta("SELECT COUNT(*) FROM EFD_CTRIB_0128_IMPORTA WHERE CONTROLE = 1"), 1);
+}
+
+namespace {
+
+// How the program is started: with the signals' default actions and none blocked (a terminal's
+// command), or with SIGINT ignored (a script's command in the background, as the shell starts it).
+enum class Disposicao { Padrao, SigintIgnorado };
+
+void iniciaCom(QProcess& p, Disposicao d, const QString& programa, const QStringList& args) {
+  p.setChildProcessModifier([d] {
+    sigset_t nenhum;
+    sigemptyset(&nenhum);
+    pthread_sigmask(SIG_SETMASK, &nenhum, nullptr);
+    for (int s : {SIGTERM, SIGINT, SIGHUP}) signal(s, d == Disposicao::SigintIgnorado && s == SIGINT ? SIG_IGN : SIG_DFL);
+  });
+  p.start(programa, args);
+}
+
+// A signal the program takes is never lost: it ends the program by the signal's default (before the
+// program took its signals), or with the exit 128 + the signal and the signal named once.
+void confereNuncaCalado(const Fim& f, int sinal) {
+  confereFim(f, sinal, false);
+  if (f.pelaSaida) {
+    EXPECT_EQ(f.erro.count(QStringLiteral("recebeu o sinal %1").arg(nomeDoSinal(sinal))), 1) << f.erro.toStdString();
+  }
+}
+
+// Waits (the machine may be slow) until the program writes `marca` on the channel, or ends; what it
+// wrote stays to be read.
+bool esperaMarca(QProcess& p, QProcess::ProcessChannel canal, const QByteArray& marca) {
+  p.setReadChannel(canal);
+  QElapsedTimer t;
+  t.start();
+  while (!p.peek(p.bytesAvailable()).contains(marca) && p.state() == QProcess::Running && t.elapsed() < 180000)
+    p.waitForReadyRead(100);
+  const bool achou = p.peek(p.bytesAvailable()).contains(marca);
+  p.setReadChannel(QProcess::StandardOutput);
+  return achou;
+}
+
+}  // namespace
+
+// SIGINT and SIGTERM at every phase of an import's program, from its start to its end: before it
+// takes its signals, while its libraries load, while it opens the database (held at the gate that
+// another program holds, and at the import lock another import holds), while it reads the lines,
+// and in its last commit. Each phase where the program can be held is held there for the signal;
+// then the signal comes after delays spread over its whole start and opening, beside busy processes.
+// The program is held at its last line until after its signal, so an import can never have ended
+// before it: whatever the timing, it is never an exit 0 with nothing said. A program started with
+// SIGINT ignored ignores it at every moment alike (the system drops one that comes before the
+// program runs any code of its own): its import ends complete and says nothing of it.
+TEST(SinaisEmProcessos, ASignalAtAnyPhaseOfTheStartOrTheOpeningIsNeverLost) {
+  BancoDeTeste b;
+  b.dm.FechaBancoDeDados();
+  const QString dma = b.dir.file("dma.txt");
+  ASSERT_NO_FATAL_FAILURE(gera("dma", 4000, dma));
+  qint64 linhas = 0;
+  {
+    QFile f(dma);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    linhas = f.readAll().count('\n');
+  }
+  const QString banco = fb::resolveDatabasePath(b.caminhoBanco());
+  int n = 0;
+  // Each run imports a copy of its own (a file is imported once), held at its last line.
+  const auto inicia = [&](QProcess& p, Disposicao d, const QString& pausas) {
+    const QString arquivo = b.dir.file(QStringLiteral("dma-%1.txt").arg(++n));
+    QFile::copy(dma, arquivo);
+    iniciaCom(p, d, QStringLiteral(IMPORTA_PROGRAMA), {b.dir.path(), "dma", arquivo, "--pausa", pausas});
+    return p.waitForStarted();
+  };
+  const QString ultima = QString::number(linhas);
+  Prazo prazo;
+
+  struct Fase {
+    const char* nome;
+    enum { Portao, TravaDeImportacao, Linhas, UltimoCommit } qual;
+  } fases[] = {{"no portão da abertura, que outro programa tem", Fase::Portao},
+               {"na trava de importação, que outra importação tem", Fase::TravaDeImportacao},
+               {"nas linhas", Fase::Linhas},
+               {"no último commit", Fase::UltimoCommit}};
+  for (const Fase& fase : fases) {
+    for (int sinal : {SIGINT, SIGTERM}) {
+      SCOPED_TRACE(std::string(fase.nome) + " " + nomeDoSinal(sinal));
+      std::optional<PortaoTomado> portao;
+      TravaImportacao outra(b.dm);
+      if (fase.qual == Fase::Portao) portao.emplace(banco);
+      if (fase.qual == Fase::TravaDeImportacao) {
+        ASSERT_TRUE(importaOutroECD(outra, b));
+      }
+      QProcess p;
+      ASSERT_TRUE(inicia(p, Disposicao::Padrao, fase.qual == Fase::Linhas ? "1," + ultima : ultima));
+      const bool chegou = fase.qual == Fase::Portao              ? esperaMarca(p, QProcess::StandardError, "aguarde")
+                          : fase.qual == Fase::TravaDeImportacao ? esperaMarca(p, QProcess::StandardError, "ECD")
+                          : fase.qual == Fase::Linhas            ? esperaMarca(p, QProcess::StandardOutput, "pausado ")
+                                                                 : esperaMarca(p, QProcess::StandardOutput, "pausado " + ultima.toUtf8());
+      ASSERT_TRUE(chegou) << p.readAllStandardError().toStdString();
+      ::kill(pid_t(p.processId()), sinal);
+      portao.reset();
+      outra.Libera();
+      p.write("\n\n");
+      const Fim f = sinalizaEEspera(p, std::vector<int>{}, 0, prazo);
+      confereNuncaCalado(f, sinal);
+      EXPECT_TRUE(f.pelaSaida) << "o programa já tinha tomado os seus sinais";
+    }
+  }
+
+  // Delays spread over the start, the opening and the lines, on a busy machine.
+  Ocupacao ocupacao(6);
+  for (int ms = 0, i = 0; ms <= 1000; ms += 25, ++i) {
+    const int sinal = i % 2 ? SIGTERM : SIGINT;
+    SCOPED_TRACE(std::to_string(ms) + " ms " + nomeDoSinal(sinal));
+    QProcess p;
+    ASSERT_TRUE(inicia(p, Disposicao::Padrao, ultima));
+    if (ms) QThread::msleep(ms);
+    ::kill(pid_t(p.processId()), sinal);
+    p.write("\n");
+    confereNuncaCalado(sinalizaEEspera(p, std::vector<int>{}, 0, prazo), sinal);
+  }
+  // SIGINT ignored since the start: ignored at every moment.
+  for (int ms : {0, 50, 150, 400, 800}) {
+    SCOPED_TRACE(std::to_string(ms) + " ms, SIGINT ignorado desde o início");
+    QProcess p;
+    ASSERT_TRUE(inicia(p, Disposicao::SigintIgnorado, ultima));
+    if (ms) QThread::msleep(ms);
+    ::kill(pid_t(p.processId()), SIGINT);
+    ASSERT_TRUE(esperaMarca(p, QProcess::StandardOutput, "pausado"));
+    p.write("\n");
+    ASSERT_TRUE(p.waitForFinished(180000));
+    const QString erro = QString::fromUtf8(p.readAllStandardError());
+    EXPECT_EQ(p.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(p.exitCode(), 0) << erro.toStdString();
+    EXPECT_FALSE(erro.contains(QStringLiteral("sinal"))) << erro.toStdString();
+  }
+}
+
+// The window program, from its start to its idle window: a signal at any moment ends it by the
+// signal's default (before it took its signals) or with 128 + the signal, named once.
+TEST(SinaisEmProcessos, ASignalAtAnyMomentOfTheWindowsStartIsNeverLost) {
+  Ocupacao ocupacao(6);
+  Prazo prazo;
+  BancoDeTeste b;
+  b.dm.FechaBancoDeDados();
+  for (int ms = 0, i = 0; ms <= 1000; ms += 50, ++i) {
+    const int sinal = i % 2 ? SIGTERM : SIGINT;
+    SCOPED_TRACE(std::to_string(ms) + " ms " + nomeDoSinal(sinal));
+    QProcess p;
+    iniciaCom(p, Disposicao::Padrao, QStringLiteral(JANELA_PROGRAMA), {b.dir.path(), "ociosa"});
+    ASSERT_TRUE(p.waitForStarted());
+    confereNuncaCalado(sinalizaEEspera(p, sinal, ms, prazo), sinal);
+  }
 }

@@ -63,7 +63,7 @@ bool esperaNoCano(int n) {
   try {
     VerificaSinal();
   } catch (const ErroSinal& e) {
-    std::fprintf(stderr, "%s\n", e.text().toUtf8().constData());
+    DizNaSaidaDeErro(e.text());
   }
   std::exit(CodigoDeSaida(1));
 }

@@ -31,6 +31,8 @@
 #include "fb/trava.h"
 #include "support/test_support.h"
 
+using testing_support::PortaoTomado;
+
 namespace {
 
 // The text of the refusal that `abre` throws (fb::Error); a failure when it goes through, or says
@@ -46,19 +48,6 @@ QString recusaDe(const std::function<void()>& abre) {
   }
   return QString();
 }
-
-// The gate of a database taken as another program of the user's takes it: an opening of its own of
-// the gate's file.
-struct PortaoTomado {
-  int fd = -1;
-  explicit PortaoTomado(const QString& banco) {
-    fd = ::open(QFile::encodeName(fb::OpeningGate::fileOf(banco)).constData(), O_RDONLY | O_CREAT | O_CLOEXEC, 0600);
-    if (fd < 0 || ::flock(fd, LOCK_EX | LOCK_NB) != 0) ADD_FAILURE() << "o portão não pôde ser tomado";
-  }
-  ~PortaoTomado() {
-    if (fd >= 0) ::close(fd);
-  }
-};
 
 struct LimiteDeEspera {
   int antes = fb::openingWaitLimit();

@@ -58,7 +58,7 @@ bool importa(TdmdbMovra& dm, const QString& arquivo) {
     importador.ComoEscolherContagem = QStringLiteral(
         "diga como ele conta as suas colunas com --colunas caracteres ou --colunas bytes depois do nome do arquivo");
     importador.Importa(arquivo);
-    std::fprintf(stderr, "%s\n", qPrintable(importador.MensagemFinal));
+    DizNaSaidaDeErro(importador.MensagemFinal);
   } else {
     importador.Importa(arquivo, false);
   }
@@ -106,20 +106,19 @@ int main(int argc, char** argv) {
     else if (tipo == "dma") completa = importa<ImportadorDma>(dm, args[3]);
     else return 2;
   } catch (const std::exception& e) {
-    if (!FalhaJaMostrada(e)) std::fprintf(stderr, "%s\n", qPrintable(fb::messageOf(e)));
+    if (!FalhaJaMostrada(e)) DizNaSaidaDeErro(fb::messageOf(e));
     return CodigoDeSaida(1);
   }
   // A signal that came as the import ended (its last commit under way) stopped nothing: the program
   // says so at once, before it lets the database go, and ends all the same (128 + the signal). Its
-  // standard output says that the import is complete, for a test that counts them.
+  // standard output says that the import is complete, for a test that counts them. One that comes
+  // while the database closes is said with the exit code decided (CodigoDeSaida), and one after it
+  // ends the program by the signal's default.
   const auto dizQueCompletou = [completa] {
     if (!completa || !SinalRecebido() || SinalDito()) return;
-    const QString texto =
-        ErroSinal(SinalRecebido(), QStringLiteral("O sinal chegou quando a importação terminava: o arquivo foi todo "
-                                                  "gravado, e a importação está completa."))
-            .text();
-    std::fprintf(stderr, "%s\n", qPrintable(texto));
-    NotaTextoImpresso(texto);
+    DizNaSaidaDeErro(ErroSinal(SinalRecebido(), QStringLiteral("O sinal chegou quando a importação terminava: o "
+                                                               "arquivo foi todo gravado, e a importação está completa."))
+                         .text());
   };
   dizQueCompletou();
   dm.FechaBancoDeDados();

@@ -44,7 +44,7 @@ int main(int argc, char** argv) {
   try {
     importador.Importa(args[2], false);
   } catch (const std::exception& e) {
-    if (!FalhaJaMostrada(e)) std::fprintf(stderr, "%s\n", qPrintable(fb::messageOf(e)));
+    if (!FalhaJaMostrada(e)) DizNaSaidaDeErro(fb::messageOf(e));
     return CodigoDeSaida(1);
   }
   dm.FechaBancoDeDados();

@@ -1,5 +1,7 @@
 #include "support/test_support.h"
 
+#include <gtest/gtest.h>
+
 #include <QFile>
 #include <algorithm>
 #include <initializer_list>
@@ -15,6 +17,8 @@
 #include <sys/xattr.h>
 #include <unistd.h>
 #include <vector>
+
+#include "fb/abertura.h"
 
 namespace testing_support {
 
@@ -239,6 +243,15 @@ bool PoeAcl(const QString& caminho, const QStringList& nomeadas, bool padrao) {
 bool TemAcl(const QString& caminho, bool padrao) {
   return ::getxattr(QFile::encodeName(caminho).constData(), padrao ? "system.posix_acl_default" : "system.posix_acl_access",
                     nullptr, 0) > 0;
+}
+
+PortaoTomado::PortaoTomado(const QString& banco) {
+  fd = ::open(QFile::encodeName(fb::OpeningGate::fileOf(banco)).constData(), O_RDONLY | O_CREAT | O_CLOEXEC, 0600);
+  if (fd < 0 || ::flock(fd, LOCK_EX | LOCK_NB) != 0) ADD_FAILURE() << "o portão não pôde ser tomado";
+}
+
+PortaoTomado::~PortaoTomado() {
+  if (fd >= 0) ::close(fd);
 }
 
 }  // namespace testing_support

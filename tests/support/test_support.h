@@ -83,6 +83,16 @@ class TravaDeOutroProcesso {
   bool filho_ = true;  // a child of this process (an orphan's child is not)
 };
 
+// The gate of a database (a resolved path) taken as another program of the user's takes it, for
+// the object's life: an opening of its own of the gate's file.
+struct PortaoTomado {
+  int fd = -1;
+  explicit PortaoTomado(const QString& banco);
+  ~PortaoTomado();
+  PortaoTomado(const PortaoTomado&) = delete;
+  PortaoTomado& operator=(const PortaoTomado&) = delete;
+};
+
 }  // namespace testing_support
 
 // Test failures show texts as text.
