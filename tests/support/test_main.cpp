@@ -69,6 +69,10 @@ int main(int argc, char** argv) {
   // process not in a terminal's foreground leads a group of its own, which its runner watches.
   if (::tcgetpgrp(STDIN_FILENO) != ::getpgrp()) ::setpgid(0, 0);
   encerraJuntoComOsProcessos();
+  // A program keeps ignoring a signal it was started with ignored (a script's command in the
+  // background has SIGINT ignored): the programs the tests start, and signal, begin with each
+  // signal's default, however this test process was started.
+  for (const int sinal : {SIGINT, SIGTERM, SIGHUP}) ::signal(sinal, SIG_DFL);
   if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
   // The engine's lock folder of this test process, its own (made 0700 under an unpredictable
   // name): the databases of a test live in folders that go away with it, and the programs a test
