@@ -512,19 +512,15 @@ TEST(SinaisEmProcessos, ASignalAsTheImportEndsIsSaidWithTheImportComplete) {
   BancoDeTeste b;
   b.dm.FechaBancoDeDados();
   const QString arquivo = QStringLiteral(SAMPLES_DIR) + "/efd-contribuicoes/rustsped-efd-data-random-2020-11-v006.txt";
-  qint64 linhas = 0;
-  {
-    QFile f(arquivo);
-    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
-    linhas = f.readAll().count('\n');
-  }
+  // Held once the import has ended, its last commit made: a pause at the last line's count may come
+  // before that line is stored, and the signal would then stop the import at it.
   QProcess p;
   p.start(QStringLiteral(IMPORTA_PROGRAMA),
-          {b.dir.path(), QStringLiteral("efd-contrib"), arquivo, "--pausa", QString::number(linhas)});
+          {b.dir.path(), QStringLiteral("efd-contrib"), arquivo, "--pausa", "fim"});
   ASSERT_TRUE(p.waitForStarted());
   QByteArray saida;
   while (!saida.contains("pausado") && p.waitForReadyRead(120000)) saida += p.readAllStandardOutput();
-  ASSERT_TRUE(saida.contains("pausado " + QByteArray::number(linhas))) << p.readAllStandardError().toStdString();
+  ASSERT_TRUE(saida.contains("pausado fim")) << p.readAllStandardError().toStdString();
   ::kill(pid_t(p.processId()), SIGTERM);
   p.write("\n");
   const Fim f = sinalizaEEspera(p, std::vector<int>{}, 0, prazo);

@@ -8,7 +8,9 @@
 // on its standard output).
 // With --pausa N,M,... it stops when its line counter first reaches each of those counts (1: the
 // counter's first call, a tenth of a second into the lines), prints "pausado N" and goes on when a
-// line comes on its standard input: a test holds it at a moment of its choice.
+// line comes on its standard input: a test holds it at a moment of its choice. "fim" among them
+// stops it once the import has ended (its last commit made), before it says how, printing
+// "pausado fim": the counter may reach the last line's count before that line is stored.
 // With --colunas caracteres|bytes after a DMA file, a file of UTF-8 is read so (a line that does not
 // fit is refused); without it, a file in which some line's two readings give values apart is refused
 // (the window asks how it counts), and the refusal names the option.
@@ -33,7 +35,16 @@
 namespace {
 
 std::deque<qint64> pausas;
+bool pausaNoFim = false;
 std::optional<ContagemDma> colunas;
+
+void pausa(const QByteArray& onde) {
+  std::printf("pausado %s\n", onde.constData());
+  std::fflush(stdout);
+  // Goes on when a line comes, or when the input ends (the test gone).
+  char linha[16];
+  [[maybe_unused]] const char* lida = std::fgets(linha, sizeof linha, stdin);
+}
 
 void pausaSeChegou(qint64 linhas) {
   bool pausou = false;
@@ -41,12 +52,7 @@ void pausaSeChegou(qint64 linhas) {
     pausas.pop_front();
     pausou = true;
   }
-  if (!pausou) return;
-  std::printf("pausado %lld\n", static_cast<long long>(linhas));
-  std::fflush(stdout);
-  // Goes on when a line comes, or when the input ends (the test gone).
-  char linha[16];
-  [[maybe_unused]] const char* lida = std::fgets(linha, sizeof linha, stdin);
+  if (pausou) pausa(QByteArray::number(linhas));
 }
 
 template <class Importador>
@@ -74,7 +80,9 @@ int main(int argc, char** argv) {
   // made whole before the opening of the database changes the current folder.
   QStringList args = app.arguments();
   if (const qsizetype i = args.indexOf("--pausa"); i >= 0 && i + 1 < args.size()) {
-    for (const QString& n : args[i + 1].split(',')) pausas.push_back(n.toLongLong());
+    for (const QString& n : args[i + 1].split(','))
+      if (n == QLatin1String("fim")) pausaNoFim = true;
+      else pausas.push_back(n.toLongLong());
     args.remove(i, 2);
   }
   if (const qsizetype i = args.indexOf("--colunas"); i == 4 && i + 1 < args.size() && args[2] == "dma") {
@@ -109,6 +117,7 @@ int main(int argc, char** argv) {
     if (!FalhaJaMostrada(e)) DizNaSaidaDeErro(fb::messageOf(e));
     return CodigoDeSaida(1);
   }
+  if (pausaNoFim) pausa("fim");
   // A signal that came as the import ended (its last commit under way) stopped nothing: the program
   // says so at once, before it lets the database go, and ends all the same (128 + the signal). Its
   // standard output says that the import is complete, for a test that counts them. One that comes
