@@ -5,10 +5,12 @@
 # PHP's command line checks the pages that the SQL builder generates (its tests run php -l).
 # strace makes a real read error in the tests of a file that cannot be read to its end.
 # locales gives localedef the sources of the locales that a test makes (pt_BR in ISO-8859-1).
+# Xvfb, openbox, xdotool and wmctrl give a test a real display with a window manager, where the
+# window program takes a click and a close as a user gives them.
 set -euo pipefail
 packages=(cmake g++ make qt6-base-dev qt6-translations-l10n libgl-dev firebird-dev libfbclient2 firebird3.0-server-core
           firebird3.0-server firebird3.0-utils googletest libgtest-dev libgmock-dev ccache
-          php-cli strace locales)
+          php-cli strace locales xvfb openbox xdotool wmctrl)
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")

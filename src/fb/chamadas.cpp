@@ -1,6 +1,7 @@
 #include "fb/chamadas.h"
 
-#include <QFile>
+#include "fb/motor.h"
+
 #include <QMap>
 #include <pthread.h>
 #include <sys/syscall.h>
@@ -94,9 +95,10 @@ EngineCallNow longestEngineCall() {
 }
 
 ThreadWork threadWork(pid_t thread) {
-  QFile stat(QStringLiteral("/proc/self/task/%1/stat").arg(thread));
-  if (thread <= 0 || !stat.open(QIODevice::ReadOnly)) return {};
-  const QByteArray text = stat.readAll();
+  if (thread <= 0) return {};
+  const std::optional<QByteArray> stat = readSystemFile("/proc/self/task/" + QByteArray::number(thread) + "/stat");
+  if (!stat) return {};
+  const QByteArray& text = *stat;
   // After the name in parentheses: the state, then fields 4 to 13, then utime and stime.
   const QList<QByteArray> fields = text.mid(text.lastIndexOf(')') + 2).split(' ');
   if (fields.size() < 13) return {};

@@ -345,9 +345,9 @@ QList<Holder> holdersOf(const FileId& database) {
   QList<Holder> holders;
   for (const QString& pid : QDir(QStringLiteral("/proc")).entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
     if (!pid.front().isDigit()) continue;
-    QFile maps(QStringLiteral("/proc/") + pid + QStringLiteral("/maps"));
-    if (!maps.open(QIODevice::ReadOnly)) continue;
-    Holder h{pid.toLongLong(), sharedMappings(maps.readAll()), {}};
+    const std::optional<QByteArray> maps = readSystemFile("/proc/" + pid.toLatin1() + "/maps");
+    if (!maps) continue;
+    Holder h{pid.toLongLong(), sharedMappings(*maps), {}};
     if (h.shared.isEmpty()) continue;
     const QByteArray fds = "/proc/" + pid.toLatin1() + "/fd";
     DIR* dir = ::opendir(fds.constData());
@@ -381,9 +381,9 @@ QList<Holder> holdersOf(const FileId& database) {
 
 // FIREBIRD_LOCK as a process was started with (a lock folder it was given), when it was.
 std::optional<QString> startingLockFolder(qint64 pid) {
-  QFile environ(QStringLiteral("/proc/%1/environ").arg(pid));
-  if (!environ.open(QIODevice::ReadOnly)) return std::nullopt;
-  for (const QByteArray& v : environ.readAll().split('\0'))
+  const std::optional<QByteArray> environ = readSystemFile("/proc/" + QByteArray::number(pid) + "/environ");
+  if (!environ) return std::nullopt;
+  for (const QByteArray& v : environ->split('\0'))
     if (v.startsWith("FIREBIRD_LOCK=")) return QFile::decodeName(v.mid(14));
   return std::nullopt;
 }
@@ -516,8 +516,7 @@ void refuseAnotherLockTable(const QString& database, const QString& folder) {
 }  // namespace
 
 QString processName(qint64 pid) {
-  QFile comm(QStringLiteral("/proc/%1/comm").arg(pid));
-  QByteArray raw = comm.open(QIODevice::ReadOnly) ? comm.readAll() : QByteArray();
+  QByteArray raw = readSystemFile("/proc/" + QByteArray::number(pid) + "/comm").value_or(QByteArray());
   // The system ends the name with a line break of its own; any other control character is the
   // name's (a process may call itself anything) and is shown by its code, so that the message stays
   // one line.
@@ -532,9 +531,9 @@ QString processName(qint64 pid) {
 namespace {
 // A process's state as the system shows it ('R', 'S', 'T' stopped, 'Z' ended…); 0 when it is gone.
 char processState(qint64 pid) {
-  QFile stat(QStringLiteral("/proc/%1/stat").arg(pid));
-  if (!stat.open(QIODevice::ReadOnly)) return 0;
-  const QByteArray text = stat.readAll();
+  const std::optional<QByteArray> stat = readSystemFile("/proc/" + QByteArray::number(pid) + "/stat");
+  if (!stat) return 0;
+  const QByteArray& text = *stat;
   const QByteArray after = text.mid(text.lastIndexOf(')') + 1).trimmed();
   return after.isEmpty() ? 0 : after[0];
 }
@@ -607,9 +606,9 @@ bool holdsLock(qint64 pid, const struct stat& st, LockKind kind) {
     // A descriptor's fdinfo lists the locks of its open file description: a flock or an open file
     // description's lock in every process that shares it (a child that outlived the one that took
     // it), a process's own record lock in that process.
-    QFile info(QFile::decodeName(base + "/fdinfo/" + e->d_name));
-    if (!info.open(QIODevice::ReadOnly)) continue;
-    for (const QList<QByteArray>& f : locksOn(info.readAll(), id))
+    const std::optional<QByteArray> info = readSystemFile(base + "/fdinfo/" + e->d_name);
+    if (!info) continue;
+    for (const QList<QByteArray>& f : locksOn(*info, id))
       if (ofKind(f, kind)) holds = true;
   }
   ::closedir(dir);
@@ -641,10 +640,10 @@ namespace {
 // The locks of that kind on the file `id` as the kernel lists them now, each without its place in
 // the list (which other files' locks change); none when the list cannot be read.
 QList<QList<QByteArray>> locksOfKind(const QByteArray& id, LockKind kind) {
-  QFile locks(QStringLiteral("/proc/locks"));
+  const std::optional<QByteArray> locks = readSystemFile("/proc/locks");
   QList<QList<QByteArray>> held;
-  if (!locks.open(QIODevice::ReadOnly)) return held;
-  for (QList<QByteArray> f : locksOn(locks.readAll(), id))
+  if (!locks) return held;
+  for (QList<QByteArray> f : locksOn(*locks, id))
     if (ofKind(f, kind)) {
       f.removeFirst();
       held << f;
@@ -753,6 +752,20 @@ QString stoppedAdvice(const QList<OtherHolder>& holders) {
                    .arg(pids.join(QLatin1Char(' ')));
 }
 
+std::optional<QByteArray> readSystemFile(const QByteArray& path) {
+  const int fd = ::open(path.constData(), O_RDONLY | O_CLOEXEC | O_NOCTTY);
+  if (fd < 0) return std::nullopt;
+  QByteArray text;
+  char buffer[4096];
+  for (;;) {
+    const ssize_t n = ::read(fd, buffer, sizeof buffer);
+    if (n > 0) text.append(buffer, n);
+    else if (n == 0 || errno != EINTR) break;
+  }
+  ::close(fd);
+  return text;
+}
+
 QString userName(uid_t uid) {
   if (const passwd* p = ::getpwuid(uid)) return QString::fromLocal8Bit(p->pw_name);
   return QString::number(uid);
@@ -782,9 +795,8 @@ void closeUmaskToOthers() {
   // Read from the system, never by setting a guess to see the old one: another thread that made a
   // file meanwhile would make it with the guess. Where the system does not say, the guess closes all
   // (077) for that moment, never opens.
-  QFile status(QStringLiteral("/proc/self/status"));
-  if (status.open(QIODevice::ReadOnly))
-    for (const QByteArray& line : status.readAll().split('\n'))
+  if (const std::optional<QByteArray> status = readSystemFile("/proc/self/status"))
+    for (const QByteArray& line : status->split('\n'))
       if (line.startsWith("Umask:")) {
         bool ok = false;
         const mode_t now = mode_t(line.mid(6).trimmed().toUInt(&ok, 8));
@@ -918,9 +930,9 @@ QList<qint64> usersProcessesHolding(const QList<FileId>& ids) {
 // to. Else the opening is refused, naming them. Only a folder where such a lock is seen is looked
 // at twice: the kernel's list of locks is read once for all of its files.
 void removeOtherUsersLocks(const QString& folder) {
-  QFile locks(QStringLiteral("/proc/locks"));
-  if (!locks.open(QIODevice::ReadOnly)) return;
-  const QByteArray list = locks.readAll();
+  const std::optional<QByteArray> locks = readSystemFile("/proc/locks");
+  if (!locks) return;
+  const QByteArray& list = *locks;
   QList<QByteArray> names;
   QStringList held;
   QList<FileId> ids;

@@ -26,6 +26,13 @@ namespace fb {
 // The name of the lock folder in the folder of the databases.
 inline constexpr const char* kLockFolderName = "travas-firebird";
 
+// The whole of a file the system writes as it is read (one under /proc), read with the system's own
+// calls: the threads that watch the program (core/sinais.cpp) read these before the application
+// object exists, when a Qt object (a QFile) made by any thread but the main one would make that
+// thread Qt's main thread, and the windows made later would never get their events. nullopt when
+// it cannot be opened.
+std::optional<QByteArray> readSystemFile(const QByteArray& path);
+
 // The name of a user of the system (its number when it has none), as messages name it.
 QString userName(uid_t uid);
 // How a message names a running process: "sped-importa, processo 4242"; a control character in its

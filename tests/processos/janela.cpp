@@ -6,8 +6,13 @@
 // end), and prints "aguardando" once the counter says that the import waits for another program,
 // "importando" once it counts lines. With "pergunta-dma ARQUIVO" it opens the database, then the
 // DMA window, chooses ARQUIVO for "Importar Novo" and prints "pergunta" once the question
-// "importa a DMA do texto …?" is open, which it leaves unanswered. Its standard error and its exit
-// code are the program's; its standard output is its own and the program's.
+// "importa a DMA do texto …?" is open, which it leaves unanswered. With "na-tela MS" it holds its
+// main thread MS milliseconds once its signals are taken (the program's own threads run meanwhile)
+// before it makes the application, as a busy machine may; then it prints "pronta", the main window's
+// system id and the centre of "Abre Banco de Dados" in it, and "aberto" once a click opened the
+// database, and is left to be closed as a user closes it. It keeps no timer of its own that would
+// wake the event loop meanwhile. Its standard error and its exit code are the program's; its
+// standard output is its own and the program's.
 #include <QApplication>
 #include <QFileDialog>
 #include <QFileInfo>
@@ -16,7 +21,11 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTimer>
+#include <QStackedWidget>
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <unistd.h>
 
 #include "app/tfrinisped2.h"
 #include "core/programa.h"
@@ -70,19 +79,34 @@ int main(int argc, char** argv) {
   // The box of a wait inside the engine, started by the program itself (ui/avisoespera.h).
   if (const int caixa = RodaAvisoDeEspera(argc, argv); caixa >= 0) return caixa;
   InstalaSinais();
+  const bool naTela = argc == 4 && std::strcmp(argv[2], "na-tela") == 0;
+  if (naTela) ::usleep(useconds_t(std::atoi(argv[3])) * 1000);
   QApplication app(argc, argv);
   const QStringList args = app.arguments();
   const bool importa = args.size() == 4 && args[2] == QLatin1String("importa");
   const bool perguntaDma = args.size() == 4 && args[2] == QLatin1String("pergunta-dma");
-  if (!importa && !perguntaDma && !(args.size() == 3 && args[2] == QLatin1String("ociosa"))) {
-    std::fprintf(stderr, "uso: sped-janela PASTA ociosa|importa ARQUIVO|pergunta-dma ARQUIVO\n");
+  if (!importa && !perguntaDma && !naTela && !(args.size() == 3 && args[2] == QLatin1String("ociosa"))) {
+    std::fprintf(stderr, "uso: sped-janela PASTA ociosa|importa ARQUIVO|pergunta-dma ARQUIVO|na-tela MS\n");
     return 2;
   }
   // The folder and the file are the current folder's when relative.
   DefineCaminhoPrograma(QFileInfo(args[1]).absoluteFilePath() + "/sped");
   const QString arquivo = args.size() == 4 ? QFileInfo(args[3]).absoluteFilePath() : QString();
   if (perguntaDma) arquivoDma = arquivo;
-  return RodaPrograma(app, [importa, perguntaDma, arquivo] {
+  return RodaPrograma(app, [importa, perguntaDma, naTela, arquivo] {
+    if (naTela) {
+      // Once the window manager has placed and sized the window; a click that opens the database
+      // turns the window to its modules' page.
+      QTimer::singleShot(1500, [] {
+        const QPoint centro = FrIniSped2->Button1->mapTo(FrIniSped2, FrIniSped2->Button1->rect().center());
+        std::printf("pronta %llu %d %d\n", static_cast<unsigned long long>(FrIniSped2->winId()), centro.x(), centro.y());
+        std::fflush(stdout);
+      });
+      QObject::connect(FrIniSped2->PageControl1, &QStackedWidget::currentChanged, [](int pagina) {
+        if (pagina == 1) diz("aberto");
+      });
+      return;
+    }
     if (!importa && !perguntaDma) {
       QTimer::singleShot(0, [] { diz("pronta"); });
       return;
