@@ -88,16 +88,33 @@ QMap<QString, QStringList> filesOfOthers(const QString& folder) {
   return whose;
 }
 
-// Whether every entry of a folder was made by the user's programs.
-bool holdsOnlyTheUsersFiles(const QString& folder) {
-  const QByteArray path = QFile::encodeName(folder);
-  for (const QString& entry :
-       QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot)) {
-    struct stat st {};
-    if (::lstat((path + '/' + QFile::encodeName(entry)).constData(), &st) != 0 || !madeByTheUser(st.st_uid))
-      return false;
+// Calls `each` with the folder's descriptor (opened without following a link at its name) and the
+// name of each of its entries, "." and ".." too; nothing when it cannot be opened.
+void forEachEntry(const QString& folder, const std::function<void(int dir, const char* name)>& each) {
+  const int dir = ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+  if (dir < 0) return;
+  DIR* d = ::fdopendir(dir);
+  if (!d) {
+    ::close(dir);
+    return;
   }
-  return true;
+  while (const dirent* e = ::readdir(d)) each(dir, e->d_name);
+  ::closedir(d);
+}
+
+// Whether every entry of a folder was made by the user's programs, each judged by one look at it
+// through the folder, by the name just read. A name gone meanwhile (the engine removes a lock table
+// as the last program of its database lets it go) was a file that is no more: never another user's.
+bool holdsOnlyTheUsersFiles(const QString& folder) {
+  bool only = true, read = false;
+  forEachEntry(folder, [&](int dir, const char* name) {
+    read = true;
+    if (!only || std::strcmp(name, ".") == 0 || std::strcmp(name, "..") == 0) return;
+    struct stat st {};
+    if (::fstatat(dir, name, &st, AT_SYMLINK_NOFOLLOW) == 0) only = madeByTheUser(st.st_uid);
+    else only = errno == ENOENT;
+  });
+  return read && only;
 }
 
 // Gives the folder found at path (st) back to root when asked and leaves it to its user alone,
@@ -119,20 +136,6 @@ bool closeToOthers(const QByteArray& path, const struct stat& st, bool toRoot) {
 // to their group (0660). The folder is closed to others, but a file is closed by its own bits too
 // (with an ACL, the group's bits are its mask: none left, no entry gives anything). What cannot be
 // closed stays, behind the closed folder.
-// Calls `each` with the folder's descriptor (opened without following a link at its name) and the
-// name of each of its entries, "." and ".." too; nothing when it cannot be opened.
-void forEachEntry(const QString& folder, const std::function<void(int dir, const char* name)>& each) {
-  const int dir = ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
-  if (dir < 0) return;
-  DIR* d = ::fdopendir(dir);
-  if (!d) {
-    ::close(dir);
-    return;
-  }
-  while (const dirent* e = ::readdir(d)) each(dir, e->d_name);
-  ::closedir(d);
-}
-
 void closeFilesIn(const QString& folder) {
   forEachEntry(folder, [](int dir, const char* name) {
     const int fd = ::openat(dir, name, O_PATH | O_NOFOLLOW | O_CLOEXEC);

@@ -11,6 +11,8 @@
 #include <QFileInfo>
 #include <QProcess>
 #include <QDateTime>
+#include <QElapsedTimer>
+#include <QStandardPaths>
 #include <QThread>
 #include <cstdio>
 #include <functional>
@@ -316,6 +318,47 @@ TEST(UsuarioComum, ALockFolderNotTheUsersAloneIsRefusedAndTheEnvironmentsIsKept)
       EXPECT_FALSE(testing_support::TemAcl(travas, true));
     }
   }
+}
+
+// A file of the lock folder that goes while the opening looks at it (the engine removes a lock table
+// as the last program of its database lets it go) is a file no more, never another user's: the
+// user's folder, open to its group as the engine makes it again, is closed again and the database
+// opens. Every look at the folder's files is held up (strace), and the file goes during its own.
+TEST(UsuarioComum, ALockFolderFileThatGoesWhileItIsLookedAtLeavesTheOpeningToGoOn) {
+  const QString strace = QStandardPaths::findExecutable("strace");
+  ASSERT_FALSE(strace.isEmpty()) << "strace (scripts/setup.sh o instala)";
+  const PastaDoUsuario u;
+  const QString pasta = u.pastaDeDados("travas-que-somem");
+  const auto [criou, criacao] = u.roda(ABRE_BANCO_PROGRAMA, {pasta});
+  ASSERT_EQ(criou, 0) << criacao.toStdString();
+  const QString travas = pasta + "/DADOS/" + fb::kLockFolderName, some = travas + "/fb_lock_que_some";
+  QFile(some).open(QIODevice::WriteOnly);
+  entrega(some);
+  ASSERT_EQ(::chmod(QFile::encodeName(travas).constData(), 0770), 0);
+  const QString registro = u.raiz.file("strace.txt");
+  QProcess p;
+  u.inicia(p, "strace",
+           {"-f", "-qq", "-o", registro, "-P", travas, "-P", some, "-e", "trace=newfstatat,lstat,statx", "-e",
+            "inject=newfstatat,lstat,statx:delay_enter=300000", u.programas + "/" + QFileInfo(ABRE_BANCO_PROGRAMA).fileName(),
+            pasta});
+  ASSERT_TRUE(p.waitForStarted());
+  // strace writes a call as it enters it, before its wait: the file goes while it is looked at.
+  QElapsedTimer desde;
+  desde.start();
+  bool olhado = false;
+  while (!olhado && p.state() == QProcess::Running && desde.elapsed() < 120000) {
+    p.waitForFinished(20);
+    QFile f(registro);
+    olhado = f.open(QIODevice::ReadOnly) && f.readAll().contains("fb_lock_que_some");
+  }
+  ASSERT_TRUE(olhado) << p.readAll().toStdString();
+  ASSERT_TRUE(QFile::remove(some));
+  ASSERT_TRUE(p.waitForFinished(120000));
+  const QString texto = QString::fromUtf8(p.readAll());
+  EXPECT_EQ(p.exitStatus(), QProcess::NormalExit);
+  EXPECT_EQ(p.exitCode(), 0) << texto.toStdString();
+  EXPECT_FALSE(texto.contains("deixa outros usuários entrarem nela")) << texto.toStdString();
+  EXPECT_EQ(permissoes(travas), 0700u);
 }
 
 // A data folder is one user's, and so is the database: the program refuses, opening or importing,
