@@ -330,13 +330,17 @@ void TIbTabMovra::exigePastaGravavel(const QString& pasta, bool falhou) {
     sistema[0] = sistema[0].toUpper();
   }
 #endif
-  if (sistema.isEmpty() && !falhou) return;
-  if (sistema.isEmpty()) sistema = QStringLiteral("O arquivo de trava não pôde ser criado.");
+  // A folder that takes new names but never changes one (append-only) lets the creation make its
+  // file, which could then never take the database's name nor go: refused before anything is made.
+  const fb::Attributes a = fb::blockingAttributesOf(pasta, true);
+  if (sistema.isEmpty() && !falhou && !a.fix.startsWith(QStringLiteral("chattr -a"))) return;
+  if (sistema.isEmpty() && falhou) sistema = QStringLiteral("O arquivo de trava não pôde ser criado.");
   // An attribute that no permission undoes, not even the owner's: said with the command that clears it.
-  if (const fb::Attributes a = fb::blockingAttributesOf(pasta, true); !a.why.isEmpty())
+  if (!a.why.isEmpty())
     throw fb::Error(QStringLiteral("o banco de dados %1 não pode ser criado: a pasta %2 %3. Tire-lhe esse atributo (%4) e "
                                    "abra o banco de dados de novo.\n%5")
-                        .arg(pasta + QLatin1Char('/') + PegaArquivo(), pasta, a.why, a.fix, sistema));
+                        .arg(pasta + QLatin1Char('/') + PegaArquivo(), pasta, a.why, a.fix, sistema)
+                        .trimmed());
   throw fb::Error(QStringLiteral("o banco de dados %1 não pode ser criado: o usuário deste programa não pode gravar na "
                                  "pasta %2 (a pasta não existe e não pode ser criada, ou ela ou o disco onde está só "
                                  "permite leitura). Dê a esse usuário permissão de gravação nessa pasta (ou copie a "
@@ -479,29 +483,58 @@ void sincroniza(const QString& caminho) {
 #endif
 }
 
-fb::Error falhaNaCriacao(const QString& nome, const std::exception& e) {
+// Why a file of the database's folder can be neither removed nor renamed there, whatever the
+// permissions say: its own attribute or its folder's (chattr), with the command that clears it;
+// empty when neither has one.
+QString atributoQueImpedeMudar(const QString& arquivo) {
+  if (const fb::Attributes a = fb::blockingAttributesOf(arquivo); !a.why.isEmpty())
+    return QStringLiteral("%1. Tire-lhe esse atributo (%2)").arg(a.why, a.fix);
+  const QString pasta = QFileInfo(arquivo).absolutePath();
+  if (const fb::Attributes a = fb::blockingAttributesOf(pasta, true); !a.why.isEmpty())
+    return QStringLiteral("a pasta %1, a do banco de dados, %2. Tire-lhe esse atributo (%3)").arg(pasta, a.why, a.fix);
+  return {};
+}
+
+// Why a file could not be removed or renamed (the system's error `erro`): an attribute, with what to
+// do; else the system's own words.
+QString motivoDaMudancaRecusada(const QString& arquivo, int erro) {
+  const QString sistema = QString::fromLocal8Bit(std::strerror(erro));
+  if (erro != EPERM && erro != EACCES) return sistema;
+  const QString atributo = atributoQueImpedeMudar(arquivo);
+  return atributo.isEmpty() ? sistema
+                            : atributo + QStringLiteral(" e abra o banco de dados de novo.\n") + sistema;
+}
+
+// What a failed creation left: nothing, or (`ficou`) its file, which could not be removed.
+fb::Error falhaNaCriacao(const QString& nome, const std::exception& e, const QString& ficou = {}) {
   // A signal is told first, whatever it broke; the engine's text, if any, after it.
   if (const int sinal = SinalRecebido()) {
     auto* s = dynamic_cast<const ErroSinal*>(&e);
-    return ErroSinal(sinal, QStringLiteral("O banco de dados %1 não foi criado: nada ficou no lugar dele e a próxima "
-                                           "abertura o cria.%2")
-                                .arg(nome, s ? QString() : QStringLiteral("\n") + fb::messageOf(e)));
+    return ErroSinal(sinal, QStringLiteral("O banco de dados %1 não foi criado: %2.%3")
+                                .arg(nome,
+                                     ficou.isEmpty() ? QStringLiteral("nada ficou no lugar dele e a próxima abertura o cria")
+                                                     : ficou,
+                                     s ? QString() : QStringLiteral("\n") + fb::messageOf(e)));
   }
-  return fb::Error(QStringLiteral("o banco de dados %1 não pôde ser criado; nada ficou no lugar dele e a próxima "
-                                  "abertura tenta de novo: %2")
-                       .arg(nome, fb::messageOf(e)));
+  return fb::Error(QStringLiteral("o banco de dados %1 não pôde ser criado; %2: %3")
+                       .arg(nome,
+                            ficou.isEmpty() ? QStringLiteral("nada ficou no lugar dele e a próxima abertura tenta de novo")
+                                            : ficou,
+                            fb::messageOf(e)));
 }
 
 }  // namespace
 
 void TIbTabMovra::criaBancoLocal(const QString& final, const std::function<void()>& completa) {
   const QString temporario = final + QStringLiteral(".criando");
+  bool fez = false;  // the engine made the file
   try {
     // What an interrupted creation left is never a database: it is built again.
-    if (ExisteArquivo(temporario) && !QFile::remove(temporario))
-      throw fb::Error(QStringLiteral("o arquivo %1, deixado por uma criação interrompida, não pôde ser removido")
-                          .arg(temporario));
+    if (ExisteArquivo(temporario) && ::unlink(QFile::encodeName(temporario).constData()) != 0 && errno != ENOENT)
+      throw fb::Error(QStringLiteral("o arquivo %1, deixado por uma criação interrompida, não pôde ser removido: %2")
+                          .arg(temporario, motivoDaMudancaRecusada(temporario, errno)));
     db->create(temporario, usuario, senha, 4096, fb::ForcedWrites::Off);
+    fez = true;
     // A signal that came during the engine's call (which none can shorten) stops it here.
     VerificaSinal();
     criaConteudo(completa);
@@ -514,7 +547,7 @@ void TIbTabMovra::criaBancoLocal(const QString& final, const std::function<void(
     // would write through a link put there).
     if (::rename(QFile::encodeName(temporario).constData(), QFile::encodeName(final).constData()) != 0)
       throw fb::Error(QStringLiteral("o arquivo %1 não pôde receber o nome %2: %3")
-                          .arg(temporario, final, QString::fromLocal8Bit(std::strerror(errno))));
+                          .arg(temporario, final, motivoDaMudancaRecusada(temporario, errno)));
     sincroniza(QFileInfo(final).path());
   } catch (const std::exception& e) {
     try {
@@ -522,8 +555,28 @@ void TIbTabMovra::criaBancoLocal(const QString& final, const std::function<void(
       db->detach();
     } catch (...) {
     }
-    QFile::remove(temporario);
-    throw falhaNaCriacao(final, e);
+    // What the engine made goes; a file that cannot go (an attribute put on the folder meanwhile)
+    // is said, with what removes it.
+    QString ficou;
+    if (fez && ::unlink(QFile::encodeName(temporario).constData()) != 0 && errno != ENOENT) {
+      const int erro = errno;
+      const QString atributo = atributoQueImpedeMudar(temporario);
+      const QString deixado = QStringLiteral("nada ficou no lugar dele, mas o arquivo %1 (%2 MB), que a criação fez, ")
+                                  .arg(temporario)
+                                  .arg(QFileInfo(temporario).size() / (1024 * 1024));
+      // The attribute that kept it from its name is said once, after this.
+      if (!atributo.isEmpty() && fb::messageOf(e).contains(atributo))
+        ficou = deixado + QStringLiteral("também não pôde ser apagado e ficou na pasta (a próxima abertura o apaga, "
+                                         "depois que o atributo dito a seguir for tirado)");
+      else if (!atributo.isEmpty())
+        ficou = deixado + QStringLiteral("não pôde ser apagado e ficou na pasta: %1, e a próxima abertura o apaga")
+                              .arg(atributo);
+      else
+        ficou = deixado + QStringLiteral("não pôde ser apagado e ficou na pasta (%1): a próxima abertura o apaga, se "
+                                         "puder, ou apague-o (rm \"%2\")")
+                              .arg(QString::fromLocal8Bit(std::strerror(erro)), temporario);
+    }
+    throw falhaNaCriacao(final, e, ficou);
   }
   conecta(final);
 }

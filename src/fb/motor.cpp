@@ -1,6 +1,7 @@
 #include "fb/motor.h"
 
 #include "fb/abertura.h"
+#include "fb/trava.h"
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -174,6 +175,12 @@ void makeSafe(const QString& folder, const QString& database) {
   struct stat st {};
   if (made != EEXIST || ::lstat(path.constData(), &st) != 0) {
     const QString parent = QFileInfo(folder).absolutePath();
+    // An attribute that no permission undoes, not even the owner's, is what to change.
+    if (const Attributes a = blockingAttributesOf(parent, true); !a.why.isEmpty())
+      throw Error(lockFolderIntro(folder) +
+                  QStringLiteral("não pode ser criada: a pasta %1, a do banco de dados, %2. Tire-lhe esse atributo (%3) "
+                                 "e abra o banco de dados de novo.\n%4")
+                      .arg(parent, a.why, a.fix, systemText(made)));
     throw Error(lockFolderIntro(folder) +
                 QStringLiteral("não pode ser criada: %1. O usuário %2 precisa poder gravar na pasta %3, a do banco de "
                                "dados: dê a ele essa permissão (ou copie a pasta do programa para um lugar onde ele possa "

@@ -1215,6 +1215,7 @@ TEST(UsuarioComum, AnImmutableOrAppendOnlyDatabaseOrFolderIsToldWithTheCommandTh
     bool pasta;            // on DADOS, else on the database's file
     const char* programa;  // ABRE_BANCO_PROGRAMA or IMPORTA_PROGRAMA
     const char* diz;       // %1: the database's file; %2: DADOS
+    char falta = 0;        // 'b': no database yet; 't': the lock folder is missing
   };
   const std::vector<Caso> casos{
       {"+i", false, ABRE_BANCO_PROGRAMA,
@@ -1226,14 +1227,33 @@ TEST(UsuarioComum, AnImmutableOrAppendOnlyDatabaseOrFolderIsToldWithTheCommandTh
       {"+i", true, IMPORTA_PROGRAMA,
        "a pasta %2, a do banco de dados, é imutável (chattr +i): nela nenhum arquivo é criado, apagado ou renomeado, nem "
        "pelo dono dela. Tire-lhe esse atributo (chattr -i \"%2\", como root) e importe de novo."},
+      // A creation in a folder that takes new names but never changes one is refused before anything
+      // is made: its file could never take the database's name.
+      {"+a", true, IMPORTA_PROGRAMA,
+       "o banco de dados %1 não pode ser criado: a pasta %2 só aceita acréscimos (chattr +a): nela nenhum arquivo é "
+       "apagado ou renomeado, nem pelo dono dela. Tire-lhe esse atributo (chattr -a \"%2\", como root) e abra o banco "
+       "de dados de novo.",
+       'b'},
+      {"+i", true, ABRE_BANCO_PROGRAMA,
+       "a pasta de travas do Firebird %2/travas-firebird (por onde os programas que abrem o mesmo banco de dados se "
+       "coordenam) não pode ser criada: a pasta %2, a do banco de dados, é imutável (chattr +i): nela nenhum arquivo é "
+       "criado, apagado ou renomeado, nem pelo dono dela. Tire-lhe esse atributo (chattr -i \"%2\", como root) e abra o "
+       "banco de dados de novo.",
+       't'},
   };
   for (const Caso& c : casos) {
     SCOPED_TRACE(std::string(c.atributo) + (c.pasta ? " na pasta" : " no arquivo"));
-    const QString pasta = u.pastaDeDados(QStringLiteral("atributo%1-%2").arg(c.atributo + 1).arg(c.pasta));
+    const QString pasta = u.pastaDeDados(QStringLiteral("atributo%1-%2-%3").arg(c.atributo + 1).arg(c.pasta).arg(int(c.falta)));
     const QString efd = bancoComEfd(u, pasta, 50);
     ASSERT_FALSE(efd.isEmpty());
     const QString dados = pasta + "/DADOS", banco = dados + "/DBMOVRA.GDB";
     const QString alvo = c.pasta ? dados : banco;
+    if (c.falta == 'b') {
+      ASSERT_TRUE(QFile::remove(banco));
+    } else if (c.falta == 't') {
+      ASSERT_TRUE(QDir(dados + "/" + fb::kLockFolderName).removeRecursively());
+    }
+    const QStringList antes = QDir(dados).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
     ASSERT_TRUE(chattr(c.atributo, alvo));
     const bool importa = QByteArray(c.programa) == IMPORTA_PROGRAMA;
     const auto [codigo, texto] = u.roda(c.programa, importa ? QStringList{pasta, "efd-icms", efd} : QStringList{pasta});
@@ -1241,6 +1261,63 @@ TEST(UsuarioComum, AnImmutableOrAppendOnlyDatabaseOrFolderIsToldWithTheCommandTh
     EXPECT_EQ(codigo, 1) << texto.toStdString();
     EXPECT_TRUE(texto.contains(QString::fromUtf8(c.diz).replace("%1", banco).replace("%2", dados))) << texto.toStdString();
     EXPECT_FALSE(texto.contains("Dê a esse usuário permissão")) << texto.toStdString();
+    EXPECT_FALSE(texto.contains("dê a ele essa permissão")) << texto.toStdString();
+    if (c.falta) {
+      EXPECT_EQ(QDir(dados).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), antes) << "nada é feito";
+    }
+  }
+  // The attribute put on DADOS while the database is being created: its file cannot take the
+  // database's name nor go. Both are said, with the command that clears the attribute; once it is
+  // cleared, the next opening removes that file and creates the database.
+  {
+    SCOPED_TRACE("+a na pasta durante a criação");
+    const QString pasta = u.pastaDeDados("atributo-durante-a-criacao");
+    const QString dados = pasta + "/DADOS", banco = dados + "/DBMOVRA.GDB";
+    QProcess p;
+    u.inicia(p, ABRE_BANCO_PROGRAMA, {pasta});
+    ASSERT_TRUE(p.waitForStarted());
+    QElapsedTimer desde;
+    desde.start();
+    while (!QFile::exists(banco + ".criando") && p.state() == QProcess::Running && desde.elapsed() < 120000)
+      p.waitForFinished(5);
+    ASSERT_TRUE(QFile::exists(banco + ".criando")) << p.readAll().toStdString();
+    const bool posto = chattr("+a", dados);
+    ASSERT_TRUE(p.waitForFinished(300000));
+    const QString texto = QString::fromUtf8(p.readAll());
+    const bool ficou = QFile::exists(banco + ".criando");
+    ASSERT_TRUE(chattr("-a", dados));
+    ASSERT_TRUE(posto);
+    EXPECT_EQ(p.exitCode(), 1) << texto.toStdString();
+    EXPECT_TRUE(ficou);
+    for (const QString& diz :
+         {QStringLiteral("nada ficou no lugar dele, mas o arquivo %1.criando (").arg(banco),
+          QStringLiteral("também não pôde ser apagado e ficou na pasta (a próxima abertura o apaga"),
+          QStringLiteral("o arquivo %1.criando não pôde receber o nome %1: a pasta %2, a do banco de dados, só aceita "
+                         "acréscimos (chattr +a): nela nenhum arquivo é apagado ou renomeado, nem pelo dono dela. Tire-lhe "
+                         "esse atributo (chattr -a \"%2\", como root) e abra o banco de dados de novo.")
+              .arg(banco, dados)})
+      EXPECT_TRUE(texto.contains(diz)) << texto.toStdString();
+    const auto [abriu, abertura] = u.roda(ABRE_BANCO_PROGRAMA, {pasta});
+    EXPECT_EQ(abriu, 0) << abertura.toStdString();
+    EXPECT_FALSE(QFile::exists(banco + ".criando"));
+    EXPECT_TRUE(QFile::exists(banco));
+  }
+  // A file that carries the attribute itself, left by an interrupted creation, is named with it.
+  {
+    const QString pasta = u.pastaDeDados("criacao-interrompida-imutavel");
+    const QString criando = pasta + "/DADOS/DBMOVRA.GDB.criando";
+    QDir().mkpath(pasta + "/DADOS");
+    QFile(criando).open(QIODevice::WriteOnly);
+    entregaTudo(pasta);
+    ASSERT_TRUE(chattr("+i", criando));
+    const auto [codigo, texto] = u.roda(ABRE_BANCO_PROGRAMA, {pasta});
+    ASSERT_TRUE(chattr("-i", criando));
+    EXPECT_EQ(codigo, 1) << texto.toStdString();
+    EXPECT_TRUE(texto.contains(QStringLiteral("o arquivo %1, deixado por uma criação interrompida, não pôde ser removido: "
+                                              "ele é imutável (chattr +i): nem o dono dele pode mudá-lo. Tire-lhe esse "
+                                              "atributo (chattr -i \"%1\", como root) e abra o banco de dados de novo.")
+                                   .arg(criando)))
+        << texto.toStdString();
   }
   // Root reads the same, without ", como root".
   const QString banco = u.pastaDeDados("atributo-root") + "/DBMOVRA.GDB";
