@@ -527,14 +527,14 @@ fb::Error falhaNaCriacao(const QString& nome, const std::exception& e, const QSt
 
 void TIbTabMovra::criaBancoLocal(const QString& final, const std::function<void()>& completa) {
   const QString temporario = final + QStringLiteral(".criando");
-  bool fez = false;  // the engine made the file
+  bool comecou = false;  // what stands at the creation's name from here on is the engine's work
   try {
     // What an interrupted creation left is never a database: it is built again.
     if (ExisteArquivo(temporario) && ::unlink(QFile::encodeName(temporario).constData()) != 0 && errno != ENOENT)
       throw fb::Error(QStringLiteral("o arquivo %1, deixado por uma criação interrompida, não pôde ser removido: %2")
                           .arg(temporario, motivoDaMudancaRecusada(temporario, errno)));
+    comecou = true;
     db->create(temporario, usuario, senha, 4096, fb::ForcedWrites::Off);
-    fez = true;
     // A signal that came during the engine's call (which none can shorten) stops it here.
     VerificaSinal();
     criaConteudo(completa);
@@ -558,7 +558,7 @@ void TIbTabMovra::criaBancoLocal(const QString& final, const std::function<void(
     // What the engine made goes; a file that cannot go (an attribute put on the folder meanwhile)
     // is said, with what removes it.
     QString ficou;
-    if (fez && ::unlink(QFile::encodeName(temporario).constData()) != 0 && errno != ENOENT) {
+    if (comecou && ::unlink(QFile::encodeName(temporario).constData()) != 0 && errno != ENOENT) {
       const int erro = errno;
       const QString atributo = atributoQueImpedeMudar(temporario);
       const QString deixado = QStringLiteral("nada ficou no lugar dele, mas o arquivo %1 (%2 MB), que a criação fez, ")
