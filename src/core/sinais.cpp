@@ -268,6 +268,9 @@ void InstalaSinais() {
   pthread_sigmask(SIG_BLOCK, &s, nullptr);
   // A thread that unblocks them all the same finds the program's handler, which notes them alike.
   instalaTratador();
+  // Both threads start before the application object exists and never make a Qt object (what they
+  // read of the system they read with its own calls): the first thread that makes one becomes Qt's
+  // main thread, and a window made afterwards by the real one would get no click nor close.
   std::thread(esperaSinais).detach();
   std::thread(vigiaOMotor).detach();
   // An opening that waits for another program to attach (the SQL builder's, the benchmark's) ends
