@@ -279,22 +279,27 @@ TEST(SinaisEmProcessos, WhileADatabaseOpensOrImportsTheProgramEndsAsItDecidesOnA
   b.dm.FechaBancoDeDados();
   const QString arquivo = QStringLiteral(SAMPLES_DIR) + "/efd-contribuicoes/rustsped-efd-data-random-2020-11-v006.txt";
   int completas = 0;
+  std::string fins;  // how each run ended, for a count that differs
   for (int sinal : kSinais) {
     for (int i = 0; i < 2 * kVezes; ++i) {
-      SCOPED_TRACE(std::string("abertura e importação ") + nomeDoSinal(sinal) + " " + std::to_string(i));
+      const std::string traco = std::string("abertura e importação ") + nomeDoSinal(sinal) + " " + std::to_string(i);
+      SCOPED_TRACE(traco);
       QProcess p;
       p.start(QStringLiteral(IMPORTA_PROGRAMA), {b.dir.path(), QStringLiteral("efd-contrib"), arquivo});
       ASSERT_TRUE(p.waitForStarted());
       const Fim f = sinalizaEEspera(p, sinal, i * 60, prazo);
       confereFim(f, sinal, true);
-      // Complete: ended before the signal, or the signal came once the import was complete.
-      if ((f.pelaSaida && f.codigo == 0) || p.readAllStandardOutput().contains("importação completa")) ++completas;
+      // Complete, as the program says: exit 0, or "importação completa" before a signal ended it.
+      const bool completa = (f.pelaSaida && f.codigo == 0) || p.readAllStandardOutput().contains("importação completa");
+      if (completa) ++completas;
+      fins += traco + (f.pelaSaida ? ": saída " : ": sinal ") + std::to_string(f.codigo) + (completa ? ", completa" : "") +
+              "\n" + f.erro.toStdString() + "\n";
     }
   }
   ASSERT_TRUE(b.abre());
   // Only the imports that ended before their signal are complete; the others are incomplete or
   // (stopped before their first commit) absent.
-  EXPECT_EQ(b.conta("SELECT COUNT(*) FROM EFD_CTRIB_0128_IMPORTA WHERE CONTROLE = 1"), completas);
+  EXPECT_EQ(b.conta("SELECT COUNT(*) FROM EFD_CTRIB_0128_IMPORTA WHERE CONTROLE = 1"), completas) << fins;
 }
 
 // The window program (sped-janela): the signal is named once on its standard error whatever the

@@ -3,9 +3,9 @@
 // by a tracer, a signal, another program at work on the database). It takes the folder (holding
 // sped.cfg and the database), the kind (ecd, ecf, efd-icms, efd-contrib, dma) and the file;
 // messages go to the standard error, and it exits with 0 when the import is complete, 1 when it
-// was refused, stopped or ended incomplete, 128 + the signal when SIGTERM,
-// SIGINT or SIGHUP ended it (an import complete before the signal then says "importação completa"
-// on its standard output).
+// was refused, stopped or ended incomplete, 128 + the signal when SIGTERM, SIGINT or SIGHUP ended
+// it. A complete import says "importação completa" on its standard output before the program ends,
+// whatever ends it: a signal after the exit code is decided ends it by the signal's default.
 // With --pausa N,M,... it stops when its line counter first reaches each of those counts (1: the
 // counter's first call, a tenth of a second into the lines), prints "pausado N" and goes on when a
 // line comes on its standard input: a test holds it at a moment of its choice. "fim" among them
@@ -120,9 +120,9 @@ int main(int argc, char** argv) {
   if (pausaNoFim) pausa("fim");
   // A signal that came as the import ended (its last commit under way) stopped nothing: the program
   // says so at once, before it lets the database go, and ends all the same (128 + the signal). Its
-  // standard output says that the import is complete, for a test that counts them. One that comes
-  // while the database closes is said with the exit code decided (CodigoDeSaida), and one after it
-  // ends the program by the signal's default.
+  // standard output says that the import is complete, for a test that counts them, before the exit
+  // code is decided. One that comes while the database closes is said with the exit code decided
+  // (CodigoDeSaida), and one after it ends the program by the signal's default.
   const auto dizQueCompletou = [completa] {
     if (!completa || !SinalRecebido() || SinalDito()) return;
     DizNaSaidaDeErro(ErroSinal(SinalRecebido(), QStringLiteral("O sinal chegou quando a importação terminava: o "
@@ -132,10 +132,9 @@ int main(int argc, char** argv) {
   dizQueCompletou();
   dm.FechaBancoDeDados();
   dizQueCompletou();
-  const int codigo = CodigoDeSaida(completa ? 0 : 1);
-  if (completa && codigo != 0) {
+  if (completa) {
     std::printf("importação completa\n");
     std::fflush(stdout);
   }
-  return codigo;
+  return CodigoDeSaida(completa ? 0 : 1);
 }
