@@ -333,7 +333,7 @@ void TIbTabMovra::exigePastaGravavel(const QString& pasta, bool falhou) {
   // A folder that takes new names but never changes one (append-only) lets the creation make its
   // file, which could then never take the database's name nor go: refused before anything is made.
   const fb::Attributes a = fb::blockingAttributesOf(pasta, true);
-  if (sistema.isEmpty() && !falhou && !a.fix.startsWith(QStringLiteral("chattr -a"))) return;
+  if (sistema.isEmpty() && !falhou && !a.appendOnly) return;
   if (sistema.isEmpty() && falhou) sistema = QStringLiteral("O arquivo de trava não pôde ser criado.");
   // An attribute that no permission undoes, not even the owner's: said with the command that clears it.
   if (!a.why.isEmpty())

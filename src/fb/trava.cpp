@@ -35,7 +35,7 @@ Attributes blockingAttributes(int fd, const QString& path) {
             QStringLiteral("chattr -i \"%1\"%2").arg(path, asRoot)};
   if (flags & FS_APPEND_FL)
     return {QStringLiteral("ele só aceita acréscimos (chattr +a): nem o dono dele pode mudá-lo"),
-            QStringLiteral("chattr -a \"%1\"%2").arg(path, asRoot)};
+            QStringLiteral("chattr -a \"%1\"%2").arg(path, asRoot), true};
   return {};
 }
 
@@ -47,7 +47,7 @@ Attributes blockingAttributesOf(const QString& path, bool folder) {
   // An immutable folder takes no new name, nor a change of one; an append-only one takes new names,
   // but never removes or changes one.
   if (folder && !a.why.isEmpty())
-    a.why = a.fix.startsWith(QStringLiteral("chattr -i"))
+    a.why = !a.appendOnly
                 ? QStringLiteral("é imutável (chattr +i): nela nenhum arquivo é criado, apagado ou renomeado, nem pelo dono dela")
                 : QStringLiteral("só aceita acréscimos (chattr +a): nela nenhum arquivo é apagado ou renomeado, nem pelo "
                                  "dono dela");

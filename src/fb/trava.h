@@ -88,6 +88,7 @@ struct flock wholeFile(short type);
 // (`chattr -i "…"`); both empty when it has neither. `fd`: any descriptor of it, O_PATH too.
 struct Attributes {
   QString why, fix;
+  bool appendOnly = false;  // +a (new data may be added, nothing changed or removed)
 };
 Attributes blockingAttributes(int fd, const QString& path);
 // The same of what stands at `path` (never through a link at its end). For a folder (`folder`), `why`
