@@ -9,6 +9,8 @@
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QThread>
+#include <signal.h>
+#include <sys/prctl.h>
 
 #include "support/banco_teste.h"
 
@@ -16,12 +18,19 @@ using testing_support::BancoDeTeste;
 
 namespace {
 
+// What the test starts ends with it however the test ends (an abort too).
+void terminaComOTeste(QProcess& p) {
+  p.setChildProcessModifier([] { ::prctl(PR_SET_PDEATHSIG, SIGKILL); });
+}
+
 // An X server of its own (Xvfb, on the first free display) with a window manager (openbox), for as
 // long as the object lives.
 class TelaX {
  public:
   TelaX() {
     servidor_.setProcessChannelMode(QProcess::SeparateChannels);
+    terminaComOTeste(servidor_);
+    terminaComOTeste(gerenciador_);
     // -displayfd 1: the server chooses a free display and writes its number on its standard output.
     servidor_.start(QStringLiteral("Xvfb"), {"-displayfd", "1", "-nolisten", "tcp", "-screen", "0", "1280x900x24"});
     if (!servidor_.waitForStarted()) return;
@@ -102,6 +111,7 @@ TEST(JanelaNaTela, AWindowWhoseStartIsHeldUpTakesTheUsersClickAndClose) {
   for (const int segura : {0, 350, 900}) {
     SCOPED_TRACE("início segurado por " + std::to_string(segura) + " ms");
     QProcess p;
+    terminaComOTeste(p);
     p.setProcessEnvironment(tela.ambiente());
     p.start(QStringLiteral(JANELA_PROGRAMA), {b.dir.path(), "na-tela", QString::number(segura)});
     ASSERT_TRUE(p.waitForStarted());
